@@ -1,0 +1,18 @@
+#pragma once
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// The small layer over unixODBC's installer library that the data-source
+// registration needs: write a user data source and read its attributes back.
+using DsnAttributes = QList<QPair<QString, QString>>;
+
+// Registers (or rewrites) the user data source `name` for `driver` in the
+// user's ~/.odbc.ini with the attributes in order. False when the installer
+// refuses, with its message in *error when given.
+bool WriteUserDataSource(const QString &name, const QString &driver, const DsnAttributes &attributes,
+                         QString *error = nullptr);
+
+// One attribute of a data source (user first, then system); empty when the
+// data source or the attribute is not there.
+QString ReadDataSourceAttribute(const QString &name, const QString &attribute);

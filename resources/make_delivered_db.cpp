@@ -1,0 +1,62 @@
+// Writes the delivered database: an SQLite file holding the eight tables that
+// come with the product, with their delivered columns. The schema upgrade of
+// the main program adds the rest at its first start. An existing file is never
+// touched.
+
+#include "Schema.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <database file>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path target = argv[1];
+    if (std::filesystem::exists(target))
+        return 0;
+
+    std::string sql = "BEGIN;";
+    for (const Schema::Table &table : Schema::Tables()) {
+        if (table.origin != Schema::Origin::Delivered)
+            continue;
+        sql += "CREATE TABLE \"" + std::string(table.name) + "\" (";
+        bool first = true;
+        for (const Schema::Column &column : table.columns) {
+            if (column.origin != Schema::Origin::Delivered)
+                continue;
+            sql += (first ? "\"" : ", \"") + std::string(column.name) + "\" " + column.type;
+            first = false;
+        }
+        if (std::string(table.name) == Schema::kKund)
+            for (const char *legacy : Schema::LegacyKundColumns())
+                sql += ", \"" + std::string(legacy) + "\" TEXT";
+        sql += ");";
+    }
+    // The programs look objects and bids up by auction and number all the time.
+    sql += "CREATE INDEX objekt_auktion ON objekt (auktionsnamn, objektnr);"
+           "CREATE INDEX anbud_auktion ON anbud (auktionsnamn, objektnummer);"
+           "CREATE INDEX kvitto_auktion ON kvitto (auktionsnamn);"
+           "COMMIT;";
+
+    const std::filesystem::path partial = target.string() + ".partial";
+    std::filesystem::remove(partial);
+    sqlite3 *db = nullptr;
+    char *error = nullptr;
+    if (sqlite3_open(partial.c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "cannot write %s: %s\n", partial.c_str(), error ? error : sqlite3_errmsg(db));
+        sqlite3_free(error);
+        sqlite3_close(db);
+        std::filesystem::remove(partial);
+        return 1;
+    }
+    sqlite3_close(db);
+    std::filesystem::rename(partial, target);
+    return 0;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The one place where the tables and columns of the shared database are
+// spelled. SQLite folds only ASCII letters in names, so `kundnr_köp` and
+// `KUNDNR_KÖP` are different names there: every statement uses the spelling
+// given here.
+//
+// Eight tables come with the delivered database file; the schema upgrade
+// creates the other six and adds columns to four delivered ones. Which is
+// which is recorded per column, so the delivered file, the upgrade and the
+// tests all read one description.
+
+#include <span>
+
+namespace Schema {
+
+enum class Origin { Delivered, Upgrade };
+
+// Storage classes as declared to SQLite. Sizes are the maximum text lengths the
+// upgrade declares (0 = no limit); required columns are NOT NULL.
+struct Column {
+    const char *name;
+    const char *type; // "TEXT", "INTEGER", "REAL"
+    int size;
+    bool required;
+    Origin origin;
+};
+
+struct Table {
+    const char *name;
+    Origin origin;
+    std::span<const Column> columns;
+};
+
+// All 14 tables as the upgrade leaves them, columns in stored order.
+std::span<const Table> Tables();
+const Table *FindTable(const char *name);
+
+// The nine cost columns of `kund` that the delivered file has and the upgrade
+// drops.
+std::span<const char *const> LegacyKundColumns();
+
+// Table names in their one spelling.
+inline constexpr const char *kObjekt = "objekt";
+inline constexpr const char *kAuktion = "auktion";
+inline constexpr const char *kKund = "kund";
+inline constexpr const char *kAnbud = "anbud";
+inline constexpr const char *kKvitto = "kvitto";
+inline constexpr const char *kKategori = "kategori";
+inline constexpr const char *kAvtal = "avtal";
+inline constexpr const char *kObjektBilder = "objekt_bilder";
+inline constexpr const char *kKostnader = "kostnader";
+inline constexpr const char *kSprak = "språk";
+inline constexpr const char *kInstallningar = "inställningar";
+inline constexpr const char *kUtgifter = "UTGIFTER";
+inline constexpr const char *kInkomster = "INKOMSTER";
+inline constexpr const char *kTelefonBud = "TELEFON_BUD";
+
+} // namespace Schema

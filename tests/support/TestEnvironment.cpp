@@ -1,0 +1,45 @@
+#include "TestEnvironment.h"
+
+#include "ProgramFolder.h"
+#include "modAccessHandler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+TestEnvironment::TestEnvironment()
+{
+    QDir(dir_.path()).mkpath("home");
+    QDir(dir_.path()).mkpath("db");
+    qputenv("HOME", QFile::encodeName(home()));
+    // unixODBC finds the user's data sources through the password database,
+    // not HOME; ODBCINI points it at this test's own file.
+    qputenv("ODBCINI", QFile::encodeName(home() + "/.odbc.ini"));
+    SetProgramFolder(QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR));
+}
+
+TestEnvironment::~TestEnvironment() { CloseDatabaseConnection(); }
+
+QString TestEnvironment::deliveredDatabase() { return QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR "/KlubbaV2.mdb"); }
+
+bool TestEnvironment::openFreshDatabase()
+{
+    CloseDatabaseConnection();
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(databaseFile() + suffix);
+    if (!QFile::copy(deliveredDatabase(), databaseFile()))
+        return false;
+    QFile(databaseFile()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return RegisterDataSource(kDataSourceName, databaseFolder()) && OpenDatabaseConnection(kDataSourceName);
+}
+
+void ExecOrFail(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(gblConnection());
+    QVERIFY2(query.prepare(sql), qPrintable(query.lastError().text() + " in " + sql));
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    QVERIFY2(query.exec(), qPrintable(query.lastError().text() + " in " + sql));
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+
+// A private world for one test process: its own HOME (so ~/.odbc.ini is its
+// own), a database folder holding a fresh copy of the delivered database, and
+// the build's program folder (our SQLite extension, lang.sav).
+class TestEnvironment
+{
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+
+    QString root() const { return dir_.path(); }
+    QString home() const { return dir_.path() + "/home"; }
+    QString databaseFolder() const { return dir_.path() + "/db"; }
+    QString databaseFile() const { return databaseFolder() + "/KlubbaV2.mdb"; }
+
+    // Copies the delivered database into the database folder (replacing one
+    // there), registers the data source for it and opens the connection.
+    bool openFreshDatabase();
+    // Path of the delivered database in the build's program folder.
+    static QString deliveredDatabase();
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Runs a statement on the shared connection and fails the test when it fails.
+void ExecOrFail(const QString &sql, const QVariantList &values = {});
