@@ -27,8 +27,13 @@ QByteArray ToCp1252(QStringView text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            bytes.append('?'); // one character outside the code page, not two
+            ++i;
+            continue;
+        }
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
             bytes.append(char(u));
             continue;
@@ -40,7 +45,7 @@ QByteArray ToCp1252(QStringView text)
                 break;
             }
         }
-        if (out == '?' && u >= 0x80 && u <= 0x9F)
+        if (out == '?' && u >= 0x80 && u <= 0x9F && kHigh[u - 0x80] == 0)
             out = char(u); // the unassigned C1 bytes come back as they were read
         bytes.append(out);
     }

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <atomic>
+
 namespace {
 QString installerError()
 {
@@ -57,11 +59,22 @@ bool WriteUserDataSource(const QString &name, const QString &driver, const DsnAt
 
 QString ReadDataSourceAttribute(const QString &name, const QString &attribute)
 {
+    // An empty section or key makes the installer list names instead.
+    if (name.isEmpty() || attribute.isEmpty())
+        return {};
     ConfigMode mode(ODBC_BOTH_DSN);
+    // The installer keeps every answer for 20 seconds, keyed by the request
+    // and blind to changes of the file; a default no earlier request used
+    // makes it read the file again, so a data source edited by hand counts.
+    static std::atomic<unsigned long> requests = 0;
+    const QByteArray unset = "\x01unset-" + QByteArray::number(++requests);
     QByteArray buffer(4096, '\0');
     const int length = SQLGetPrivateProfileString(name.toUtf8().constData(), attribute.toUtf8().constData(),
-                                                  "", buffer.data(), buffer.size(), "odbc.ini");
+                                                  unset.constData(), buffer.data(), buffer.size(), "odbc.ini");
     if (length <= 0)
         return {};
-    return QString::fromUtf8(buffer.constData(), qstrnlen(buffer.constData(), buffer.size()));
+    const QByteArray value(buffer.constData(), qstrnlen(buffer.constData(), buffer.size()));
+    if (value == unset)
+        return {};
+    return QString::fromUtf8(value);
 }

@@ -14,8 +14,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,17 +43,33 @@ QString lockFilePath(const QString &databaseFile)
     return info.absolutePath() + '/' + info.completeBaseName() + ".ldb";
 }
 
-QString quoted(const QString &identifier) { return '"' + identifier + '"'; }
+// A name in brackets is always a name to SQLite; in double quotes an unknown
+// column would silently become a text constant ("SELECT "nix" FROM t" gives
+// 'nix' for every row).
+QString quoted(const QString &identifier) { return '[' + identifier + ']'; }
+
+// What went wrong in the file maintenance: a number (SQLite's result code or
+// the system's errno) and a description, as the fatal message shows them.
+struct Failure {
+    int code = 0;
+    QString text;
+    bool isSet() const { return !text.isEmpty(); }
+};
+
+Failure systemFailure(int error, const QString &what)
+{
+    return {error, what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error))};
+}
 
 // Runs one statement on a file through SQLite itself; used only for the file
-// maintenance, which works on the file while the shared connection is closed.
+// maintenance, which works on the file beside the shared connection.
 class SqliteFile
 {
 public:
     SqliteFile(const QString &path, int flags)
     {
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK)
-            error_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("cannot open database");
+            setFailure();
         else
             sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     }
@@ -55,8 +77,8 @@ public:
     SqliteFile(const SqliteFile &) = delete;
     SqliteFile &operator=(const SqliteFile &) = delete;
 
-    bool ok() const { return error_.isEmpty(); }
-    QString error() const { return error_; }
+    bool ok() const { return !failure_.isSet(); }
+    Failure failure() const { return failure_; }
 
     // Executes `sql` with one optional text parameter; the first column of the
     // first row (if any) goes to *firstValue.
@@ -66,7 +88,7 @@ public:
             return false;
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-            error_ = QString::fromUtf8(sqlite3_errmsg(db_));
+            setFailure();
             return false;
         }
         const QByteArray utf8 = parameter.toUtf8();
@@ -78,14 +100,20 @@ public:
         while (rc == SQLITE_ROW)
             rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE)
-            error_ = QString::fromUtf8(sqlite3_errmsg(db_));
+            setFailure();
         sqlite3_finalize(stmt);
         return rc == SQLITE_DONE;
     }
 
 private:
+    void setFailure()
+    {
+        failure_ = db_ ? Failure{sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))}
+                       : Failure{SQLITE_NOMEM, QStringLiteral("cannot open database")};
+    }
+
     sqlite3 *db_ = nullptr;
-    QString error_;
+    Failure failure_;
 };
 
 bool isIntact(const QString &path)
@@ -93,6 +121,46 @@ bool isIntact(const QString &path)
     SqliteFile check(path, SQLITE_OPEN_READONLY);
     QString verdict;
     return check.run("PRAGMA integrity_check", QString(), &verdict) && verdict == QLatin1String("ok");
+}
+
+// Flushes a file (or, for a folder, its entries) to the disk, so that a
+// rename that replaces the database cannot outrun the data it points at.
+// 0, or the system's error number.
+int syncToDisk(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+// The driver opens any file lazily and only writes to stderr when the
+// extension named by LoadExt does not load; ask the new connection itself
+// before anyone relies on it. It must also have opened `file`, the one whose
+// presence lock we hold and whose folder the programs use: the driver manager
+// answers the driver's look-up of the data source from a cache that does not
+// see a file edited by hand for a while.
+QString connectionFault(const QSqlDatabase &db, const QString &file)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
+        return query.lastError().text();
+    if (!query.exec(QStringLiteral("SELECT upper('åäö')")) || !query.next())
+        return query.lastError().text();
+    if (query.value(0).toString() != QStringLiteral("ÅÄÖ"))
+        return QStringLiteral("the Unicode extension of the data source (LoadExt) is not loaded");
+    if (!query.exec(QStringLiteral("PRAGMA database_list")))
+        return query.lastError().text();
+    QString opened;
+    while (query.next())
+        if (query.value(1).toString() == QLatin1String("main"))
+            opened = query.value(2).toString();
+    if (QFileInfo(opened).canonicalFilePath() != QFileInfo(file).canonicalFilePath())
+        return QStringLiteral("the driver opened ") + opened + QStringLiteral(" instead of ") + file;
+    return {};
 }
 
 } // namespace
@@ -118,7 +186,7 @@ bool RegisterDataSource(const QString &name, const QString &folder)
 {
     if (name.isEmpty() || folder.isEmpty())
         return false;
-    const QString database = QDir::cleanPath(folder) + '/' + name + ".mdb";
+    const QString database = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + '/' + name + ".mdb";
     const DsnAttributes attributes = {
         {"Description", "Klubbix auction database"},
         {"Database", database},
@@ -133,23 +201,41 @@ bool RegisterDataSource(const QString &name, const QString &folder)
 bool OpenDatabaseConnection(const QString &name)
 {
     CloseDatabaseConnection();
-    const QString file = ReadDataSourceAttribute(name, "Database");
-    if (file.isEmpty() || !QFileInfo::exists(file))
+    const QString configured = ReadDataSourceAttribute(name, "Database");
+    if (configured.isEmpty())
         return false;
+    const QString file = QDir::cleanPath(QFileInfo(configured).absoluteFilePath());
+    if (!QFileInfo(file).isFile())
+        return false;
+
+    ConnectionState &s = state();
+    // Presence first, file second: a compaction elsewhere holds the lock
+    // exclusively until the compacted file has taken the old one's place, so
+    // waiting here means we open the new file, never the one being replaced.
+    if (!s.presence.acquireShared(lockFilePath(file))) {
+        qWarning("Cannot take the presence lock beside %s", qPrintable(file));
+        return false;
+    }
+    QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", name);
         // QODBC puts "DSN=" in front of a plain name itself.
         db.setDatabaseName(name);
-        if (!db.open()) {
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            return false;
-        }
+        if (!db.open())
+            failure = db.lastError().text();
+        else
+            failure = connectionFault(db, file);
+        if (!failure.isEmpty())
+            db.close();
     }
-    ConnectionState &s = state();
+    if (!failure.isEmpty()) {
+        qWarning("Cannot open the data source %s: %s", qPrintable(name), qPrintable(failure));
+        QSqlDatabase::removeDatabase(name);
+        s.presence.release();
+        return false;
+    }
     s.name = name;
-    s.filePath = QFileInfo(file).absoluteFilePath();
-    s.presence.acquireShared(lockFilePath(s.filePath));
+    s.filePath = file;
     return true;
 }
 
@@ -206,93 +292,131 @@ bool UpdateColumn(const QString &column, const QString &value, const QString &ta
     return transaction.commit();
 }
 
+namespace {
+
+// Writes the compacted copy of `file` to `compact` and puts it in the file's
+// place. The database file is never missing: the copy replaces it in one
+// rename, and only after it passed the integrity check. Runs while nobody has
+// the database open.
+Failure compactInto(const QString &file, const QString &compact)
+{
+    {
+        SqliteFile source(file, SQLITE_OPEN_READWRITE);
+        if (!source.run("VACUUM INTO ?", compact))
+            return source.failure();
+    }
+    // The source's write-ahead log is folded in and removed when its last
+    // connection closes; one left behind would be replayed onto the new file.
+    if (QFileInfo::exists(file + "-wal"))
+        return {SQLITE_BUSY, QStringLiteral("the write-ahead log of the database is still present")};
+    if (!isIntact(compact))
+        return {SQLITE_CORRUPT, QStringLiteral("the compacted copy failed its integrity check")};
+
+    const QByteArray from = QFile::encodeName(compact);
+    const QByteArray to = QFile::encodeName(file);
+    // The copy gets the original's permissions, so that every user who could
+    // open the database still can.
+    struct stat original {};
+    if (::stat(to.constData(), &original) != 0 || ::chmod(from.constData(), original.st_mode & 07777) != 0) {
+        const int error = errno;
+        return systemFailure(error, QStringLiteral("cannot give ") + compact + QStringLiteral(" the permissions of ") + file);
+    }
+    if (const int error = syncToDisk(compact))
+        return systemFailure(error, QStringLiteral("cannot write ") + compact + QStringLiteral(" to the disk"));
+    ::unlink(QFile::encodeName(file + "-shm").constData());
+    if (::rename(from.constData(), to.constData()) != 0) {
+        const int error = errno;
+        return systemFailure(error, QStringLiteral("cannot rename ") + compact);
+    }
+    syncToDisk(QFileInfo(file).absolutePath());
+    return {};
+}
+
+} // namespace
+
 bool CompactDatabase()
 {
     const QString name = GetDatabaseName();
     const QString file = GetDatabaseFilePath();
     if (name.isEmpty() || file.isEmpty())
         return false;
-    const QString folder = QFileInfo(file).absolutePath();
-    const QString compact = folder + "/Compact.mdb";
+    const QString compact = QFileInfo(file).absolutePath() + QStringLiteral("/Compact.mdb");
 
-    bool result = true;
-    QString failure;
-    if (QFile::exists(compact) && !QFile::remove(compact)) {
-        result = false;
-        failure = QStringLiteral("cannot remove ") + compact;
+    Failure failure;
+    // A copy left behind by a failed run goes first.
+    if (::unlink(QFile::encodeName(compact).constData()) != 0 && errno != ENOENT) {
+        const int error = errno;
+        failure = systemFailure(error, QStringLiteral("cannot remove ") + compact);
     }
     CloseDatabaseConnection();
 
-    if (result) {
+    if (!failure.isSet()) {
         PresenceLock exclusive;
         if (!exclusive.tryAcquireExclusive(lockFilePath(file))) {
-            // Someone else has the database open: leave it as it is.
+            // Another program has the database open: leave the file as it is.
             OpenDatabaseConnection(name);
             return true;
         }
-        {
-            SqliteFile source(file, SQLITE_OPEN_READWRITE);
-            if (!source.run("VACUUM INTO ?", compact))
-                failure = source.error();
-        }
-        // The source's write-ahead log is folded in and removed when its last
-        // connection closes; one left behind would be replayed onto the new file.
-        if (failure.isEmpty() && QFile::exists(file + "-wal"))
-            failure = QStringLiteral("the write-ahead log of the database is still present");
-        if (failure.isEmpty() && !isIntact(compact))
-            failure = QStringLiteral("the compacted copy failed its integrity check");
-        if (failure.isEmpty()) {
-            QFile::remove(file + "-shm");
-            if (std::rename(QFile::encodeName(compact).constData(), QFile::encodeName(file).constData()) != 0)
-                failure = QString::fromLocal8Bit(strerror(errno));
-        }
-        if (!failure.isEmpty()) {
-            QFile::remove(compact);
-            result = false;
-        }
-    }
+        failure = compactInto(file, compact);
+        if (failure.isSet())
+            ::unlink(QFile::encodeName(compact).constData());
+    } // the exclusive lock must be gone before our own connection comes back
 
-    if (!OpenDatabaseConnection(name) && !result) {
-        MsgBox(QStringLiteral("Fatalt fel vid komprimering av databas (Error 0, ") + failure +
-                   QStringLiteral("). Kontakta systemansvarig."),
+    const bool reopened = OpenDatabaseConnection(name);
+    if (!failure.isSet())
+        return true;
+    qWarning("Compaction of %s failed: %s", qPrintable(file), qPrintable(failure.text));
+    if (!reopened) {
+        MsgBox(QStringLiteral("Fatalt fel vid komprimering av databas (Error ") + QString::number(failure.code) +
+                   QStringLiteral(", ") + failure.text + QStringLiteral("). Kontakta systemansvarig."),
                QMessageBox::Critical);
     }
-    return result;
+    return false;
 }
 
 bool BackupDatabase(const QString &backupFolder, int keep)
 {
     const QString name = GetDatabaseName();
     const QString file = GetDatabaseFilePath();
-    if (name.isEmpty() || file.isEmpty())
+    if (name.isEmpty() || file.isEmpty() || backupFolder.isEmpty())
         return false;
-    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd#HH.mm.ss");
-    const QString target = QDir::cleanPath(backupFolder) + '/' + name + '#' + stamp + "#.mdb";
+    // Date and time in forms that sort by time and that a file name can hold.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd#HH.mm.ss"));
+    const QString target = QDir::cleanPath(backupFolder) + '/' + name + '#' + stamp + QStringLiteral("#.mdb");
+    if (QFileInfo::exists(target))
+        return false;
 
-    bool result;
+    // A consistent copy even while other programs write: the copy reads one
+    // snapshot of the database, the shared connection stays open.
+    bool copied;
     {
         SqliteFile source(file, SQLITE_OPEN_READONLY);
-        result = !QFile::exists(target) && source.run("VACUUM INTO ?", target);
+        copied = source.run("VACUUM INTO ?", target) && syncToDisk(target) == 0;
+        if (!copied)
+            qWarning("Backup of %s to %s failed: %s", qPrintable(file), qPrintable(target),
+                     qPrintable(source.failure().text));
     }
-    if (!result)
+    if (!copied) {
+        QFile::remove(target);
         return false;
+    }
 
     QDir dir(backupFolder);
     QStringList backups;
     const QString prefix = name + '#';
-    for (const QString &entry : dir.entryList(QDir::Files)) {
-        if (entry.startsWith(prefix, Qt::CaseInsensitive) && entry.endsWith(".mdb", Qt::CaseInsensitive))
+    for (const QString &entry : dir.entryList(QDir::Files, QDir::NoSort)) {
+        if (entry.startsWith(prefix, Qt::CaseInsensitive) && entry.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive))
             backups << entry;
     }
     if (backups.size() > keep) {
-        // Ordinal comparison: by character codes, as the names sort by time.
+        // By character codes: the names sort by time. One per run at most.
         const QString lowest = *std::min_element(backups.cbegin(), backups.cend(),
                                                  [](const QString &a, const QString &b) {
                                                      return a.compare(b, Qt::CaseSensitive) < 0;
                                                  });
-        result = dir.remove(lowest);
+        return dir.remove(lowest);
     }
-    return result;
+    return true;
 }
 
 qint64 GetDatabaseSizeKB()
@@ -300,11 +424,14 @@ qint64 GetDatabaseSizeKB()
     const QString folder = GetDatabaseFolder();
     if (folder.isEmpty())
         return 0;
-    const QFileInfo info(folder + "/KlubbaV2.mdb");
-    // QFileInfo matches the exact name on a case-sensitive file system.
-    if (!info.exists() || info.fileName() != QLatin1String("KlubbaV2.mdb"))
+    // The name is fixed and must match exactly, letter case included, also on
+    // a file system that ignores case; so the folder's own names are compared.
+    const QString wanted = QStringLiteral("KlubbaV2.mdb");
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    if (!names.contains(wanted, Qt::CaseSensitive))
         return 0;
-    const qint64 bytes = info.size();
+    const qint64 bytes = QFileInfo(folder + '/' + wanted).size();
+    // Thousands of bytes, halves to the even neighbour.
     qint64 kb = bytes / 1000;
     const qint64 rest = bytes % 1000;
     if (rest > 500 || (rest == 500 && kb % 2 == 1))

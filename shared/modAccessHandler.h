@@ -74,3 +74,60 @@ private:
 // True when `name` is a plain table or column name (letters, digits, "_"), so
 // that it can stand in a statement where no value can be bound.
 bool IsPlainIdentifier(const QString &name);
+
+// ---------------------------------------------------------------------------
+// Schema definitions (implemented in modAccessHandlerDefinitions.cpp).
+//
+// The small table and column definitions that the schema upgrade is made of,
+// and the engine's version for the system information. Only the upgrade
+// changes the schema. Names are looked up in the engine's own lists of tables
+// and columns and matched without regard to case, å, ä and ö included, so
+// "SPRÅK" finds the table "språk". Each returns true when the work is done or
+// was done already, and false with the engine's reason in *error when a change
+// could not be made. Run them inside a transaction (the upgrade runs all its
+// steps in one), so that a failure leaves nothing half done.
+// ---------------------------------------------------------------------------
+
+#include <QList>
+#include <QStringList>
+
+// Column type codes as the upgrade's steps give them (passed as text).
+inline constexpr int kFieldInteger = 3; // 16-bit whole number; stored as INTEGER
+inline constexpr int kFieldLong = 4;    // 32-bit whole number; stored as INTEGER
+inline constexpr int kFieldDouble = 7;  // stored as REAL
+inline constexpr int kFieldDate = 8;    // date text; stored as TEXT
+inline constexpr int kFieldText = 10;   // text of at most `size` characters
+inline constexpr int kFieldMemo = 12;   // long text
+
+// One column as the upgrade defines it. A text or date column with a size is
+// declared "TEXT(size)" and refuses longer values through a CHECK constraint;
+// a required column is NOT NULL; a text or memo column that does not allow the
+// empty text refuses it through a CHECK constraint.
+struct FieldDefinition {
+    QString name;         // stored in upper case
+    QString typeCode;     // one of the codes above, as text
+    int size = 0;         // 0 to 255; the maximum length of a text or date column, 0 = none
+    bool required = false;
+    bool allowZeroLength = true;
+};
+
+// Adds `column` (stored in upper case) to `table` unless a column of that name
+// exists. When it was added and the table has a row, the first row (lowest
+// rowid) gets `firstRowValue` unless that is empty; an empty table gets none.
+bool AddFieldIfMissing(const QString &column, const QString &typeCode, int size, bool required,
+                       bool allowZeroLength, const QString &firstRowValue, const QString &table,
+                       QString *error = nullptr);
+// Creates `table`, named as given, with `columns` in that order, unless a table
+// of that name exists (its columns are then left to AddFieldIfMissing).
+bool CreateTableIfMissing(const QString &table, const QList<FieldDefinition> &columns,
+                          QString *error = nullptr);
+// Drops `column` of `table` with its contents; a missing column or table is
+// nothing to do.
+bool DropColumn(const QString &table, const QString &column, QString *error = nullptr);
+// Inserts one row of `values` into `columns` of `table` when the table has no
+// row; a table with rows is left as it is.
+bool InsertRowIfEmpty(const QString &table, const QStringList &columns, const QStringList &values,
+                      QString *error = nullptr);
+// The database engine's version text (SQLite's, e.g. "3.40.1"); "0" when it
+// cannot be read (no connection included).
+QString GetDatabaseVersion();

@@ -1,7 +1,10 @@
 #include "TestEnvironment.h"
 
+#include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "modAccessHandler.h"
+#include "modCheckVersions.h"
+#include "modFilSparning.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +36,17 @@ bool TestEnvironment::openFreshDatabase()
         return false;
     QFile(databaseFile()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     return RegisterDataSource(kDataSourceName, databaseFolder()) && OpenDatabaseConnection(kDataSourceName);
+}
+
+bool TestEnvironment::openUpgradedDatabase()
+{
+    if (!openFreshDatabase())
+        return false;
+    gblSettings.SchemaVersion.clear();
+    SetMessageHook([](const ShownMessage &) { return QMessageBox::Ok; });
+    const bool upgraded = UpgradeDatabaseSchema();
+    SetMessageHook({});
+    return upgraded;
 }
 
 void ExecOrFail(const QString &sql, const QVariantList &values)

@@ -19,6 +19,13 @@ public:
     // Copies the delivered database into the database folder (replacing one
     // there), registers the data source for it and opens the connection.
     bool openFreshDatabase();
+    // openFreshDatabase, then the schema upgrade, so that all 14 tables are
+    // there as the programs use them. The upgrade runs whatever SchemaVersion
+    // held; afterwards gblSettings.SchemaVersion is this program's version (the
+    // settings file is written only if the test loaded one). The upgrade's
+    // message boxes are answered silently and no message hook is installed
+    // afterwards: install your own after this call. False when it failed.
+    bool openUpgradedDatabase();
     // Path of the delivered database in the build's program folder.
     static QString deliveredDatabase();
 

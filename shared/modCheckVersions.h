@@ -1,0 +1,19 @@
+#pragma once
+// The schema upgrade: brings the shared database up to the tables and columns
+// this release of the programs uses. The main program runs it when its main
+// window loads.
+
+#include <QString>
+
+// The running program's version: major, minor and revision in decimal without
+// leading zeros, joined by "." ("4.1.25").
+QString ProgramVersionText();
+
+// Does nothing when SchemaVersion in the settings record (blanks around it
+// ignored) is this program's version. Otherwise runs every step of the upgrade
+// in one transaction. On success stores the version in SchemaVersion, writes
+// the settings record and says so; when a step fails, rolls everything back,
+// names the step and the reason in a message box and leaves SchemaVersion as
+// it was, so the upgrade runs again at the next start. True when the database
+// is current afterwards.
+bool UpgradeDatabaseSchema();

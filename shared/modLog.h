@@ -1,0 +1,21 @@
+#pragma once
+// The object log: a Windows-1252 text file with CR LF line ends to which the
+// main program writes one entry for every object registered or changed, as a
+// safety record beside the database. The file is created anew by OpenLog and
+// stays open for the program's life; every entry is the caller's text on one
+// line followed by an empty line, and reaches the disk at once.
+//
+// None of the three operations reports anything: a log that cannot be opened
+// or written simply loses its entries while the program goes on.
+
+#include <QString>
+
+// Creates the file at `path` (blanks at its end ignored), replacing any file of
+// that name, and keeps it open as the log. When the file cannot be created the
+// log open before, if any, stays open. A path that names a folder, the database
+// file, auktion.sav or lang.sav is refused, so that no such file is emptied.
+void OpenLog(const QString &path);
+// Closes the log; nothing happens when none is open.
+void CloseLog();
+// Writes `entry` as one line and then an empty line; lost when no log is open.
+void WriteLog(const QString &entry);
