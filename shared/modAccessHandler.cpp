@@ -194,6 +194,9 @@ bool RegisterDataSource(const QString &name, const QString &folder)
         {"Timeout", QString::number(kBusyTimeoutMs)},
         {"JournalMode", "WAL"},
         {"NoCreat", "1"},
+        // Customer and receipt numbers are 64-bit; without this the driver
+        // hands INTEGER columns over as 32-bit values.
+        {"BigInt", "1"},
     };
     return WriteUserDataSource(name, QString::fromLatin1(kOdbcDriver), attributes);
 }
