@@ -457,9 +457,9 @@ private Q_SLOTS:
 
     void sizeWhenNoFileMatches()
     {
-        // The real database, measured as it is.
-        const qint64 bytes = QFileInfo(env->databaseFile()).size();
-        QCOMPARE(GetDatabaseSizeKB(), (bytes + 500) / 1000 - ((bytes % 1000 == 500 && (bytes / 1000) % 2 == 0) ? 1 : 0));
+        // The database of a registered data source, as it is (its size is a
+        // whole number of pages, never an exact half).
+        QCOMPARE(GetDatabaseSizeKB(), qRound64(QFileInfo(env->databaseFile()).size() / 1000.0));
 
         // A database file named in other letter case is not the one.
         CloseDatabaseConnection();
