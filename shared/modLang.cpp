@@ -1,5 +1,7 @@
 #include "modLang.h"
 
+#include <QPointer>
+
 #include "Cp1252.h"
 #include "FlexGrid.h"
 #include "MessageBox.h"
@@ -162,7 +164,16 @@ private:
 
     void walk(QWidget *parent)
     {
-        for (QObject *child : parent->children()) {
+        // Pending events run between controls and may create or delete
+        // children (layout animations of a window already on screen), so the
+        // walk goes over a guarded copy of the list.
+        QList<QPointer<QObject>> children;
+        for (QObject *child : parent->children())
+            children.append(child);
+        for (const QPointer<QObject> &guarded : children) {
+            QObject *child = guarded.data();
+            if (!child)
+                continue;
             if (auto *menu = qobject_cast<QMenu *>(child)) {
                 if (!buttonMenus_.contains(menu))
                     translateMenuWithTitle(menu);

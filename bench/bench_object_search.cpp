@@ -1,0 +1,182 @@
+// The object search over a large database: 100,000 objects in 100 auctions,
+// one description in a hundred holding the word searched for. Searches
+// through the real search window (offscreen) over all auctions with the
+// wildcard option on, and prints the time from "Sök nu" to the first hit
+// added and painted and to the last hit added and painted; then the query
+// alone, without a grid, for comparison.
+//
+//   build-dir/bin/bench_object_search [runs]
+
+#include "FlexGrid.h"
+#include "ObjectSearch.h"
+#include "TestEnvironment.h"
+#include "frmSokning.h"
+#include "modAccessHandler.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+constexpr int kAuctions = 100;
+constexpr int kObjectsPerAuction = 1000;
+
+bool exec(const QString &sql)
+{
+    QSqlQuery query(gblConnection());
+    if (query.exec(sql))
+        return true;
+    std::fprintf(stderr, "failed: %s\n%s\n", qPrintable(sql), qPrintable(query.lastError().text()));
+    return false;
+}
+
+bool fillDatabase()
+{
+    DbTransaction transaction;
+    const QString auctions =
+        QStringLiteral("WITH RECURSIVE a(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM a WHERE i < %1) "
+                       "INSERT INTO auktion (datum, namn, momsPåAv, kopareavgift, moms, slagavgift) "
+                       "SELECT date('2020-01-01', '+' || i || ' days'), 'Auktion ' || substr('000' || i, -3), "
+                       "'0', '20', '25', '10' FROM a")
+            .arg(kAuctions);
+    // Every hundredth description holds the word; the others are of the
+    // same length and kind.
+    const QString objects =
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
+            "INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, pris, kundnr_sälj, kundnr_köp, betald, "
+            "datum) SELECT 'Auktion ' || substr('000' || (i / %2 + 1), -3), i % %2 + 1, "
+            "CASE WHEN i % 100 = 37 THEN 'Vas, Kristallvas från Orrefors, signerad nr ' || i "
+            "ELSE 'Tavla, olja på duk, förgylld ram, signerad nr ' || i END, "
+            "CAST(100 + i % 5000 AS TEXT), CAST(1 + i % 700 AS TEXT), '', 'Nej', '2024-04-01 10:00:00' FROM n")
+            .arg(kAuctions * kObjectsPerAuction)
+            .arg(kObjectsPerAuction);
+    return exec(auctions) && exec(objects) && transaction.commit();
+}
+
+// Notes the first paint of the grid's rows after `armed` was set, once the
+// grid holds a row.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(const FlexGrid *grid, const QElapsedTimer *clock) : grid_(grid), clock_(clock) {}
+    void arm()
+    {
+        paintedMs = -1;
+        armed_ = true;
+    }
+    qint64 paintedMs = -1;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (armed_ && event->type() == QEvent::Paint && grid_->rows() > 1) {
+            paintedMs = clock_->elapsed();
+            armed_ = false;
+        }
+        return false;
+    }
+
+private:
+    const FlexGrid *grid_;
+    const QElapsedTimer *clock_;
+    bool armed_ = false;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+
+    TestEnvironment env;
+    if (!env.openUpgradedDatabase()) {
+        std::fprintf(stderr, "could not open the database\n");
+        return 1;
+    }
+    QElapsedTimer fillClock;
+    fillClock.start();
+    if (!fillDatabase())
+        return 1;
+    std::printf("filled %d objects in %d auctions in %lld ms\n", kAuctions * kObjectsPerAuction, kAuctions,
+                fillClock.elapsed());
+
+    frmSokning *window = frmSokning::Open();
+    window->resize(1000, 700);
+    if (!QTest::qWaitForWindowExposed(window)) {
+        std::fprintf(stderr, "window not shown\n");
+        return 1;
+    }
+    FlexGrid *grid = window->MSFlexGrid3;
+
+    QElapsedTimer clock;
+    PaintWatch paints(grid, &clock);
+    grid->viewport()->installEventFilter(&paints);
+    qint64 firstRowMs = -1;
+    QObject::connect(grid->model(), &QAbstractItemModel::rowsInserted, [&] {
+        if (firstRowMs < 0)
+            firstRowMs = clock.elapsed();
+    });
+
+    std::vector<double> firstAdded, firstShown, lastAdded, lastShown, queryOnly;
+    int hits = 0;
+    for (int run = 0; run < runs; ++run) {
+        window->cboSearch->setEditText(AllAuctionsChoice());
+        window->checkWildcard->setChecked(true);
+        window->tboxSearch->setText(QStringLiteral("kristallvas"));
+        firstRowMs = -1;
+        paints.arm();
+        clock.start();
+        window->cmdSearch_Click();
+        const qint64 lastRowMs = clock.elapsed();
+        firstAdded.push_back(double(firstRowMs));
+        firstShown.push_back(double(paints.paintedMs));
+        lastAdded.push_back(double(lastRowMs));
+        // The rows added since the last pass of the event loop are painted
+        // when it next runs.
+        paints.arm();
+        QElapsedTimer wait;
+        wait.start();
+        while (paints.paintedMs < 0 && wait.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // No paint pending: the last pass of the listing showed the last row.
+        lastShown.push_back(double(paints.paintedMs >= 0 ? paints.paintedMs : lastRowMs));
+        hits = grid->rows() - 1;
+    }
+
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer query;
+        query.start();
+        ListObjectSearch(
+            QStringLiteral("*kristallvas*"), AllAuctionsChoice(), [](const ObjectSearchHit &) {}, [] { return false; });
+        queryOnly.push_back(double(query.elapsed()));
+    }
+
+    std::printf("hits: %d of %d objects\n", hits, kAuctions * kObjectsPerAuction);
+    std::printf("first row added:   median %.0f ms\n", median(firstAdded));
+    std::printf("first row painted: median %.0f ms\n", median(firstShown));
+    std::printf("last row added:    median %.0f ms\n", median(lastAdded));
+    std::printf("last row painted:  median %.0f ms\n", median(lastShown));
+    std::printf("query alone:       median %.0f ms\n", median(queryOnly));
+    return 0;
+}

@@ -1,0 +1,161 @@
+// The quick customer search over a register of 50,000 customers: one
+// keystroke in a search box of the real window (offscreen) runs the search
+// and refills the grid. For several keystrokes, from the broadest first
+// letter to a narrow beginning, prints the time from the key to the grid
+// refilled (the search handler returning) and to the grid painted.
+//
+//   build-dir/bin/bench_quick_search [runs]
+
+#include "FlexGrid.h"
+#include "TestEnvironment.h"
+#include "frmSokKund.h"
+#include "modAccessHandler.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace
+{
+
+constexpr int kCustomers = 50000;
+
+// `i % count` picks one of the texts.
+QString pick(const QStringList &texts, const QString &i)
+{
+    QString sql = QStringLiteral("CASE %1 % %2").arg(i).arg(texts.size());
+    for (int n = 0; n < texts.size(); ++n)
+        sql += QStringLiteral(" WHEN %1 THEN '%2'").arg(n).arg(texts[n]);
+    return sql + QStringLiteral(" END");
+}
+
+bool fillDatabase()
+{
+    const QStringList first{"Anna", "Åke", "Örjan", "Erik", "Lars", "Karin", "Maria", "Per", "Ängla", "Olof",
+                            "Sven", "Ingrid", "Bo", "Eva", "Nils", "Åsa", "Gunnar", "Lena", "Mats", "Ulla"};
+    const QStringList last{"Andersson", "Johansson", "Karlsson", "Nilsson", "Eriksson", "Larsson", "Olsson",
+                           "Persson", "Svensson", "Gustafsson", "Pettersson", "Jonsson", "Jansson", "Hansson",
+                           "Bengtsson", "Jönsson", "Lindberg", "Åberg", "Öberg", "Axelsson"};
+    const QStringList street{"Storgatan", "Kyrkvägen", "Skolgatan", "Ågatan", "Östra vägen", "Parkgatan"};
+    const QString sql =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO kund (kundnr, förnamn, efternamn, företagsnamn, adress, postnr, ort, "
+                       "telefonnr, epost, datum) "
+                       "SELECT i, %2, %3, CASE WHEN i % 7 = 0 THEN 'Firma ' || i END, "
+                       "%4 || ' ' || (i % 90 + 1), CAST(10000 + i % 89999 AS TEXT), 'Sundsvall', "
+                       "'060-' || (100000 + i * 7 % 899999), 'kund' || i || '@example.se', '2024-01-01' FROM n")
+            .arg(kCustomers)
+            .arg(pick(first, QStringLiteral("i")), pick(last, QStringLiteral("(i / 20)")),
+                 pick(street, QStringLiteral("i")));
+    DbTransaction transaction;
+    QSqlQuery query(gblConnection());
+    if (!query.exec(sql)) {
+        std::fprintf(stderr, "failed: %s\n", qPrintable(query.lastError().text()));
+        return false;
+    }
+    return transaction.commit();
+}
+
+// CPU time of this thread in ms: next to the wall time, it shows how much of
+// a slow keystroke was the machine's other work.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Keystroke {
+    const char *box;
+    const char *before; // the box's text before the key
+    QChar key;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+
+    TestEnvironment env;
+    if (!env.openUpgradedDatabase()) {
+        std::fprintf(stderr, "could not open the database\n");
+        return 1;
+    }
+    QElapsedTimer fillClock;
+    fillClock.start();
+    if (!fillDatabase())
+        return 1;
+    std::printf("filled %d customers in %lld ms\n", kCustomers, fillClock.elapsed());
+
+    frmSokKund window;
+    window.Form_Load();
+    window.resize(900, 700);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "window not shown\n");
+        return 1;
+    }
+    FlexGrid *grid = window.MSFlexGrid1;
+
+    const Keystroke keystrokes[] = {
+        {"TboxKundnr", "", u'1'},      // 1, 10-19, 100-199 ... 10000-19999: the broadest first key
+        {"TboxKundnr", "1234", u'5'},  // one customer
+        {"Text2", "", u'a'},           // surnames beginning with A
+        {"Text2", "An", u'd'},         // Andersson
+        {"Text1", "", u'å'},           // Åke and Åsa, letter case ignored
+        {"Text1", "Åk", u'e'},         // Åke
+        {"Text5", "Firma 1", u'2'},    // a company, narrowing
+        {"Text6", "kund4999", u'9'},   // an e-mail address
+        {"Text2", "Zz", u'z'},         // nobody
+    };
+
+    std::printf("%-12s %-10s %8s %14s %14s %14s %14s\n", "box", "typed", "rows", "refill median", "refill max",
+                "refill CPU", "painted median");
+    for (const Keystroke &k : keystrokes) {
+        QLineEdit *box = window.findChild<QLineEdit *>(QString::fromUtf8(k.box));
+        std::vector<double> refilled, painted, cpu;
+        for (int run = 0; run < runs; ++run) {
+            box->setText(QString::fromUtf8(k.before));
+            QCoreApplication::processEvents();
+            QElapsedTimer clock;
+            const double cpuStart = threadCpuMs();
+            clock.start();
+            // The key as the keyboard gives it: its text types the letter.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(k.key));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(k.key));
+            QApplication::sendEvent(box, &press);
+            QApplication::sendEvent(box, &release);
+            refilled.push_back(double(clock.nsecsElapsed()) / 1e6);
+            cpu.push_back(threadCpuMs() - cpuStart);
+            // The refilled grid is painted on the next pass of the event loop.
+            grid->viewport()->repaint();
+            QCoreApplication::processEvents();
+            painted.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        std::printf("%-12s %-10s %8d %12.1f ms %12.1f ms %12.1f ms %12.1f ms\n", k.box,
+                    qPrintable(QString::fromUtf8(k.before) + k.key), grid->rows() - 1, median(refilled),
+                    *std::max_element(refilled.begin(), refilled.end()), median(cpu), median(painted));
+        box->clear();
+    }
+    return 0;
+}

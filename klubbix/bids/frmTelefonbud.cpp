@@ -1,0 +1,488 @@
+#include "frmTelefonbud.h"
+
+#include "BidIcons.h"
+#include "BidRules.h"
+#include "ClickLabel.h"
+#include "CurrentAuction.h"
+#include "CustomerEditor.h"
+#include "MessageBox.h"
+#include "Numbers.h"
+#include "ObjectNumbers.h"
+#include "Schema.h"
+#include "modAccessHandler.h"
+#include "modHelpFunktions.h"
+#include "modLang.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+// The key of a tree node ("k00" for the root, "k" + number for a customer).
+constexpr int kKeyRole = Qt::UserRole;
+const QString kRootKey = QStringLiteral("k00");
+
+QString phoneBids() { return QString::fromUtf8(Schema::kTelefonBud); }
+
+// A customer number as typed: digits only, blanks around and leading zeros
+// allowed ("012" is 12). Anything else names no customer.
+std::optional<qint64> parseCustomer(const QString &text)
+{
+    const QString number = NormalizedCustomerNumber(text);
+    if (number.isEmpty() || !IsDigitsText(number))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = number.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+// Runs one writing statement in a transaction of its own; on a failure it
+// is rolled back and *error says why.
+bool writeInTransaction(const QString &sql, const QVariantList &values, QString *error)
+{
+    DbTransaction transaction;
+    QSqlQuery query(gblConnection());
+    bool ok = transaction.isActive();
+    if (!ok)
+        *error = gblConnection().lastError().text();
+    else if (!(ok = run(query, sql, values)))
+        *error = query.lastError().text();
+    else if (!(ok = transaction.commit()))
+        *error = gblConnection().lastError().text();
+    if (!ok && error->trimmed().isEmpty())
+        *error = QStringLiteral("Okänt databasfel");
+    return ok;
+}
+
+QLabel *plainLabel(const QString &text, QWidget *parent, const char *name = nullptr)
+{
+    auto *label = new QLabel(text, parent);
+    if (name)
+        label->setObjectName(QString::fromUtf8(name));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void setUnderline(QLabel *label, bool underline)
+{
+    QFont font = label->font();
+    font.setUnderline(underline);
+    label->setFont(font);
+}
+
+} // namespace
+
+frmTelefonbud::frmTelefonbud(QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmTelefonbud"));
+    setWindowTitle(QStringLiteral("Telefonbud"));
+    auto *layout = new QVBoxLayout(this);
+
+    // Header band.
+    auto *band = new QWidget(this);
+    band->setObjectName(QStringLiteral("PicHeader"));
+    band->setAutoFillBackground(true);
+    QPalette white = band->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    band->setPalette(white);
+    auto *bandLayout = new QHBoxLayout(band);
+    auto *picture = new QLabel(band);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setPixmap(style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(32, 32));
+    auto *titles = new QVBoxLayout;
+    QLabel *title = plainLabel(QStringLiteral("Telefonbud"), band, "Label2");
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    QLabel *line = plainLabel(QStringLiteral("Koppla en eller flera objekt till en kund som skall ringas upp för budgivning"),
+                              band, "Label3");
+    line->setWordWrap(true);
+    titles->addWidget(title);
+    titles->addWidget(line);
+    bandLayout->addWidget(picture);
+    bandLayout->addLayout(titles, 1);
+    layout->addWidget(band);
+
+    auto *body = new QHBoxLayout;
+    layout->addLayout(body, 1);
+
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setMinimumWidth(220);
+    body->addWidget(TreeView1);
+
+    auto *form = new QGridLayout;
+    body->addLayout(form, 1);
+    int r = 0;
+    Label1 = new ClickLabel(QStringLiteral("Kundnr"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont boldUnderline = Label1->font();
+    boldUnderline.setBold(true);
+    boldUnderline.setUnderline(true);
+    Label1->setFont(boldUnderline);
+    Label1->setCursor(Qt::PointingHandCursor);
+    TboxKundnr = new QLineEdit(this);
+    TboxKundnr->setObjectName(QStringLiteral("TboxKundnr"));
+    form->addWidget(Label1, r, 0);
+    form->addWidget(TboxKundnr, r++, 1);
+    labNamn = new ClickLabel(QStringLiteral("..."), this);
+    labNamn->setObjectName(QStringLiteral("labNamn"));
+    labNamn->setTextFormat(Qt::PlainText);
+    labNamn->setCursor(Qt::PointingHandCursor);
+    setUnderline(labNamn, true);
+    form->addWidget(labNamn, r++, 1);
+
+    TboxObjektnr = new QLineEdit(this);
+    TboxObjektnr->setObjectName(QStringLiteral("TboxObjektnr"));
+    form->addWidget(plainLabel(QStringLiteral("Objektnr"), this, "Label4"), r, 0);
+    form->addWidget(TboxObjektnr, r++, 1);
+    LabObjektbeskrivning = plainLabel(QStringLiteral("..."), this, "LabObjektbeskrivning");
+    LabObjektbeskrivning->setWordWrap(true);
+    form->addWidget(LabObjektbeskrivning, r++, 1);
+
+    form->addWidget(plainLabel(QStringLiteral("Notering"), this, "Label5"), r, 0, Qt::AlignTop);
+    auto *noteColumn = new QVBoxLayout;
+    QLabel *label10 = plainLabel(QStringLiteral("<Enter>= spara"), this, "Label10");
+    QPalette grey = label10->palette();
+    grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    label10->setPalette(grey);
+    TboxNote = new QPlainTextEdit(this);
+    TboxNote->setObjectName(QStringLiteral("TboxNote"));
+    TboxNote->setMaximumHeight(80);
+    noteColumn->addWidget(label10);
+    noteColumn->addWidget(TboxNote);
+    form->addLayout(noteColumn, r++, 1);
+
+    ButtSave = new QPushButton(QStringLiteral("Spara"), this);
+    ButtSave->setObjectName(QStringLiteral("ButtSave"));
+    ButtSave->setAutoDefault(false);
+    form->addWidget(ButtSave, r++, 1, Qt::AlignRight);
+
+    form->addWidget(plainLabel(QStringLiteral("Övriga telefonbud"), this, "Label6"), r++, 0, 1, 2);
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setEnabled(false);
+    form->addWidget(List1, r++, 0, 1, 2);
+
+    auto *removeRow = new QHBoxLayout;
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(false); // only the listed objects can be picked
+    ButtRemove = new QPushButton(QStringLiteral("Ta bort"), this);
+    ButtRemove->setObjectName(QStringLiteral("ButtRemove"));
+    ButtRemove->setAutoDefault(false);
+    ButtRemove->setEnabled(false);
+    removeRow->addWidget(plainLabel(QStringLiteral("Objektnr"), this, "Label7"));
+    removeRow->addWidget(Combo1, 1);
+    removeRow->addWidget(ButtRemove);
+    form->addLayout(removeRow, r++, 0, 1, 2);
+
+    auto *bottom = new QHBoxLayout;
+    Command1 = new QPushButton(QStringLiteral("Stäng"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setAutoDefault(false);
+    bottom->addStretch(1);
+    bottom->addWidget(Command1);
+    layout->addLayout(bottom);
+
+    connect(ButtSave, &QPushButton::clicked, this, &frmTelefonbud::ButtSave_Click);
+    connect(ButtRemove, &QPushButton::clicked, this, &frmTelefonbud::ButtRemove_Click);
+    connect(Combo1, &QComboBox::activated, this, &frmTelefonbud::Combo1_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmTelefonbud::Command1_Click);
+    connect(Label1, &ClickLabel::clicked, this, &frmTelefonbud::Label1_Click);
+    connect(labNamn, &ClickLabel::clicked, this, &frmTelefonbud::labNamn_Click);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, &frmTelefonbud::TreeView1_Click);
+    connect(TboxKundnr, &QLineEdit::textEdited, this, &frmTelefonbud::TboxKundnr_KeyUp);
+    connect(TboxObjektnr, &QLineEdit::textEdited, this, &frmTelefonbud::TboxObjektnr_KeyUp);
+    connect(TboxNote, &QPlainTextEdit::textChanged, this, [this] {
+        const QString note = TboxNote->toPlainText();
+        if (note.size() > kNoteMaxLength) {
+            TboxNote->setPlainText(note.left(kNoteMaxLength));
+            TboxNote->moveCursor(QTextCursor::End);
+        }
+    });
+    TboxKundnr->installEventFilter(this);
+    TboxNote->installEventFilter(this);
+
+    Form_Load();
+    resize(sizeHint().expandedTo(QSize(640, 460)));
+    if (parent)
+        move(parent->geometry().center() - rect().center());
+}
+
+void frmTelefonbud::Form_Load()
+{
+    TranslateForm(this);
+    if (gblCurrentObjectNumber == 0) {
+        const QString first = FirstObjectNumber(); // empty after its own message
+        if (const std::optional<double> number = ParseObjectNumber(first))
+            gblCurrentObjectNumber = *number;
+    }
+    TboxObjektnr->setText(ObjectNumberText(gblCurrentObjectNumber));
+    LabObjektbeskrivning->setText(GetObjectDescription(TboxObjektnr->text()));
+    PopulateTree(TreeView1);
+}
+
+// --- Lookups ---------------------------------------------------------------------
+
+QString frmTelefonbud::GetObjectDescription(const QString &objectNumber)
+{
+    const std::optional<double> number = ParseObjectNumber(objectNumber);
+    if (!number)
+        return QStringLiteral("...");
+    QSqlQuery query(gblConnection());
+    if (!run(query,
+             QStringLiteral("SELECT beskrivning FROM %1 WHERE objektnr = ? AND auktionsnamn = ?")
+                 .arg(QString::fromUtf8(Schema::kObjekt)),
+             {*number, gblCurrentAuction})) {
+        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return QString();
+    }
+    if (!query.next())
+        return QStringLiteral("...");
+    return query.value(0).toString();
+}
+
+QString frmTelefonbud::GetCustomerName(const QString &customerNumber)
+{
+    const std::optional<qint64> number = parseCustomer(customerNumber);
+    if (!number)
+        return QStringLiteral("...");
+    QSqlQuery query(gblConnection());
+    if (!run(query,
+             QStringLiteral("SELECT kundnr, förnamn, efternamn FROM %1 WHERE kundnr = ?").arg(QString::fromUtf8(Schema::kKund)),
+             {*number})) {
+        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return QString();
+    }
+    if (!query.next())
+        return QStringLiteral("...");
+    return query.value(0).toString() + u' ' + query.value(1).toString() + u' ' + query.value(2).toString();
+}
+
+void frmTelefonbud::showCustomerName(const QString &customerNumber, bool underline)
+{
+    const std::optional<qint64> number = parseCustomer(customerNumber);
+    if (!number)
+        return;
+    QSqlQuery query(gblConnection());
+    if (!run(query,
+             QStringLiteral("SELECT förnamn, efternamn FROM %1 WHERE kundnr = ?").arg(QString::fromUtf8(Schema::kKund)),
+             {*number})) {
+        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return;
+    }
+    if (!query.next())
+        return;
+    labNamn->setText(query.value(0).toString() + u' ' + query.value(1).toString());
+    if (underline)
+        setUnderline(labNamn, true);
+}
+
+void frmTelefonbud::PopulateTree(QTreeWidget *tree)
+{
+    tree->clear();
+    auto *root = new QTreeWidgetItem(tree, {Translate(QStringLiteral("Kunder med telefonbud"))});
+    root->setData(0, kKeyRole, kRootKey);
+    root->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+    root->setExpanded(true);
+
+    QSqlQuery query(gblConnection());
+    if (!run(query,
+             QStringLiteral("SELECT DISTINCT KUNDNR FROM %1 WHERE AUKTIONSNAMN = ? ORDER BY KUNDNR").arg(phoneBids()),
+             {gblCurrentAuction})) {
+        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return;
+    }
+    const QIcon user(PersonIcon());
+    QStringList customers;
+    while (query.next())
+        customers << query.value(0).toString();
+    query.finish();
+    for (const QString &customer : customers) {
+        auto *node = new QTreeWidgetItem(root, {GetCustomerName(customer)});
+        node->setData(0, kKeyRole, u'k' + customer);
+        node->setIcon(0, user);
+    }
+    root->setExpanded(true);
+}
+
+void frmTelefonbud::ListCustomerPhoneBids(const QString &customerNumber)
+{
+    if (customerNumber.isEmpty())
+        return;
+    List1->clear();
+    Combo1->clear();
+    ButtRemove->setEnabled(false); // nothing is picked in the new list
+    const std::optional<qint64> number = parseCustomer(customerNumber);
+    if (!number)
+        return;
+    QSqlQuery query(gblConnection());
+    if (!run(query,
+             QStringLiteral("SELECT OBJEKTNUMMER, NOTERING FROM %1 WHERE KUNDNR = ? AND AUKTIONSNAMN = ? "
+                            "ORDER BY OBJEKTNUMMER")
+                 .arg(phoneBids()),
+             {*number, gblCurrentAuction})) {
+        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return;
+    }
+    while (query.next()) {
+        const QString object = ObjectNumberText(query.value(0).toDouble());
+        List1->addItem(Translate(QStringLiteral("Objekt")) + u':' + object + u'\t' + query.value(1).toString());
+        Combo1->addItem(object);
+    }
+    Combo1->setCurrentIndex(-1);
+}
+
+// --- Typing ------------------------------------------------------------------------------
+
+void frmTelefonbud::TboxKundnr_KeyUp()
+{
+    labNamn->setText(Translate(QStringLiteral("Kund saknas...")));
+    setUnderline(labNamn, false);
+    const QString typed = TboxKundnr->text();
+    if (typed.isEmpty() || !IsDigitsOnly(typed))
+        return;
+    showCustomerName(typed, true);
+    ListCustomerPhoneBids(typed);
+}
+
+void frmTelefonbud::TboxObjektnr_KeyUp()
+{
+    LabObjektbeskrivning->setText(Translate(QStringLiteral("Objektnummer saknas...")));
+    const QString typed = TboxObjektnr->text();
+    // Any number the save takes ("12,1" too) shows its object.
+    if (!typed.isEmpty() && ParseObjectNumber(typed))
+        LabObjektbeskrivning->setText(GetObjectDescription(typed));
+}
+
+bool frmTelefonbud::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (enter && watched == TboxKundnr) {
+            ListCustomerPhoneBids(TboxKundnr->text());
+            return true;
+        }
+        if (enter && watched == TboxNote) {
+            // Enter saves; the next object number for the same customer follows.
+            ButtSave_Click();
+            TboxObjektnr->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- Saving and removing ---------------------------------------------------------------
+
+void frmTelefonbud::ButtSave_Click()
+{
+    const std::optional<qint64> customer = parseCustomer(TboxKundnr->text());
+    if (!customer) {
+        MsgBox(Translate(QStringLiteral("Felaktigt kundnr angivet!")), QMessageBox::NoIcon, QString(), QMessageBox::Ok,
+               this);
+        return;
+    }
+    const std::optional<double> object = ParseObjectNumber(TboxObjektnr->text());
+    if (!object) {
+        MsgBox(Translate(QStringLiteral("Felaktigt objektnr angivet!")), QMessageBox::NoIcon, QString(),
+               QMessageBox::Ok, this);
+        return;
+    }
+
+    QString error;
+    if (!writeInTransaction(
+            QStringLiteral("INSERT INTO %1 (KUNDNR, OBJEKTNUMMER, NOTERING, AUKTIONSNAMN) VALUES (?, ?, ?, ?)").arg(phoneBids()),
+            {*customer, *object, TboxNote->toPlainText(), gblCurrentAuction}, &error)) {
+        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return;
+    }
+
+    TboxObjektnr->clear();
+    TboxNote->clear();
+    LabObjektbeskrivning->clear();
+    ListCustomerPhoneBids(TboxKundnr->text());
+    PopulateTree(TreeView1);
+}
+
+void frmTelefonbud::Combo1_Click() { ButtRemove->setEnabled(ParseObjectNumber(Combo1->currentText()).has_value()); }
+
+void frmTelefonbud::ButtRemove_Click()
+{
+    const std::optional<double> object = ParseObjectNumber(Combo1->currentText());
+    if (!object)
+        return;
+    const std::optional<qint64> customer = parseCustomer(TboxKundnr->text());
+    if (!customer) {
+        MsgBox(Translate(QStringLiteral("Felaktigt kundnr angivet!")), QMessageBox::NoIcon, QString(), QMessageBox::Ok,
+               this);
+        return;
+    }
+
+    QString error;
+    if (!writeInTransaction(
+            QStringLiteral("DELETE FROM %1 WHERE KUNDNR = ? AND OBJEKTNUMMER = ? AND AUKTIONSNAMN = ?").arg(phoneBids()),
+            {*customer, *object, gblCurrentAuction}, &error)) {
+        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return;
+    }
+    ListCustomerPhoneBids(TboxKundnr->text());
+}
+
+// --- Tree, customer editor, closing -----------------------------------------------------------
+
+void frmTelefonbud::TreeView1_Click()
+{
+    const QTreeWidgetItem *node = TreeView1->currentItem();
+    if (!node)
+        return;
+    const QString customer = node->data(0, kKeyRole).toString().mid(1);
+    TboxKundnr->setText(customer);
+    if (customer == QLatin1String("00")) {
+        TboxKundnr->clear();
+        return;
+    }
+    showCustomerName(customer, false);
+    ListCustomerPhoneBids(customer);
+}
+
+void frmTelefonbud::startCustomerEditor()
+{
+    if (TboxKundnr->text().isEmpty())
+        return;
+    StartCustomerEditor(TboxKundnr->text(), this);
+}
+
+void frmTelefonbud::Label1_Click() { startCustomerEditor(); }
+
+void frmTelefonbud::labNamn_Click() { startCustomerEditor(); }
+
+void frmTelefonbud::Command1_Click() { reject(); }

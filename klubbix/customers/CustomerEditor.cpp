@@ -1,0 +1,21 @@
+#include "CustomerEditor.h"
+
+#include "CurrentAuction.h"
+#include "Launcher.h"
+
+QStringList CustomerEditorArguments(const QString &customerNumber, const QString &auction)
+{
+    // Each piece is its own argument: an auction name with blanks (or any
+    // other character) arrives whole, and a customer number typed with a
+    // blank cannot spill into the auction name.
+    QStringList arguments{customerNumber};
+    if (!auction.isEmpty())
+        arguments << auction;
+    return arguments;
+}
+
+bool StartCustomerEditor(const QString &customerNumber, QWidget *parent)
+{
+    return LaunchProgram(QStringLiteral("Customer"), CustomerEditorArguments(customerNumber, gblCurrentAuction),
+                         parent);
+}

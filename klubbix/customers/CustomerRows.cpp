@@ -1,0 +1,125 @@
+#include "CustomerRows.h"
+
+#include "Schema.h"
+#include "modAccessHandler.h"
+
+#include <QMultiHash>
+#include <QPainter>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QChar kUnitSeparator(0x1f);
+
+QString joinedSelect(const QStringList &columns)
+{
+    QStringList texts;
+    for (const QString &column : columns)
+        texts << QStringLiteral("replace(coalesce(%1, ''), char(31), ' ')").arg(column);
+    return texts.join(QStringLiteral(" || char(31) || "));
+}
+
+// The code points whose case folding is the same as that of `c`, `c`
+// included: "å" gives å, Å and the angstrom sign, "k" gives k, K and the
+// kelvin sign. The folding is Qt's, which the database's LIKE uses too.
+QList<char32_t> caseVariants(char32_t c)
+{
+    // Folded code point -> the other code points that fold to it, worked out
+    // once over the whole of Unicode.
+    static const QMultiHash<char32_t, char32_t> unfolded = [] {
+        QMultiHash<char32_t, char32_t> map;
+        for (char32_t code = 0; code <= 0x10FFFF; ++code) {
+            if (code >= 0xD800 && code <= 0xDFFF)
+                continue;
+            const char32_t folded = QChar::toCaseFolded(code);
+            if (folded != code)
+                map.insert(folded, code);
+        }
+        return map;
+    }();
+    const char32_t folded = QChar::toCaseFolded(c);
+    QList<char32_t> variants{folded};
+    for (auto it = unfolded.constFind(folded); it != unfolded.cend() && it.key() == folded; ++it)
+        variants << it.value();
+    return variants;
+}
+
+QString errorText(const QSqlError &error)
+{
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
+}
+
+} // namespace
+
+bool ReadCustomerRows(const QStringList &columns, const QString &tail, const QVariantList &values,
+                      const std::function<void(QStringList &&)> &row, QString *error)
+{
+    QSqlQuery query(gblConnection());
+    query.setForwardOnly(true);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 %3").arg(joinedSelect(columns), Schema::kKund, tail);
+    bool ok = query.prepare(sql);
+    if (ok) {
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (ok) {
+        while (query.next()) {
+            QStringList texts = query.value(0).toString().split(kUnitSeparator);
+            // A row always has every column, also when the driver gave nothing.
+            while (texts.size() < columns.size())
+                texts << QString();
+            row(std::move(texts));
+        }
+        ok = !query.lastError().isValid();
+    }
+    if (!ok && error)
+        *error = errorText(query.lastError());
+    return ok;
+}
+
+CustomerCondition BeginsWithCondition(const QString &column, const QString &typed)
+{
+    CustomerCondition condition;
+    const QList<uint> codes = typed.toUcs4();
+    if (!codes.isEmpty() && codes.first() != u'%' && codes.first() != u'_') {
+        QList<char32_t> firsts = caseVariants(char32_t(codes.first()));
+        // The LIKE reads a stored text without a leading byte-order mark.
+        firsts << char32_t(0xFEFF);
+        QStringList marks;
+        for (char32_t first : std::as_const(firsts)) {
+            marks << QStringLiteral("?");
+            condition.values << qint64(first);
+        }
+        condition.sql = QStringLiteral("unicode(%1) IN (%2) AND ").arg(column, marks.join(QStringLiteral(", ")));
+    }
+    condition.sql += column + QStringLiteral(" LIKE ?");
+    condition.values << typed + u'%';
+    return condition;
+}
+
+QPixmap CustomerPersonIcon()
+{
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 70, 120), 0.8));
+    p.setBrush(QColor(90, 140, 210));
+    p.drawEllipse(QRectF(4.5, 1, 5, 5));               // head
+    p.drawRoundedRect(QRectF(2, 7, 10, 6.5), 3, 3);    // shoulders
+    return pixmap;
+}
+
+QString TrimBlanks(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == u' ')
+        ++start;
+    while (end > start && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(start, end - start);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Reading customers for the customer windows' lists, and the small person
+// icon those lists put beside each customer number.
+
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+// Runs "SELECT <columns> FROM kund <tail>" on the shared connection with
+// `values` bound in order, and hands each result row to `row` as the texts of
+// `columns` in the same order (a null value gives the empty text). `columns`
+// are names of `kund` in their schema spelling. The texts of a row travel as
+// one value from the driver, whose cost is per value fetched; a unit
+// separator (character 31) inside a stored text arrives as a blank.
+//
+// False on a failure, with the database's description in *error; the rows
+// handed over before it stay handed over.
+bool ReadCustomerRows(const QStringList &columns, const QString &tail, const QVariantList &values,
+                      const std::function<void(QStringList &&)> &row, QString *error);
+
+// A condition "<column> LIKE ?" with `typed` + "%" bound: the values of the
+// column that begin with the typed text, letters compared regardless of case
+// (the database's LIKE, å ä ö included), "%" and "_" acting as its wildcards.
+// Unless the text starts with a wildcard, a cheap test of the first character
+// (which a match must share in one of its letter cases) comes first, so that
+// the LIKE, which folds whole texts, runs only on rows that may match.
+struct CustomerCondition {
+    QString sql;         // for after WHERE
+    QVariantList values; // bound in order
+};
+CustomerCondition BeginsWithCondition(const QString &column, const QString &typed);
+
+// The picture of the hidden picture box FlexGridUserImg: a small person drawn
+// beside every customer number of a list.
+QPixmap CustomerPersonIcon();
+
+// The text with leading and trailing blanks removed (blanks only, as the
+// lists trim their cells).
+QString TrimBlanks(const QString &text);

@@ -1,0 +1,467 @@
+#include "frmKategori.h"
+
+#include "MessageBox.h"
+#include "Schema.h"
+#include "modAccessHandler.h"
+#include "modHelpFunktions.h"
+#include "modLang.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+frmKategori *gInstance = nullptr;
+
+constexpr int kNameRole = Qt::UserRole;
+constexpr int kDescriptionRole = Qt::UserRole + 1;
+
+QString errorText(const QSqlError &error)
+{
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
+}
+
+// The hourglass for as long as the handler works, set back before a message.
+class Hourglass
+{
+public:
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { release(); }
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+    void release()
+    {
+        if (on_) {
+            on_ = false;
+            QApplication::restoreOverrideCursor();
+        }
+    }
+
+private:
+    bool on_ = true;
+};
+
+// Runs a statement with its values bound; false on a failure, whose
+// description is then in query.lastError().
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+// The count a statement gives; nullopt on a failure, with its description.
+std::optional<qint64> countOf(const QString &sql, const QVariantList &values, QString *error)
+{
+    QSqlQuery query(gblConnection());
+    if (run(query, sql, values) && query.next())
+        return query.value(0).toLongLong();
+    *error = errorText(query.lastError());
+    return std::nullopt;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const char *text, const char *tip)
+{
+    auto *b = new QPushButton(QString::fromUtf8(text), parent);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setToolTip(QString::fromUtf8(tip));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel *label(QWidget *parent, const char *name, const char *text)
+{
+    auto *l = new QLabel(QString::fromUtf8(text), parent);
+    l->setObjectName(QString::fromUtf8(name));
+    return l;
+}
+
+} // namespace
+
+frmKategori *frmKategori::Instance() { return gInstance; }
+
+frmKategori *frmKategori::Show(QWidget *opener)
+{
+    if (!gInstance) {
+        gInstance = new frmKategori(opener);
+        gInstance->setAttribute(Qt::WA_DeleteOnClose);
+        gInstance->Form_Load();
+    }
+    gInstance->show();
+    gInstance->raise();
+    gInstance->activateWindow();
+    return gInstance;
+}
+
+frmKategori::frmKategori(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmKategori"));
+    setWindowTitle(QStringLiteral("Kategori"));
+
+    auto *layout = new QVBoxLayout(this);
+    auto *menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("MenuBar"));
+    QMenu *arkiv = menuBar->addMenu(QStringLiteral("&Arkiv"));
+    arkiv->setObjectName(QStringLiteral("mnuArkiv"));
+    mnuStäng = arkiv->addAction(QStringLiteral("Stäng"));
+    mnuStäng->setObjectName(QStringLiteral("mnuStäng"));
+    mnuStäng->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    layout->setMenuBar(menuBar);
+
+    // The header band.
+    auto *band = new QWidget(this);
+    band->setObjectName(QStringLiteral("Picture1"));
+    band->setAutoFillBackground(true);
+    QPalette white = band->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    band->setPalette(white);
+    auto *inBand = new QVBoxLayout(band);
+    labTitle = label(band, "labTitle", "Kategori hantering...");
+    QFont titleFont = labTitle->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    labTitle->setFont(titleFont);
+    labInfo = label(band, "labInfo",
+                    "Denna funktion används för att dela in kunder i olika kundgrupper. Innan man kan dela in "
+                    "kunderna i kundgrupper måste grupperna definieras. Efter man delat in kunderna i grupper kan "
+                    "man göra specifika sökningar på respektive grupp.");
+    labInfo->setWordWrap(true);
+    inBand->addWidget(labTitle);
+    inBand->addWidget(labInfo);
+    layout->addWidget(band);
+
+    auto *body = new QHBoxLayout;
+    auto *listColumn = new QVBoxLayout;
+    labList = label(this, "labList", "Redan definierade kategorier");
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setMinimumSize(240, 220);
+    listColumn->addWidget(labList);
+    listColumn->addWidget(List1, 1);
+    body->addLayout(listColumn, 1);
+
+    Frame2 = new QGroupBox(this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto *inFrame = new QGridLayout(Frame2);
+    labFrame = label(Frame2, "labFrame", "Beskrivning");
+    QFont bold = labFrame->font();
+    bold.setBold(true);
+    labFrame->setFont(bold);
+    labKategori = label(Frame2, "labKategori", "Kategori");
+    tboxKategori = new QLineEdit(Frame2);
+    tboxKategori->setObjectName(QStringLiteral("tboxKategori"));
+    tboxKategori->setMaxLength(kMaxLength);
+    labBeskr = label(Frame2, "labBeskr", "Beskrivning");
+    tboxBeskr = new QPlainTextEdit(Frame2);
+    tboxBeskr->setObjectName(QStringLiteral("tboxBeskr"));
+    tboxBeskr->setMinimumWidth(240);
+    inFrame->addWidget(labFrame, 0, 0, 1, 2);
+    inFrame->addWidget(labKategori, 1, 0);
+    inFrame->addWidget(tboxKategori, 1, 1);
+    inFrame->addWidget(labBeskr, 2, 0, Qt::AlignTop);
+    inFrame->addWidget(tboxBeskr, 2, 1);
+    auto *frameButtons = new QHBoxLayout;
+    Command2 = button(Frame2, "Command2", "Ny", "Skapa en helt ny kategori");
+    Command3 = button(Frame2, "Command3", "Ta bort", "Ta bort aktiv kategori...");
+    Command1 = button(Frame2, "Command1", "Spara ändringarna", "Spara ändringarna i den befintliga kategorin.");
+    cmdSpara = button(Frame2, "cmdSpara", "Spara", "Spara ändringarna för den nya kategorin");
+    frameButtons->addWidget(Command2);
+    frameButtons->addWidget(Command3);
+    frameButtons->addStretch(1);
+    frameButtons->addWidget(Command1);
+    frameButtons->addWidget(cmdSpara);
+    inFrame->addLayout(frameButtons, 3, 0, 1, 2);
+    body->addWidget(Frame2, 1);
+    layout->addLayout(body, 1);
+
+    auto *bottom = new QHBoxLayout;
+    cmdStäng = button(this, "cmdStäng", "Stäng", "Stäng denna ruta");
+    bottom->addStretch(1);
+    bottom->addWidget(cmdStäng);
+    layout->addLayout(bottom);
+
+    resize(640, 440);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+
+    // The description holds at most 255 characters, as the name box does.
+    connect(tboxBeskr, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = tboxBeskr->toPlainText();
+        if (text.size() > kMaxLength) {
+            tboxBeskr->setPlainText(text.left(kMaxLength));
+            tboxBeskr->moveCursor(QTextCursor::End);
+        }
+    });
+    // A line chosen by mouse or keys; a click on the chosen line again too.
+    // The focus alone chooses nothing.
+    connect(List1, &QListWidget::itemSelectionChanged, this, &frmKategori::List1_Click);
+    connect(List1, &QListWidget::itemClicked, this, &frmKategori::List1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmKategori::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmKategori::Command3_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmKategori::Command1_Click);
+    connect(cmdSpara, &QPushButton::clicked, this, &frmKategori::cmdSpara_Click);
+    connect(cmdStäng, &QPushButton::clicked, this, &frmKategori::cmdStäng_Click);
+    connect(mnuStäng, &QAction::triggered, this, &frmKategori::mnuStäng_Click);
+}
+
+frmKategori::~frmKategori()
+{
+    if (gInstance == this)
+        gInstance = nullptr;
+}
+
+void frmKategori::Form_Load()
+{
+    TranslateForm(this);
+    fillList();
+}
+
+void frmKategori::fillList()
+{
+    List1->clear();
+    QSqlQuery query(gblConnection());
+    if (!run(query, QStringLiteral("SELECT DISTINCT typ, beskrivning FROM %1").arg(Schema::kKategori), {})) {
+        MsgBox(errorText(query.lastError()), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return;
+    }
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        const QString text = query.value(1).toString();
+        // The line shows both; clicking it gives them back from the item,
+        // also when a name holds " - " itself.
+        auto *item = new QListWidgetItem(name + QStringLiteral(" - ") + text, List1);
+        item->setData(kNameRole, name);
+        item->setData(kDescriptionRole, text);
+    }
+    if (query.lastError().isValid())
+        MsgBox(errorText(query.lastError()), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+}
+
+QString frmKategori::description() const { return tboxBeskr->toPlainText(); }
+
+bool frmKategori::refuseEmptyName(const QString &name)
+{
+    if (!name.trimmed().isEmpty())
+        return false;
+    MsgBox(Translate(QStringLiteral("Ange ett namn på kategorin.")), QMessageBox::Information, QString(),
+           QMessageBox::Ok, this);
+    tboxKategori->setFocus();
+    return true;
+}
+
+// --- Handlers ------------------------------------------------------------------------
+
+void frmKategori::List1_Click()
+{
+    const QList<QListWidgetItem *> chosen = List1->selectedItems();
+    if (chosen.isEmpty())
+        return;
+    const QListWidgetItem *item = chosen.first();
+    g_old_typ = item->data(kNameRole).toString();
+    tboxKategori->setText(g_old_typ);
+    tboxBeskr->setPlainText(item->data(kDescriptionRole).toString());
+}
+
+void frmKategori::Command2_Click()
+{
+    tboxKategori->clear();
+    tboxBeskr->clear();
+}
+
+void frmKategori::cmdSpara_Click()
+{
+    const QString name = tboxKategori->text();
+    if (refuseEmptyName(name))
+        return;
+    Hourglass hourglass;
+    QString error;
+    const bool exists = CustomerCategoryExists(name, &error);
+    if (!error.isEmpty()) {
+        hourglass.release();
+        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return;
+    }
+    if (exists) {
+        hourglass.release();
+        MsgBox(Translate(QStringLiteral("Den kategori som du angett finns redan registrerad.")),
+               QMessageBox::Information, QStringLiteral("INFO"), QMessageBox::Ok, this);
+        return;
+    }
+    QSqlQuery insert(gblConnection());
+    if (!run(insert, QStringLiteral("INSERT INTO %1 (typ, beskrivning) VALUES (?, ?)").arg(Schema::kKategori),
+             {name, description()})) {
+        hourglass.release();
+        MsgBox(errorText(insert.lastError()), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return;
+    }
+    hourglass.release();
+    fillList();
+    tboxKategori->clear();
+    tboxBeskr->clear();
+}
+
+void frmKategori::Command1_Click()
+{
+    // Without a category chosen in the list there is nothing to change.
+    if (g_old_typ.isEmpty()) {
+        MsgBox(Translate(QStringLiteral("Välj först den kategori i listan som du vill ändra.")),
+               QMessageBox::Information, QString(), QMessageBox::Ok, this);
+        return;
+    }
+    const QString name = tboxKategori->text();
+    if (refuseEmptyName(name))
+        return;
+    const QString oldName = g_old_typ;
+    const bool renamed = name != oldName;
+
+    Hourglass hourglass;
+    // A new name must not be another category's; the category's own name in
+    // other letters is no clash.
+    if (renamed && QString::compare(name, oldName, Qt::CaseInsensitive) != 0) {
+        QString error;
+        const bool exists = CustomerCategoryExists(name, &error);
+        if (!error.isEmpty() || exists) {
+            hourglass.release();
+            if (!error.isEmpty())
+                MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+            else
+                MsgBox(Translate(QStringLiteral(
+                           "Den kategori som du angett finns redan registrerad. Sparning avbruten!")),
+                       QMessageBox::Information, QString(), QMessageBox::Ok, this);
+            return;
+        }
+    }
+    if (renamed) {
+        hourglass.release();
+        const QString question = QStringLiteral("Alla kunder med kategorin: ") + oldName
+                                 + QStringLiteral(" kommer nu att knytas till kategorin:") + name
+                                 + QStringLiteral(". Vill du fortsätta?");
+        if (MsgBox(question, QMessageBox::NoIcon, QString(), QMessageBox::Yes | QMessageBox::No, this)
+            != QMessageBox::Yes)
+            return;
+    }
+
+    Hourglass working;
+    QString failure;
+    bool missing = false;
+    {
+        // The category and its customers change together or not at all.
+        DbTransaction transaction;
+        QSqlQuery update(gblConnection());
+        QSqlQuery move(gblConnection());
+        if (!transaction.isActive()) {
+            failure = errorText(gblConnection().lastError());
+        } else if (!run(update,
+                        QStringLiteral("UPDATE %1 SET typ = ?, beskrivning = ? WHERE typ = ?").arg(Schema::kKategori),
+                        {name, description(), oldName})) {
+            failure = errorText(update.lastError());
+        } else if (update.numRowsAffected() == 0) {
+            // Deleted since it was clicked (here or at another workstation).
+            missing = true;
+        } else if (renamed
+                   && !run(move, QStringLiteral("UPDATE %1 SET kundtyp = ? WHERE upper(kundtyp) = upper(?)")
+                                     .arg(Schema::kKund),
+                           {name, oldName})) {
+            failure = errorText(move.lastError());
+        } else if (!transaction.commit()) {
+            failure = errorText(gblConnection().lastError());
+        }
+    }
+    working.release();
+    if (missing) {
+        MsgBox(Translate(QStringLiteral("Denna kategori finns ej definierad.")), QMessageBox::Information,
+               QString(), QMessageBox::Ok, this);
+    } else if (!failure.isEmpty()) {
+        MsgBox(failure, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        MsgBox(Translate(QStringLiteral("Fel inträffade vid ändrig av typ!")), QMessageBox::Critical,
+               QStringLiteral("Fel"), QMessageBox::Ok, this);
+    }
+    fillList();
+}
+
+void frmKategori::Command3_Click()
+{
+    const QString name = tboxKategori->text();
+    auto reportFailure = [this](const QString &description) {
+        MsgBox(Translate(QStringLiteral("Fel inträffade vid borttagning av kategori.")) + u' ' + description,
+               QMessageBox::Critical, QString(), QMessageBox::Ok, this);
+    };
+
+    QString error;
+    const std::optional<qint64> categories =
+        countOf(QStringLiteral("SELECT count(*) FROM %1 WHERE upper(typ) = upper(?)").arg(Schema::kKategori),
+                {name}, &error);
+    if (!categories) {
+        reportFailure(error);
+        return;
+    }
+    if (*categories == 0) {
+        MsgBox(Translate(QStringLiteral("Denna kategori finns ej definierad.")), QMessageBox::Information,
+               QString(), QMessageBox::Ok, this);
+        return;
+    }
+    const std::optional<qint64> customers =
+        countOf(QStringLiteral("SELECT count(*) FROM %1 WHERE upper(kundtyp) = upper(?)").arg(Schema::kKund),
+                {name}, &error);
+    if (!customers) {
+        reportFailure(error);
+        return;
+    }
+    if (*customers != 0) {
+        MsgBox(Translate(QStringLiteral("Det finns")) + u' ' + QString::number(*customers) + u' '
+                   + Translate(QStringLiteral(
+                       "st kunder knutna till denna kategori. Kategorin går därför inte ta bort.")),
+               QMessageBox::Information, QStringLiteral("Går ej ta bort"), QMessageBox::Ok, this);
+        return;
+    }
+
+    {
+        DbTransaction transaction;
+        QSqlQuery remove(gblConnection());
+        if (!transaction.isActive()) {
+            reportFailure(errorText(gblConnection().lastError()));
+            return;
+        }
+        // A customer given the category since the count keeps it.
+        if (!run(remove,
+                 QStringLiteral("DELETE FROM %1 WHERE upper(typ) = upper(?) AND NOT EXISTS "
+                                "(SELECT 1 FROM %2 WHERE upper(kundtyp) = upper(?))")
+                     .arg(Schema::kKategori, Schema::kKund),
+                 {name, name})
+            || !transaction.commit()) {
+            const QString description = errorText(remove.lastError().isValid() ? remove.lastError()
+                                                                               : gblConnection().lastError());
+            transaction.rollback();
+            reportFailure(description);
+            return;
+        }
+    }
+    tboxKategori->clear();
+    tboxBeskr->clear();
+    fillList();
+}
+
+void frmKategori::cmdStäng_Click() { close(); }
+
+void frmKategori::mnuStäng_Click() { close(); }

@@ -1,0 +1,133 @@
+#include "frmSplash.h"
+
+#include "MessageBox.h"
+#include "Pictures.h"
+#include "ProgramEnd.h"
+#include "ProgramFolder.h"
+#include "Twips.h"
+#include "frmShowLangShooser.h"
+#include "frmStart.h"
+#include "modAccessHandler.h"
+#include "modCheckVersions.h"
+#include "modFilSparning.h"
+#include "modLang.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+constexpr int kWidthTwips = 6735;
+constexpr int kHeightTwips = 3435;
+} // namespace
+
+frmSplash::frmSplash(bool anotherCopyRunning, QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+    , anotherCopyRunning_(anotherCopyRunning)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Px(kWidthTwips), Px(kHeightTwips));
+
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Picture"));
+    picture->setPixmap(SplashPixmap(width(), height()));
+    picture->setGeometry(rect());
+
+    lblVersion = new QLabel(QStringLiteral("Version"), this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setTextFormat(Qt::PlainText);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    lblVersion->setFont(font);
+    QPalette palette = lblVersion->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    lblVersion->setPalette(palette);
+    lblVersion->move(Px(3330), Px(2790));
+    lblVersion->adjustSize();
+
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    // The period starts now; the tick is handled by the event loop only once
+    // the load has finished, since the load paints without running events.
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
+    Timer1->start();
+}
+
+frmSplash::~frmSplash() = default;
+
+frmShowLangShooser *frmSplash::languageChooser() const
+{
+    return chooser_;
+}
+
+void frmSplash::LanguageChooserClosed()
+{
+    close();
+    EndProgram(0);
+}
+
+frmSplash::LoadResult frmSplash::Form_Load()
+{
+    if (!OpenDatabaseConnection(kDataSourceName)) {
+        // The delivered database lies in the program folder.
+        RegisterDataSource(kDataSourceName, ProgramFolder());
+        if (!OpenDatabaseConnection(kDataSourceName)) {
+            Timer1->stop();
+            MsgBox(Translate(QStringLiteral("Det gick inte ansluta till databasen efter ODBC-kopplig skapats. "
+                                            "Programmet kommer därför att avslutas.")),
+                   QMessageBox::Critical);
+            return LoadResult::EndProgram;
+        }
+    }
+
+    if (!LoadSettings()) {
+        // The remaining steps are skipped; the timer still opens the main
+        // window, untranslated.
+        MsgBox(SettingsErrorString());
+        return LoadResult::Started;
+    }
+
+    show();
+    repaint();
+    lblVersion->setText(QStringLiteral("Version ") + ProgramVersionText());
+    lblVersion->adjustSize();
+    repaint();
+
+    gblTranslationOn = true;
+    if (gblSettings.LanguageIndex != 0) {
+        gblLanguageIndex = gblSettings.LanguageIndex;
+        LoadTranslations();
+        return LoadResult::Started;
+    }
+
+    // No language chosen yet: the start waits for the chooser.
+    Timer1->stop();
+    chooser_ = new frmShowLangShooser(this);
+    chooser_->show();
+    hide();
+    return LoadResult::Started;
+}
+
+void frmSplash::Timer1_Timer()
+{
+    // The tick acts once: opening the main window lets events run.
+    Timer1->stop();
+    if (anotherCopyRunning_) {
+        MsgBox(Translate(QStringLiteral("Klubbix körs redan!")), QMessageBox::Information);
+        close();
+        EndProgram(0);
+        return;
+    }
+    auto *main = new frmStart();
+    main->Form_Load();
+    main->show();
+    close();
+}

@@ -1,0 +1,122 @@
+// The auction list of the main window: one row per auction, newest first,
+// and the auction choice of the object search panel filled in the same pass.
+
+#include "frmStart.h"
+
+#include "FlexGrid.h"
+#include "MessageBox.h"
+#include "Pictures.h"
+#include "Schema.h"
+#include "WaitCursor.h"
+#include "modAccessHandler.h"
+#include "modHelpFunktions.h"
+#include "modLang.h"
+
+#include <QComboBox>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <optional>
+
+namespace {
+
+constexpr int kAuctionColumns = 10;
+const QColor kPublishedColor(0, 0, 255);
+
+} // namespace
+
+void frmStart::buildAuctionList()
+{
+    MSFlexGrid1 = new FlexGrid(canvas_);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setSelectionMode(FlexGrid::flexSelectionByRow);
+    MSFlexGrid1->hide();
+}
+
+void frmStart::LaddaGamlaAuktioner()
+{
+    std::optional<WaitCursor> wait(std::in_place);
+
+    const QString all = Translate(QStringLiteral("Alla auktioner"));
+    cboSearch->clear();
+    cboSearch->addItem(all);
+    cboSearch->setEditText(all);
+
+    MSFlexGrid1->setRows(1);
+    const QStringList headers{QStringLiteral(" "),
+                              Translate(QStringLiteral("Beskrivning")),
+                              Translate(QStringLiteral("Datum")),
+                              Translate(QStringLiteral("Momsfri")),
+                              Translate(QStringLiteral("Publicerad")),
+                              Translate(QStringLiteral("Avslutad")),
+                              Translate(QStringLiteral("Slagavgift")),
+                              Translate(QStringLiteral("Köpareavgift")),
+                              Translate(QStringLiteral("Moms")),
+                              Translate(QStringLiteral("Objekt"))};
+    MSFlexGrid1->setFormatString(headers.join(u'|'));
+    MSFlexGrid1->setColWidthTwips(0, 300);
+    MSFlexGrid1->setColWidthTwips(1, 2000);
+    MSFlexGrid1->setColWidthTwips(2, 1000);
+    MSFlexGrid1->setColWidthTwips(9, 1000);
+    for (int col : {0, 3, 4, 5, 2})
+        MSFlexGrid1->setColAlignment(col, FlexGrid::flexAlignCenterCenter);
+    MSFlexGrid1->setColAlignment(1, FlexGrid::flexAlignLeftCenter);
+
+    // Dates are stored as yyyy-MM-dd text, so their text order is their time
+    // order: newest first.
+    const QString sql = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM %9 ORDER BY %2 DESC")
+                            .arg(QStringLiteral("namn"), QStringLiteral("datum"), QStringLiteral("momsPåAv"),
+                                 QStringLiteral("PUBLISH_ON_WWW"), QStringLiteral("FINISH"),
+                                 QStringLiteral("slagavgift"), QStringLiteral("kopareavgift"), QStringLiteral("moms"),
+                                 QString::fromLatin1(Schema::kAuktion));
+    QSqlQuery query(gblConnection());
+    if (!query.prepare(sql) || !query.exec()) {
+        const QSqlError error = query.lastError();
+        wait.reset();
+        MsgBox(Translate(QStringLiteral("Fel vid laddning av gamla auktioner.")) + error.text() +
+                   error.nativeErrorCode(),
+               QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return;
+    }
+
+    const QString yes = Translate(QStringLiteral("Ja"));
+    const QString pieces = Translate(QStringLiteral("st"));
+    const QPixmap rowIcon = PicturePixmap(Picture::RowIcon, 12);
+    auto flag = [&yes](const QVariant &value) { return value.toString() == QLatin1String("1") ? yes : QString(); };
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        const bool published = query.value(3).toString() == QLatin1String("1");
+        MSFlexGrid1->addItem(QStringList{
+            QString(),
+            name,
+            query.value(1).toString(),
+            flag(query.value(2)),
+            flag(query.value(3)),
+            flag(query.value(4)),
+            query.value(5).toString() + u' ',
+            query.value(6).toString() + QStringLiteral(" %"),
+            query.value(7).toString() + QStringLiteral(" %"),
+            CountAuctionObjects(name) + u' ' + pieces,
+        });
+        const int row = MSFlexGrid1->rows() - 1;
+        MSFlexGrid1->setRow(row);
+        MSFlexGrid1->setCol(0);
+        MSFlexGrid1->setCellPicture(rowIcon);
+        if (published) {
+            for (int col = 0; col < kAuctionColumns; ++col) {
+                MSFlexGrid1->setCol(col);
+                MSFlexGrid1->setCellForeColor(kPublishedColor);
+            }
+        }
+        cboSearch->addItem(name);
+    }
+
+    // The newest auction is the selected one; with no auctions there is no
+    // row to select and none is current.
+    if (MSFlexGrid1->rows() > 1) {
+        MSFlexGrid1->setRow(1);
+        MSFlexGrid1->setCol(0);
+        MSFlexGrid1->setRowSel(1);
+        MSFlexGrid1->setColSel(kAuctionColumns - 1);
+    }
+}

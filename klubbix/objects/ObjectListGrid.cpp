@@ -1,0 +1,241 @@
+#include "ObjectListGrid.h"
+
+#include "FlexGrid.h"
+#include "Numbers.h"
+#include "ObjectNumbers.h"
+#include "Schema.h"
+#include "modAccessHandler.h"
+#include "modLang.h"
+#include "modLanguage.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+constexpr int kProgressIntervalMs = 100;
+
+// The texts of a row come as one value, joined by the unit separator: the
+// driver's cost is per value fetched, and a list of 10,000 objects must open
+// in a blink. A separator inside a stored text shows as a blank.
+const QChar kUnitSeparator(0x1f);
+
+QString objectSelect()
+{
+    QStringList texts;
+    for (const char *column :
+         {"kundnr_sälj", "beskrivning", "CATEGORY", "kundnr_köp", "pris", "betald", "återköp", "typ"})
+        texts << QStringLiteral("replace(coalesce(%1, ''), char(31), ' ')").arg(QString::fromUtf8(column));
+    return QStringLiteral("SELECT objektnr, %1 FROM %2 WHERE auktionsnamn = ? ORDER BY objektnr")
+        .arg(texts.join(QStringLiteral(" || char(31) || ")), Schema::kObjekt);
+}
+
+ObjectListRow rowFromQuery(const QSqlQuery &query)
+{
+    ObjectListRow row;
+    row.number = query.value(0);
+    const QStringList texts = query.value(1).toString().split(kUnitSeparator);
+    auto text = [&texts](int i) { return i < texts.size() ? texts[i] : QString(); };
+    row.seller = text(0);
+    row.description = text(1);
+    row.category = text(2);
+    row.buyer = text(3);
+    row.price = text(4);
+    row.paid = text(5);
+    row.buyBack = text(6);
+    row.type = text(7);
+    return row;
+}
+
+// Prepares and runs `sql` with `values` bound in order; false on a failure of
+// either step, whose description is then in query.lastError().
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+void fail(ObjectListFillResult &result, const QSqlError &error)
+{
+    result.ok = false;
+    result.error = error.text().trimmed();
+    if (result.error.isEmpty())
+        result.error = QStringLiteral("Okänt databasfel");
+    result.errorNumber = error.nativeErrorCode();
+}
+
+} // namespace
+
+void LayoutObjectGrid(FlexGrid &grid)
+{
+    grid.setRow(0);
+    grid.setFormatString(QStringList{Translate("Objektnr"), Translate("Säljare"), Translate("Beskrivning"),
+                                     Translate("Köparenr"), Translate("Pris"), Translate("Betalt")}
+                             .join(QStringLiteral(" | ")));
+    const int widths[kObjectGridColumns] = {800, 900, 4000, 900, 900, 800};
+    for (int col = 0; col < kObjectGridColumns; ++col)
+        grid.setColWidthTwips(col, widths[col]);
+    grid.setRow(0);
+    grid.setColAlignment(kColDescription, FlexGrid::flexAlignLeftCenter);
+    grid.setColAlignment(kColPrice, FlexGrid::flexAlignRightTop);
+}
+
+QString ObjectRowDescription(const QString &description, const QString &category)
+{
+    QString oneLine = description;
+    oneLine.replace(u'\r', u' ');
+    oneLine.remove(u'\n');
+    return u'[' + category + QStringLiteral("] ") + oneLine;
+}
+
+bool WriteObjectRow(FlexGrid &grid, int row, const ObjectListRow &object, PaidText paidText,
+                    const QPixmap &bidIcon)
+{
+    if (row < 1 || row >= grid.rows() || grid.cols() < kObjectGridColumns)
+        return false;
+
+    QString paid;
+    if (paidText == PaidText::JaOrNej)
+        paid = Translate(object.paid == QLatin1String("Ja") ? QStringLiteral("Ja") : QStringLiteral("Nej"));
+    else
+        paid = Translate(object.paid);
+
+    const QString number = object.number.isNull() ? QString() : ObjectNumberText(object.number.toDouble());
+    const QString cells[kObjectGridColumns] = {number,
+                                               object.seller,
+                                               ObjectRowDescription(object.description, object.category),
+                                               object.buyer,
+                                               FormatAmountText(object.price),
+                                               paid};
+    const int keepRow = grid.row();
+    const int keepCol = grid.col();
+    grid.setRow(row);
+    // Styles of the row's earlier contents go first (a fresh row has none,
+    // and clearing what is not there costs nothing), then the texts.
+    for (int col = 0; col < kObjectGridColumns; ++col) {
+        grid.setCol(col);
+        grid.setCellBackColor(QColor());
+        grid.setCellForeColor(QColor());
+        grid.setCellFontBold(false);
+        grid.setCellPicture(QPixmap());
+    }
+    for (int col = 0; col < kObjectGridColumns; ++col)
+        grid.setTextMatrix(row, col, cells[col]);
+
+    grid.setCol(kColPaid);
+    if (object.paid == QLatin1String("Nej")) {
+        grid.setCellBackColor(kUnpaidBack);
+        grid.setCellForeColor(kUnpaidFore);
+        grid.setCellFontBold(true);
+    }
+    if (object.buyBack == QLatin1String("1")) {
+        grid.setCellBackColor(kBuyBackBack);
+        grid.setCellForeColor(kBuyBackFore);
+        grid.setCellFontBold(false);
+        grid.setText(Translate(QStringLiteral("Återköp")));
+    }
+    if (object.type == QLatin1String("A")) {
+        for (int col = kColObjectNumber; col <= kColPrice; ++col) {
+            grid.setCol(col);
+            grid.setCellForeColor(kBidOnlyFore);
+        }
+    }
+    if (!bidIcon.isNull()) {
+        grid.setCol(kColObjectNumber);
+        grid.setCellPicture(bidIcon);
+    }
+    grid.setRow(keepRow);
+    grid.setCol(keepCol);
+    return true;
+}
+
+ObjectListFillResult FillObjectGrid(FlexGrid &grid, const ObjectListFill &fill)
+{
+    ObjectListFillResult result;
+    const bool redraw = grid.redraw();
+    grid.setRedraw(false);
+    grid.setRow(0);
+
+    auto finish = [&](int rowsWritten) {
+        // Rows not reached (a failure part-way) are dropped.
+        grid.setRows(rowsWritten + 1);
+        result.rows = rowsWritten;
+        grid.setRedraw(redraw);
+        return result;
+    };
+
+    QSqlQuery count(gblConnection());
+    if (!run(count, QStringLiteral("SELECT count(*) FROM %1 WHERE auktionsnamn = ?").arg(Schema::kObjekt),
+             {fill.auction})
+        || !count.next()) {
+        fail(result, count.lastError());
+        return finish(0);
+    }
+    // The header alone drops every object row with its styles.
+    grid.setRows(1);
+    grid.setRows(int(count.value(0).toLongLong()) + 1);
+    count.finish();
+
+    // Which objects have advance bids: one query for the whole auction.
+    QSet<double> withBids;
+    QSqlQuery bids(gblConnection());
+    if (!run(bids, QStringLiteral("SELECT DISTINCT objektnummer FROM %1 WHERE auktionsnamn = ?").arg(Schema::kAnbud),
+             {fill.auction})) {
+        fail(result, bids.lastError());
+        return finish(0);
+    }
+    while (bids.next())
+        if (!bids.value(0).isNull())
+            withBids.insert(bids.value(0).toDouble());
+    bids.finish();
+
+    QSqlQuery objects(gblConnection());
+    if (!run(objects, objectSelect(), {fill.auction})) {
+        fail(result, objects.lastError());
+        return finish(0);
+    }
+
+    const bool translate = fill.language != QLatin1String("LANG_1");
+    QElapsedTimer sinceProgress;
+    int row = 1;
+    while (objects.next()) {
+        ObjectListRow object = rowFromQuery(objects);
+        if (translate) {
+            QString error;
+            object.description = TranslateDescription(object.description, fill.language, &error);
+            if (!error.isEmpty()) {
+                result.error = error;
+                return finish(row - 1);
+            }
+        }
+        // Another workstation may have added objects since the count.
+        if (row >= grid.rows())
+            grid.setRows(row + 1);
+        const bool hasBids = !object.number.isNull() && withBids.contains(object.number.toDouble());
+        WriteObjectRow(grid, row, object, fill.paidText, hasBids ? fill.bidIcon : QPixmap());
+
+        if (!object.number.isNull()) {
+            const double number = object.number.toDouble();
+            if (!result.largest || number > *result.largest)
+                result.largest = number;
+        }
+        if (fill.progress && (!sinceProgress.isValid() || sinceProgress.elapsed() >= kProgressIntervalMs)) {
+            fill.progress(object.number.isNull() ? QString() : ObjectNumberText(object.number.toDouble()),
+                          object.description);
+            sinceProgress.start();
+        }
+        ++row;
+    }
+    if (objects.lastError().isValid()) {
+        fail(result, objects.lastError());
+        return finish(row - 1);
+    }
+    result.ok = true;
+    return finish(row - 1);
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The object list grid: its six columns, the format of one object row, and
+// the filling of the whole grid from the database. The object list window
+// reloads through it, the opening of an auction fills the window's grid
+// through it, and the object view and bid windows rewrite one row with
+// WriteObjectRow after a save.
+
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class FlexGrid;
+class QSqlRecord;
+
+// Columns of the grid.
+enum ObjectGridColumn {
+    kColObjectNumber = 0,
+    kColSeller = 1,
+    kColDescription = 2,
+    kColBuyer = 3,
+    kColPrice = 4,
+    kColPaid = 5,
+    kObjectGridColumns = 6,
+};
+
+// Colours of the row styles.
+inline const QColor kUnpaidBack(255, 0, 0);
+inline const QColor kUnpaidFore(255, 255, 255);
+inline const QColor kBuyBackBack(255, 255, 255);
+inline const QColor kBuyBackFore(255, 0, 0);
+inline const QColor kBidOnlyFore(0, 0, 255);
+
+// One object as the grid shows it: the `objekt` columns the row is made of.
+struct ObjectListRow {
+    QVariant number;     // objektnr (a double; null when the row has none)
+    QString seller;      // kundnr_sälj
+    QString description; // beskrivning, or its dictionary translation
+    QString category;    // CATEGORY
+    QString buyer;       // kundnr_köp
+    QString price;       // pris, digits
+    QString paid;        // betald: "Ja", "Nej" or anything else
+    QString buyBack;     // återköp: "1" for a buy-back
+    QString type;        // typ: "A" for a bid-only object
+};
+
+// How the "Betalt" column reads `betald`.
+enum class PaidText {
+    Translated, // the stored text passed through Translate (the list's reload)
+    JaOrNej,    // "Ja" for exactly "Ja", "Nej" for anything else (opening an auction)
+};
+
+// Header captions (translated), column widths in twips and the alignments of
+// the description and price columns.
+void LayoutObjectGrid(FlexGrid &grid);
+
+// "[" + category + "] " + description, with every CR shown as one blank and
+// every LF removed, so that a row is always one line.
+QString ObjectRowDescription(const QString &description, const QString &category);
+
+// Writes the six cells of data row `row` and its styles: unpaid ("Nej": white
+// bold on red in "Betalt"), then buy-back ("1": "Återköp" red on white, not
+// bold), then bid-only ("A": blue text in columns 0 to 4); `bidIcon`, when not
+// null, goes into column 0. Styles the row had before are dropped first, so a
+// row can be rewritten after the object changed. False when `row` is no data
+// row of the grid.
+bool WriteObjectRow(FlexGrid &grid, int row, const ObjectListRow &object, PaidText paidText,
+                    const QPixmap &bidIcon);
+
+struct ObjectListFill {
+    QString auction;
+    QString language = QStringLiteral("LANG_1"); // dictionary column of the descriptions
+    PaidText paidText = PaidText::Translated;
+    QPixmap bidIcon;
+    // Called for the first object and then at most every 100 ms with the
+    // object's number and description, so that an opener can show progress
+    // and let its window repaint without slowing a long list down.
+    std::function<void(const QString &number, const QString &description)> progress;
+};
+
+struct ObjectListFillResult {
+    bool ok = false;
+    QString error;       // the failure's description
+    QString errorNumber; // the database's error code, when it gave one
+    int rows = 0;        // object rows written
+    std::optional<double> largest; // the largest object number listed
+};
+
+// Empties the grid's data rows and lists every object of the auction in
+// object-number order, painting once at the end. On a failure the rows
+// written so far stay and the rest are dropped.
+ObjectListFillResult FillObjectGrid(FlexGrid &grid, const ObjectListFill &fill);

@@ -1,0 +1,276 @@
+#pragma once
+// The object view: one object of the open auction while it is sold. The clerk
+// sees and edits its hammer price, buyer, paid state and buy-back with the
+// fees the buyer pays on top (VAT, buyer's fee, hammer fee, droit de suite),
+// saves it, steps through the auction's objects from the keyboard, and takes
+// a bidder over from the bid panel (valid advance bids, reserve, direct
+// winning bid). An icon opens a layer with the object's telephone bids.
+//
+// One window exists at a time. The opener sets gblCurrentObjectNumber and
+// calls Open(); moving to another object reloads the same window.
+//
+// The number of the object shown is the one the last load read
+// (LoadedObjectNumber). The number box TboxObjektnr only navigates: the clerk
+// may overwrite it to jump, but the save, the object-log entry, the row of
+// the object list, the telephone-bid layer and the extra description and
+// picture windows always work on the loaded object.
+//
+// The view knows nothing of the object list window. Whoever opens it wires
+// two things: setListRowWriter, which rewrites the saved object's row in the
+// list, and the signal closed(), after which the list is enabled again.
+//
+// The files: frmVisaObjekt.cpp (the window), frmVisaObjekt_load.cpp (loading
+// and fees), frmVisaObjekt_save.cpp (saving, closing), frmVisaObjekt_keys.cpp
+// (navigation, keyboard flow, focus, seller check) and frmVisaObjekt_bids.cpp
+// (bid panel, transfer, telephone-bid layer).
+
+#include "ObjectListGrid.h"
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class FlexGrid;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QToolButton;
+
+// Rewrites the saved object's row in the object list grid: the row whose
+// number cell reads `row.number` as the list shows it, or else the first row
+// with an empty number cell. The row's texts and styles are written as the
+// list's own loading writes them, with the bid icon in column 0 when
+// `hasAdvanceBids`. False, with the reason in *error, when the list has no
+// such row; nothing is written then.
+bool RewriteObjectListRow(FlexGrid &grid, const ObjectListRow &row, bool hasAdvanceBids, const QPixmap &bidIcon,
+                          QString *error);
+
+// One valid advance bid as the bid panel lists it.
+struct PanelBid {
+    QString customer;   // `anbud`.`kundnr` as stored
+    QString amountText; // `anbud`.`pris` as stored
+    bool alternative = false;
+};
+
+// The valid advance bids on the object `number` of `auction`, in the order
+// they were stored: every ordinary bid, and every alternative bid unless its
+// bidder has bought, in this auction, the object the bid is linked to. Bids
+// count only while the object itself exists. False, with the database's
+// description in *error, when a query failed.
+bool ReadValidBids(const QString &auction, double number, QList<PanelBid> *bids, QString *error);
+
+class frmVisaObjekt : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The open view, or nullptr.
+    static frmVisaObjekt *Instance();
+    // Shows the object gblCurrentObjectNumber: loads a new view, or moves the
+    // open one there (asking "Spara ändringarna?" first when it holds unsaved
+    // edits). Returns the view, or nullptr when the object could not be
+    // loaded: that view closes by itself (emitting closed()) once control
+    // returns to the event loop.
+    static frmVisaObjekt *Open();
+
+    ~frmVisaObjekt() override;
+
+    // Rewrites the object list's row of a saved object. Returns false with a
+    // description when it could not; the save then reports it (the object is
+    // stored all the same).
+    using ListRowWriter = std::function<bool(const ObjectListRow &row, bool hasAdvanceBids, QString *error)>;
+    void setListRowWriter(ListRowWriter writer);
+
+    // The number of the object the view shows; nullopt before a load has
+    // succeeded.
+    std::optional<double> LoadedObjectNumber() const { return loadedNumber_; }
+
+    // True while the view holds no unsaved edit.
+    bool bSparat = false;
+    // `droitdesuit` of the loaded row: the recalculation reads it, not checkDDS.
+    QString DROITDESUITE;
+
+    // --- Controls (named as the window designs them) -------------------------
+
+    QSlider *Slider1 = nullptr;
+    QLabel *Picture3 = nullptr; // previous object
+    QLineEdit *TboxObjektnr = nullptr;
+    QLabel *Picture1 = nullptr; // next object
+    QLabel *labObjektnr = nullptr;
+    QToolButton *cmdExtraText = nullptr;
+    QToolButton *cmdPicture = nullptr;
+
+    QPlainTextEdit *tboxBeskrivning = nullptr;
+    QLabel *Label7 = nullptr; // "SäljareNr"
+    QLineEdit *tboxSäljare = nullptr;
+    QLineEdit *tboxKassa = nullptr;
+    QLineEdit *tboxSkick = nullptr;
+    QComboBox *cboCategory = nullptr;
+    QLineEdit *TboxStartPrice = nullptr;
+    QLineEdit *tboxUtropspris = nullptr;
+    QLineEdit *tboxBevakning = nullptr;
+    QCheckBox *CheckTyp = nullptr;
+    QFrame *picobjektTyp = nullptr;
+    QLabel *labobjektTyp = nullptr;
+    QCheckBox *checkDDS = nullptr;
+    QCheckBox *checkÅterköp = nullptr;
+    QLabel *Picture8 = nullptr;
+
+    QLineEdit *tboxPrisIKr = nullptr;
+    QLabel *labMoms = nullptr;
+    QLineEdit *tboxMoms = nullptr;
+    QLabel *labKöpareAvg = nullptr;
+    QLineEdit *tboxKöpareAvg = nullptr;
+    QLabel *labSlagavgift = nullptr;
+    QLineEdit *tboxSlagAvgift = nullptr;
+    QLabel *labDDS = nullptr;
+    QLineEdit *tboxDroitDeSuit = nullptr;
+    QLabel *labPrisInkmoms = nullptr;
+    QLineEdit *tboxPrisInkMoms = nullptr;
+    QLineEdit *tboxAuktionsnr = nullptr;
+    QRadioButton *optJa = nullptr;
+    QRadioButton *optNej = nullptr;
+    QPushButton *cmdRäknaOm = nullptr; // hidden
+
+    // Bid panel ("Notarieruta").
+    QLabel *Picture2 = nullptr; // bid icon
+    QLabel *labAnbud = nullptr;
+    QPushButton *cmdAnbud = nullptr; // hidden
+    FlexGrid *MSFlexGrid1 = nullptr;
+    QLabel *Label11 = nullptr;
+    QLineEdit *tboxLägstaVinnandeBud = nullptr;
+    QLabel *Picture6 = nullptr;
+    QPushButton *Command3 = nullptr; // "<<  Överför data"
+    QLabel *FlexGridUserImg = nullptr;
+    QLabel *FlexGridUserImgAlternativbud = nullptr;
+    QLabel *imgBidLow = nullptr;
+    QLabel *imgBidHeigh = nullptr;
+    QLabel *PicTelefonbud = nullptr;
+    QFrame *LayerTelefonbud = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *Label9 = nullptr; // "Stäng" on the layer
+    QLabel *LabTelefonbud = nullptr;
+
+    QCheckBox *CheckTabStandard = nullptr;
+    QCheckBox *CheckPrintKvittoSmall = nullptr;
+    QPushButton *Command1 = nullptr; // "Spara"
+    QPushButton *Command2 = nullptr; // "Kvitto F9"
+    QPushButton *cmdStäng = nullptr;
+    QLabel *Picture7 = nullptr;
+    QPushButton *CmdPrintKvittoSmallStandardPrinter = nullptr;
+    QPushButton *Command10 = nullptr;
+
+    QAction *mnuSpara = nullptr;
+    QAction *mnuStäng = nullptr;
+    QAction *mnuNästaObjekt = nullptr;
+    QAction *mnuFöregåendeObjekt = nullptr;
+    QAction *mnuKvittoTillSkrivare = nullptr;
+    QAction *mnuKvittoTillExcel = nullptr;
+    QAction *mnuKarta = nullptr;
+
+    // --- Handlers (plain members: moc does not take the window's Swedish
+    // names; connections use member-function pointers) ------------------------
+
+    // Loads the object gblCurrentObjectNumber of gblCurrentAuction and ends
+    // clean (bSparat true, "Spara" disabled). On a failure it shows why and
+    // closes the view (without the save question); false then.
+    bool Form_Load();
+    // Recomputes the fee boxes and the total from the price box; false when
+    // the price is no number or the fees cannot be computed (reported).
+    bool cmdRäknaOm_Click();
+
+    // The save. True when the object's row was written; false when a check
+    // refused it, the clerk cancelled it or the update failed, and the view
+    // then stays unsaved.
+    bool Command1_Click();
+    void mnuSpara_Click();
+    void cmdStäng_Click();
+    void mnuStäng_Click();
+
+    void mnuNästaObjekt_Click();
+    void mnuFöregåendeObjekt_Click();
+    void Picture1_Click();
+    void Picture3_Click();
+    void Slider1_Click();
+
+    void cmdAnbud_Click();
+    void visaBevakning();
+    void MSFlexGrid1_DblClick();
+    void Command3_Click();
+    void PicTelefonbud_Click();
+    void Label9_Click();
+
+    void Picture6_Click();
+    void Picture7_Click();
+    void Picture8_Click();
+    void cmdExtraText_Click();
+    void cmdPicture_Click();
+    // "SäljareNr": the seller picker, which writes into tboxSäljare.
+    void Label7_Click();
+    void mnuKarta_Click();
+
+Q_SIGNALS:
+    // The view has closed (whatever closed it): the object list is to be
+    // enabled again.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class Move { Previous, Next, Slider, Typed };
+
+    frmVisaObjekt();
+    void buildWindow();
+    void buildMenus();
+    void connectHandlers();
+    void centreOnScreen();
+    void forgetInstance();
+
+    // Loading (frmVisaObjekt_load.cpp).
+    bool failLoad(const QString &message);
+    void applyTabOrder(bool standard);
+    void showBidOnlyWarning(bool shown);
+
+    // Saving (frmVisaObjekt_save.cpp).
+    void rewriteListRow(const ObjectListRow &row);
+
+    // Navigation and keys (frmVisaObjekt_keys.cpp).
+    void moveTo(Move move);
+    bool enterPressed(QWidget *control);
+    void gotFocus(QWidget *control);
+    void lostFocus(QWidget *control);
+    void markUnsaved();
+    void sellerCheck();
+    void CheckTabStandard_Click();
+    void CheckPrintKvittoSmall_Click();
+    void CheckTyp_Click();
+
+    // Bid panel (frmVisaObjekt_bids.cpp).
+    void layOutBidGrid();
+    void fillTelephoneLayer();
+
+    std::optional<double> loadedNumber_;
+    bool loadFailed_ = false;
+    bool translated_ = false;
+    // Set while the view puts the focus somewhere after a reload, so that the
+    // box losing it does not act on the object just loaded.
+    bool movingFocus_ = false;
+    bool settingSlider_ = false;
+    // Bid rows of the panel (0 for the reserve-only panel).
+    int panelBidRows_ = 0;
+    // The focusable controls in the window's designed order.
+    QList<QWidget *> designOrder_;
+    ListRowWriter listRowWriter_;
+};

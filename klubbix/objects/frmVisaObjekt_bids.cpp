@@ -1,0 +1,285 @@
+// The object view's bid panel: the valid advance bids with the reserve and
+// the direct winning bid, the transfer of a bidder into the view, and the
+// layer listing the object's telephone bids. Nothing here writes to the
+// database.
+
+#include "frmVisaObjekt.h"
+
+#include "BidRules.h"
+#include "CurrentAuction.h"
+#include "FlexGrid.h"
+#include "MessageBox.h"
+#include "Money.h"
+#include "Schema.h"
+#include "modAccessHandler.h"
+#include "modLang.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QColor kReserveBack(255, 255, 0);
+const QColor kBelowReserveFore(255, 0, 0);
+
+QString errorText(const QSqlQuery &query)
+{
+    const QString text = query.lastError().text().trimmed();
+    return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
+}
+
+bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+// The object's reserve; nullopt in *reserve when the object has no row.
+bool readReserve(double number, std::optional<QString> *reserve, QString *error)
+{
+    QSqlQuery query(gblConnection());
+    if (!prepareAndRun(query,
+                       QStringLiteral("SELECT bevakningspris FROM %1 WHERE auktionsnamn = ? AND objektnr = ?")
+                           .arg(Schema::kObjekt),
+                       {gblCurrentAuction, number})) {
+        *error = errorText(query);
+        return false;
+    }
+    reserve->reset();
+    if (query.next())
+        *reserve = query.value(0).isNull() ? QString() : query.value(0).toString();
+    return true;
+}
+
+// A stored amount that is no whole number.
+QString notANumber(const QString &text)
+{
+    return Translate(QStringLiteral("Värdet är inget tal:")) + u' ' + text;
+}
+
+} // namespace
+
+bool ReadValidBids(const QString &auction, double number, QList<PanelBid> *bids, QString *error)
+{
+    bids->clear();
+    // The bids on the object, while the object exists.
+    QSqlQuery query(gblConnection());
+    if (!prepareAndRun(query,
+                       QStringLiteral("SELECT a.kundnr, a.pris, a.REF_OBJEKTNUMMER FROM %1 AS a, %2 AS o "
+                                      "WHERE a.objektnummer = ? AND a.auktionsnamn = ? "
+                                      "AND a.auktionsnamn = o.auktionsnamn AND a.objektnummer = o.objektnr "
+                                      "ORDER BY a.rowid")
+                           .arg(Schema::kAnbud, Schema::kObjekt),
+                       {number, auction})) {
+        *error = errorText(query);
+        return false;
+    }
+    QList<LinkedBid> linked;
+    QList<PanelBid> rows;
+    while (query.next()) {
+        PanelBid row;
+        row.customer = query.value(0).isNull() ? QString() : query.value(0).toString();
+        row.amountText = query.value(1).isNull() ? QString() : query.value(1).toString();
+        LinkedBid bid;
+        bid.customer = row.customer;
+        if (!query.value(2).isNull()) {
+            bid.linkedObject = query.value(2).toDouble();
+            row.alternative = true;
+        }
+        rows.append(row);
+        linked.append(bid);
+    }
+
+    // The objects of this auction that the alternative bids stand in for,
+    // with their buyers.
+    QList<Purchase> purchases;
+    QSqlQuery sold(gblConnection());
+    if (!prepareAndRun(sold,
+                       QStringLiteral("SELECT objektnr, kundnr_köp FROM %1 WHERE auktionsnamn = ? AND objektnr IN "
+                                      "(SELECT REF_OBJEKTNUMMER FROM %2 WHERE auktionsnamn = ? AND objektnummer = ? "
+                                      "AND REF_OBJEKTNUMMER IS NOT NULL)")
+                           .arg(Schema::kObjekt, Schema::kAnbud),
+                       {auction, auction, number})) {
+        *error = errorText(sold);
+        return false;
+    }
+    while (sold.next())
+        purchases.append(Purchase{sold.value(0).toDouble(), sold.value(1).toString()});
+
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (!ValidBids({linked[i]}, purchases).isEmpty())
+            bids->append(rows[i]);
+    return true;
+}
+
+void frmVisaObjekt::layOutBidGrid()
+{
+    FlexGrid &grid = *MSFlexGrid1;
+    grid.clear();
+    grid.setFormatString(Translate(QStringLiteral("Kundnr")) + QStringLiteral(" | ") + Translate(QStringLiteral("Bud")) +
+                         QStringLiteral(" | ") + Translate(QStringLiteral("Bevakning")));
+    const int widths[] = {900, 800, 1300};
+    for (int col = 0; col < 3; ++col)
+        grid.setColWidthTwips(col, widths[col]);
+    grid.setRows(1);
+}
+
+void frmVisaObjekt::cmdAnbud_Click()
+{
+    cmdAnbud->setEnabled(false);
+    FlexGrid &grid = *MSFlexGrid1;
+    layOutBidGrid();
+    panelBidRows_ = 0;
+    if (!loadedNumber_)
+        return;
+    const double number = *loadedNumber_;
+
+    QString error;
+    QList<PanelBid> bids;
+    if (!ReadValidBids(gblCurrentAuction, number, &bids, &error)) {
+        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+        return;
+    }
+    // Each bid goes in under the header; the sort then puts the highest first.
+    int rows = 0;
+    for (const PanelBid &bid : std::as_const(bids)) {
+        grid.addItem(QStringList{bid.customer, bid.amountText}, 1);
+        ++rows;
+        grid.setRow(1);
+        grid.setCol(0);
+        grid.setCellPicture(bid.alternative ? FlexGridUserImgAlternativbud->pixmap() : FlexGridUserImg->pixmap());
+    }
+    panelBidRows_ = rows;
+    if (rows == 0) {
+        visaBevakning();
+        return;
+    }
+    grid.setCol(1);
+    grid.sort(FlexGrid::flexSortNumericDescending);
+
+    QList<qint64> amounts;
+    for (int row = 1; row <= rows; ++row) {
+        const std::optional<qint64> amount = IntOfNumberText(grid.textMatrix(row, 1));
+        if (!amount) {
+            MsgBox(notANumber(grid.textMatrix(row, 1)), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+            return;
+        }
+        amounts.append(*amount);
+    }
+
+    // The reserve beside the highest bid: yellow, and red with its own
+    // marker while the highest bid does not reach it.
+    std::optional<QString> reserve;
+    if (!readReserve(number, &reserve, &error)) {
+        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+        return;
+    }
+    if (reserve) {
+        grid.setTextMatrix(1, 2, *reserve);
+        if (!reserve->isEmpty()) {
+            grid.setRow(1);
+            grid.setCol(2);
+            grid.setCellBackColor(kReserveBack);
+            grid.setCellPicture(imgBidLow->pixmap());
+            const std::optional<qint64> reserveAmount = IntOfNumberText(*reserve);
+            if (!reserveAmount) {
+                MsgBox(notANumber(*reserve), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+                return;
+            }
+            if (amounts.first() < *reserveAmount) {
+                grid.setCellForeColor(kBelowReserveFore);
+                grid.setCellPicture(imgBidHeigh->pixmap());
+                grid.setCellFontBold(true);
+            } else {
+                grid.setCol(1);
+                grid.setCellFontBold(true);
+            }
+        }
+    }
+
+    if (const std::optional<qint64> direct = DirectWinningBid(amounts))
+        tboxLägstaVinnandeBud->setText(QString::number(*direct));
+    // A transfer without a click takes the highest bidder.
+    grid.setRow(1);
+    grid.setCol(0);
+}
+
+void frmVisaObjekt::visaBevakning()
+{
+    FlexGrid &grid = *MSFlexGrid1;
+    layOutBidGrid();
+    grid.setRows(2);
+    panelBidRows_ = 0;
+    if (!loadedNumber_)
+        return;
+    QString error;
+    std::optional<QString> reserve;
+    if (!readReserve(*loadedNumber_, &reserve, &error)) {
+        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+        return;
+    }
+    if (reserve) {
+        grid.setTextMatrix(1, 2, *reserve);
+        if (!reserve->isEmpty()) {
+            grid.setRow(1);
+            grid.setCol(2);
+            grid.setCellBackColor(kReserveBack);
+            grid.setCellFontBold(true);
+        }
+    }
+    grid.setRow(1);
+}
+
+void frmVisaObjekt::MSFlexGrid1_DblClick()
+{
+    // The reserve-only panel holds no bidder to take over.
+    const int row = MSFlexGrid1->row();
+    if (panelBidRows_ == 0 || row < 1 || row > panelBidRows_)
+        return;
+    tboxAuktionsnr->setText(MSFlexGrid1->textMatrix(row, 0));
+    tboxPrisIKr->setText(tboxLägstaVinnandeBud->text());
+    cmdRäknaOm_Click();
+}
+
+void frmVisaObjekt::Command3_Click() { MSFlexGrid1_DblClick(); }
+
+// --- Telephone bids --------------------------------------------------------------
+
+void frmVisaObjekt::PicTelefonbud_Click()
+{
+    LayerTelefonbud->setVisible(LayerTelefonbud->isHidden());
+    if (!LayerTelefonbud->isHidden())
+        LayerTelefonbud->raise();
+    fillTelephoneLayer();
+}
+
+void frmVisaObjekt::Label9_Click() { LayerTelefonbud->setVisible(LayerTelefonbud->isHidden()); }
+
+void frmVisaObjekt::fillTelephoneLayer()
+{
+    LabTelefonbud->clear();
+    if (!loadedNumber_)
+        return;
+    QSqlQuery query(gblConnection());
+    if (!prepareAndRun(query,
+                       QStringLiteral("SELECT KUNDNR, NOTERING FROM %1 WHERE OBJEKTNUMMER = ? AND AUKTIONSNAMN = ? "
+                                      "ORDER BY rowid")
+                           .arg(Schema::kTelefonBud),
+                       {*loadedNumber_, gblCurrentAuction})) {
+        MsgBox(errorText(query), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+        return;
+    }
+    QString lines;
+    while (query.next())
+        lines += Translate(QStringLiteral("Kundnr")) + QStringLiteral(": ") + query.value(0).toString() +
+                 QStringLiteral(" - ") + query.value(1).toString() + u'\n';
+    LabTelefonbud->setText(lines);
+}

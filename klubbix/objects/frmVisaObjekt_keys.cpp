@@ -1,0 +1,306 @@
+// The object view's navigation and keyboard flow: previous, next, slider and
+// typed number; the Enter chain that recalculates, saves and moves on; the
+// focus colours; the edits that leave the view unsaved; the seller check;
+// the view's two settings check boxes.
+
+#include "frmVisaObjekt.h"
+
+#include "BidRules.h"
+#include "CurrentAuction.h"
+#include "MessageBox.h"
+#include "ObjectNumbers.h"
+#include "Schema.h"
+#include "modAccessHandler.h"
+#include "modFilSparning.h"
+#include "modHelpFunktions.h"
+#include "modLang.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QColor kYellow(255, 255, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kRed(255, 0, 0);
+
+void setBackColor(QWidget *control, const QColor &color)
+{
+    QPalette palette = control->palette();
+    if (qobject_cast<QAbstractButton *>(control)) {
+        control->setAutoFillBackground(true);
+        palette.setColor(QPalette::Window, color);
+        palette.setColor(QPalette::Button, color);
+    } else {
+        palette.setColor(QPalette::Base, color);
+    }
+    control->setPalette(palette);
+}
+
+} // namespace
+
+// --- Moving to another object ----------------------------------------------------
+
+void frmVisaObjekt::mnuNästaObjekt_Click() { moveTo(Move::Next); }
+void frmVisaObjekt::mnuFöregåendeObjekt_Click() { moveTo(Move::Previous); }
+void frmVisaObjekt::Picture1_Click() { mnuNästaObjekt_Click(); }
+void frmVisaObjekt::Picture3_Click() { mnuFöregåendeObjekt_Click(); }
+void frmVisaObjekt::Slider1_Click() { moveTo(Move::Slider); }
+
+void frmVisaObjekt::moveTo(Move move)
+{
+    // Previous, next and a typed number start from the number in the box,
+    // which the clerk may have overwritten; a text that is no number goes
+    // nowhere.
+    double from = Slider1->value();
+    if (move != Move::Slider) {
+        const std::optional<double> typed = ParseObjectNumber(TboxObjektnr->text());
+        if (!typed)
+            return;
+        from = *typed;
+    }
+
+    // The question comes before the search. A save that does not go through
+    // keeps the view on its object with the edits.
+    if (!bSparat && !loadFailed_) {
+        if (MsgBox(Translate(QStringLiteral("Spara ändringarna?")), QMessageBox::NoIcon, QString(),
+                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
+            !Command1_Click())
+            return;
+    }
+
+    if (move == Move::Previous)
+        showBidOnlyWarning(false);
+
+    QString condition;
+    QString noRow;
+    switch (move) {
+    case Move::Previous:
+        condition = QStringLiteral("objektnr < ? ORDER BY objektnr DESC");
+        noRow = QStringLiteral("Det finns inte något 'föregående objekt'");
+        break;
+    case Move::Next:
+        condition = QStringLiteral("objektnr > ? ORDER BY objektnr ASC");
+        noRow = QStringLiteral("Det finns inte något 'nästa objekt'");
+        break;
+    case Move::Slider:
+        condition = QStringLiteral("objektnr = ?");
+        noRow = QStringLiteral("Det finns inte något 'nästa objekt'");
+        break;
+    case Move::Typed:
+        condition = QStringLiteral("objektnr = ?");
+        noRow = QStringLiteral("Objektnummer saknas!");
+        break;
+    }
+    QSqlQuery query(gblConnection());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT objektnr, typ FROM %1 WHERE auktionsnamn = ? AND %2 LIMIT 1")
+                           .arg(Schema::kObjekt, condition))) {
+        MsgBox(query.lastError().text().trimmed(), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+        return;
+    }
+    query.addBindValue(gblCurrentAuction);
+    query.addBindValue(from);
+    if (!query.exec()) {
+        MsgBox(query.lastError().text().trimmed(), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+        return;
+    }
+    if (!query.next()) {
+        MsgBox(Translate(noRow), QMessageBox::Information);
+        return;
+    }
+    const double found = query.value(0).toDouble();
+    query.finish();
+
+    // The direct winning bid belongs to the object left behind.
+    tboxLägstaVinnandeBud->clear();
+    gblCurrentObjectNumber = found;
+    bSparat = false;
+    if (!Form_Load())
+        return;
+
+    QWidget *focus = tboxPrisIKr;
+    if ((move == Move::Next || move == Move::Typed) && !CheckTabStandard->isChecked())
+        focus = tboxKassa;
+    // The box that loses the focus now belongs to the object just loaded: it
+    // must not act on it as if the clerk had left it.
+    movingFocus_ = true;
+    focus->setFocus(Qt::OtherFocusReason);
+    movingFocus_ = false;
+}
+
+// --- Keyboard flow -----------------------------------------------------------------
+
+bool frmVisaObjekt::enterPressed(QWidget *control)
+{
+    if (control == TboxObjektnr) {
+        moveTo(Move::Typed);
+        return true;
+    }
+    if (control == tboxPrisIKr) {
+        cmdRäknaOm_Click();
+        if (!Command1_Click())
+            return true;
+        tboxAuktionsnr->setFocus(Qt::OtherFocusReason);
+        // Moving away from the buyer box by anything but its Enter asks
+        // again, so that the buyer typed next is not lost.
+        bSparat = false;
+        return true;
+    }
+    if (control == tboxAuktionsnr || control == optJa || control == optNej) {
+        cmdRäknaOm_Click();
+        if (!Command1_Click())
+            return true;
+        // The small receipt prints only through its button's own handler,
+        // which decides itself whether this object gets one.
+        if (CheckPrintKvittoSmall->isChecked())
+            CmdPrintKvittoSmallStandardPrinter->click();
+        mnuNästaObjekt_Click();
+        return true;
+    }
+    if (control == checkÅterköp) {
+        cmdRäknaOm_Click();
+        Command1_Click();
+        return true;
+    }
+    if (control == tboxKassa) {
+        tboxBeskrivning->setFocus(Qt::OtherFocusReason);
+        if (gblVatFree != 0) {
+            tboxBeskrivning->selectAll();
+            bSparat = false;
+        }
+        return true;
+    }
+    if (control == tboxSäljare) {
+        tboxKassa->setFocus(Qt::OtherFocusReason);
+        if (gblVatFree != 0) {
+            tboxKassa->selectAll();
+            bSparat = false;
+        }
+        return true;
+    }
+    // Enter in the description starts a new line; elsewhere it does nothing.
+    return false;
+}
+
+// --- Focus ---------------------------------------------------------------------------
+
+void frmVisaObjekt::gotFocus(QWidget *control)
+{
+    if (control == tboxPrisIKr || control == tboxAuktionsnr || control == tboxBevakning ||
+        control == tboxUtropspris) {
+        setBackColor(control, kYellow);
+        static_cast<QLineEdit *>(control)->setSelection(0, 55);
+    } else if (control == tboxBeskrivning) {
+        setBackColor(control, kYellow);
+        tboxBeskrivning->selectAll();
+    } else if (control == tboxKassa || control == tboxSäljare || control == optJa || control == optNej) {
+        setBackColor(control, kYellow);
+    }
+}
+
+void frmVisaObjekt::lostFocus(QWidget *control)
+{
+    if (control == tboxPrisIKr) {
+        setBackColor(control, kWhite);
+        cmdRäknaOm_Click();
+    } else if (control == tboxAuktionsnr) {
+        setBackColor(control, kWhite);
+        // Cash-desk order: an object sold without a buyer number is a cash
+        // sale, paid at once.
+        if (gblSettings.StandardTabOrder == 0 && tboxAuktionsnr->text().isEmpty())
+            optJa->setChecked(true);
+    } else if (control == tboxBevakning || control == tboxUtropspris || control == tboxBeskrivning ||
+               control == tboxKassa) {
+        setBackColor(control, kWhite);
+    } else if (control == optJa || control == optNej) {
+        setBackColor(control, palette().color(QPalette::Window));
+    } else if (control == tboxSäljare) {
+        sellerCheck();
+    }
+}
+
+// --- Unsaved edits ---------------------------------------------------------------------
+
+void frmVisaObjekt::markUnsaved()
+{
+    bSparat = false;
+    Command1->setEnabled(true);
+}
+
+void frmVisaObjekt::CheckTyp_Click()
+{
+    Command1->setEnabled(true);
+    showBidOnlyWarning(CheckTyp->isChecked());
+}
+
+// --- Seller check -------------------------------------------------------------------------
+
+void frmVisaObjekt::sellerCheck()
+{
+    const QString typed = tboxSäljare->text().trimmed();
+    if (typed.isEmpty())
+        return;
+    auto refuse = [this](const QString &message, bool emptyBox) {
+        setBackColor(tboxSäljare, kRed);
+        MsgBox(message, QMessageBox::Critical);
+        if (emptyBox)
+            tboxSäljare->clear();
+        movingFocus_ = true;
+        tboxSäljare->setFocus(Qt::OtherFocusReason);
+        movingFocus_ = false;
+        setBackColor(tboxSäljare, kWhite);
+    };
+    if (typed.contains(u'\'')) {
+        refuse(Translate(QStringLiteral("Ett olovligt tecken har används: '")), false);
+        return;
+    }
+    // Only a customer number goes into the statement.
+    bool isNumber = false;
+    const qint64 customer = IsDigitsOnly(typed) ? typed.toLongLong(&isNumber) : 0;
+    if (!isNumber) {
+        refuse(Translate(QStringLiteral("Felaktigt tecken givet som 'Kundnr'")), true);
+        return;
+    }
+    QSqlQuery query(gblConnection());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE kundnr = ?").arg(Schema::kKund))) {
+        refuse(query.lastError().text().trimmed(), true);
+        return;
+    }
+    query.addBindValue(customer);
+    if (!query.exec() || !query.next()) {
+        refuse(query.lastError().text().trimmed(), true);
+        return;
+    }
+    if (query.value(0).toLongLong() == 0) {
+        refuse(Translate(QStringLiteral("Det finns ingen kund med detta 'KundNr'")), true);
+        return;
+    }
+    setBackColor(tboxSäljare, kWhite);
+    const QString normalized = NormalizedCustomerNumber(typed);
+    if (tboxSäljare->text() != normalized)
+        tboxSäljare->setText(normalized);
+}
+
+// --- Settings of the view ----------------------------------------------------------------------
+
+// Both change the settings record in memory only; it reaches auktion.sav
+// with the next whole-record write.
+void frmVisaObjekt::CheckTabStandard_Click()
+{
+    gblSettings.StandardTabOrder = CheckTabStandard->isChecked() ? -1 : 0;
+}
+
+void frmVisaObjekt::CheckPrintKvittoSmall_Click()
+{
+    gblSettings.AutoPrintSmallReceipt = CheckPrintKvittoSmall->isChecked() ? -1 : 0;
+}

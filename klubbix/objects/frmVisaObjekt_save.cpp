@@ -1,0 +1,320 @@
+// The object view's save: the questions and checks before it, the automatic
+// buyer from the advance bids, the object-log entry and the row update in one
+// transaction, the object list's row afterwards; and closing the view.
+
+#include "frmVisaObjekt.h"
+
+#include "BidRules.h"
+#include "CurrentAuction.h"
+#include "FlexGrid.h"
+#include "MessageBox.h"
+#include "Money.h"
+#include "Numbers.h"
+#include "ObjectNumbers.h"
+#include "Schema.h"
+#include "WaitCursor.h"
+#include "modAccessHandler.h"
+#include "modHelpFunktions.h"
+#include "modLang.h"
+#include "modLog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace {
+
+// A database failure as the save reports it: the description directly
+// followed by the database's error number, untranslated.
+void reportDatabaseError(const QSqlError &error)
+{
+    QString text = error.text().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("Okänt databasfel");
+    MsgBox(text + error.nativeErrorCode(), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+}
+
+// A reserve or price box as a whole number: 0 when empty, a Swedish number
+// rounded (halves to even); nullopt for anything else.
+std::optional<qint64> wholeOf(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return 0;
+    const std::optional<double> value = ParseSwedishNumber(text);
+    if (!value || std::fabs(*value) > 1e15)
+        return std::nullopt;
+    return qint64(RoundHalfEven(*value));
+}
+
+// A box that passed the digit check, as the whole number it holds; the empty
+// text stays empty.
+QString digitsValue(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? QStringLiteral("") : QString::number(trimmed.toLongLong());
+}
+
+// The description on one line, as the log and the list show it.
+QString oneLine(QString text)
+{
+    text.replace(u'\r', u' ');
+    text.remove(u'\n');
+    return text;
+}
+
+} // namespace
+
+bool RewriteObjectListRow(FlexGrid &grid, const ObjectListRow &row, bool hasAdvanceBids, const QPixmap &bidIcon,
+                          QString *error)
+{
+    const QString number = ObjectNumberText(row.number.toDouble());
+    for (int r = 1; r < grid.rows(); ++r) {
+        const QString cell = grid.textMatrix(r, kColObjectNumber);
+        if (!cell.isEmpty() && cell != number)
+            continue;
+        if (!WriteObjectRow(grid, r, row, PaidText::JaOrNej, hasAdvanceBids ? bidIcon : QPixmap()))
+            break;
+        grid.setColAlignment(kColDescription, FlexGrid::flexAlignLeftCenter);
+        return true;
+    }
+    if (error)
+        *error = Translate(QStringLiteral("Objektet finns inte i objektlistan.")) + u' ' + number;
+    return false;
+}
+
+void frmVisaObjekt::mnuSpara_Click() { Command1_Click(); }
+
+bool frmVisaObjekt::Command1_Click()
+{
+    // Only the object that was loaded can be saved, and only to its own row.
+    if (loadFailed_ || !loadedNumber_)
+        return false;
+    const double number = *loadedNumber_;
+
+    // A bid-only object takes its price from its bids.
+    if (CheckTyp->isChecked()) {
+        QSqlQuery stored(gblConnection());
+        stored.setForwardOnly(true);
+        if (!stored.prepare(QStringLiteral("SELECT pris FROM %1 WHERE objektnr = ? AND auktionsnamn = ?")
+                                .arg(Schema::kObjekt))) {
+            reportDatabaseError(stored.lastError());
+            return false;
+        }
+        stored.addBindValue(number);
+        stored.addBindValue(gblCurrentAuction);
+        if (!stored.exec()) {
+            reportDatabaseError(stored.lastError());
+            return false;
+        }
+        if (stored.next() && !stored.value(0).isNull() && stored.value(0).toString() != tboxPrisIKr->text()) {
+            const QString question =
+                Translate(QStringLiteral("Objektet är ett 'anbudsobjekt' vilket endast bör uppdateras via anbud! "
+                                         "Ändrar du priset kommer kanske slupriset att misstämma.")) +
+                QStringLiteral("\nVill du avbryta sparning?");
+            if (MsgBox(question, QMessageBox::NoIcon, QStringLiteral("Anbudsobjekt"),
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+                return false;
+        }
+    }
+
+    // The reserve against the price.
+    const std::optional<qint64> reserve = wholeOf(tboxBevakning->text());
+    const std::optional<qint64> price = wholeOf(tboxPrisIKr->text());
+    if (!reserve || !price) {
+        MsgBox(Translate(QStringLiteral("Fel inträffade förmodligen på grund av felaktig inmatning av siffra!")),
+               QMessageBox::Critical, QStringLiteral("Info"));
+        return false;
+    }
+    if (*reserve > *price && !checkÅterköp->isChecked() &&
+        MsgBox(Translate(QStringLiteral("Bevakningspris är större än angivet pris. Vill du avbryta?")),
+               QMessageBox::Question, QString(), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        return false;
+
+    std::optional<WaitCursor> wait;
+    wait.emplace();
+    auto refuse = [&wait](const char *message) {
+        wait.reset();
+        MsgBox(Translate(QString::fromUtf8(message)), QMessageBox::Critical);
+        return false;
+    };
+    auto failed = [&wait](const QSqlError &error) {
+        wait.reset();
+        reportDatabaseError(error);
+        return false;
+    };
+
+    for (const QString &text : {tboxBeskrivning->toPlainText(), tboxAuktionsnr->text(), tboxPrisIKr->text(),
+                                tboxUtropspris->text(), tboxBevakning->text(), TboxStartPrice->text(),
+                                tboxSäljare->text(), tboxKassa->text(), tboxSkick->text(), cboCategory->currentText()})
+        if (text.contains(u'\''))
+            return refuse("Ett olovligt tecken har används: '");
+
+    if (tboxPrisIKr->text().trimmed().isEmpty())
+        tboxPrisIKr->setText(QStringLiteral("0"));
+    const QString paid = optJa->isChecked() ? QStringLiteral("Ja") : QStringLiteral("Nej");
+
+    if (!IsDigitsOnly(tboxAuktionsnr->text()))
+        return refuse("Felaktigt tecken givet som 'Kundnr'");
+    if (!tboxAuktionsnr->text().trimmed().isEmpty())
+        tboxAuktionsnr->setText(NormalizedCustomerNumber(tboxAuktionsnr->text()));
+    if (!IsDigitsOnly(tboxPrisIKr->text()) || !IsDigitsOnly(TboxStartPrice->text()))
+        return refuse("Felaktigt tecken givet som 'Pris....'");
+    if (!IsDigitsOnly(tboxBevakning->text()))
+        return refuse("Felaktigt tecken givet som 'Bevakningspris'");
+    const qint64 priceAmount = tboxPrisIKr->text().trimmed().toLongLong();
+
+    // The buyer must be a customer.
+    QString buyer = tboxAuktionsnr->text().trimmed();
+    if (!buyer.isEmpty()) {
+        bool isNumber = false;
+        const qint64 customer = buyer.toLongLong(&isNumber);
+        qint64 found = 0;
+        if (isNumber) {
+            QSqlQuery query(gblConnection());
+            query.setForwardOnly(true);
+            if (!query.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE kundnr = ?").arg(Schema::kKund)))
+                return failed(query.lastError());
+            query.addBindValue(customer);
+            if (!query.exec() || !query.next())
+                return failed(query.lastError());
+            found = query.value(0).toLongLong();
+        }
+        if (found == 0)
+            return refuse("Det finns ingen kund med angivet kundnr. Sparningen avbruten!");
+    }
+
+    // A hammer price at or below the top advance bid goes to that bidder.
+    if (!tboxLägstaVinnandeBud->text().trimmed().isEmpty() && panelBidRows_ > 0) {
+        const QString bidder = NormalizedCustomerNumber(MSFlexGrid1->textMatrix(1, 0));
+        const std::optional<qint64> topBid = IntOfNumberText(MSFlexGrid1->textMatrix(1, 1));
+        if (topBid && priceAmount <= *topBid && !bidder.isEmpty() && bidder != buyer && priceAmount != 0) {
+            tboxAuktionsnr->setText(bidder);
+            buyer = bidder;
+        }
+    }
+
+    const QString type = CheckTyp->isChecked() ? QStringLiteral("A") : QStringLiteral("V");
+    const bool buyBack = checkÅterköp->isChecked();
+    // The box shows line ends as LF; stored descriptions keep CR LF.
+    QString description = tboxBeskrivning->toPlainText();
+    description.replace(u'\n', QStringLiteral("\r\n"));
+    const QString seller = NormalizedCustomerNumber(tboxSäljare->text());
+    const QString storedPrice = buyBack ? QStringLiteral("0") : QString::number(priceAmount);
+    const QString reserveText = digitsValue(tboxBevakning->text());
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const std::optional<qint64> total = IntOfNumberText(tboxPrisInkMoms->text());
+    const QVariant nullText{QMetaType::fromType<QString>()};
+    const QVariant nullNumber{QMetaType::fromType<qint64>()};
+
+    const QString logEntry =
+        QStringLiteral("UPPDATERING AV OBJEKT") + QStringLiteral("obnr:") + ObjectNumberText(number) +
+        QStringLiteral(" Beskr:") + oneLine(description) + QStringLiteral(" Kundnr:") + tboxAuktionsnr->text() +
+        QStringLiteral(" Pris:") + tboxPrisIKr->text() + QStringLiteral(" Bet:") + paid + QStringLiteral(" Datum:") +
+        gblCurrentAuctionDate + QStringLiteral(" Plats:") + gblCurrentAuction + QStringLiteral(" Säljnr:") +
+        tboxSäljare->text().trimmed() + QStringLiteral(" Utropspris:") + tboxUtropspris->text() +
+        QStringLiteral(" Bevakningspris:") + tboxBevakning->text() + QStringLiteral(" Återköp: ") +
+        QString::number(buyBack ? 1 : 0) + QStringLiteral(" Objekttyp: ") + QString::number(CheckTyp->isChecked() ? 1 : 0) +
+        QStringLiteral(" Kassa: ") + tboxKassa->text();
+
+    // The row and its log entry go together: a refused or failed update
+    // leaves no entry behind.
+    DbTransaction transaction;
+    if (!transaction.isActive())
+        return failed(gblConnection().lastError());
+    QSqlQuery update(gblConnection());
+    if (!update.prepare(QStringLiteral("UPDATE %1 SET typ = ?, betald = ?, BETALD_DATUM = ?, beskrivning = ?, "
+                                       "top_bud = ?, pris = ?, kundnr_köp = ?, kundnr_sälj = ?, utropspris = ?, "
+                                       "bevakningspris = ?, återköp = ?, droitdesuit = ?, datum = ?, KASSA = ?, "
+                                       "KASSA_TOT_SUMMA = ?, START_PRICE = ?, SKICK = ?, CATEGORY = ? "
+                                       "WHERE auktionsnamn = ? AND objektnr = ?")
+                            .arg(Schema::kObjekt)))
+        return failed(update.lastError());
+    for (const QVariant &value : QVariantList{
+             type, paid, paid == QLatin1String("Ja") ? QVariant(now) : nullText, description,
+             QString::number(priceAmount), storedPrice, buyer, seller, tboxUtropspris->text(), reserveText,
+             buyBack ? QStringLiteral("1") : QStringLiteral("0"),
+             checkDDS->checkState() != Qt::Unchecked ? QStringLiteral("Droit De Suite") : QStringLiteral("0"), now,
+             tboxKassa->text(), total ? QVariant(*total) : nullNumber, digitsValue(TboxStartPrice->text()),
+             tboxSkick->text(), cboCategory->currentText(), gblCurrentAuction, number})
+        update.addBindValue(value);
+    if (!update.exec())
+        return failed(update.lastError());
+    if (update.numRowsAffected() == 0) {
+        // Another workstation has deleted the object since it was loaded.
+        transaction.rollback();
+        return refuse("Objektnummer saknas!");
+    }
+    WriteLog(logEntry);
+    if (!transaction.commit())
+        return failed(gblConnection().lastError());
+    bSparat = true;
+
+    ObjectListRow listRow;
+    listRow.number = number;
+    listRow.seller = seller;
+    listRow.description = description;
+    listRow.category = cboCategory->currentText();
+    listRow.buyer = buyer;
+    listRow.price = storedPrice;
+    listRow.paid = paid;
+    listRow.buyBack = buyBack ? QStringLiteral("1") : QStringLiteral("0");
+    listRow.type = type;
+    wait.reset();
+    rewriteListRow(listRow);
+    return true;
+}
+
+void frmVisaObjekt::rewriteListRow(const ObjectListRow &row)
+{
+    if (!listRowWriter_)
+        return;
+    // The list marks every object that has advance bids, valid or not.
+    QSqlQuery bids(gblConnection());
+    bids.setForwardOnly(true);
+    if (!bids.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE auktionsnamn = ? AND objektnummer = ?")
+                          .arg(Schema::kAnbud))) {
+        reportDatabaseError(bids.lastError());
+        return;
+    }
+    bids.addBindValue(gblCurrentAuction);
+    bids.addBindValue(row.number);
+    if (!bids.exec() || !bids.next()) {
+        reportDatabaseError(bids.lastError());
+        return;
+    }
+    const bool hasBids = bids.value(0).toLongLong() > 0;
+    bids.finish();
+    QString error;
+    if (!listRowWriter_(row, hasBids, &error))
+        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+}
+
+// --- Closing --------------------------------------------------------------------------
+
+void frmVisaObjekt::cmdStäng_Click() { close(); }
+void frmVisaObjekt::mnuStäng_Click() { cmdStäng_Click(); }
+
+void frmVisaObjekt::closeEvent(QCloseEvent *event)
+{
+    // Unsaved edits are saved or dropped as the clerk says; a save that does
+    // not go through keeps the view open with them.
+    if (!loadFailed_ && loadedNumber_ && !bSparat) {
+        if (MsgBox(Translate(QStringLiteral("Spara ändringarna?")), QMessageBox::NoIcon, QString(),
+                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
+            !Command1_Click()) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+    emit closed();
+}

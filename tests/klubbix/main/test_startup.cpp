@@ -1,0 +1,430 @@
+// Start-up of the main program: the real executable's first start, its
+// refusal of a second copy and its end when the database cannot be reached;
+// the splash window, the first-start language chooser and the manifest
+// driven in the test process.
+
+#include "MainTestSupport.h"
+#include "Manifest.h"
+#include "MessageBox.h"
+#include "OdbcDsn.h"
+#include "ProgramEnd.h"
+#include "TestEnvironment.h"
+#include "frmShowLangShooser.h"
+#include "frmSplash.h"
+#include "frmStart.h"
+#include "modAccessHandler.h"
+#include "modFilSparning.h"
+#include "modLang.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString kDatabaseFailure = QStringLiteral(
+    "Det gick inte ansluta till databasen efter ODBC-kopplig skapats. Programmet kommer därför att avslutas.");
+
+// The real Klubbix of a program folder, started with the trace that names
+// every window shown and every message box (answered with OK).
+class RunningKlubbix
+{
+public:
+    RunningKlubbix(const TestEnvironment &env, const TestProgramFolder &folder)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), env.home());
+        environment.insert(QStringLiteral("ODBCINI"), env.home() + QStringLiteral("/.odbc.ini"));
+        environment.insert(QStringLiteral("KLUBBIX_PROGRAM_DIR"), folder.path());
+        environment.insert(QStringLiteral("KLUBBIX_TEST_TRACE"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.setProgram(folder.file(QStringLiteral("Klubbix")));
+        process.start();
+    }
+    ~RunningKlubbix()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    // Waits until the trace shows `line` (true) or the program ends or
+    // `timeoutMs` passes (false).
+    bool waitForTrace(const QString &line, int timeoutMs = 20000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            if (trace().split(u'\n').contains(line))
+                return true;
+            if (process.state() == QProcess::NotRunning)
+                return trace().split(u'\n').contains(line);
+            process.waitForReadyRead(100);
+        }
+        return false;
+    }
+    QString trace()
+    {
+        output_ += QString::fromUtf8(process.readAllStandardError());
+        return output_;
+    }
+
+    QProcess process;
+
+private:
+    QString output_;
+};
+
+SettingsRecord WithLanguage(qint16 index)
+{
+    SettingsRecord record;
+    record.LanguageIndex = index;
+    return record;
+}
+
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnvironment> env_;
+    std::unique_ptr<TestProgramFolder> folder_;
+    QList<ShownMessage> messages_;
+    QList<int> programEnds_;
+
+private Q_SLOTS:
+    void init()
+    {
+        env_ = std::make_unique<TestEnvironment>();
+        messages_.clear();
+        programEnds_.clear();
+        SetMessageHook([this](const ShownMessage &shown) {
+            messages_ << shown;
+            return QMessageBox::Ok;
+        });
+        SetProgramEndHandler([this](int code) { programEnds_ << code; });
+        gblTranslationOn = false;
+        gblLanguageIndex = 1;
+        gblTranslationTable.clear();
+    }
+
+    void cleanup()
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (!window->parentWidget())
+                windows << window;
+        qDeleteAll(windows);
+        CloseDatabaseConnection();
+        folder_.reset();
+        env_.reset();
+    }
+
+    // --- The real program ------------------------------------------------------
+
+    void firstStartRegistersTheDataSourceAndAsksForTheLanguage()
+    {
+        folder_ = std::make_unique<TestProgramFolder>(env_->root());
+        RunningKlubbix klubbix(*env_, *folder_);
+        QVERIFY2(klubbix.waitForTrace(QStringLiteral("WINDOW frmShowLangShooser")), qPrintable(klubbix.trace()));
+        QVERIFY2(!klubbix.trace().contains(QStringLiteral("MSGBOX")), qPrintable(klubbix.trace()));
+        QVERIFY(!klubbix.trace().contains(QStringLiteral("WINDOW frmStart")));
+        QCOMPARE(ReadDataSourceAttribute(QString::fromLatin1(kDataSourceName), QStringLiteral("Database")),
+                 folder_->database());
+        // The settings file is created beside the database it belongs to.
+        QVERIFY(QFile::exists(folder_->file(QStringLiteral("auktion.sav"))));
+        // The chooser waits for the user: the program stays.
+        QTest::qWait(1500);
+        QCOMPARE(klubbix.process.state(), QProcess::Running);
+        QVERIFY(!klubbix.trace().contains(QStringLiteral("WINDOW frmStart")));
+    }
+
+    void aDatabaseThatCannotBeOpenedEndsTheProgram()
+    {
+        folder_ = std::make_unique<TestProgramFolder>(env_->root(), false);
+        RunningKlubbix klubbix(*env_, *folder_);
+        QVERIFY(klubbix.process.waitForFinished(20000));
+        QCOMPARE(klubbix.process.exitCode(), 1);
+        const QString trace = klubbix.trace();
+        QVERIFY2(trace.contains(QStringLiteral("MSGBOX %1: ").arg(int(QMessageBox::Critical)) + kDatabaseFailure),
+                 qPrintable(trace));
+        QVERIFY(!trace.contains(QStringLiteral("WINDOW")));
+        QVERIFY(!QFile::exists(folder_->file(QStringLiteral("auktion.sav"))));
+    }
+
+    void aSecondCopyIsRefusedAndTheFirstGoesOn()
+    {
+        folder_ = std::make_unique<TestProgramFolder>(env_->root());
+        WriteSettingsFile(folder_->path(), WithLanguage(1));
+        RunningKlubbix first(*env_, *folder_);
+        QVERIFY2(first.waitForTrace(QStringLiteral("WINDOW frmStart")), qPrintable(first.trace()));
+        // The main window's creation wrote the manifest beside the program.
+        QVERIFY(QFile::exists(folder_->file(QStringLiteral("Klubbix.exe.Manifest"))));
+
+        RunningKlubbix second(*env_, *folder_);
+        QVERIFY(second.process.waitForFinished(20000));
+        QCOMPARE(second.process.exitCode(), 0);
+        const QString trace = second.trace();
+        QVERIFY2(trace.contains(QStringLiteral("MSGBOX %1: Klubbix körs redan!").arg(int(QMessageBox::Information))),
+                 qPrintable(trace));
+        QVERIFY(!trace.contains(QStringLiteral("WINDOW frmStart")));
+        QCOMPARE(first.process.state(), QProcess::Running);
+    }
+
+    // --- The splash window in the test process -------------------------------
+
+    void splashRegistersTheDataSourceAndShowsTheChooserFirst()
+    {
+        folder_ = std::make_unique<TestProgramFolder>(env_->root());
+        folder_->use();
+        auto *splash = new frmSplash(false);
+        QCOMPARE(splash->Form_Load(), frmSplash::LoadResult::Started);
+        QVERIFY(messages_.isEmpty());
+        QVERIFY(IsDatabaseOpen());
+        QCOMPARE(GetDatabaseFilePath(), folder_->database());
+        QVERIFY(gblTranslationOn);
+        QVERIFY(splash->languageChooser());
+        QVERIFY(splash->languageChooser()->isVisible());
+        QVERIFY(!splash->isVisible());
+        QVERIFY(!splash->Timer1->isActive());
+    }
+
+    void splashWithAChosenLanguageShowsTheVersionAndTranslates()
+    {
+        folder_ = std::make_unique<TestProgramFolder>(env_->root());
+        folder_->use();
+        folder_->writeLanguageFile({QStringLiteral("Klubbix"), QStringLiteral("Svenska#*#English"),
+                                    QStringLiteral("Klubbix körs redan!#*#Klubbix is already running!")});
+        WriteSettingsFile(folder_->path(), WithLanguage(2));
+        auto *splash = new frmSplash(false);
+        QCOMPARE(splash->Form_Load(), frmSplash::LoadResult::Started);
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(splash->lblVersion->text(), QStringLiteral("Version 4.1.25"));
+        QVERIFY(splash->isVisible());
+        QVERIFY(splash->Timer1->isActive());
+        QVERIFY(!splash->languageChooser());
+        QCOMPARE(gblLanguageIndex, qint16(2));
+        QCOMPARE(Translate(QStringLiteral("Klubbix körs redan!")), QStringLiteral("Klubbix is already running!"));
+    }
+
+    void splashEndsWhenNeitherDataSourceNorFileOpens()
+    {
+        folder_ = std::make_unique<TestProgramFolder>(env_->root(), false);
+        folder_->use();
+        auto *splash = new frmSplash(false);
+        QCOMPARE(splash->Form_Load(), frmSplash::LoadResult::EndProgram);
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0].text, kDatabaseFailure);
+        QCOMPARE(messages_[0].icon, QMessageBox::Critical);
+        QVERIFY(!splash->Timer1->isActive());
+        delete splash;
+    }
+
+    void anUnreadableSettingsFileIsReportedAndTheStartGoesOn()
+    {
+        folder_ = std::make_unique<TestProgramFolder>(env_->root());
+        folder_->use();
+        // A folder where the settings file should be cannot be read as one.
+        QDir().mkpath(folder_->file(QStringLiteral("auktion.sav")));
+        auto *splash = new frmSplash(false);
+        QCOMPARE(splash->Form_Load(), frmSplash::LoadResult::Started);
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0].icon, QMessageBox::NoIcon);
+        QVERIFY(!messages_[0].text.isEmpty());
+        QVERIFY(splash->Timer1->isActive());
+        QVERIFY(!gblTranslationOn);
+    }
+
+    void tickRefusesASecondCopy()
+    {
+        folder_ = std::make_unique<TestProgramFolder>(env_->root());
+        folder_->use();
+        WriteSettingsFile(folder_->path(), WithLanguage(1));
+        QPointer<frmSplash> splash = new frmSplash(true);
+        QCOMPARE(splash->Form_Load(), frmSplash::LoadResult::Started);
+        QTRY_VERIFY_WITH_TIMEOUT(!messages_.isEmpty(), 3000);
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0].text, QStringLiteral("Klubbix körs redan!"));
+        QCOMPARE(messages_[0].icon, QMessageBox::Information);
+        QCOMPARE(programEnds_, QList<int>{0});
+        QVERIFY(!frmStart::instance());
+        QTRY_VERIFY(!splash);
+    }
+
+    void tickOpensTheMainWindowOnce()
+    {
+        folder_ = std::make_unique<TestProgramFolder>(env_->root());
+        folder_->use();
+        WriteSettingsFile(folder_->path(), WithLanguage(1));
+        QPointer<frmSplash> splash = new frmSplash(false);
+        QCOMPARE(splash->Form_Load(), frmSplash::LoadResult::Started);
+        QVERIFY(!frmStart::instance());
+        QTRY_VERIFY_WITH_TIMEOUT(frmStart::instance() != nullptr, 3000);
+        QPointer<frmStart> main = frmStart::instance();
+        QVERIFY(main->isVisible());
+        QTRY_VERIFY(!splash);
+        QTest::qWait(1200);
+        QCOMPARE(frmStart::instance(), main.data());
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                               [](QWidget *w) { return w->isVisible() && qobject_cast<frmStart *>(w); }),
+                 1);
+        QVERIFY(programEnds_.isEmpty());
+    }
+
+    // --- The language chooser -------------------------------------------------
+
+    void chooserListsTheLanguagesAndStoresTheChoice()
+    {
+        folder_ = std::make_unique<TestProgramFolder>(env_->root());
+        folder_->use();
+        folder_->writeLanguageFile({QStringLiteral("Klubbix"), QStringLiteral("Svenska#*#English#*#Deutsch#*#Suomi"),
+                                    QStringLiteral("Kunder#*#Customers#*#Kunden#*#Asiakkaat")});
+        QPointer<frmSplash> splash = new frmSplash(false);
+        splash->Form_Load();
+        QPointer<frmShowLangShooser> chooser = splash->languageChooser();
+        QVERIFY(chooser);
+        QCOMPARE(chooser->windowTitle(), QStringLiteral("Choose language"));
+        QStringList names;
+        for (int i = 0; i < chooser->Combo1->count(); ++i)
+            names << chooser->Combo1->itemText(i);
+        QCOMPARE(names, QStringList({"Svenska", "English", "Deutsch", "Suomi"}));
+
+        chooser->Combo1->setCurrentIndex(2);
+        chooser->Command1->click();
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(gblLanguageIndex, qint16(3));
+        QCOMPARE(ReadSettingsFile(folder_->path()).LanguageIndex, qint16(3));
+        QCOMPARE(Translate(QStringLiteral("Kunder")), QStringLiteral("Kunden"));
+        QVERIFY(splash->isVisible());
+        QVERIFY(splash->Timer1->isActive());
+        QTRY_VERIFY(!chooser);
+        QVERIFY(programEnds_.isEmpty());
+    }
+
+    void chooserWithoutAChoiceSaysSoAndStays()
+    {
+        folder_ = std::make_unique<TestProgramFolder>(env_->root());
+        folder_->use();
+        QPointer<frmSplash> splash = new frmSplash(false);
+        splash->Form_Load();
+        frmShowLangShooser *chooser = splash->languageChooser();
+        chooser->Command1->click();
+        chooser->Command1->click();
+        // A name typed but not chosen from the list is no choice either.
+        chooser->Combo1->setCurrentIndex(1);
+        chooser->Combo1->lineEdit()->setText(QStringLiteral("Engl"));
+        chooser->Command1->click();
+        QCOMPARE(messages_.size(), 3);
+        for (const ShownMessage &shown : messages_) {
+            QCOMPARE(shown.text, QStringLiteral("Choose a language!"));
+            QCOMPARE(shown.icon, QMessageBox::Information);
+        }
+        QCOMPARE(ReadSettingsFile(folder_->path()).LanguageIndex, qint16(0));
+        QVERIFY(chooser->isVisible());
+        QVERIFY(!splash->isVisible());
+        QVERIFY(!splash->Timer1->isActive());
+    }
+
+    void closingTheChooserWithoutAChoiceEndsTheProgram()
+    {
+        folder_ = std::make_unique<TestProgramFolder>(env_->root());
+        folder_->use();
+        QPointer<frmSplash> splash = new frmSplash(false);
+        splash->Form_Load();
+        splash->languageChooser()->close();
+        QCOMPARE(programEnds_, QList<int>{0});
+        QTRY_VERIFY(!splash);
+        QCOMPARE(ReadSettingsFile(folder_->path()).LanguageIndex, qint16(0));
+    }
+
+    void chooserWithoutALanguageFileListsNothing()
+    {
+        folder_ = std::make_unique<TestProgramFolder>(env_->root());
+        folder_->use();
+        QFile::remove(folder_->file(QStringLiteral("lang.sav")));
+        QPointer<frmSplash> splash = new frmSplash(false);
+        QCOMPARE(splash->Form_Load(), frmSplash::LoadResult::Started);
+        frmShowLangShooser *chooser = splash->languageChooser();
+        QCOMPARE(chooser->Combo1->count(), 0);
+        chooser->Command1->click();
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0].text, QStringLiteral("Choose a language!"));
+    }
+
+    // --- The manifest -----------------------------------------------------------
+
+    void manifestIsWrittenLineForLine()
+    {
+        const QString path = env_->root() + QStringLiteral("/Program.exe.Manifest");
+        QVERIFY(WriteManifestFile(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray expected =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+            "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">\r\n"
+            "<assemblyIdentity\r\n"
+            "version=\"1.0.0.0\"\r\n"
+            "processorArchitecture=\"X86\"\r\n"
+            "name=\"Company Name.Application Name.Application Title\"\r\n"
+            "type=\"win32\"\r\n"
+            "/>\r\n"
+            "<description>You Application Name Here</description>\r\n"
+            "<dependency>\r\n"
+            "<dependentAssembly>\r\n"
+            "<assemblyIdentity\r\n"
+            "type=\"win32\"\r\n"
+            "name=\"Microsoft.Windows.Common-Controls\"\r\n"
+            "version=\"6.0.0.0\"\r\n"
+            "processorArchitecture=\"X86\"\r\n"
+            "publicKeyToken=\"6595b64144ccf1df\"\r\n"
+            "language=\"*\"\r\n"
+            "/>\r\n"
+            "</dependentAssembly>\r\n"
+            "</dependency>\r\n"
+            "</assembly>\r\n";
+        QCOMPARE(file.readAll(), expected);
+    }
+
+    void manifestPathFollowsTheProgramFileName()
+    {
+        QCOMPARE(ManifestPath(QStringLiteral("/opt/klubbix"), QStringLiteral("Klubbix")),
+                 QStringLiteral("/opt/klubbix/Klubbix.exe.Manifest"));
+        // A folder given with its separator (the root) gets no second one.
+        QCOMPARE(ManifestPath(QStringLiteral("/"), QStringLiteral("Klubbix")), QStringLiteral("/Klubbix.exe.Manifest"));
+        // The test program's own name, as a renamed program file would have.
+        QCOMPARE(ProgramFileName(), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    }
+
+    void anExistingManifestIsLeftAloneAndAFailureDoesNotStopTheStart()
+    {
+        folder_ = std::make_unique<TestProgramFolder>(env_->root());
+        folder_->use();
+        const QString path = ManifestPath(folder_->path(), ProgramFileName());
+        { QFile empty(path); QVERIFY(empty.open(QIODevice::WriteOnly)); }
+        EnsureManifestFile();
+        QCOMPARE(QFileInfo(path).size(), 0);
+
+        QFile::remove(path);
+        EnsureManifestFile();
+        QVERIFY(QFileInfo(path).size() > 0);
+
+        // A program folder that cannot take the file: nothing happens.
+        SetProgramFolder(env_->root() + QStringLiteral("/no/such/folder"));
+        EnsureManifestFile();
+        QVERIFY(!WriteManifestFile(env_->root() + QStringLiteral("/no/such/folder/x.exe.Manifest")));
+        QVERIFY(messages_.isEmpty());
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "test_startup.moc"

@@ -1,0 +1,524 @@
+// The object view's navigation and keyboard flow on a real database: F4/F5,
+// the slider and a typed number; the Enter chain in both tab orders; the
+// save question when moving; focus colours; the seller check; the settings
+// check boxes; help icons and the windows opened from the view.
+
+#include "ObjectViewFixture.h"
+
+#include "frmExtraText.h"
+#include "frmPicture.h"
+#include "frmSaljare.h"
+#include "frmSiteMapp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace ov;
+
+namespace {
+
+QColor baseOf(const QWidget *box) { return box->palette().color(QPalette::Base); }
+const QColor kYellow(255, 255, 0);
+
+// Runs `act` on the modal window once it shows (from its own event loop).
+void whenModalShown(const std::function<void(QWidget *)> &act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start();
+}
+
+} // namespace
+
+class ObjectViewKeysTest : public QObject
+{
+    Q_OBJECT
+    TestEnvironment env;
+    Messages messages;
+
+    // Opens the view on `number`, shown and active, so that keys and focus
+    // behave as at the desk.
+    frmVisaObjekt *show(double number)
+    {
+        frmVisaObjekt *view = openView(number);
+        if (!view)
+            return nullptr;
+        view->activateWindow();
+        if (!QTest::qWaitForWindowActive(view))
+            return nullptr;
+        return view;
+    }
+
+    static QString shown(frmVisaObjekt *view) { return view->TboxObjektnr->text(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(env.openUpgradedDatabase());
+        messages.install();
+        restartLog(env);
+    }
+
+    void init()
+    {
+        emptyTables();
+        openAuction();
+        messages.clear();
+        insertCustomer(7);
+        insertCustomer(100);
+    }
+
+    void cleanup()
+    {
+        closeView();
+        QVERIFY2(messages.unanswered.isEmpty(), qPrintable(messages.unanswered.join(" | ")));
+    }
+
+    void stepsInNumericOrder()
+    {
+        insertObject(12, {{"typ", "A"}});
+        insertObject(13);
+        insertObject(12.1);
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        QVERIFY(!view->picobjektTyp->isHidden());
+
+        // On the first object F4 finds nothing; the bid-only warning hides.
+        QTest::keyClick(view->tboxPrisIKr, Qt::Key_F4);
+        QCOMPARE(messages.texts(), QStringList{"Det finns inte något 'föregående objekt'"});
+        QCOMPARE(messages.shown.first().icon, QMessageBox::Information);
+        QCOMPARE(shown(view), "12");
+        QVERIFY(view->picobjektTyp->isHidden());
+        QVERIFY(view->CheckTyp->isChecked());
+
+        messages.clear();
+        QTest::keyClick(view->tboxPrisIKr, Qt::Key_F5);
+        QCOMPARE(shown(view), "12,1");
+        QCOMPARE(gblCurrentObjectNumber, 12.1);
+        QCOMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+        view->Picture1_Click();
+        QCOMPARE(shown(view), "13");
+        QTest::keyClick(view->tboxPrisIKr, Qt::Key_F5);
+        QCOMPARE(messages.texts(), QStringList{"Det finns inte något 'nästa objekt'"});
+        QCOMPARE(shown(view), "13");
+        messages.clear();
+        QTest::keyClick(view->tboxPrisIKr, Qt::Key_F4);
+        QCOMPARE(shown(view), "12,1");
+        view->Picture3_Click();
+        QCOMPARE(shown(view), "12");
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    void sliderReachesWholeNumbers()
+    {
+        insertObject(12);
+        insertObject(12.1);
+        insertObject(13);
+        frmVisaObjekt *view = show(12.1);
+        QVERIFY(view);
+        QCOMPARE(view->Slider1->value(), 12);
+        view->Slider1->setValue(13);
+        QCOMPARE(shown(view), "13");
+        QCOMPARE(view->Slider1->value(), 13);
+        view->Slider1->setValue(5);
+        QCOMPARE(messages.texts(), QStringList{"Det finns inte något 'nästa objekt'"});
+        QCOMPARE(shown(view), "13");
+    }
+
+    void typedNumber()
+    {
+        insertObject(12);
+        insertObject(12.1);
+        insertObject(13);
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+
+        view->TboxObjektnr->setText("12,1");
+        QTest::keyClick(view->TboxObjektnr, Qt::Key_Return);
+        QCOMPARE(view->LoadedObjectNumber(), std::optional<double>(12.1));
+        QVERIFY(messages.shown.isEmpty());
+
+        view->TboxObjektnr->setText("500");
+        QTest::keyClick(view->TboxObjektnr, Qt::Key_Return);
+        QCOMPARE(messages.texts(), QStringList{"Objektnummer saknas!"});
+        QCOMPARE(view->TboxObjektnr->text(), "500");
+        QCOMPARE(view->LoadedObjectNumber(), std::optional<double>(12.1));
+        messages.clear();
+        view->mnuNästaObjekt_Click();
+        QCOMPARE(messages.texts(), QStringList{"Det finns inte något 'nästa objekt'"});
+
+        // F5 starts from the typed number, not from the object shown.
+        messages.clear();
+        view->TboxObjektnr->setText("12");
+        view->mnuFöregåendeObjekt_Click();
+        QCOMPARE(messages.texts(), QStringList{"Det finns inte något 'föregående objekt'"});
+        view->TboxObjektnr->setText("12,5");
+        view->mnuNästaObjekt_Click();
+        QCOMPARE(shown(view), "13");
+    }
+
+    void enterRhythmInTheStandardOrder()
+    {
+        insertObject(12);
+        insertObject(12.1);
+        insertObject(13);
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        view->tboxPrisIKr->setFocus();
+        QCOMPARE(baseOf(view->tboxPrisIKr), kYellow);
+        view->tboxPrisIKr->selectAll();
+        QTest::keyClicks(view->tboxPrisIKr, "1500");
+        QTest::keyClick(view->tboxPrisIKr, Qt::Key_Return);
+        // Saved, recalculated, the focus in the buyer box, marked unsaved.
+        QCOMPARE(objectRow(12).value("pris").toString(), "1500");
+        // 1500 + 375 VAT + 188 fee (187,5 rounded to even) + 20 hammer fee
+        QCOMPARE(objectRow(12).value("KASSA_TOT_SUMMA").toLongLong(), 2083);
+        QCOMPARE(QApplication::focusWidget(), view->tboxAuktionsnr);
+        QCOMPARE(baseOf(view->tboxPrisIKr), QColor(Qt::white));
+        QCOMPARE(baseOf(view->tboxAuktionsnr), kYellow);
+        QVERIFY(!view->bSparat);
+
+        // The buyer, Enter: saved again and on to the next object.
+        QTest::keyClicks(view->tboxAuktionsnr, "7");
+        QTest::keyClick(view->tboxAuktionsnr, Qt::Key_Return);
+        QVERIFY(messages.shown.isEmpty());
+        QCOMPARE(objectRow(12).value("kundnr_köp").toString(), "7");
+        QCOMPARE(shown(view), "12,1");
+        QCOMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+        QVERIFY(view->bSparat);
+
+        // After Enter in the price box a move by F5 asks.
+        QTest::keyClicks(view->tboxPrisIKr, "200");
+        QTest::keyClick(view->tboxPrisIKr, Qt::Key_Return);
+        messages.answers << QMessageBox::No;
+        QTest::keyClick(view->tboxAuktionsnr, Qt::Key_F5);
+        QCOMPARE(messages.texts(), QStringList{"Spara ändringarna?"});
+        QCOMPARE(shown(view), "13");
+
+        // Tab from the price box goes to the buyer box.
+        view->tboxPrisIKr->setFocus();
+        QTest::keyClick(view->tboxPrisIKr, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view->tboxAuktionsnr);
+    }
+
+    void enterChainStopsWhereTheSaveFails()
+    {
+        insertObject(12);
+        insertObject(13);
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        view->tboxAuktionsnr->setFocus();
+        view->tboxAuktionsnr->setText("7a");
+        QTest::keyClick(view->tboxAuktionsnr, Qt::Key_Return);
+        QCOMPARE(messages.texts(), QStringList{"Felaktigt tecken givet som 'Kundnr'"});
+        QCOMPARE(shown(view), "12");
+        QCOMPARE(view->tboxAuktionsnr->text(), "7a");
+        QVERIFY(!view->bSparat);
+
+        messages.clear();
+        view->tboxPrisIKr->setFocus();
+        QTest::keyClick(view->tboxPrisIKr, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+    }
+
+    void cashDeskOrder()
+    {
+        gblSettings.StandardTabOrder = 0;
+        insertObject(12);
+        insertObject(13);
+        insertObject(14);
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        QVERIFY(!view->CheckTabStandard->isChecked());
+        view->tboxKassa->setFocus();
+        for (QWidget *next : std::initializer_list<QWidget *>{view->tboxBeskrivning, view->tboxPrisIKr,
+                                                              view->tboxAuktionsnr}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        // Leaving the empty buyer box: a cash sale, paid.
+        QVERIFY(view->optNej->isChecked());
+        QTest::keyClick(view->tboxAuktionsnr, Qt::Key_Tab);
+        QVERIFY(view->optJa->isChecked());
+        QCOMPARE(view->optJa->palette().color(QPalette::Window), kYellow);
+
+        // Enter on "Ja": saved as paid, the next object with the focus at the
+        // cash desk box; that object is left as it was stored.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(objectRow(12).value("betald").toString(), "Ja");
+        QCOMPARE(shown(view), "13");
+        QCOMPARE(QApplication::focusWidget(), view->tboxKassa);
+        QVERIFY(view->optNej->isChecked());
+        QVERIFY(view->bSparat);
+
+        // Enter in the cash desk box goes to the description.
+        QTest::keyClick(view->tboxKassa, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), view->tboxBeskrivning);
+        QCOMPARE(view->tboxBeskrivning->textCursor().selectedText(), "Vas");
+        QCOMPARE(baseOf(view->tboxBeskrivning), kYellow);
+
+        // A buyer and Enter in the buyer box: the next object, unsold, is not
+        // taken for a cash sale when the buyer box gives up the focus.
+        view->tboxAuktionsnr->setFocus();
+        QTest::keyClicks(view->tboxAuktionsnr, "7");
+        QTest::keyClick(view->tboxAuktionsnr, Qt::Key_Return);
+        QCOMPARE(objectRow(13).value("kundnr_köp").toString(), "7");
+        QCOMPARE(shown(view), "14");
+        QCOMPARE(QApplication::focusWidget(), view->tboxKassa);
+        QVERIFY(view->optNej->isChecked());
+        QVERIFY(view->bSparat);
+    }
+
+    void standardOrderLeavesTheEmptyBuyerAlone()
+    {
+        insertObject(12);
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        view->tboxAuktionsnr->setFocus();
+        QTest::keyClick(view->tboxAuktionsnr, Qt::Key_Tab);
+        QVERIFY(view->optNej->isChecked());
+        QVERIFY(view->bSparat);
+    }
+
+    void vatFreeEnterFromSellerAndCashDesk()
+    {
+        gblVatFree = 1;
+        insertObject(12, {{"KASSA", "K7"}});
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        view->tboxSäljare->setFocus();
+        QTest::keyClick(view->tboxSäljare, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), view->tboxKassa);
+        QCOMPARE(view->tboxKassa->selectedText(), "K7");
+        QVERIFY(!view->bSparat);
+    }
+
+    void movingAsksAboutUnsavedEdits()
+    {
+        insertObject(12, {{"pris", "100"}});
+        insertObject(13);
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        view->tboxPrisIKr->setText("400");
+        messages.answers << QMessageBox::No;
+        view->mnuNästaObjekt_Click();
+        QCOMPARE(messages.texts(), QStringList{"Spara ändringarna?"});
+        QCOMPARE(messages.shown.first().icon, QMessageBox::NoIcon);
+        QCOMPARE(shown(view), "13");
+        QCOMPARE(objectRow(12).value("pris").toString(), "100");
+
+        messages.clear();
+        view->tboxSkick->setText("Repad");
+        messages.answers << QMessageBox::Yes;
+        view->mnuFöregåendeObjekt_Click();
+        QCOMPARE(shown(view), "12");
+        QCOMPARE(objectRow(13).value("SKICK").toString(), "Repad");
+
+        // The question comes also when nothing follows; a Yes whose save is
+        // refused keeps the view on its object with the edits.
+        messages.clear();
+        view->tboxAuktionsnr->setText("x");
+        messages.answers << QMessageBox::Yes;
+        view->mnuFöregåendeObjekt_Click();
+        QCOMPARE(messages.texts(), QStringList({"Spara ändringarna?", "Felaktigt tecken givet som 'Kundnr'"}));
+        QCOMPARE(view->tboxAuktionsnr->text(), "x");
+    }
+
+    void autoSmallReceiptTickedStillMovesOn()
+    {
+        gblSettings.AutoPrintSmallReceipt = -1;
+        insertObject(12);
+        insertObject(13);
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        QVERIFY(view->CheckPrintKvittoSmall->isChecked());
+        QTest::keyClick(view->tboxAuktionsnr, Qt::Key_Return);
+        QCOMPARE(shown(view), "13");
+    }
+
+    void buyBackEnterSavesAndStays()
+    {
+        insertObject(12);
+        insertObject(13);
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        view->tboxPrisIKr->setText("800");
+        view->checkÅterköp->setFocus();
+        view->checkÅterköp->setChecked(true);
+        QTest::keyClick(view->checkÅterköp, Qt::Key_Return);
+        QCOMPARE(objectRow(12).value("top_bud").toString(), "800");
+        QCOMPARE(objectRow(12).value("pris").toString(), "0");
+        QCOMPARE(shown(view), "12");
+        QCOMPARE(QApplication::focusWidget(), view->checkÅterköp);
+    }
+
+    void sellerCheck_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("apostrophe") << "1'2" << "Ett olovligt tecken har används: '" << "1'2";
+        QTest::newRow("no such customer") << "55" << "Det finns ingen kund med detta 'KundNr'" << "";
+        QTest::newRow("letters") << "abc" << "Felaktigt tecken givet som 'Kundnr'" << "";
+        QTest::newRow("leading zeros") << "007" << "" << "7";
+        QTest::newRow("empty") << "  " << "" << "  ";
+    }
+
+    void sellerCheck()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, after);
+        insertObject(12);
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        QColor whileShown;
+        SetMessageHook([&](const ShownMessage &shownMessage) {
+            messages.shown << shownMessage;
+            whileShown = baseOf(view->tboxSäljare);
+            return QMessageBox::Ok;
+        });
+        view->tboxSäljare->setFocus();
+        view->tboxSäljare->setText(typed);
+        QTest::keyClick(view->tboxSäljare, Qt::Key_Tab);
+        messages.install();
+        QCOMPARE(view->tboxSäljare->text(), after);
+        if (message.isEmpty()) {
+            QVERIFY(messages.shown.isEmpty());
+            QCOMPARE(QApplication::focusWidget(), view->tboxKassa);
+        } else {
+            QCOMPARE(messages.texts(), QStringList{message});
+            QCOMPARE(messages.shown.first().icon, QMessageBox::Critical);
+            QCOMPARE(whileShown, QColor(255, 0, 0));
+            QCOMPARE(baseOf(view->tboxSäljare), QColor(Qt::white));
+            QCOMPARE(QApplication::focusWidget(), view->tboxSäljare);
+            // The buyer box keeps its colour.
+            QCOMPARE(baseOf(view->tboxAuktionsnr), QColor(Qt::white));
+        }
+    }
+
+    void sellerPickerWritesTheSeller()
+    {
+        insertObject(12, {{"kundnr_sälj", "100"}});
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        QTest::mouseClick(view->Label7, Qt::LeftButton);
+        QVERIFY(!view->isEnabled());
+        QCOMPARE(gblCallingForm.data(), view);
+        frmSaljare *picker = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<frmSaljare *>(top); found && found->isVisible())
+                picker = found;
+        QVERIFY(picker);
+        QCOMPARE(picker->List1->currentItem()->text().section(' ', 0, 0), "7");
+        picker->Command2_Click();
+        QVERIFY(view->isEnabled());
+        QCOMPARE(view->tboxSäljare->text(), "7");
+        QVERIFY(!view->bSparat);
+        QVERIFY(view->Command1->isEnabled());
+    }
+
+    void settingsCheckBoxes()
+    {
+        insertObject(12);
+        insertObject(13);
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        QVERIFY(view->CheckTabStandard->isChecked());
+        QTest::mouseClick(view->CheckTabStandard, Qt::LeftButton);
+        QCOMPARE(gblSettings.StandardTabOrder, qint16(0));
+        QTest::mouseClick(view->CheckPrintKvittoSmall, Qt::LeftButton);
+        QCOMPARE(gblSettings.AutoPrintSmallReceipt, qint16(-1));
+
+        // The tab order changes with the next object; the focus after the
+        // move follows the box at once.
+        view->tboxPrisIKr->setFocus();
+        QTest::keyClick(view->tboxPrisIKr, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view->tboxAuktionsnr);
+        view->mnuNästaObjekt_Click();
+        QCOMPARE(QApplication::focusWidget(), view->tboxKassa);
+        QTest::keyClick(view->tboxKassa, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view->tboxBeskrivning);
+    }
+
+    void helpIcons_data()
+    {
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("direct winning bid") << "Picture6" << "Med direkt vinnande anbud" << "Info";
+        QTest::newRow("save") << "Picture7" << "Tryck på 'Spara'" << "Hjälp";
+        QTest::newRow("buy-back") << "Picture8" << "Om det blir ett återköp" << "";
+    }
+
+    void helpIcons()
+    {
+        QFETCH(QString, icon);
+        QFETCH(QString, start);
+        QFETCH(QString, title);
+        insertObject(12);
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        QLabel *picture = view->findChild<QLabel *>(icon);
+        QVERIFY(picture);
+        QTest::mouseClick(picture, Qt::LeftButton);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.shown.first().text.startsWith(start));
+        QCOMPARE(messages.shown.first().title, title);
+        QCOMPARE(messages.shown.first().icon, QMessageBox::Information);
+    }
+
+    void windowsOpenedWithTheLoadedNumber()
+    {
+        insertObject(12.1);
+        frmVisaObjekt *view = show(12.1);
+        QVERIFY(view);
+        // The number box overwritten: the windows still get the object shown.
+        view->TboxObjektnr->setText("99");
+
+        QString extraNumber;
+        whenModalShown([&](QWidget *modal) {
+            if (auto *extra = qobject_cast<frmExtraText *>(modal))
+                extraNumber = extra->CurrentObno;
+            modal->close();
+        });
+        view->cmdExtraText->click();
+        QCOMPARE(extraNumber, "12,1");
+
+        QString pictureNumber;
+        whenModalShown([&](QWidget *modal) {
+            if (auto *picture = qobject_cast<frmPicture *>(modal))
+                pictureNumber = picture->imgNr;
+            modal->close();
+        });
+        view->cmdPicture->click();
+        QCOMPARE(pictureNumber, "12,1");
+
+        view->mnuKarta->trigger();
+        QVERIFY(frmSiteMapp::Existing());
+        QCOMPARE(frmSiteMapp::Existing()->Shape22->FillColor(), QColor(0, 255, 0));
+        frmSiteMapp::Existing()->close();
+        messages.shown.clear();
+    }
+};
+
+QTEST_MAIN(ObjectViewKeysTest)
+#include "test_object_view_keys.moc"
