@@ -124,6 +124,7 @@ frmStart::frmStart(QWidget *parent)
     buildHeader();
     buildPanels();
     buildInternet();
+    connectAuctionCommands();
     canvas_->installEventFilter(this);
     StatusBar1->installEventFilter(this);
 

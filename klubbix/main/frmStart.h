@@ -95,6 +95,84 @@ public:
     // Rebuilds the auction list and the search panel's auction choice.
     void LaddaGamlaAuktioner();
 
+    // --- Creating, opening, deleting and renaming auctions ---------------------
+    // Creating: frmStart_newauction.cpp; opening and the hand-over to and from
+    // the object list window: frmStart_open.cpp; deleting and renaming:
+    // frmStart_delete.cpp (the rename dialog is frmChangeAuctionName).
+
+    // "Starta auktionen" (and Enter in the name box): checks the new-auction
+    // panel, stores the auction, makes it the open auction and shows its
+    // object list window while this window hides.
+    void Command1_Click();
+    // "+": the date picker's date appended to the name, after two blanks.
+    void Command2_Click();
+    // Opens the auction of the list's current row (double click, Enter in the
+    // list, "&Öppna auktion", tool bar "Öppna"): loads it into the current-
+    // auction state, fills the object list window and hides this window.
+    // Nothing happens when no auction row is current.
+    void MSFlexGrid1_DblClick();
+    // Deletes the auction of the list's current row with everything that
+    // belongs to it, after a question, in one transaction.
+    void DeleteAuction();
+    // Shows the rename dialog for the auction of the list's current row and
+    // disables this window until the dialog closes.
+    void mnuChangeAuctionName_Click();
+    // The name in column 1 of the list's current row, as shown (column 1 is
+    // made current); the empty text when no auction row is current.
+    QString SelectedAuctionName();
+
+    // What the object list window asks of this window when it hands control
+    // back (connected once per object list window).
+    void ObjectList_RefreshAuctionList();
+    void ObjectList_ShowAuctionListPanel();
+    void ObjectList_ShowMainWindow();
+    void ObjectList_FocusNewAuctionName();
+
+private:
+    // Connects the new-auction panel, the list's events and the auction
+    // commands of the menu bar (called once, by the constructor).
+    void connectAuctionCommands();
+    void MSFlexGrid1_MouseDown(Qt::MouseButton button, const QPoint &globalPos);
+    // Lets the object list window hand control back to this window.
+    void connectObjectList(class frmAddObject *window);
+
+public:
+    // --- End of creating, opening, deleting and renaming auctions -------------
+
+    // ==== Object search and system information ===============================
+    // (frmStart_search.cpp, frmStart_sysinfo.cpp)
+    // Object search panel: "Sök nu", Enter in the search box (13), "Stoppa
+    // sökning", the wildcard option, a double click on a hit, the help icon.
+    void cmdSearch_Click();
+    void tboxSearch_KeyPress(int keyAscii);
+    void cmdAvbryt_Click();
+    void checkWildcard_Click();
+    void MSFlexGrid3_DblClick();
+    void Picture16_Click();
+    // True while a search is listing its hits.
+    bool isSearchListing() const { return searchListing_; }
+    // System-information panel: fills it; the links; the about box from the
+    // new-auction panel's text and the menus.
+    void LoadSystemInfo();
+    void Label13_Click();
+    void Label20_Click();
+    void Label25_Click();
+    void Label30_Click();
+    void Label32_Click();
+    void Label36_Click();
+    void Label9_Click();
+    void mnuOm_Click();
+
+private:
+    void connectSearchPanel();
+    void connectSystemInfoPanel();
+    bool searchStop_ = false;
+    bool searchListing_ = false;
+    bool closeAfterSearch_ = false;
+
+public:
+    // ==== End of object search and system information ========================
+
     // --- Controls --------------------------------------------------------------
     // The work area between the tool bar and the status bar, where the
     // menu panel, the header and the panels lie.

@@ -221,8 +221,7 @@ void frmStart::buildMenuBar()
     mnuKarta = hjalp->addAction(QStringLiteral("Karta"));
     connect(mnuKarta, &QAction::triggered, this, &frmStart::mnuKarta_Click);
     mnuOm = hjalp->addAction(QStringLiteral("Om..."));
-    // The about box comes with the system-information panel.
-    mnuOm->setEnabled(false);
+    connect(mnuOm, &QAction::triggered, this, &frmStart::mnuOm_Click);
 }
 
 void frmStart::buildPanels()
@@ -232,6 +231,8 @@ void frmStart::buildPanels()
     buildNewAuctionPanel();
     buildSystemInfoPanel();
     buildNewsPanel();
+    connectSearchPanel();
+    connectSystemInfoPanel();
     for (QWidget *panel : std::initializer_list<QWidget *>{MSFlexGrid1, frameSearch, FrameNyAuktion, FrameSysinfo,
                                                            FrameBrowser}) {
         placeTwips(panel, kPanelLeftTwips, kPanelTopTwips);
@@ -259,8 +260,6 @@ void frmStart::buildSearchPanel()
     cmdSearch = new QPushButton(QStringLiteral("Sök nu"), frameSearch);
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     cmdSearch->setGeometry(570, 41, 80, 26);
-    // The search itself comes with its own part of the window.
-    cmdSearch->setEnabled(false);
     cmdAvbryt = new QPushButton(QStringLiteral("Stoppa sökning"), frameSearch);
     cmdAvbryt->setObjectName(QStringLiteral("cmdAvbryt"));
     cmdAvbryt->setGeometry(656, 41, 110, 26);
@@ -358,9 +357,6 @@ void frmStart::buildNewAuctionPanel()
     Command1 = new QPushButton(QStringLiteral("Starta auktionen"), FrameNyAuktion);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(160, 326, 160, 30);
-    // Creating the auction comes with its own part of the window.
-    Command1->setEnabled(false);
-    Command2->setEnabled(false);
 }
 
 void frmStart::buildSystemInfoPanel()
@@ -451,7 +447,7 @@ void frmStart::showFunction(const QString &inFunction)
         QWidget *panel;
         QString title;
         QLabel *icon;
-        bool auctionCommands;   // "Uppdatera" usable
+        bool auctionCommands;   // "Öppna", "Ta bort", "Uppdatera" and the list's menu commands usable
         bool previousAuctions;  // menu item "Tidigare auktioner" usable
         bool newAuction;        // menu item "Ny auktion" usable
     };
@@ -468,6 +464,7 @@ void frmStart::showFunction(const QString &inFunction)
         setting = {FrameNyAuktion, Translate(QStringLiteral("Ny auktion...")), Picture1, false, true, false};
     } else if (inFunction == kSystemInfo) {
         StatusPanel1->clear();
+        LoadSystemInfo();
         // The title is the same in every language.
         setting = {FrameSysinfo, QStringLiteral("Systeminfo..."), Picture6, false, true, true};
     } else if (inFunction == kWebInfo) {
@@ -495,6 +492,13 @@ void frmStart::showFunction(const QString &inFunction)
     if (inFunction != kSearch)
         Shape1->show();
     ToolbarButton(10)->setEnabled(setting.auctionCommands);
+    // Opening, deleting and renaming act on the list's selected row, so they
+    // are usable only while the list shows.
+    ToolbarButton(7)->setEnabled(setting.auctionCommands);
+    ToolbarButton(8)->setEnabled(setting.auctionCommands);
+    mnuÖppnaAuktion->setEnabled(setting.auctionCommands);
+    mnuTaBortAuktion->setEnabled(setting.auctionCommands);
+    mnuChangeAuctionName->setEnabled(setting.auctionCommands);
     mnuTidigareAuktioner->setEnabled(setting.previousAuctions);
     mnuNyAuktion->setEnabled(setting.newAuction);
 

@@ -2,6 +2,10 @@
 // of the other programs, with the mail-out to Mailvik.
 
 #include "frmStart.h"
+#include "frmAddKund.h"
+#include "frmKategori.h"
+#include "frmKundDubletter.h"
+#include "frmSokKund.h"
 
 #include "Launcher.h"
 #include "NewsBrowser.h"
@@ -77,12 +81,11 @@ void frmStart::buildToolbar()
     Toolbar1->addSeparator();
     addButton(kRefresh, QStringLiteral("Uppdatera"), Picture::Refresh);
 
-    // Windows that come with the customer register, the mail-out by country
-    // and the about box are not part of this program yet.
-    for (const QString &item : {QStringLiteral("Mailvik (land)..."), QStringLiteral("Om Klubbix..."),
-                                QStringLiteral("Snabbsökning..."), QStringLiteral("Redundant kunddata...")})
-        ToolbarMenuItem(item)->setEnabled(false);
-    ToolbarButton(kCategories)->setEnabled(false);
+    // The mail-out by country is not part of this program yet.
+    ToolbarMenuItem(QStringLiteral("Mailvik (land)..."))->setEnabled(false);
+    // "Kunder" opens the customer list itself; its arrow opens its menu.
+    if (auto *tool = qobject_cast<QToolButton *>(Toolbar1->widgetForAction(customers)))
+        tool->setPopupMode(QToolButton::MenuButtonPopup);
     ToolbarButton(kOpen)->setEnabled(false);
     ToolbarButton(kDelete)->setEnabled(false);
 
@@ -123,11 +126,23 @@ QAction *frmStart::ToolbarMenuItem(const QString &text) const
 void frmStart::Toolbar1_ButtonClick(int index)
 {
     switch (index) {
+    case kOpen:
+        MSFlexGrid1_DblClick();
+        break;
+    case kDelete:
+        DeleteAuction();
+        break;
     case kRefresh:
         LaddaGamlaAuktioner();
         break;
+    case kCustomers:
+        frmAddKund::Show();
+        break;
+    case kCategories:
+        frmKategori::Show(this);
+        break;
     default:
-        // "Moduler" and "Kunder" act through their menus.
+        // "Moduler" acts only through its menu.
         break;
     }
 }
@@ -144,8 +159,11 @@ void frmStart::Toolbar1_ButtonMenuClick(const QString &text)
          [this] { LaunchProgram(QStringLiteral("Kontolist"), {}, this); }},
         {Translate(QStringLiteral("Mailvik...")), [this] { mailOut(); }},
         {Translate(QStringLiteral("FTP...")), [this] { LaunchProgram(QStringLiteral("KlubbixFTP"), {}, this); }},
+        {Translate(QStringLiteral("Om Klubbix...")), [this] { mnuOm_Click(); }},
+        {Translate(QStringLiteral("Snabbsökning...")), [this] { frmSokKund::ShowModal(this); }},
         {Translate(QStringLiteral("Kundaktiviteter...")), [this] { startCustomerProgram(); }},
         {Translate(QStringLiteral("Ny kund...")), [this] { startCustomerProgram(); }},
+        {Translate(QStringLiteral("Redundant kunddata...")), [this] { frmKundDubletter::ShowBeside(this); }},
     };
     for (const auto &[caption, action] : actions) {
         if (caption == text) {

@@ -1,5 +1,7 @@
 #include "ObjectListGrid.h"
 
+#include "BidStore.h"
+#include "CurrentAuction.h"
 #include "FlexGrid.h"
 #include "Numbers.h"
 #include "ObjectNumbers.h"
@@ -22,14 +24,18 @@ constexpr int kProgressIntervalMs = 100;
 // in a blink. A separator inside a stored text shows as a blank.
 const QChar kUnitSeparator(0x1f);
 
-QString objectSelect()
+// The objects of an auction (bound: the auction), or with `oneObject` the one
+// object of it (bound: the auction, then the number), in the form
+// rowFromQuery reads.
+QString objectSelect(bool oneObject = false)
 {
     QStringList texts;
     for (const char *column :
          {"kundnr_sälj", "beskrivning", "CATEGORY", "kundnr_köp", "pris", "betald", "återköp", "typ"})
         texts << QStringLiteral("replace(coalesce(%1, ''), char(31), ' ')").arg(QString::fromUtf8(column));
-    return QStringLiteral("SELECT objektnr, %1 FROM %2 WHERE auktionsnamn = ? ORDER BY objektnr")
-        .arg(texts.join(QStringLiteral(" || char(31) || ")), Schema::kObjekt);
+    return QStringLiteral("SELECT objektnr, %1 FROM %2 WHERE auktionsnamn = ?%3 ORDER BY objektnr")
+        .arg(texts.join(QStringLiteral(" || char(31) || ")), Schema::kObjekt,
+             oneObject ? QStringLiteral(" AND objektnr = ?") : QString());
 }
 
 ObjectListRow rowFromQuery(const QSqlQuery &query)
@@ -68,6 +74,18 @@ void fail(ObjectListFillResult &result, const QSqlError &error)
     if (result.error.isEmpty())
         result.error = QStringLiteral("Okänt databasfel");
     result.errorNumber = error.nativeErrorCode();
+}
+
+// The row an object's rewrite goes to: walking down from row 1, the first
+// whose number cell reads `number` or is empty; -1 past the last row.
+int walkToObjectRow(const FlexGrid &grid, const QString &number)
+{
+    for (int row = 1; row < grid.rows(); ++row) {
+        const QString cell = grid.textMatrix(row, kColObjectNumber);
+        if (cell.isEmpty() || cell == number)
+            return row;
+    }
+    return -1;
 }
 
 } // namespace
@@ -238,4 +256,52 @@ ObjectListFillResult FillObjectGrid(FlexGrid &grid, const ObjectListFill &fill)
     }
     result.ok = true;
     return finish(row - 1);
+}
+
+bool RewriteObjectListRow(FlexGrid &grid, const ObjectListRow &object, bool hasAdvanceBids, const QPixmap &bidIcon,
+                          QString *error)
+{
+    const QString number = ObjectNumberText(object.number.toDouble());
+    const int row = walkToObjectRow(grid, number);
+    if (row < 1 || !WriteObjectRow(grid, row, object, PaidText::JaOrNej, hasAdvanceBids ? bidIcon : QPixmap())) {
+        if (error)
+            *error = Translate(QStringLiteral("Objektet finns inte i objektlistan.")) + u' ' + number;
+        return false;
+    }
+    grid.setColAlignment(kColDescription, FlexGrid::flexAlignLeftCenter);
+    return true;
+}
+
+bool RewriteObjectListRow(FlexGrid &grid, double number, const QPixmap &bidIcon, QString *error)
+{
+    // Only the object's own row: an empty number cell is no place for it here.
+    const int row = walkToObjectRow(grid, ObjectNumberText(number));
+    if (row < 1 || grid.textMatrix(row, kColObjectNumber).isEmpty())
+        return true;
+
+    QSqlQuery query(gblConnection());
+    if (!run(query, objectSelect(true), {gblCurrentAuction, number})) {
+        if (error)
+            *error = query.lastError().text().trimmed();
+        return false;
+    }
+    if (!query.next()) {
+        if (query.lastError().isValid()) {
+            if (error)
+                *error = query.lastError().text().trimmed();
+            return false;
+        }
+        return true; // deleted meanwhile: the next reload drops the row
+    }
+    ObjectListRow object = rowFromQuery(query);
+    query.finish();
+
+    const qint64 bids = CountBids(gblCurrentAuction, number, error);
+    if (bids < 0)
+        return false;
+    const QString description = grid.textMatrix(row, kColDescription);
+    if (!RewriteObjectListRow(grid, object, bids > 0, bidIcon, error))
+        return false;
+    grid.setTextMatrix(row, kColDescription, description);
+    return true;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The object list grid: its six columns, the format of one object row, and
-// the filling of the whole grid from the database. The object list window
-// reloads through it, the opening of an auction fills the window's grid
-// through it, and the object view and bid windows rewrite one row with
-// WriteObjectRow after a save.
+// The object list grid: its six columns, the format of one object row, the
+// filling of the whole grid from the database, and the rewriting of one
+// object's row. The object list window reloads through it, the opening of an
+// auction fills the window's grid through it, and the object view and the bid
+// windows rewrite an object's row after a save (RewriteObjectListRow) instead
+// of reloading the list.
 
 #include <QColor>
 #include <QPixmap>
@@ -93,3 +94,26 @@ struct ObjectListFillResult {
 // object-number order, painting once at the end. On a failure the rows
 // written so far stay and the rest are dropped.
 ObjectListFillResult FillObjectGrid(FlexGrid &grid, const ObjectListFill &fill);
+
+// --- One object's row after a save ----------------------------------------------
+//
+// An object's row is found by walking down from row 1 until the number cell
+// reads the object's number as the list shows it ("12,1") or is empty.
+
+// Writes `object` into the row the walk stops at (the object's own row, or
+// else the first row with an empty number cell) with WriteObjectRow: "Ja" or
+// "Nej" in "Betalt", the row's styles, the bid icon in column 0 when
+// `hasAdvanceBids`, the description column left-aligned. False, with the
+// reason in *error ("Objektet finns inte i objektlistan." and the number),
+// when the walk runs past the last row; nothing is written then.
+bool RewriteObjectListRow(FlexGrid &grid, const ObjectListRow &object, bool hasAdvanceBids, const QPixmap &bidIcon,
+                          QString *error);
+
+// Reads object `number` of gblCurrentAuction and whether it has advance bids
+// from the database and rewrites its row with the overload above, keeping
+// the description cell's text so that a list shown in another dictionary
+// language stays in it. Only the object's own row is rewritten: when the walk
+// ends without it, or the object has been deleted meanwhile, the grid stays
+// as it is (true; the next reload settles the list). False on a database
+// failure, whose description then goes into *error.
+bool RewriteObjectListRow(FlexGrid &grid, double number, const QPixmap &bidIcon, QString *error = nullptr);

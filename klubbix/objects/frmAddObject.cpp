@@ -1,16 +1,23 @@
 #include "frmAddObject.h"
 
 #include "CurrentAuction.h"
+#include "CustomerEditor.h"
 #include "FlexGrid.h"
 #include "MessageBox.h"
 #include "ObjectListGrid.h"
 #include "ObjectNumbers.h"
-#include "ProcessLauncher.h"
 #include "Schema.h"
 #include "Twips.h"
 #include "WaitCursor.h"
+#include "frmAboutBox.h"
+#include "frmAddKund.h"
+#include "frmAnbud.h"
 #include "frmChangeObjektnr.h"
+#include "frmNewObject.h"
 #include "frmSiteMapp.h"
+#include "frmSokning.h"
+#include "frmTelefonbud.h"
+#include "frmVisaObjekt.h"
 #include "modAccessHandler.h"
 #include "modFilSparning.h"
 #include "modHelpFunktions.h"
@@ -26,6 +33,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -134,7 +142,6 @@ frmAddObject::frmAddObject()
     Command18->setObjectName(QStringLiteral("Command18"));
     Command19 = new QPushButton(QStringLiteral("Sök objekt..."), Picture1);
     Command19->setObjectName(QStringLiteral("Command19"));
-    Command19->setEnabled(false); // the object search window comes with its own work
     strip->addWidget(labHeading);
     strip->addStretch(1);
     strip->addWidget(labObnr);
@@ -143,6 +150,7 @@ frmAddObject::frmAddObject()
     strip->addWidget(Command19);
     connect(Command18, &QPushButton::clicked, this, &frmAddObject::Command18_Click);
     connect(tboxTempObjektNr, &QLineEdit::returnPressed, this, &frmAddObject::Command18_Click);
+    connect(Command19, &QPushButton::clicked, this, &frmAddObject::OpenObjectSearch);
 
     MSFlexGrid1 = new FlexGrid(central);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
@@ -178,6 +186,9 @@ frmAddObject::frmAddObject()
     TimerReload->setObjectName(QStringLiteral("TimerReload"));
     TimerReload->setInterval(kReloadIntervalMs);
     connect(TimerReload, &QTimer::timeout, this, &frmAddObject::TimerReload_Timer);
+
+    // Every way of asking for an object ends in the object view.
+    connect(this, &frmAddObject::objectViewRequested, this, &frmAddObject::OpenObjectView);
 }
 
 frmAddObject::~frmAddObject()
@@ -200,18 +211,18 @@ void frmAddObject::buildToolbar()
         QStyle::StandardPixmap icon;
         bool enabled;
     };
-    // Buttons that open windows of other areas stay disabled until those
-    // windows are connected here.
+    // Buttons whose windows this program does not have yet (printing, the
+    // payment desk, the settings window) stay disabled.
     const Button buttons[] = {
         {1, "Avsluta", QStyle::SP_DialogCloseButton, true},
-        {2, "Nytt Objekt", QStyle::SP_FileIcon, false},
-        {3, "Visa Objekt", QStyle::SP_FileDialogContentsView, false},
+        {2, "Nytt Objekt", QStyle::SP_FileIcon, true},
+        {3, "Visa Objekt", QStyle::SP_FileDialogContentsView, true},
         {4, "Ta bort", QStyle::SP_TrashIcon, true},
         {5, "Skriv ut", QStyle::SP_DriveFDIcon, false},
         {7, "Betalning", QStyle::SP_DialogApplyButton, false},
-        {8, "Anbud", QStyle::SP_FileDialogDetailedView, false},
+        {8, "Anbud", QStyle::SP_FileDialogDetailedView, true},
         {10, "Ny Kund", QStyle::SP_FileDialogNewFolder, true},
-        {11, "Visa Kunder", QStyle::SP_DirOpenIcon, false},
+        {11, "Visa Kunder", QStyle::SP_DirOpenIcon, true},
         {13, "Inställningar", QStyle::SP_ComputerIcon, false},
         {14, "Hjälp", QStyle::SP_CustomBase, true},
     };
@@ -268,15 +279,17 @@ QAction *frmAddObject::addMenuItem(QMenu *menu, const QString &name, const QStri
 
 void frmAddObject::buildMenus()
 {
-    // Entries that open windows of other areas stay disabled until those
-    // windows are connected here.
+    // Entries whose windows this program does not have yet (printing, labels,
+    // the cash report, the payment desk, Excel, the settings window) stay
+    // disabled.
     constexpr bool later = false;
 
     QMenu *arkiv = menuBar()->addMenu(QStringLiteral("&Arkiv"));
     arkiv->setObjectName(QStringLiteral("mnuArkiv"));
     connect(addMenuItem(arkiv, "mNyAktion", "Ny Auktion...", Qt::Key_F2), &QAction::triggered, this,
             &frmAddObject::mNyAktion_Click);
-    addMenuItem(arkiv, "mSök", "Sök...", QKeySequence(Qt::CTRL | Qt::Key_F), later);
+    connect(addMenuItem(arkiv, "mSök", "Sök...", QKeySequence(Qt::CTRL | Qt::Key_F)), &QAction::triggered, this,
+            &frmAddObject::OpenObjectSearch);
     addMenuItem(arkiv, "mKassa", "Kassa rapport...", QKeySequence(Qt::CTRL | Qt::Key_K), later);
     addMenuItem(arkiv, "mSkrivUt", "Utskrift auktionslistor...", QKeySequence(Qt::CTRL | Qt::Key_P), later);
     addMenuItem(arkiv, "mnukundlista", "Utskrift kundlista...", {}, false);
@@ -289,12 +302,16 @@ void frmAddObject::buildMenus()
 
     mnuRedigera = menuBar()->addMenu(QStringLiteral("&Redigera"));
     mnuRedigera->setObjectName(QStringLiteral("mnuRedigera"));
-    addMenuItem(mnuRedigera, "mAnbud", "Förhandsbud...", QKeySequence(Qt::CTRL | Qt::Key_A), later);
-    addMenuItem(mnuRedigera, "mnuTelefonbud", "Telefonbud...", {}, later);
-    addMenuItem(mnuRedigera, "mÄndraIObjekt", "Visa objekt...", QKeySequence(Qt::CTRL | Qt::Key_O), later);
+    connect(addMenuItem(mnuRedigera, "mAnbud", "Förhandsbud...", QKeySequence(Qt::CTRL | Qt::Key_A)),
+            &QAction::triggered, this, &frmAddObject::OpenAdvanceBids);
+    connect(addMenuItem(mnuRedigera, "mnuTelefonbud", "Telefonbud..."), &QAction::triggered, this,
+            &frmAddObject::OpenTelephoneBids);
+    connect(addMenuItem(mnuRedigera, "mÄndraIObjekt", "Visa objekt...", QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, &frmAddObject::MSFlexGrid1_DblClick);
     connect(addMenuItem(mnuRedigera, "sTaBortObjekt", "Ta bort objekt"), &QAction::triggered, this,
             &frmAddObject::Command5_Click);
-    addMenuItem(mnuRedigera, "mnuNewObject", "Nytt objekt...", {}, later);
+    connect(addMenuItem(mnuRedigera, "mnuNewObject", "Nytt objekt..."), &QAction::triggered, this,
+            &frmAddObject::OpenNewObject);
     connect(addMenuItem(mnuRedigera, "mSpara", "Spara objekt", {}, false), &QAction::triggered, this,
             &frmAddObject::mSpara_Click);
     connect(addMenuItem(mnuRedigera, "cmdAndraObjektnummer", "Ändra objektnummer"), &QAction::triggered, this,
@@ -303,8 +320,10 @@ void frmAddObject::buildMenus()
     QMenu *verktyg = menuBar()->addMenu(QStringLiteral("&Verktyg"));
     verktyg->setObjectName(QStringLiteral("mnuVerktyg"));
     addMenuItem(verktyg, "mBetalningAvVaror", "Betalning av objekt...", QKeySequence(Qt::CTRL | Qt::Key_B), later);
-    addMenuItem(verktyg, "mSäljare", "Registrerade kunder...", Qt::Key_F6, later);
-    addMenuItem(verktyg, "mnuNySaljare", "Ny kund...", {}, later);
+    connect(addMenuItem(verktyg, "mSäljare", "Registrerade kunder...", Qt::Key_F6), &QAction::triggered, this,
+            &frmAddObject::OpenCustomerList);
+    connect(addMenuItem(verktyg, "mnuNySaljare", "Ny kund..."), &QAction::triggered, this,
+            &frmAddObject::OpenCustomerList);
 
     QMenu *data = menuBar()->addMenu(QStringLiteral("&Data"));
     data->setObjectName(QStringLiteral("mnuData"));
@@ -330,7 +349,7 @@ void frmAddObject::buildMenus()
 
     QMenu *info = menuBar()->addMenu(QStringLiteral("&Info"));
     info->setObjectName(QStringLiteral("mnuInfo"));
-    addMenuItem(info, "mOm", "Om Klubbix...", {}, later);
+    connect(addMenuItem(info, "mOm", "Om Klubbix..."), &QAction::triggered, this, &frmAddObject::mOm_Click);
     QMenu *internet = info->addMenu(QStringLiteral("Klubbix på Internet"));
     internet->setObjectName(QStringLiteral("mnuInternet"));
     addMenuItem(internet, "mnuHemsida", "Hemsida", {}, false);
@@ -468,9 +487,20 @@ void frmAddObject::StoreGeometry()
     SaveSettings();
 }
 
+void frmAddObject::CloseAuctionWindows()
+{
+    // A bid or a new object taken after the auction is gone would be stored
+    // under no auction at all.
+    if (frmAnbud *bids = frmAnbud::Instance())
+        bids->close();
+    if (frmNewObject *dialog = frmNewObject::Instance())
+        dialog->close();
+}
+
 void frmAddObject::RunCloseSteps()
 {
     closeStepsDone_ = true;
+    CloseAuctionWindows();
     TimerReload->stop();
     emit auctionListRefreshRequested();
     emit auctionListPanelRequested();
@@ -489,6 +519,7 @@ void frmAddObject::mStäng_Click() { close(); }
 
 void frmAddObject::tbAvsluta_Click()
 {
+    CloseAuctionWindows();
     emit mainWindowRequested();
     gblCurrentAuction.clear();
     close();
@@ -791,15 +822,27 @@ void frmAddObject::Toolbar1_ButtonClick(int index)
     case 1:
         tbAvsluta_Click();
         break;
+    case 2:
+        OpenNewObject();
+        break;
+    case 3:
+        MSFlexGrid1_DblClick();
+        break;
     case 4:
         tbTaBort_Click();
+        break;
+    case 8:
+        OpenAdvanceBids();
         break;
     case 10:
         StartCustomerForNewCustomer();
         break;
+    case 11:
+        OpenCustomerList();
+        break;
     default:
-        // 14 "Hjälp" does nothing; the other buttons open windows of other
-        // areas and are disabled until those are connected.
+        // 14 "Hjälp" does nothing; 5, 7 and 13 are disabled until their
+        // windows exist.
         break;
     }
 }
@@ -810,12 +853,84 @@ void frmAddObject::StartCustomerForNewCustomer()
     const qint64 customer = NextCustomerNumber();
     if (customer <= 0)
         return; // NextCustomerNumber has said why
-    QStringList arguments{QString::number(customer)};
-    // The auction name is one argument, blanks and all.
-    if (!gblCurrentAuction.isEmpty())
-        arguments << gblCurrentAuction;
-    if (!StartProgram(QStringLiteral("Customer"), arguments))
-        MsgBox(Translate(QStringLiteral(
-                   "Programmet kund inte startas. Kontrollera att programmet är installerat i Klubbix katalogen och försök igen.")),
-               QMessageBox::Critical);
+    StartCustomerEditor(QString::number(customer), this);
 }
+
+// --- Windows of other areas ------------------------------------------------------
+
+void frmAddObject::OpenNewObject()
+{
+    frmNewObject *dialog = frmNewObject::Open(this);
+    connect(dialog, &frmNewObject::objectSaved, this, &frmAddObject::NewObjectSaved, Qt::UniqueConnection);
+}
+
+void frmAddObject::NewObjectSaved(const SavedObjectRow &row)
+{
+    AddSavedObjectRow(*MSFlexGrid1, row, [this] { Form_Resize(); });
+}
+
+void frmAddObject::OpenObjectView()
+{
+    frmVisaObjekt *view = frmVisaObjekt::Open();
+    if (!view)
+        return; // the view has said why and closes by itself
+    QPointer<frmAddObject> guard(this);
+    view->setListRowWriter([guard](const ObjectListRow &row, bool hasBids, QString *error) {
+        if (!guard)
+            return true; // no list to keep up to date
+        if (!RewriteObjectListRow(*guard->MSFlexGrid1, row, hasBids, guard->BidIcon(), error))
+            return false;
+        guard->Form_Resize();
+        return true;
+    });
+    // The view may be open already (moved to this object): one connection.
+    connect(view, &frmVisaObjekt::closed, this, &frmAddObject::EnableAgain, Qt::UniqueConnection);
+    setEnabled(false);
+}
+
+void frmAddObject::OpenAdvanceBids()
+{
+    {
+        WaitCursor wait;
+        frmAnbud *bids = frmAnbud::Load();
+        connect(bids, &frmAnbud::objectListRowChanged, this, &frmAddObject::AdvanceBidsChanged,
+                Qt::UniqueConnection);
+        connect(bids, &frmAnbud::objectListEnableRequested, this, &frmAddObject::EnableAgain,
+                Qt::UniqueConnection);
+        bids->show();
+        bids->raise();
+        bids->activateWindow();
+    }
+    setEnabled(false);
+}
+
+void frmAddObject::AdvanceBidsChanged(double objectNumber)
+{
+    QString error;
+    if (!RewriteObjectListRow(*MSFlexGrid1, objectNumber, BidIcon(), &error))
+        MsgBox(error);
+}
+
+void frmAddObject::OpenTelephoneBids()
+{
+    // The window starts at gblCurrentObjectNumber (or the auction's first
+    // object) and leaves this window as it is.
+    frmTelefonbud dialog(this);
+    dialog.exec();
+}
+
+void frmAddObject::OpenCustomerList()
+{
+    WaitCursor wait;
+    frmAddKund::Show();
+}
+
+void frmAddObject::OpenObjectSearch() { frmSokning::Open(); }
+
+void frmAddObject::mOm_Click()
+{
+    frmAboutBox box(this);
+    box.exec();
+}
+
+void frmAddObject::EnableAgain() { setEnabled(true); }

@@ -19,6 +19,7 @@
 #include <functional>
 
 class FlexGrid;
+struct SavedObjectRow;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -110,8 +111,9 @@ public:
 
 Q_SIGNALS:
     // The object gblCurrentObjectNumber is to be shown in the object view
-    // (double click, Enter in the grid, "Obnr:"). The object view disables
-    // this window while it is open.
+    // (double click, Enter in the grid, "Obnr:", "Visa Objekt"). The window
+    // answers it itself: it opens the view and stays disabled until the view
+    // closes.
     void objectViewRequested();
     // Handing control back to the main window. Close step 1: the main window
     // refills its auction list (hiding its grid meanwhile).
@@ -143,7 +145,36 @@ private:
     void Form_MouseMove();
     void tbTaBort_Click();
     void DeleteSelectedObject(const std::function<bool(const QString &number)> &confirm);
+    // Tool bar "Ny Kund": Customer for the next free customer number.
     void StartCustomerForNewCustomer();
+
+    // --- Windows of other areas, opened from here -------------------------------
+    // "Nytt Objekt": the new-object dialog beside this window.
+    void OpenNewObject();
+    // The new-object dialog stored an object: its row joins the list.
+    void NewObjectSaved(const SavedObjectRow &row);
+    // objectViewRequested: the object view for gblCurrentObjectNumber; this
+    // window is disabled until the view closes.
+    void OpenObjectView();
+    // "Anbud" and "Förhandsbud...": the advance-bid window beside this one,
+    // which is disabled until that window asks for it again.
+    void OpenAdvanceBids();
+    // The advance-bid window changed the bids of an object: its row.
+    void AdvanceBidsChanged(double objectNumber);
+    // "Telefonbud...": the telephone-bid window, modal.
+    void OpenTelephoneBids();
+    // "Visa Kunder", "Registrerade kunder..." and "Ny kund...": the customer
+    // list beside this window.
+    void OpenCustomerList();
+    // "Sök objekt..." and "Sök...": the object search beside this window.
+    void OpenObjectSearch();
+    // "Om Klubbix...": the about box, modal.
+    void mOm_Click();
+    // A window that disabled this one has closed (or asks for it).
+    void EnableAgain();
+    // Windows that work on the open auction close with it, before the
+    // auction is forgotten.
+    void CloseAuctionWindows();
     void ShowDescriptionsIn(const QString &inLang);
     void mnuReloadTimer_Click(bool checked);
     void mNyAktion_Click();

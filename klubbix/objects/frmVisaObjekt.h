@@ -17,7 +17,8 @@
 //
 // The view knows nothing of the object list window. Whoever opens it wires
 // two things: setListRowWriter, which rewrites the saved object's row in the
-// list, and the signal closed(), after which the list is enabled again.
+// list (RewriteObjectListRow, ObjectListGrid.h), and the signal closed(),
+// after which the list is enabled again.
 //
 // The files: frmVisaObjekt.cpp (the window), frmVisaObjekt_load.cpp (loading
 // and fees), frmVisaObjekt_save.cpp (saving, closing), frmVisaObjekt_keys.cpp
@@ -46,15 +47,6 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QToolButton;
-
-// Rewrites the saved object's row in the object list grid: the row whose
-// number cell reads `row.number` as the list shows it, or else the first row
-// with an empty number cell. The row's texts and styles are written as the
-// list's own loading writes them, with the bid icon in column 0 when
-// `hasAdvanceBids`. False, with the reason in *error, when the list has no
-// such row; nothing is written then.
-bool RewriteObjectListRow(FlexGrid &grid, const ObjectListRow &row, bool hasAdvanceBids, const QPixmap &bidIcon,
-                          QString *error);
 
 // One valid advance bid as the bid panel lists it.
 struct PanelBid {

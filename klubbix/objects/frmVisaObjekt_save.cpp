@@ -73,24 +73,6 @@ QString oneLine(QString text)
 
 } // namespace
 
-bool RewriteObjectListRow(FlexGrid &grid, const ObjectListRow &row, bool hasAdvanceBids, const QPixmap &bidIcon,
-                          QString *error)
-{
-    const QString number = ObjectNumberText(row.number.toDouble());
-    for (int r = 1; r < grid.rows(); ++r) {
-        const QString cell = grid.textMatrix(r, kColObjectNumber);
-        if (!cell.isEmpty() && cell != number)
-            continue;
-        if (!WriteObjectRow(grid, r, row, PaidText::JaOrNej, hasAdvanceBids ? bidIcon : QPixmap()))
-            break;
-        grid.setColAlignment(kColDescription, FlexGrid::flexAlignLeftCenter);
-        return true;
-    }
-    if (error)
-        *error = Translate(QStringLiteral("Objektet finns inte i objektlistan.")) + u' ' + number;
-    return false;
-}
-
 void frmVisaObjekt::mnuSpara_Click() { Command1_Click(); }
 
 bool frmVisaObjekt::Command1_Click()

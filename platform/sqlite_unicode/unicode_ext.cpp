@@ -6,8 +6,11 @@
 #include <sqlite3ext.h>
 SQLITE_EXTENSION_INIT1
 
-#include <QString>
 #include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -33,18 +36,49 @@ void caseFunction(sqlite3_context *context, int, sqlite3_value **argv)
     resultText(context, (textArg(argv[0]).*Convert)());
 }
 
+// Decodes UTF-8 into case-folded code points. Malformed bytes stand for
+// themselves, so nothing is ever dropped from a comparison.
+void foldUtf8(sqlite3_value *value, std::vector<char32_t> &out)
+{
+    // Text first, then its length: the order SQLite asks for.
+    const unsigned char *bytes = sqlite3_value_text(value);
+    const int size = sqlite3_value_bytes(value);
+    out.clear();
+    out.reserve(size_t(size));
+    for (int i = 0; i < size;) {
+        const unsigned char b = bytes[i];
+        char32_t cp = b;
+        int length = 1;
+        if (b >= 0xC0 && b < 0xE0 && i + 1 < size) {
+            cp = char32_t(b & 0x1F) << 6 | (bytes[i + 1] & 0x3F);
+            length = 2;
+        } else if (b >= 0xE0 && b < 0xF0 && i + 2 < size) {
+            cp = char32_t(b & 0x0F) << 12 | char32_t(bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F);
+            length = 3;
+        } else if (b >= 0xF0 && i + 3 < size) {
+            cp = char32_t(b & 0x07) << 18 | char32_t(bytes[i + 1] & 0x3F) << 12 |
+                 char32_t(bytes[i + 2] & 0x3F) << 6 | (bytes[i + 3] & 0x3F);
+            length = 4;
+        }
+        out.push_back(cp < 0x80 ? char32_t(cp >= 'A' && cp <= 'Z' ? cp + 32 : cp)
+                                : char32_t(QChar::toCaseFolded(uint(cp))));
+        i += length;
+    }
+}
+
 // Matches folded code points: '%' any run, '_' one, `escape` makes the next
 // pattern character literal.
-bool likeMatch(const QList<uint> &pattern, qsizetype p, const QList<uint> &text, qsizetype t, uint escape)
+bool likeMatch(const std::vector<char32_t> &pattern, size_t p, const std::vector<char32_t> &text, size_t t,
+               char32_t escape)
 {
     while (p < pattern.size()) {
-        const uint c = pattern[p];
-        if (c == '%' ) {
+        const char32_t c = pattern[p];
+        if (c == '%') {
             while (p < pattern.size() && pattern[p] == '%')
                 ++p;
             if (p == pattern.size())
                 return true;
-            for (qsizetype start = t; start <= text.size(); ++start)
+            for (size_t start = t; start <= text.size(); ++start)
                 if (likeMatch(pattern, p, text, start, escape))
                     return true;
             return false;
@@ -56,7 +90,7 @@ bool likeMatch(const QList<uint> &pattern, qsizetype p, const QList<uint> &text,
             ++t;
             continue;
         }
-        uint literal = c;
+        char32_t literal = c;
         if (escape != 0 && c == escape) {
             if (++p == pattern.size())
                 return false;
@@ -70,25 +104,45 @@ bool likeMatch(const QList<uint> &pattern, qsizetype p, const QList<uint> &text,
     return t == text.size();
 }
 
+void deletePattern(void *pattern) { delete static_cast<std::vector<char32_t> *>(pattern); }
+
 void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
-    uint escape = 0;
+    char32_t escape = 0;
     if (argc == 3) {
         const QList<uint> e = textArg(argv[2]).toUcs4();
         if (e.size() != 1) {
             sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
             return;
         }
-        escape = e.first();
+        escape = char32_t(QChar::toCaseFolded(e.first()));
     }
-    // like(pattern, text): SQLite passes the pattern first.
-    const QList<uint> pattern = textArg(argv[0]).toCaseFolded().toUcs4();
-    const QList<uint> text = textArg(argv[1]).toCaseFolded().toUcs4();
-    sqlite3_result_int(context, likeMatch(pattern, 0, text, 0, escape) ? 1 : 0);
+    // like(pattern, text): SQLite passes the pattern first. The pattern is
+    // the same for every row of a statement, so it is folded once and kept.
+    auto *pattern = static_cast<std::vector<char32_t> *>(sqlite3_get_auxdata(context, 0));
+    if (!pattern) {
+        auto folded = std::make_unique<std::vector<char32_t>>();
+        foldUtf8(argv[0], *folded);
+        pattern = folded.release();
+        sqlite3_set_auxdata(context, 0, pattern, deletePattern);
+        // SQLite may drop the kept copy at once; ask again for the live one.
+        pattern = static_cast<std::vector<char32_t> *>(sqlite3_get_auxdata(context, 0));
+        if (!pattern) {
+            std::vector<char32_t> once;
+            foldUtf8(argv[0], once);
+            thread_local std::vector<char32_t> text;
+            foldUtf8(argv[1], text);
+            sqlite3_result_int(context, likeMatch(once, 0, text, 0, escape) ? 1 : 0);
+            return;
+        }
+    }
+    thread_local std::vector<char32_t> text;
+    foldUtf8(argv[1], text);
+    sqlite3_result_int(context, likeMatch(*pattern, 0, text, 0, escape) ? 1 : 0);
 }
 
 } // namespace

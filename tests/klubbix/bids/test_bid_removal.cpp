@@ -8,7 +8,6 @@
 #include "CurrentAuction.h"
 #include "FlexGrid.h"
 #include "ObjectListGrid.h"
-#include "ObjectListRowUpdate.h"
 #include "frmAnbud.h"
 #include "frmTaBortAnbud.h"
 #include "modFilSparning.h"

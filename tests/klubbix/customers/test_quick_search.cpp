@@ -47,6 +47,8 @@ private Q_SLOTS:
         InsertCustomer({100, "Per", "O'Brien", "O'Brien AB", {}, {}, {}, "08-1", {}, {}, {}, {}, "per@x.se", {}, {}});
         InsertCustomer({21, "Nils", "Holm_en", {}, "Kyrkvägen 5", {}, {}, "0611-3", {}, {}, {}, {}, {}, {}, {}});
         InsertCustomer({3, "Ärla", "Holmen", {}, "", {}, {}, "", {}, {}, {}, {}, "", {}, {}});
+        // A company written with the angstrom sign, which folds as å does.
+        InsertCustomer({31, {}, {}, QString::fromUtf8("\u212Bngström AB"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}});
     }
 
     void init()
@@ -91,6 +93,8 @@ private Q_SLOTS:
         QTest::newRow("address, case ignored") << "Text4" << "STORGATAN" << QStringList{"1", "10"};
         QTest::newRow("address, % is any run") << "Text4" << "%gatan" << QStringList{"1", "2", "10", "11"};
         QTest::newRow("company, å ä ö ignoring case") << "Text5" << "ÅKES" << QStringList{"1", "11"};
+        QTest::newRow("company, every letter that folds as å") << "Text5" << "å" << QStringList{"1", "11", "31"};
+        QTest::newRow("first name, _ first") << "Text1" << "_ke" << QStringList{"1"};
         QTest::newRow("e-mail") << "Text6" << "A" << QStringList{"1", "2", "10"};
         QTest::newRow("statement text is only text") << "Text1" << "Per; DROP TABLE kund" << QStringList{};
         QTest::newRow("a blank is a character") << "Text1" << " " << QStringList{};
@@ -114,7 +118,7 @@ private Q_SLOTS:
         }
         QSqlQuery count(gblConnection());
         QVERIFY(count.exec("SELECT count(*) FROM kund") && count.next());
-        QCOMPARE(count.value(0).toInt(), 7);
+        QCOMPARE(count.value(0).toInt(), 8);
     }
 
     void eachBoxListsItsColumns_data()

@@ -303,11 +303,11 @@ private Q_SLOTS:
                 QCOMPARE(main_->StatusPanel1->text(), QStringLiteral("0 auctions"));
             else
                 QCOMPARE(main_->StatusPanel1->text(), QString());
-            // Opening, deleting and renaming come with their own commands.
-            QVERIFY(!main_->ToolbarButton(7)->isEnabled());
-            QVERIFY(!main_->ToolbarButton(8)->isEnabled());
-            QVERIFY(!main_->mnuÖppnaAuktion->isEnabled());
-            QVERIFY(!main_->mnuTaBortAuktion->isEnabled());
+            // Opening, deleting and renaming act on the list's selection.
+            QCOMPARE(main_->ToolbarButton(7)->isEnabled(), row.refresh);
+            QCOMPARE(main_->ToolbarButton(8)->isEnabled(), row.refresh);
+            QCOMPARE(main_->mnuÖppnaAuktion->isEnabled(), row.refresh);
+            QCOMPARE(main_->mnuTaBortAuktion->isEnabled(), row.refresh);
         }
     }
 

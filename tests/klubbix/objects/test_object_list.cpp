@@ -1,7 +1,8 @@
 // The object list window on a real database: filling the grid (row styles,
-// bid icons, category prefix, proposed numbers), sorting, selecting, deleting
-// an object, "Obnr:", reloading by hand, by language and by timer, the
-// window's place in the settings and the start of Customer.
+// bid icons, category prefix, proposed numbers), rewriting one object's row,
+// sorting, selecting and opening an object, deleting an object, "Obnr:",
+// reloading by hand, by language and by timer, the window's place in the
+// settings and the start of Customer.
 
 #include "CurrentAuction.h"
 #include "FlexGrid.h"
@@ -11,6 +12,7 @@
 #include "TestEnvironment.h"
 #include "frmAddObject.h"
 #include "frmSiteMapp.h"
+#include "frmVisaObjekt.h"
 #include "modAccessHandler.h"
 #include "modFilSparning.h"
 #include "modLang.h"
@@ -185,12 +187,24 @@ private Q_SLOTS:
         gblCurrentAuction.clear();
         gblCurrentObjectNumber = 0;
         gblVatFree = 0;
+        // Fees and a royalty rule, so that the object view opens an object
+        // without remarks.
+        gblVatPercent = "25";
+        gblBuyerFeePercent = "12,5";
+        gblHammerFee = "20";
+        gblSettings.DdsPercent = 5;
+        gblSettings.DdsThreshold = 1000;
         gblSettings.ObjectWindowTop = gblSettings.ObjectWindowWidth = 0;
         gblSettings.ObjectWindowHeight = gblSettings.ObjectWindowLeft = 0;
     }
 
     void cleanup()
     {
+        if (frmVisaObjekt *view = frmVisaObjekt::Instance()) {
+            view->bSparat = true;
+            view->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (frmAddObject *w = frmAddObject::Instance()) {
             w->close();
             delete frmAddObject::Instance();
@@ -305,6 +319,49 @@ private Q_SLOTS:
         QVERIFY(!WriteObjectRow(grid(), 0, paid, PaidText::Translated, QPixmap()));
     }
 
+    // An object's row re-read from the database after its bids changed:
+    // texts, styles and bid icon follow the stored object while the
+    // description cell keeps the language it is shown in. Only the object's
+    // own row is ever written.
+    void rewritingARowFromTheDatabase()
+    {
+        insertStandardAuction();
+        frmAddObject *w = openAuction(kAuction);
+        const int row = rowOf("2");
+        grid().setTextMatrix(row, kColDescription, "[Konst] Painting");
+        ExecOrFail("UPDATE objekt SET kundnr_köp = ?, pris = ?, betald = ? WHERE auktionsnamn = ? AND objektnr = ?",
+                   {"305", "800", "Nej", kAuction, 2.0});
+        insertBid(kAuction, 2);
+        QString error;
+        QVERIFY(RewriteObjectListRow(grid(), 2.0, w->BidIcon(), &error));
+        QCOMPARE(grid().textMatrix(row, kColBuyer), QString("305"));
+        QCOMPARE(grid().textMatrix(row, kColPrice), QString("800"));
+        QCOMPARE(grid().textMatrix(row, kColPaid), QString("Nej"));
+        QCOMPARE(grid().textMatrix(row, kColDescription), QString("[Konst] Painting"));
+        QCOMPARE(styleOf(grid(), row, kColPaid).back, QColor(255, 0, 0));
+        QVERIFY(styleOf(grid(), row, kColObjectNumber).picture);
+
+        // A failure is told, and the row stays.
+        ExecOrFail("ALTER TABLE anbud RENAME TO anbud_borta");
+        QVERIFY(!RewriteObjectListRow(grid(), 2.0, w->BidIcon(), &error));
+        ExecOrFail("ALTER TABLE anbud_borta RENAME TO anbud");
+        QVERIFY2(error.contains("anbud"), qPrintable(error));
+        QCOMPARE(grid().textMatrix(row, kColBuyer), QString("305"));
+
+        // Deleted meanwhile: the row stays until the next reload.
+        ExecOrFail("DELETE FROM objekt WHERE auktionsnamn = ? AND objektnr = ?", {kAuction, 2.0});
+        QVERIFY(RewriteObjectListRow(grid(), 2.0, w->BidIcon(), &error));
+        QCOMPARE(grid().textMatrix(row, kColBuyer), QString("305"));
+
+        // The walk ends at an empty number cell before the object's row:
+        // that row is no place for the object.
+        grid().setTextMatrix(rowOf("1"), kColObjectNumber, "");
+        QVERIFY(RewriteObjectListRow(grid(), 3.0, w->BidIcon(), &error));
+        QCOMPARE(grid().textMatrix(1, kColObjectNumber), QString());
+        QCOMPARE(grid().textMatrix(1, kColDescription), QString("[Glas] Vas"));
+        QVERIFY(messages.isEmpty());
+    }
+
     void englishTexts()
     {
         insertStandardAuction();
@@ -383,7 +440,7 @@ private Q_SLOTS:
         QCOMPARE(w->msGridSorteringSäljare, sellerMode);
     }
 
-    void doubleClickAndEnterAskForTheObjectView()
+    void doubleClickAndEnterOpenTheObjectView()
     {
         insertStandardAuction();
         frmAddObject *w = openAuction(kAuction);
@@ -394,11 +451,19 @@ private Q_SLOTS:
         QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, cellPoint(grid(), 3, kColDescription));
         QCOMPARE(view.count(), 1);
         QCOMPARE(gblCurrentObjectNumber, 3.0);
+        QVERIFY(frmVisaObjekt::Instance());
+        QCOMPARE(frmVisaObjekt::Instance()->LoadedObjectNumber(), std::optional<double>(3.0));
+        QVERIFY(!w->isEnabled());
+        frmVisaObjekt::Instance()->close();
+        QVERIFY(w->isEnabled());
 
         grid().setRow(rowOf("12,7"));
         QTest::keyClick(&grid(), Qt::Key_Return);
         QCOMPARE(view.count(), 2);
         QCOMPARE(gblCurrentObjectNumber, 12.7);
+        QCOMPARE(frmVisaObjekt::Instance()->LoadedObjectNumber(), std::optional<double>(12.7));
+        frmVisaObjekt::Instance()->close();
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
 
         // The header opens nothing.
         QTest::mouseDClick(grid().horizontalHeader()->viewport(), Qt::LeftButton, {},
@@ -542,11 +607,16 @@ private Q_SLOTS:
         if (message.isEmpty()) {
             QVERIFY(messages.isEmpty());
             QCOMPARE(view.count(), 1);
+            QVERIFY(frmVisaObjekt::Instance());
+            QCOMPARE(frmVisaObjekt::Instance()->LoadedObjectNumber(), std::optional<double>(opened));
+            QVERIFY(!w->isEnabled());
         } else {
             QCOMPARE(messages.size(), 1);
             QCOMPARE(messages[0].text, message);
             QCOMPARE(messages[0].icon, QMessageBox::Information);
             QCOMPARE(view.count(), 0);
+            QVERIFY(!frmVisaObjekt::Instance());
+            QVERIFY(w->isEnabled());
         }
         QCOMPARE(gblCurrentObjectNumber, opened);
         QCOMPARE(count("SELECT count(*) FROM objekt"), rows);

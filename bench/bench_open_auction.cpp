@@ -1,0 +1,180 @@
+// Opening an auction of 1,000 and of 10,000 objects (one in ten with advance
+// bids) from the main window's list into the object list window (offscreen),
+// through the real opening code, against the plain fetch of the same object
+// rows through the same connection. Prints the medians and their ratio.
+//
+//   build-dir/bin/bench_open_auction [runs]
+//
+// Goal: 10,000 objects open in under 0.5 s, within 10 times the plain fetch.
+
+#include "FlexGrid.h"
+#include "TestEnvironment.h"
+#include "frmAddObject.h"
+#include "frmStart.h"
+#include "ProgramFolder.h"
+#include "modAccessHandler.h"
+#include "modFilSparning.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+bool exec(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(gblConnection());
+    if (query.prepare(sql)) {
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (query.exec())
+            return true;
+    }
+    std::fprintf(stderr, "failed: %s\n%s\n", qPrintable(sql), qPrintable(query.lastError().text()));
+    return false;
+}
+
+bool addAuction(const QString &name, int objects)
+{
+    DbTransaction transaction;
+    const QString series =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(objects);
+    return exec(QStringLiteral("INSERT INTO auktion (datum, namn, momsPåAv, kopareavgift, moms, slagavgift) "
+                               "VALUES ('2024-05-01', ?, '0', '20', '25', '10')"),
+                {name}) &&
+           exec(series + QStringLiteral(
+                             "INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, CATEGORY, pris, kundnr_sälj, "
+                             "kundnr_köp, betald, återköp, typ, datum) "
+                             "SELECT ?, i, 'Tavla, olja på duk, förgylld ram, signerad nr ' || i, 'Konst', "
+                             "CASE WHEN i % 3 = 0 THEN CAST(100 + i % 5000 AS TEXT) ELSE '' END, "
+                             "CAST(1 + i % 700 AS TEXT), CASE WHEN i % 3 = 0 THEN CAST(1 + i % 900 AS TEXT) "
+                             "ELSE '' END, CASE WHEN i % 6 = 0 THEN 'Ja' ELSE 'Nej' END, "
+                             "CASE WHEN i % 50 = 0 THEN '1' ELSE '0' END, CASE WHEN i % 20 = 0 THEN 'A' ELSE 'V' "
+                             "END, '2024-04-01 10:00:00' FROM n"),
+                {name}) &&
+           exec(series + QStringLiteral("INSERT INTO anbud (kundnr, objektnummer, pris, auktionsnamn) "
+                                        "SELECT CAST(1 + i % 300 AS TEXT), i, '500', ? FROM n WHERE i % 10 = 0"),
+                {name}) &&
+           transaction.commit();
+}
+
+// Every row and every column the object list shows, read through the
+// program's connection, nothing drawn.
+double plainFetchMs(const QString &auction, int *rows)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QSqlQuery query(gblConnection());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT objektnr, kundnr_sälj, beskrivning, CATEGORY, kundnr_köp, pris, betald, "
+                                 "återköp, typ FROM objekt WHERE auktionsnamn = ? ORDER BY objektnr"));
+    query.addBindValue(auction);
+    query.exec();
+    int n = 0;
+    qint64 length = 0;
+    while (query.next()) {
+        for (int c = 0; c < 9; ++c)
+            length += query.value(c).toString().size();
+        ++n;
+    }
+    *rows = n;
+    // Keeps the reads from being optimised away.
+    static volatile qint64 sink;
+    sink = length;
+    return clock.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+
+    TestEnvironment env;
+    if (!env.openUpgradedDatabase()) {
+        std::fprintf(stderr, "could not open the database\n");
+        return 1;
+    }
+    // The main window writes its manifest into the program folder: a
+    // folder of the benchmark's own, not the build's.
+    const QString programFolder = env.root() + QStringLiteral("/prog");
+    QDir().mkpath(programFolder);
+    SetProgramFolder(programFolder);
+    const QString version = gblSettings.SchemaVersion;
+    LoadSettings();
+    gblSettings.SchemaVersion = version;
+    SaveSettings();
+
+    const int sizes[] = {1000, 10000};
+    for (int size : sizes)
+        if (!addAuction(QStringLiteral("Auktion %1").arg(size), size))
+            return 1;
+
+    frmStart main;
+    main.Form_Load();
+    main.show();
+    if (!QTest::qWaitForWindowExposed(&main)) {
+        std::fprintf(stderr, "main window not shown\n");
+        return 1;
+    }
+
+    for (int size : sizes) {
+        const QString auction = QStringLiteral("Auktion %1").arg(size);
+        std::vector<double> fetch, open, shown;
+        int rows = 0;
+        for (int run = 0; run < runs; ++run)
+            fetch.push_back(plainFetchMs(auction, &rows));
+
+        int listed = 0;
+        for (int run = 0; run < runs; ++run) {
+            main.show();
+            main.LaddaGamlaAuktioner();
+            const int row = main.MSFlexGrid1->findRow(auction, 1);
+            if (row < 1) {
+                std::fprintf(stderr, "%s not listed\n", qPrintable(auction));
+                return 1;
+            }
+            main.MSFlexGrid1->setRow(row);
+
+            QElapsedTimer clock;
+            clock.start();
+            main.MSFlexGrid1_DblClick();
+            open.push_back(clock.nsecsElapsed() / 1e6);
+            frmAddObject *list = frmAddObject::Instance();
+            if (!list || !QTest::qWaitForWindowExposed(list)) {
+                std::fprintf(stderr, "the object list did not open\n");
+                return 1;
+            }
+            QCoreApplication::processEvents();
+            shown.push_back(clock.nsecsElapsed() / 1e6);
+            listed = list->MSFlexGrid1->rows() - 1;
+            // The next run loads a new window, as every opening does.
+            delete list;
+        }
+        const double fetchMs = median(fetch);
+        const double openMs = median(open);
+        std::printf("%d objects (%d fetched, %d listed):\n", size, rows, listed);
+        std::printf("  plain fetch:          median %.1f ms\n", fetchMs);
+        std::printf("  opening (handler):    median %.1f ms\n", openMs);
+        std::printf("  opening until shown:  median %.1f ms\n", median(shown));
+        std::printf("  ratio opening/fetch:  %.1f\n", fetchMs > 0 ? openMs / fetchMs : 0.0);
+    }
+    return 0;
+}

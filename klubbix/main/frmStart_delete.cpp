@@ -1,0 +1,98 @@
+// Deleting the auction selected in the main window's list, with everything
+// that belongs to it, and opening the rename dialog for it.
+
+#include "frmStart.h"
+
+#include "FlexGrid.h"
+#include "MessageBox.h"
+#include "Schema.h"
+#include "WaitCursor.h"
+#include "frmChangeAuctionName.h"
+#include "modAccessHandler.h"
+#include "modLang.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <optional>
+
+namespace {
+
+// The tables that lose the auction's rows, in the order they are emptied.
+// Receipt lines (`kvitto`) stay as the record of what was sold and paid, and
+// the picture links stay with them.
+struct AuctionRows {
+    const char *table;
+    const char *nameColumn;
+};
+constexpr AuctionRows kDeletedRows[] = {
+    {Schema::kObjekt, "auktionsnamn"},      {Schema::kAnbud, "auktionsnamn"},
+    {Schema::kTelefonBud, "AUKTIONSNAMN"},  {Schema::kKostnader, "AUKTIONSNAMN"},
+    {Schema::kAuktion, "namn"},             {Schema::kInkomster, "AUKTIONSNAMN"},
+    {Schema::kUtgifter, "AUKTIONSNAMN"},
+};
+
+} // namespace
+
+void frmStart::DeleteAuction()
+{
+    const QString shown = SelectedAuctionName();
+    if (shown.trimmed().isEmpty())
+        return;
+    if (MsgBox(Translate(QStringLiteral("Vill du verkligen ta bort auktionen:")) + QStringLiteral(" \n") + shown +
+                   u'?',
+               QMessageBox::Critical, QString(), QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return;
+
+    std::optional<WaitCursor> wait(std::in_place);
+    // The rows carry the name as stored, which is the name as the list shows
+    // it, blanks and all.
+    const QString name = SelectedAuctionName();
+    QSqlError failure;
+    bool failed = false;
+    {
+        DbTransaction transaction;
+        if (!transaction.isActive()) {
+            failed = true;
+            failure = gblConnection().lastError();
+        }
+        for (const AuctionRows &rows : kDeletedRows) {
+            if (failed)
+                break;
+            QSqlQuery query(gblConnection());
+            const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                    .arg(QString::fromUtf8(rows.table), QString::fromUtf8(rows.nameColumn));
+            if (!query.prepare(sql)) {
+                failed = true;
+                failure = query.lastError();
+                break;
+            }
+            query.addBindValue(name);
+            if (!query.exec()) {
+                failed = true;
+                failure = query.lastError();
+            }
+        }
+        if (!failed && !transaction.commit()) {
+            failed = true;
+            failure = gblConnection().lastError();
+        }
+        // Not committed: leaving the scope rolls every deletion back.
+    }
+    if (failed) {
+        wait.reset();
+        const QString description = failure.text().trimmed();
+        MsgBox(description.isEmpty() ? QStringLiteral("Okänt databasfel") : description, QMessageBox::NoIcon,
+               QString(), QMessageBox::Ok, this);
+        return;
+    }
+    LaddaGamlaAuktioner();
+}
+
+void frmStart::mnuChangeAuctionName_Click()
+{
+    if (SelectedAuctionName().isEmpty())
+        return;
+    frmChangeAuctionName::Open();
+    setEnabled(false);
+}

@@ -1,0 +1,105 @@
+// The main window's toolbar opens the customer register's windows: the
+// "Kunder" button the customer list, "Kategorier" the categories, and the
+// "Kunder" menu the quick search (modal) and the duplicate search (beside).
+
+#include "MainTestSupport.h"
+#include "MessageBox.h"
+#include "ProgramEnd.h"
+#include "TestEnvironment.h"
+#include "frmAddKund.h"
+#include "frmKategori.h"
+#include "frmKundDubletter.h"
+#include "frmSokKund.h"
+#include "frmStart.h"
+#include "modAccessHandler.h"
+#include "modLang.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+class CustomerOpenersTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env_;
+    std::unique_ptr<TestProgramFolder> folder_;
+    QPointer<frmStart> main_;
+
+private Q_SLOTS:
+    void init()
+    {
+        env_ = std::make_unique<TestEnvironment>();
+        folder_ = std::make_unique<TestProgramFolder>(env_->root(), false);
+        folder_->use();
+        // Answers every box, including a duplicate search's opening question.
+        SetMessageHook([](const ShownMessage &) { return QMessageBox::Cancel; });
+        SetProgramEndHandler([](int) {});
+        QVERIFY(env_->openUpgradedDatabase());
+        QVERIFY(LoadSettings());
+        SetMessageHook([](const ShownMessage &) { return QMessageBox::Cancel; });
+        gblTranslationOn = true;
+        gblLanguageIndex = 1;
+        LoadTranslations();
+        main_ = new frmStart();
+        main_->Form_Load();
+        main_->show();
+    }
+
+    void cleanup()
+    {
+        delete frmAddKund::Instance();
+        delete frmKategori::Instance();
+        delete frmKundDubletter::Existing();
+        delete main_;
+        CloseDatabaseConnection();
+        folder_.reset();
+        env_.reset();
+    }
+
+    void buttonsOpenListAndCategoriesBesideTheMainWindow()
+    {
+        QVERIFY(frmAddKund::Instance() == nullptr);
+        main_->ToolbarButton(3)->trigger();
+        QVERIFY(frmAddKund::Instance() != nullptr);
+        QVERIFY(frmAddKund::Instance()->isVisible());
+
+        QVERIFY(main_->ToolbarButton(5)->isEnabled());
+        main_->ToolbarButton(5)->trigger();
+        QVERIFY(frmKategori::Instance() != nullptr);
+        QVERIFY(frmKategori::Instance()->isVisible());
+        QVERIFY(main_->isEnabled());
+    }
+
+    void menuOpensQuickSearchModallyAndDuplicatesBeside()
+    {
+        QAction *quick = main_->ToolbarMenuItem(QStringLiteral("Snabbsökning..."));
+        QVERIFY(quick && quick->isEnabled());
+        // Waits for the modal window to be up, then closes it.
+        QString modalName;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                modalName = modal->objectName();
+                modal->close();
+            }
+        });
+        poll.start();
+        quick->trigger();
+        poll.stop();
+        QCOMPARE(modalName, QStringLiteral("frmSökKund"));
+
+        QAction *duplicates = main_->ToolbarMenuItem(QStringLiteral("Redundant kunddata..."));
+        QVERIFY(duplicates && duplicates->isEnabled());
+        duplicates->trigger();
+        QVERIFY(frmKundDubletter::Existing() != nullptr);
+        QVERIFY(main_->isEnabled());
+    }
+};
+
+QTEST_MAIN(CustomerOpenersTest)
+#include "test_customer_openers.moc"
