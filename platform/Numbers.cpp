@@ -152,17 +152,22 @@ QString GroupThousands(const std::string &digits, bool negative)
 
 } // namespace
 
-bool IsDigitsText(QStringView text)
+QStringView TrimPlainBlanks(QStringView text)
 {
-    // Only the plain blank is trimmed here, as the entry boxes' checks do.
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text[begin] == u' ')
         ++begin;
     while (end > begin && text[end - 1] == u' ')
         --end;
-    for (qsizetype i = begin; i < end; ++i) {
-        if (!IsDigit(text[i]))
+    return text.sliced(begin, end - begin);
+}
+
+bool IsDigitsText(QStringView text)
+{
+    // Only the plain blank is trimmed here, as the entry boxes' checks do.
+    for (QChar c : TrimPlainBlanks(text)) {
+        if (!IsDigit(c))
             return false;
     }
     return true;

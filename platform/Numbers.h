@@ -8,6 +8,11 @@
 
 #include <optional>
 
+// The text without its leading and trailing plain blanks (U+0020 only: tabs,
+// other white space and no-break spaces are part of the text), as the entry
+// boxes and the lists trim.
+QStringView TrimPlainBlanks(QStringView text);
+
 // True when the text, trimmed of blanks, is empty or holds only "0".."9".
 // Blanks inside, signs, commas and points give false.
 bool IsDigitsText(QStringView text);

@@ -467,3 +467,13 @@ void DbTransaction::rollback()
         db_.rollback();
     }
 }
+
+bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}

@@ -5,6 +5,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
+
+class QSqlQuery;
 
 // The data source every program opens.
 inline constexpr const char *kDataSourceName = "KlubbaV2";
@@ -16,6 +19,11 @@ inline constexpr int kBusyTimeoutMs = 30000;
 // The open connection (invalid while closed). Every window runs its
 // statements on it; nobody opens a second one.
 QSqlDatabase gblConnection();
+
+// Prepares `sql` forward-only on the query's connection, binds `values` in
+// order and runs it; false on a failure of either step, whose description is
+// then in query.lastError().
+bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values);
 
 // Writes the user data source `name` for the SQLite file "<folder>/<name>.mdb",
 // loading our Unicode extension from the program folder. False on failure.

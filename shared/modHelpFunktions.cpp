@@ -94,6 +94,15 @@ bool CustomerCategoryExists(const QString &category, QString *error)
     return value && value->toLongLong() != 0;
 }
 
+std::optional<bool> CustomerExists(qint64 customer, QString *error)
+{
+    const std::optional<QVariant> value =
+        singleValue("SELECT count(*) FROM " + q(Schema::kKund) + " WHERE kundnr = ?", {customer}, error);
+    if (!value)
+        return std::nullopt;
+    return value->toLongLong() != 0;
+}
+
 bool ReassignCustomerCategory(const QString &oldCategory, const QString &newCategory)
 {
     {

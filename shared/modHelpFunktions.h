@@ -13,6 +13,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 // --- Checks and lookups ----------------------------------------------------
 
 // True when the text, trimmed of blanks, is empty or only "0" to "9".
@@ -27,6 +29,10 @@ QString RoundToFive(const QString &amount, bool *ok = nullptr);
 // True when `kategori` holds the category (letter case ignored). A failing
 // query gives false and sets *error.
 bool CustomerCategoryExists(const QString &category, QString *error = nullptr);
+
+// Whether a customer with the number exists in `kund`; nullopt on a failing
+// query, with its description in *error.
+std::optional<bool> CustomerExists(qint64 customer, QString *error = nullptr);
 
 // Moves every customer of the old category (letter case ignored) to the new
 // one in one transaction. On a failure nothing changes and the message "Fel

@@ -5,6 +5,7 @@
 #include "Cp1252.h"
 #include "FlexGrid.h"
 #include "MessageBox.h"
+#include "Numbers.h"
 #include "ProgramFolder.h"
 
 #include <QAbstractButton>
@@ -46,27 +47,16 @@ namespace {
 const QString kCellSeparator = QStringLiteral("#*#");
 
 // Blanks are spaces only: tabs and other white space are part of a text.
-QStringView TrimBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
 QString Trimmed(const QString &text)
 {
-    return TrimBlanks(text).toString();
+    return TrimPlainBlanks(text).toString();
 }
 
 // A cell as stored: trimmed of blanks first, then every line feed removed
 // (the LF of each CR LF stays at the start of the next line).
 QString StoredCell(QStringView cell)
 {
-    QString stored = TrimBlanks(cell).toString();
+    QString stored = TrimPlainBlanks(cell).toString();
     stored.remove(u'\n');
     return stored;
 }
@@ -91,7 +81,7 @@ QString Lookup(const QString &text, TranslationRule rule)
         return text;
     const int column = ChosenColumn();
     for (const TranslationRow &row : gblTranslationTable) {
-        if (TrimBlanks(row[0]) != QStringView(text))
+        if (TrimPlainBlanks(row[0]) != QStringView(text))
             continue;
         const QString cell = Trimmed(row[column]);
         if (cell.isEmpty() && rule == TranslationRule::MainProgram)

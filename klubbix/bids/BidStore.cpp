@@ -26,13 +26,7 @@ void setError(QString *error, const QSqlError &failure)
 // database's description goes into *error.
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
 {
-    query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    if (ok) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        ok = query.exec();
-    }
+    const bool ok = ExecBound(query, sql, values);
     if (!ok)
         setError(error, query.lastError());
     return ok;
@@ -106,12 +100,6 @@ qint64 CountCustomerBids(const QString &auction, const QString &customer, double
     return countOf(QStringLiteral("SELECT count(*) FROM %1 WHERE kundnr = ? AND objektnummer = ? AND auktionsnamn = ?")
                        .arg(table(Schema::kAnbud)),
                    {customer, object, auction}, error);
-}
-
-qint64 CountCustomers(qint64 customer, QString *error)
-{
-    return countOf(QStringLiteral("SELECT count(*) FROM %1 WHERE kundnr = ?").arg(table(Schema::kKund)), {customer},
-                   error);
 }
 
 bool ReadObjectReserve(const QString &auction, double object, QString *reserve, QString *error)

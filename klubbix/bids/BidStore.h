@@ -50,8 +50,6 @@ qint64 CountBidsAtAmount(const QString &auction, double object, const QString &a
 // it); -1 on a failure.
 qint64 CountCustomerBids(const QString &auction, const QString &customer, double object,
                          QString *error = nullptr);
-// Customers with the number; -1 on a failure.
-qint64 CountCustomers(qint64 customer, QString *error = nullptr);
 
 // The object's reserve price (`bevakningspris`) as stored; the empty text when
 // it has none or the auction has no such object. False on a failure.

@@ -1,6 +1,7 @@
 #include "frmAnbud.h"
 
 #include "BidIcons.h"
+#include "BidWidgets.h"
 #include "ClickLabel.h"
 #include "CurrentAuction.h"
 #include "CustomerEditor.h"
@@ -46,31 +47,6 @@ constexpr int kDesignWidthTwips = 13110;
 constexpr int kDesignHeightTwips = 7710;
 
 const char *const kCaption = "Anbud på objekt";
-
-QLabel *plainLabel(const QString &text, QWidget *parent, const char *name = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    if (name)
-        label->setObjectName(QString::fromUtf8(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QLabel *hint(QWidget *parent, const char *name)
-{
-    QLabel *label = plainLabel(QStringLiteral("<Enter>= spara"), parent, name);
-    QPalette grey = label->palette();
-    grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
-    label->setPalette(grey);
-    return label;
-}
-
-void setUnderline(QLabel *label, bool underline)
-{
-    QFont font = label->font();
-    font.setUnderline(underline);
-    label->setFont(font);
-}
 
 QLineEdit *lockedBox(QWidget *parent, const char *name)
 {
@@ -168,11 +144,11 @@ void frmAnbud::buildWindow()
     white.setColor(QPalette::Window, Qt::white);
     banner->setPalette(white);
     auto *bannerLayout = new QVBoxLayout(banner);
-    QLabel *label12 = plainLabel(QStringLiteral("Anbuds hantering"), banner, "Label12");
+    QLabel *label12 = NewPlainLabel(QStringLiteral("Anbuds hantering"), banner, "Label12");
     QFont bold = label12->font();
     bold.setBold(true);
     label12->setFont(bold);
-    QLabel *label11 = plainLabel(QStringLiteral("Här registrerar du alla anbud. Alla anbud kopplas direkt mot ett "
+    QLabel *label11 = NewPlainLabel(QStringLiteral("Här registrerar du alla anbud. Alla anbud kopplas direkt mot ett "
                                                 "kundnummer vilket måste vara registrerar först. Man kan även makulera "
                                                 "redan lagda anbud."),
                                  banner, "Label11");
@@ -200,16 +176,12 @@ void frmAnbud::buildWindow()
     int r = 0;
     labAktionsnrText = new ClickLabel(QStringLiteral("KundNr"), central);
     labAktionsnrText->setObjectName(QStringLiteral("labAktionsnrText"));
-    QFont boldUnderline = labAktionsnrText->font();
-    boldUnderline.setBold(true);
-    boldUnderline.setUnderline(true);
-    labAktionsnrText->setFont(boldUnderline);
-    labAktionsnrText->setCursor(Qt::PointingHandCursor);
+    ShowAsCustomerLink(labAktionsnrText);
     tboxKöpareNr = new QLineEdit(central);
     tboxKöpareNr->setObjectName(QStringLiteral("tboxKöpareNr"));
     entry->addWidget(labAktionsnrText, r, 0);
     entry->addWidget(tboxKöpareNr, r, 1);
-    entry->addWidget(hint(central, "Label9"), r++, 2);
+    entry->addWidget(NewEnterHint(central, "Label9"), r++, 2);
 
     labNamn = new ClickLabel(QStringLiteral("Kund saknas..."), central);
     labNamn->setObjectName(QStringLiteral("labNamn"));
@@ -223,21 +195,21 @@ void frmAnbud::buildWindow()
     TboxObjektnr->setObjectName(QStringLiteral("TboxObjektnr"));
     TboxObjektnr->setToolTip(
         QStringLiteral("[Shift + ->] = Nästa objekt. [Shift + <-] = Föregående objekt"));
-    entry->addWidget(plainLabel(QStringLiteral("Objektnr"), central, "Label2"), r, 0);
+    entry->addWidget(NewPlainLabel(QStringLiteral("Objektnr"), central, "Label2"), r, 0);
     entry->addWidget(TboxObjektnr, r, 1);
-    entry->addWidget(hint(central, "Label10"), r++, 2);
+    entry->addWidget(NewEnterHint(central, "Label10"), r++, 2);
 
     tboxPris = new QLineEdit(central);
     tboxPris->setObjectName(QStringLiteral("tboxPris"));
     tboxPris->setMaxLength(7);
-    entry->addWidget(plainLabel(QStringLiteral("Anbud i kr "), central, "Label3"), r, 0);
+    entry->addWidget(NewPlainLabel(QStringLiteral("Anbud i kr "), central, "Label3"), r, 0);
     entry->addWidget(tboxPris, r, 1);
-    entry->addWidget(hint(central, "Label6"), r++, 2);
+    entry->addWidget(NewEnterHint(central, "Label6"), r++, 2);
 
     auto *alternative = new QHBoxLayout;
     CheckAlternativbud = new QCheckBox(central);
     CheckAlternativbud->setObjectName(QStringLiteral("CheckAlternativbud"));
-    Label14 = plainLabel(QStringLiteral("Skapa alternativ bud"), central, "Label14");
+    Label14 = NewPlainLabel(QStringLiteral("Skapa alternativ bud"), central, "Label14");
     Picture10 = pictureLabel(central, "Picture10", st->standardIcon(QStyle::SP_MessageBoxQuestion));
     alternative->addWidget(CheckAlternativbud);
     alternative->addWidget(Label14);
@@ -245,12 +217,12 @@ void frmAnbud::buildWindow()
     alternative->addStretch(1);
     entry->addLayout(alternative, r++, 0, 1, 3);
 
-    Label13 = plainLabel(QStringLiteral("Objekt nummer"), central, "Label13");
+    Label13 = NewPlainLabel(QStringLiteral("Objekt nummer"), central, "Label13");
     tboxObjektnrAlternativ = new QLineEdit(central);
     tboxObjektnrAlternativ->setObjectName(QStringLiteral("tboxObjektnrAlternativ"));
     entry->addWidget(Label13, r, 0);
     entry->addWidget(tboxObjektnrAlternativ, r++, 1);
-    Label7 = plainLabel(QStringLiteral("Anbud i kr "), central, "Label7");
+    Label7 = NewPlainLabel(QStringLiteral("Anbud i kr "), central, "Label7");
     tboxPrisAlternativ = new QLineEdit(central);
     tboxPrisAlternativ->setObjectName(QStringLiteral("tboxPrisAlternativ"));
     tboxPrisAlternativ->setMaxLength(7);
@@ -261,7 +233,7 @@ void frmAnbud::buildWindow()
     Command1->setObjectName(QStringLiteral("Command1"));
     entry->addWidget(Command1, r++, 1);
 
-    entry->addWidget(plainLabel(QStringLiteral("Andra bud för vald kund"), central, "Label16"), r++, 0, 1, 3);
+    entry->addWidget(NewPlainLabel(QStringLiteral("Andra bud för vald kund"), central, "Label16"), r++, 0, 1, 3);
     ListAnbudKund = new QListWidget(central);
     ListAnbudKund->setObjectName(QStringLiteral("ListAnbudKund"));
     entry->addWidget(ListAnbudKund, r++, 0, 1, 3);
@@ -274,7 +246,7 @@ void frmAnbud::buildWindow()
     auto *heading = new QHBoxLayout;
     Picture4 = pictureLabel(central, "Picture4", st->standardIcon(QStyle::SP_ArrowLeft),
                             QStringLiteral("Föregående objekt F4"));
-    labObjektnr = plainLabel(QStringLiteral("..."), central, "labObjektnr");
+    labObjektnr = NewPlainLabel(QStringLiteral("..."), central, "labObjektnr");
     labObjektnr->setFont(bold);
     labObjektnr->setAlignment(Qt::AlignCenter);
     Picture5 = pictureLabel(central, "Picture5", st->standardIcon(QStyle::SP_ArrowRight),
@@ -287,11 +259,11 @@ void frmAnbud::buildWindow()
     tboxHögstaAnbud = lockedBox(central, "tboxHögstaAnbud");
     tboxBevakningspris = lockedBox(central, "tboxBevakningspris");
     tboxUtropspris = lockedBox(central, "tboxUtropspris");
-    panel->addWidget(plainLabel(QStringLiteral("Högsta anbud"), central, "Label4"), p, 0);
+    panel->addWidget(NewPlainLabel(QStringLiteral("Högsta anbud"), central, "Label4"), p, 0);
     panel->addWidget(tboxHögstaAnbud, p++, 1);
-    panel->addWidget(plainLabel(QStringLiteral("Bevakningspris"), central, "Label5"), p, 0);
+    panel->addWidget(NewPlainLabel(QStringLiteral("Bevakningspris"), central, "Label5"), p, 0);
     panel->addWidget(tboxBevakningspris, p++, 1);
-    panel->addWidget(plainLabel(QStringLiteral("Utropspris"), central, "Label8"), p, 0);
+    panel->addWidget(NewPlainLabel(QStringLiteral("Utropspris"), central, "Label8"), p, 0);
     panel->addWidget(tboxUtropspris, p++, 1);
 
     labObjektBesk = new QPlainTextEdit(central);
@@ -528,7 +500,7 @@ void frmAnbud::MSFlexGrid1_Click()
 void frmAnbud::tboxKöpareNr_KeyUp()
 {
     labNamn->setText(Translate(QStringLiteral("Kund saknas...")));
-    setUnderline(labNamn, false);
+    SetUnderline(labNamn, false);
     const QString typed = tboxKöpareNr->text();
     if (!IsDigitsOnly(typed))
         return;
@@ -539,7 +511,7 @@ void frmAnbud::tboxKöpareNr_KeyUp()
     const int row = MSFlexGrid1->findRow(number, 0);
     if (row >= 1) {
         labNamn->setText(MSFlexGrid1->textMatrix(row, 1));
-        setUnderline(labNamn, true);
+        SetUnderline(labNamn, true);
     }
 }
 
@@ -731,13 +703,14 @@ std::optional<NewBid> frmAnbud::checkBid(const QString &customerText, const QStr
     const QString customer = NormalizedCustomerNumber(customerTrimmed);
     bool numeric = IsDigitsText(customer);
     const qint64 customerNumber = numeric ? customer.toLongLong(&numeric) : 0;
-    qint64 known = 0;
+    bool known = false;
     if (numeric) {
-        known = CountCustomers(customerNumber, &error);
-        if (known < 0)
+        const std::optional<bool> exists = CustomerExists(customerNumber, &error);
+        if (!exists)
             return failed(error);
+        known = *exists;
     }
-    if (known == 0) {
+    if (!known) {
         MsgBox(Translate(QStringLiteral("Ingen registrerad köpare med köparenr:")) + customerTrimmed,
                QMessageBox::Information, QStringLiteral("Info"), QMessageBox::Ok, this);
         tboxKöpareNr->setFocus();

@@ -1,6 +1,7 @@
 #include "frmTaBortAnbud.h"
 
 #include "BidStore.h"
+#include "BidWidgets.h"
 #include "CurrentAuction.h"
 #include "MessageBox.h"
 #include "Numbers.h"
@@ -23,17 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *hint(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(QStringLiteral("<Enter>= spara"), parent);
-    label->setObjectName(QString::fromUtf8(name));
-    label->setTextFormat(Qt::PlainText);
-    QPalette grey = label->palette();
-    grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
-    label->setPalette(grey);
-    return label;
-}
 
 // The number typed in the object box. A point is taken as the decimal
 // separator too ("12.1"), as the clerk may type it either way.
@@ -74,23 +64,14 @@ frmTaBortAnbud::frmTaBortAnbud(QWidget *parent)
     layout->setMenuBar(bar);
 
     // Header band: a picture and the bold title.
-    auto *band = new QWidget(this);
-    band->setObjectName(QStringLiteral("PicHeader"));
-    band->setAutoFillBackground(true);
-    QPalette white = band->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    band->setPalette(white);
-    auto *bandLayout = new QHBoxLayout(band);
-    auto *picture = new QLabel(band);
-    picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_TrashIcon).pixmap(32, 32));
+    QHBoxLayout *bandLayout = nullptr;
+    QWidget *band = NewHeaderBand(this, style()->standardIcon(QStyle::SP_TrashIcon).pixmap(32, 32), &bandLayout);
     auto *title = new QLabel(QStringLiteral("Ta bort anbud"), band);
     title->setObjectName(QStringLiteral("Label2"));
     QFont bold = title->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 2);
     title->setFont(bold);
-    bandLayout->addWidget(picture);
     bandLayout->addWidget(title, 1);
     layout->addWidget(band);
 
@@ -113,10 +94,10 @@ frmTaBortAnbud::frmTaBortAnbud(QWidget *parent)
     TboxObjektnr->setObjectName(QStringLiteral("TboxObjektnr"));
     form->addWidget(label1, 0, 0);
     form->addWidget(tboxKöpareNr, 0, 1);
-    form->addWidget(hint(this, "Label4"), 0, 2);
+    form->addWidget(NewEnterHint(this, "Label4"), 0, 2);
     form->addWidget(label3, 1, 0);
     form->addWidget(TboxObjektnr, 1, 1);
-    form->addWidget(hint(this, "Label9"), 1, 2);
+    form->addWidget(NewEnterHint(this, "Label9"), 1, 2);
     layout->addLayout(form);
 
     auto *buttons = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "BidIcons.h"
 #include "BidRules.h"
+#include "BidWidgets.h"
 #include "ClickLabel.h"
 #include "CurrentAuction.h"
 #include "CustomerEditor.h"
@@ -50,16 +51,6 @@ std::optional<qint64> parseCustomer(const QString &text)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values)
-{
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return false;
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    return query.exec();
-}
-
 // Runs one writing statement in a transaction of its own; on a failure it
 // is rolled back and *error says why.
 bool writeInTransaction(const QString &sql, const QVariantList &values, QString *error)
@@ -69,29 +60,13 @@ bool writeInTransaction(const QString &sql, const QVariantList &values, QString 
     bool ok = transaction.isActive();
     if (!ok)
         *error = gblConnection().lastError().text();
-    else if (!(ok = run(query, sql, values)))
+    else if (!(ok = ExecBound(query, sql, values)))
         *error = query.lastError().text();
     else if (!(ok = transaction.commit()))
         *error = gblConnection().lastError().text();
     if (!ok && error->trimmed().isEmpty())
         *error = QStringLiteral("Okänt databasfel");
     return ok;
-}
-
-QLabel *plainLabel(const QString &text, QWidget *parent, const char *name = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    if (name)
-        label->setObjectName(QString::fromUtf8(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-void setUnderline(QLabel *label, bool underline)
-{
-    QFont font = label->font();
-    font.setUnderline(underline);
-    label->setFont(font);
 }
 
 } // namespace
@@ -104,27 +79,19 @@ frmTelefonbud::frmTelefonbud(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
 
     // Header band.
-    auto *band = new QWidget(this);
-    band->setObjectName(QStringLiteral("PicHeader"));
-    band->setAutoFillBackground(true);
-    QPalette white = band->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    band->setPalette(white);
-    auto *bandLayout = new QHBoxLayout(band);
-    auto *picture = new QLabel(band);
-    picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(32, 32));
+    QHBoxLayout *bandLayout = nullptr;
+    QWidget *band =
+        NewHeaderBand(this, style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(32, 32), &bandLayout);
     auto *titles = new QVBoxLayout;
-    QLabel *title = plainLabel(QStringLiteral("Telefonbud"), band, "Label2");
+    QLabel *title = NewPlainLabel(QStringLiteral("Telefonbud"), band, "Label2");
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    QLabel *line = plainLabel(QStringLiteral("Koppla en eller flera objekt till en kund som skall ringas upp för budgivning"),
-                              band, "Label3");
+    QLabel *line = NewPlainLabel(
+        QStringLiteral("Koppla en eller flera objekt till en kund som skall ringas upp för budgivning"), band, "Label3");
     line->setWordWrap(true);
     titles->addWidget(title);
     titles->addWidget(line);
-    bandLayout->addWidget(picture);
     bandLayout->addLayout(titles, 1);
     layout->addWidget(band);
 
@@ -142,11 +109,7 @@ frmTelefonbud::frmTelefonbud(QWidget *parent)
     int r = 0;
     Label1 = new ClickLabel(QStringLiteral("Kundnr"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont boldUnderline = Label1->font();
-    boldUnderline.setBold(true);
-    boldUnderline.setUnderline(true);
-    Label1->setFont(boldUnderline);
-    Label1->setCursor(Qt::PointingHandCursor);
+    ShowAsCustomerLink(Label1);
     TboxKundnr = new QLineEdit(this);
     TboxKundnr->setObjectName(QStringLiteral("TboxKundnr"));
     form->addWidget(Label1, r, 0);
@@ -155,20 +118,20 @@ frmTelefonbud::frmTelefonbud(QWidget *parent)
     labNamn->setObjectName(QStringLiteral("labNamn"));
     labNamn->setTextFormat(Qt::PlainText);
     labNamn->setCursor(Qt::PointingHandCursor);
-    setUnderline(labNamn, true);
+    SetUnderline(labNamn, true);
     form->addWidget(labNamn, r++, 1);
 
     TboxObjektnr = new QLineEdit(this);
     TboxObjektnr->setObjectName(QStringLiteral("TboxObjektnr"));
-    form->addWidget(plainLabel(QStringLiteral("Objektnr"), this, "Label4"), r, 0);
+    form->addWidget(NewPlainLabel(QStringLiteral("Objektnr"), this, "Label4"), r, 0);
     form->addWidget(TboxObjektnr, r++, 1);
-    LabObjektbeskrivning = plainLabel(QStringLiteral("..."), this, "LabObjektbeskrivning");
+    LabObjektbeskrivning = NewPlainLabel(QStringLiteral("..."), this, "LabObjektbeskrivning");
     LabObjektbeskrivning->setWordWrap(true);
     form->addWidget(LabObjektbeskrivning, r++, 1);
 
-    form->addWidget(plainLabel(QStringLiteral("Notering"), this, "Label5"), r, 0, Qt::AlignTop);
+    form->addWidget(NewPlainLabel(QStringLiteral("Notering"), this, "Label5"), r, 0, Qt::AlignTop);
     auto *noteColumn = new QVBoxLayout;
-    QLabel *label10 = plainLabel(QStringLiteral("<Enter>= spara"), this, "Label10");
+    QLabel *label10 = NewPlainLabel(QStringLiteral("<Enter>= spara"), this, "Label10");
     QPalette grey = label10->palette();
     grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
     label10->setPalette(grey);
@@ -184,7 +147,7 @@ frmTelefonbud::frmTelefonbud(QWidget *parent)
     ButtSave->setAutoDefault(false);
     form->addWidget(ButtSave, r++, 1, Qt::AlignRight);
 
-    form->addWidget(plainLabel(QStringLiteral("Övriga telefonbud"), this, "Label6"), r++, 0, 1, 2);
+    form->addWidget(NewPlainLabel(QStringLiteral("Övriga telefonbud"), this, "Label6"), r++, 0, 1, 2);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setEnabled(false);
@@ -198,7 +161,7 @@ frmTelefonbud::frmTelefonbud(QWidget *parent)
     ButtRemove->setObjectName(QStringLiteral("ButtRemove"));
     ButtRemove->setAutoDefault(false);
     ButtRemove->setEnabled(false);
-    removeRow->addWidget(plainLabel(QStringLiteral("Objektnr"), this, "Label7"));
+    removeRow->addWidget(NewPlainLabel(QStringLiteral("Objektnr"), this, "Label7"));
     removeRow->addWidget(Combo1, 1);
     removeRow->addWidget(ButtRemove);
     form->addLayout(removeRow, r++, 0, 1, 2);
@@ -257,10 +220,10 @@ QString frmTelefonbud::GetObjectDescription(const QString &objectNumber)
     if (!number)
         return QStringLiteral("...");
     QSqlQuery query(gblConnection());
-    if (!run(query,
-             QStringLiteral("SELECT beskrivning FROM %1 WHERE objektnr = ? AND auktionsnamn = ?")
-                 .arg(QString::fromUtf8(Schema::kObjekt)),
-             {*number, gblCurrentAuction})) {
+    if (!ExecBound(query,
+                   QStringLiteral("SELECT beskrivning FROM %1 WHERE objektnr = ? AND auktionsnamn = ?")
+                       .arg(QString::fromUtf8(Schema::kObjekt)),
+                   {*number, gblCurrentAuction})) {
         MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return QString();
     }
@@ -275,9 +238,10 @@ QString frmTelefonbud::GetCustomerName(const QString &customerNumber)
     if (!number)
         return QStringLiteral("...");
     QSqlQuery query(gblConnection());
-    if (!run(query,
-             QStringLiteral("SELECT kundnr, förnamn, efternamn FROM %1 WHERE kundnr = ?").arg(QString::fromUtf8(Schema::kKund)),
-             {*number})) {
+    if (!ExecBound(query,
+                   QStringLiteral("SELECT kundnr, förnamn, efternamn FROM %1 WHERE kundnr = ?")
+                       .arg(QString::fromUtf8(Schema::kKund)),
+                   {*number})) {
         MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return QString();
     }
@@ -292,9 +256,10 @@ void frmTelefonbud::showCustomerName(const QString &customerNumber, bool underli
     if (!number)
         return;
     QSqlQuery query(gblConnection());
-    if (!run(query,
-             QStringLiteral("SELECT förnamn, efternamn FROM %1 WHERE kundnr = ?").arg(QString::fromUtf8(Schema::kKund)),
-             {*number})) {
+    if (!ExecBound(query,
+                   QStringLiteral("SELECT förnamn, efternamn FROM %1 WHERE kundnr = ?")
+                       .arg(QString::fromUtf8(Schema::kKund)),
+                   {*number})) {
         MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
@@ -302,7 +267,7 @@ void frmTelefonbud::showCustomerName(const QString &customerNumber, bool underli
         return;
     labNamn->setText(query.value(0).toString() + u' ' + query.value(1).toString());
     if (underline)
-        setUnderline(labNamn, true);
+        SetUnderline(labNamn, true);
 }
 
 void frmTelefonbud::PopulateTree(QTreeWidget *tree)
@@ -314,9 +279,10 @@ void frmTelefonbud::PopulateTree(QTreeWidget *tree)
     root->setExpanded(true);
 
     QSqlQuery query(gblConnection());
-    if (!run(query,
-             QStringLiteral("SELECT DISTINCT KUNDNR FROM %1 WHERE AUKTIONSNAMN = ? ORDER BY KUNDNR").arg(phoneBids()),
-             {gblCurrentAuction})) {
+    if (!ExecBound(query,
+                   QStringLiteral("SELECT DISTINCT KUNDNR FROM %1 WHERE AUKTIONSNAMN = ? ORDER BY KUNDNR")
+                       .arg(phoneBids()),
+                   {gblCurrentAuction})) {
         MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
@@ -344,11 +310,11 @@ void frmTelefonbud::ListCustomerPhoneBids(const QString &customerNumber)
     if (!number)
         return;
     QSqlQuery query(gblConnection());
-    if (!run(query,
-             QStringLiteral("SELECT OBJEKTNUMMER, NOTERING FROM %1 WHERE KUNDNR = ? AND AUKTIONSNAMN = ? "
-                            "ORDER BY OBJEKTNUMMER")
-                 .arg(phoneBids()),
-             {*number, gblCurrentAuction})) {
+    if (!ExecBound(query,
+                   QStringLiteral("SELECT OBJEKTNUMMER, NOTERING FROM %1 WHERE KUNDNR = ? AND AUKTIONSNAMN = ? "
+                                  "ORDER BY OBJEKTNUMMER")
+                       .arg(phoneBids()),
+                   {*number, gblCurrentAuction})) {
         MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
@@ -365,7 +331,7 @@ void frmTelefonbud::ListCustomerPhoneBids(const QString &customerNumber)
 void frmTelefonbud::TboxKundnr_KeyUp()
 {
     labNamn->setText(Translate(QStringLiteral("Kund saknas...")));
-    setUnderline(labNamn, false);
+    SetUnderline(labNamn, false);
     const QString typed = TboxKundnr->text();
     if (typed.isEmpty() || !IsDigitsOnly(typed))
         return;
@@ -420,7 +386,8 @@ void frmTelefonbud::ButtSave_Click()
 
     QString error;
     if (!writeInTransaction(
-            QStringLiteral("INSERT INTO %1 (KUNDNR, OBJEKTNUMMER, NOTERING, AUKTIONSNAMN) VALUES (?, ?, ?, ?)").arg(phoneBids()),
+            QStringLiteral("INSERT INTO %1 (KUNDNR, OBJEKTNUMMER, NOTERING, AUKTIONSNAMN) VALUES (?, ?, ?, ?)")
+                .arg(phoneBids()),
             {*customer, *object, TboxNote->toPlainText(), gblCurrentAuction}, &error)) {
         MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
@@ -449,7 +416,8 @@ void frmTelefonbud::ButtRemove_Click()
 
     QString error;
     if (!writeInTransaction(
-            QStringLiteral("DELETE FROM %1 WHERE KUNDNR = ? AND OBJEKTNUMMER = ? AND AUKTIONSNAMN = ?").arg(phoneBids()),
+            QStringLiteral("DELETE FROM %1 WHERE KUNDNR = ? AND OBJEKTNUMMER = ? AND AUKTIONSNAMN = ?")
+                .arg(phoneBids()),
             {*customer, *object, gblCurrentAuction}, &error)) {
         MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;

@@ -1,5 +1,6 @@
 #include "CustomerRows.h"
 
+#include "Numbers.h"
 #include "Schema.h"
 #include "modAccessHandler.h"
 
@@ -115,11 +116,5 @@ QPixmap CustomerPersonIcon()
 
 QString TrimBlanks(const QString &text)
 {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(start, end - start);
+    return TrimPlainBlanks(text).toString();
 }

@@ -2,6 +2,7 @@
 
 #include "MessageBox.h"
 #include "Schema.h"
+#include "WindowLabels.h"
 #include "modAccessHandler.h"
 #include "modHelpFunktions.h"
 #include "modLang.h"
@@ -59,23 +60,11 @@ private:
     bool on_ = true;
 };
 
-// Runs a statement with its values bound; false on a failure, whose
-// description is then in query.lastError().
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values)
-{
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return false;
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    return query.exec();
-}
-
 // The count a statement gives; nullopt on a failure, with its description.
 std::optional<qint64> countOf(const QString &sql, const QVariantList &values, QString *error)
 {
     QSqlQuery query(gblConnection());
-    if (run(query, sql, values) && query.next())
+    if (ExecBound(query, sql, values) && query.next())
         return query.value(0).toLongLong();
     *error = errorText(query.lastError());
     return std::nullopt;
@@ -88,13 +77,6 @@ QPushButton *button(QWidget *parent, const char *name, const char *text, const c
     b->setToolTip(QString::fromUtf8(tip));
     b->setAutoDefault(false);
     return b;
-}
-
-QLabel *label(QWidget *parent, const char *name, const char *text)
-{
-    auto *l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(QString::fromUtf8(name));
-    return l;
 }
 
 } // namespace
@@ -137,12 +119,12 @@ frmKategori::frmKategori(QWidget *parent) : QDialog(parent)
     white.setColor(QPalette::Window, Qt::white);
     band->setPalette(white);
     auto *inBand = new QVBoxLayout(band);
-    labTitle = label(band, "labTitle", "Kategori hantering...");
+    labTitle = NewCaption(band, "labTitle", "Kategori hantering...");
     QFont titleFont = labTitle->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     labTitle->setFont(titleFont);
-    labInfo = label(band, "labInfo",
+    labInfo = NewCaption(band, "labInfo",
                     "Denna funktion används för att dela in kunder i olika kundgrupper. Innan man kan dela in "
                     "kunderna i kundgrupper måste grupperna definieras. Efter man delat in kunderna i grupper kan "
                     "man göra specifika sökningar på respektive grupp.");
@@ -153,7 +135,7 @@ frmKategori::frmKategori(QWidget *parent) : QDialog(parent)
 
     auto *body = new QHBoxLayout;
     auto *listColumn = new QVBoxLayout;
-    labList = label(this, "labList", "Redan definierade kategorier");
+    labList = NewCaption(this, "labList", "Redan definierade kategorier");
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setMinimumSize(240, 220);
@@ -164,15 +146,15 @@ frmKategori::frmKategori(QWidget *parent) : QDialog(parent)
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     auto *inFrame = new QGridLayout(Frame2);
-    labFrame = label(Frame2, "labFrame", "Beskrivning");
+    labFrame = NewCaption(Frame2, "labFrame", "Beskrivning");
     QFont bold = labFrame->font();
     bold.setBold(true);
     labFrame->setFont(bold);
-    labKategori = label(Frame2, "labKategori", "Kategori");
+    labKategori = NewCaption(Frame2, "labKategori", "Kategori");
     tboxKategori = new QLineEdit(Frame2);
     tboxKategori->setObjectName(QStringLiteral("tboxKategori"));
     tboxKategori->setMaxLength(kMaxLength);
-    labBeskr = label(Frame2, "labBeskr", "Beskrivning");
+    labBeskr = NewCaption(Frame2, "labBeskr", "Beskrivning");
     tboxBeskr = new QPlainTextEdit(Frame2);
     tboxBeskr->setObjectName(QStringLiteral("tboxBeskr"));
     tboxBeskr->setMinimumWidth(240);
@@ -241,7 +223,7 @@ void frmKategori::fillList()
 {
     List1->clear();
     QSqlQuery query(gblConnection());
-    if (!run(query, QStringLiteral("SELECT DISTINCT typ, beskrivning FROM %1").arg(Schema::kKategori), {})) {
+    if (!ExecBound(query, QStringLiteral("SELECT DISTINCT typ, beskrivning FROM %1").arg(Schema::kKategori), {})) {
         MsgBox(errorText(query.lastError()), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
@@ -309,8 +291,8 @@ void frmKategori::cmdSpara_Click()
         return;
     }
     QSqlQuery insert(gblConnection());
-    if (!run(insert, QStringLiteral("INSERT INTO %1 (typ, beskrivning) VALUES (?, ?)").arg(Schema::kKategori),
-             {name, description()})) {
+    if (!ExecBound(insert, QStringLiteral("INSERT INTO %1 (typ, beskrivning) VALUES (?, ?)").arg(Schema::kKategori),
+                   {name, description()})) {
         hourglass.release();
         MsgBox(errorText(insert.lastError()), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
@@ -372,17 +354,18 @@ void frmKategori::Command1_Click()
         QSqlQuery move(gblConnection());
         if (!transaction.isActive()) {
             failure = errorText(gblConnection().lastError());
-        } else if (!run(update,
-                        QStringLiteral("UPDATE %1 SET typ = ?, beskrivning = ? WHERE typ = ?").arg(Schema::kKategori),
-                        {name, description(), oldName})) {
+        } else if (!ExecBound(update,
+                              QStringLiteral("UPDATE %1 SET typ = ?, beskrivning = ? WHERE typ = ?")
+                                  .arg(Schema::kKategori),
+                              {name, description(), oldName})) {
             failure = errorText(update.lastError());
         } else if (update.numRowsAffected() == 0) {
             // Deleted since it was clicked (here or at another workstation).
             missing = true;
         } else if (renamed
-                   && !run(move, QStringLiteral("UPDATE %1 SET kundtyp = ? WHERE upper(kundtyp) = upper(?)")
+                   && !ExecBound(move, QStringLiteral("UPDATE %1 SET kundtyp = ? WHERE upper(kundtyp) = upper(?)")
                                      .arg(Schema::kKund),
-                           {name, oldName})) {
+                                 {name, oldName})) {
             failure = errorText(move.lastError());
         } else if (!transaction.commit()) {
             failure = errorText(gblConnection().lastError());
@@ -444,11 +427,11 @@ void frmKategori::Command3_Click()
             return;
         }
         // A customer given the category since the count keeps it.
-        if (!run(remove,
-                 QStringLiteral("DELETE FROM %1 WHERE upper(typ) = upper(?) AND NOT EXISTS "
-                                "(SELECT 1 FROM %2 WHERE upper(kundtyp) = upper(?))")
-                     .arg(Schema::kKategori, Schema::kKund),
-                 {name, name})
+        if (!ExecBound(remove,
+                       QStringLiteral("DELETE FROM %1 WHERE upper(typ) = upper(?) AND NOT EXISTS "
+                                      "(SELECT 1 FROM %2 WHERE upper(kundtyp) = upper(?))")
+                           .arg(Schema::kKategori, Schema::kKund),
+                       {name, name})
             || !transaction.commit()) {
             const QString description = errorText(remove.lastError().isValid() ? remove.lastError()
                                                                                : gblConnection().lastError());

@@ -4,6 +4,7 @@
 #include "CustomerRows.h"
 #include "FlexGrid.h"
 #include "MessageBox.h"
+#include "WindowLabels.h"
 #include "modLang.h"
 
 #include <QAction>
@@ -63,13 +64,6 @@ QLineEdit *searchBox(QWidget *parent, const char *name)
     return box;
 }
 
-QLabel *caption(QWidget *parent, const char *name, const char *text)
-{
-    auto *label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromUtf8(name));
-    return label;
-}
-
 } // namespace
 
 struct frmSokKund::Search {
@@ -101,12 +95,12 @@ frmSokKund::frmSokKund(QWidget *parent) : QDialog(parent)
     mnuStäng->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     layout->setMenuBar(menuBar);
 
-    Label11 = caption(this, "Label11", "Snabbsökning av kund");
+    Label11 = NewCaption(this, "Label11", "Snabbsökning av kund");
     QFont titleFont = Label11->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     Label11->setFont(titleFont);
-    Label20 = caption(this, "Label20",
+    Label20 = NewCaption(this, "Label20",
                       "Ange den första bokstaven alt. fler bokstäver i det namn du söker. Systemet kommer "
                       "automatiskt att föreslå de kunder som matchas.");
     Label20->setWordWrap(true);
@@ -115,19 +109,19 @@ frmSokKund::frmSokKund(QWidget *parent) : QDialog(parent)
 
     // Four rows of two boxes, each to the right of its label.
     auto *boxes = new QGridLayout;
-    LabelFöretagsnamn = caption(this, "LabelFöretagsnamn", "Företag");
+    LabelFöretagsnamn = NewCaption(this, "LabelFöretagsnamn", "Företag");
     Text5 = searchBox(this, "Text5");
-    labKundnr = caption(this, "labKundnr", "Kundnr");
+    labKundnr = NewCaption(this, "labKundnr", "Kundnr");
     TboxKundnr = searchBox(this, "TboxKundnr");
-    Label1[0] = caption(this, "Label1_0", "Förnamn");
+    Label1[0] = NewCaption(this, "Label1_0", "Förnamn");
     Text1 = searchBox(this, "Text1");
-    Label2 = caption(this, "Label2", "Efternamn");
+    Label2 = NewCaption(this, "Label2", "Efternamn");
     Text2 = searchBox(this, "Text2");
-    Label1[1] = caption(this, "Label1_1", "Telenr");
+    Label1[1] = NewCaption(this, "Label1_1", "Telenr");
     Text3 = searchBox(this, "Text3");
-    Label1[2] = caption(this, "Label1_2", "Adress");
+    Label1[2] = NewCaption(this, "Label1_2", "Adress");
     Text4 = searchBox(this, "Text4");
-    Label3 = caption(this, "Label3", "Epost");
+    Label3 = NewCaption(this, "Label3", "Epost");
     Text6 = searchBox(this, "Text6");
     const std::pair<QLabel *, QLineEdit *> cells[4][2] = {
         {{LabelFöretagsnamn, Text5}, {labKundnr, TboxKundnr}},

@@ -3,6 +3,7 @@
 #include "NewsSite.h"
 #include "Pictures.h"
 #include "Twips.h"
+#include "WindowLabels.h"
 #include "modCheckVersions.h"
 
 #include <QGuiApplication>
@@ -17,14 +18,6 @@ namespace {
 
 constexpr int kWidthTwips = 6315;
 constexpr int kHeightTwips = 5175;
-
-QLabel *NewLabel(QWidget *parent, const char *name, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 } // namespace
 

@@ -62,13 +62,7 @@ void frmStart::DeleteAuction()
             QSqlQuery query(gblConnection());
             const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                     .arg(QString::fromUtf8(rows.table), QString::fromUtf8(rows.nameColumn));
-            if (!query.prepare(sql)) {
-                failed = true;
-                failure = query.lastError();
-                break;
-            }
-            query.addBindValue(name);
-            if (!query.exec()) {
+            if (!ExecBound(query, sql, {name})) {
                 failed = true;
                 failure = query.lastError();
             }

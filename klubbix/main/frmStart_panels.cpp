@@ -8,6 +8,7 @@
 #include "NewsSite.h"
 #include "Pictures.h"
 #include "Twips.h"
+#include "WindowLabels.h"
 #include "frmSiteMapp.h"
 #include "modFilSparning.h"
 #include "modHelpFunktions.h"
@@ -42,14 +43,6 @@ constexpr int kPanelLeftTwips = 1485;
 constexpr int kPanelTopTwips = 1300;
 constexpr int kMenuWidthTwips = 1470;
 constexpr int kIconSize = 32;
-
-QLabel *NewLabel(QWidget *parent, const char *name, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QLabel *NewPicture(QWidget *parent, const QString &name, Picture picture, int size = kIconSize)
 {
@@ -307,6 +300,15 @@ void frmStart::buildNewAuctionPanel()
         icon->move(x, y + 3);
         return icon;
     };
+    // A caption and a short box beside it for a fee or a rate.
+    auto rateBox = [this, &field](const char *labelName, const QString &caption, const char *boxName,
+                                  const QString &initial, int y) {
+        field(labelName, caption, y);
+        auto *box = new QLineEdit(initial, FrameNyAuktion);
+        box->setObjectName(QString::fromUtf8(boxName));
+        box->setGeometry(160, y, 60, 24);
+        return box;
+    };
 
     field("Label2", QStringLiteral("Auktionsnamn:"), 90);
     tboxNamn = new QLineEdit(FrameNyAuktion);
@@ -324,24 +326,17 @@ void frmStart::buildNewAuctionPanel()
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(408, 90, 28, 24);
 
-    field("Label4", QStringLiteral("Köpareavgift:"), 160);
-    tboxKöpareAvgift = new QLineEdit(QStringLiteral("0"), FrameNyAuktion);
-    tboxKöpareAvgift->setObjectName(QStringLiteral("tboxKöpareAvgift"));
-    tboxKöpareAvgift->setGeometry(160, 160, 60, 24);
+    tboxKöpareAvgift =
+        rateBox("Label4", QStringLiteral("Köpareavgift:"), "tboxKöpareAvgift", QStringLiteral("0"), 160);
     NewLabel(FrameNyAuktion, "Label5", QStringLiteral("%"))->setGeometry(226, 163, 20, 20);
     help("PictureHelpKopareavgift", 530, 160);
 
-    field("Label10", QStringLiteral("Moms:"), 192);
-    tboxMoms = new QLineEdit(QStringLiteral("25"), FrameNyAuktion);
-    tboxMoms->setObjectName(QStringLiteral("tboxMoms"));
-    tboxMoms->setGeometry(160, 192, 60, 24);
+    tboxMoms = rateBox("Label10", QStringLiteral("Moms:"), "tboxMoms", QStringLiteral("25"), 192);
     NewLabel(FrameNyAuktion, "Label28", QStringLiteral("%"))->setGeometry(226, 195, 20, 20);
     help("PictureHelpMoms", 530, 192);
 
-    field("Label29", QStringLiteral("Slagavgift (köpare):"), 224);
-    tboxSlagavgift = new QLineEdit(QStringLiteral("0"), FrameNyAuktion);
-    tboxSlagavgift->setObjectName(QStringLiteral("tboxSlagavgift"));
-    tboxSlagavgift->setGeometry(160, 224, 60, 24);
+    tboxSlagavgift =
+        rateBox("Label29", QStringLiteral("Slagavgift (köpare):"), "tboxSlagavgift", QStringLiteral("0"), 224);
     help("PictureHelpSlagavgift", 530, 224);
 
     Check1 = new QCheckBox(QStringLiteral("Momsfri auktion"), FrameNyAuktion);

@@ -55,18 +55,6 @@ ObjectListRow rowFromQuery(const QSqlQuery &query)
     return row;
 }
 
-// Prepares and runs `sql` with `values` bound in order; false on a failure of
-// either step, whose description is then in query.lastError().
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values)
-{
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return false;
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    return query.exec();
-}
-
 void fail(ObjectListFillResult &result, const QSqlError &error)
 {
     result.ok = false;
@@ -189,8 +177,8 @@ ObjectListFillResult FillObjectGrid(FlexGrid &grid, const ObjectListFill &fill)
     };
 
     QSqlQuery count(gblConnection());
-    if (!run(count, QStringLiteral("SELECT count(*) FROM %1 WHERE auktionsnamn = ?").arg(Schema::kObjekt),
-             {fill.auction})
+    if (!ExecBound(count, QStringLiteral("SELECT count(*) FROM %1 WHERE auktionsnamn = ?").arg(Schema::kObjekt),
+                   {fill.auction})
         || !count.next()) {
         fail(result, count.lastError());
         return finish(0);
@@ -203,8 +191,9 @@ ObjectListFillResult FillObjectGrid(FlexGrid &grid, const ObjectListFill &fill)
     // Which objects have advance bids: one query for the whole auction.
     QSet<double> withBids;
     QSqlQuery bids(gblConnection());
-    if (!run(bids, QStringLiteral("SELECT DISTINCT objektnummer FROM %1 WHERE auktionsnamn = ?").arg(Schema::kAnbud),
-             {fill.auction})) {
+    if (!ExecBound(bids,
+                   QStringLiteral("SELECT DISTINCT objektnummer FROM %1 WHERE auktionsnamn = ?").arg(Schema::kAnbud),
+                   {fill.auction})) {
         fail(result, bids.lastError());
         return finish(0);
     }
@@ -214,7 +203,7 @@ ObjectListFillResult FillObjectGrid(FlexGrid &grid, const ObjectListFill &fill)
     bids.finish();
 
     QSqlQuery objects(gblConnection());
-    if (!run(objects, objectSelect(), {fill.auction})) {
+    if (!ExecBound(objects, objectSelect(), {fill.auction})) {
         fail(result, objects.lastError());
         return finish(0);
     }
@@ -280,7 +269,7 @@ bool RewriteObjectListRow(FlexGrid &grid, double number, const QPixmap &bidIcon,
         return true;
 
     QSqlQuery query(gblConnection());
-    if (!run(query, objectSelect(true), {gblCurrentAuction, number})) {
+    if (!ExecBound(query, objectSelect(true), {gblCurrentAuction, number})) {
         if (error)
             *error = query.lastError().text().trimmed();
         return false;

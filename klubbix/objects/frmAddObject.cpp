@@ -594,14 +594,7 @@ void frmAddObject::DeleteSelectedObject(const std::function<bool(const QString &
         for (const QString &sql : {objects, bids}) {
             if (failed)
                 break;
-            if (!query.prepare(sql)) {
-                failed = true;
-                failure = query.lastError();
-                break;
-            }
-            query.addBindValue(gblCurrentAuction);
-            query.addBindValue(*number);
-            if (!query.exec()) {
+            if (!ExecBound(query, sql, {gblCurrentAuction, *number})) {
                 failed = true;
                 failure = query.lastError();
             }

@@ -27,13 +27,8 @@ constexpr int kNumberBoxLength = 7;
 // Runs one bound statement; false with the database's description in *error.
 bool execBound(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
 {
-    query.setForwardOnly(true);
-    if (query.prepare(sql)) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (query.exec())
-            return true;
-    }
+    if (ExecBound(query, sql, values))
+        return true;
     if (error)
         *error = query.lastError().text();
     return false;

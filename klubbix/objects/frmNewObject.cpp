@@ -7,6 +7,7 @@
 #include "CurrentAuction.h"
 #include "FocusTextBox.h"
 #include "MessageBox.h"
+#include "Numbers.h"
 #include "ObjectNumbers.h"
 #include "Schema.h"
 #include "frmSprakLaggTill.h"
@@ -469,13 +470,7 @@ void frmNewObject::SetBackColor(QWidget *box, const QColor &color)
 
 QString frmNewObject::TrimBlanks(const QString &text)
 {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == u' ')
-        ++start;
-    while (end > start && text[end - 1] == u' ')
-        --end;
-    return text.mid(start, end - start);
+    return TrimPlainBlanks(text).toString();
 }
 
 void frmNewObject::Refuse(QWidget *box, const QString &message, const QString &title, QMessageBox::Icon icon,
@@ -485,4 +480,22 @@ void frmNewObject::Refuse(QWidget *box, const QString &message, const QString &t
     MsgBox(message, icon, title, QMessageBox::Ok, this);
     box->setFocus();
     SetBackColor(box, after);
+}
+
+void frmNewObject::EmptyAndRefuse(QLineEdit *box, const QString &message)
+{
+    SetBackColor(box, kRefused);
+    box->clear();
+    box->setFocus();
+    MsgBox(message, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    SetBackColor(box, kWhite);
+}
+
+void frmNewObject::RefuseUnknownCustomer(QLineEdit *box, const QString &message)
+{
+    SetBackColor(box, kRefused);
+    MsgBox(message, QMessageBox::Critical, QStringLiteral("Info"), QMessageBox::Ok, this);
+    box->clear();
+    box->setFocus();
+    SetBackColor(box, kWhite);
 }

@@ -25,6 +25,7 @@
 
 class FlexGrid;
 class FocusTextBox;
+class QLineEdit;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -196,6 +197,12 @@ private:
     // `after`.
     void Refuse(QWidget *box, const QString &message, const QString &title, QMessageBox::Icon icon,
                 const QColor &after = kWhite);
+    // A customer-number box whose text is refused: red, emptied and focused
+    // before the message (no icon, no title), white again after it.
+    void EmptyAndRefuse(QLineEdit *box, const QString &message);
+    // A customer-number box naming no customer: red while the message (critical,
+    // "Info") shows, then emptied, focused and white again.
+    void RefuseUnknownCustomer(QLineEdit *box, const QString &message);
     // The customer's "förnamn efternamn" in `label` in blue when `number`
     // names one; the label stays as it is otherwise. False on a failure,
     // with its description in *error.
@@ -204,6 +211,7 @@ private:
     // Whether the customer `number` (digits) is registered; nullopt on a
     // failure, with its description in *error.
     std::optional<bool> CustomerExists(const QString &number, QString *error);
+    std::optional<double> TypedObjectNumber();
     void FillTranslationPreview();
     void FillCategories();
 

@@ -83,18 +83,7 @@ std::optional<bool> frmNewObject::CustomerExists(const QString &number, QString 
     const std::optional<qint64> customer = customerNumber(number);
     if (!customer)
         return false;
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE kundnr = ?").arg(QString::fromUtf8(Schema::kKund)))) {
-        *error = query.lastError().text();
-        return std::nullopt;
-    }
-    query.addBindValue(*customer);
-    if (!query.exec() || !query.next()) {
-        *error = query.lastError().text();
-        return std::nullopt;
-    }
-    return query.value(0).toLongLong() > 0;
+    return ::CustomerExists(*customer, error);
 }
 
 bool frmNewObject::ShowCustomerName(const QString &number, QLabel *label, QString *error)
@@ -161,12 +150,7 @@ void frmNewObject::tboxAuktionsnr_KeyPress(int character)
         return;
     }
     if (!*exists) {
-        SetBackColor(tboxAuktionsnr, kRefused);
-        MsgBox(Translate(QStringLiteral("Det finns ingen kund med detta 'Kundnr'")), QMessageBox::Critical,
-               QStringLiteral("Info"), QMessageBox::Ok, this);
-        tboxAuktionsnr->clear();
-        tboxAuktionsnr->setFocus();
-        SetBackColor(tboxAuktionsnr, kWhite);
+        RefuseUnknownCustomer(tboxAuktionsnr, Translate(QStringLiteral("Det finns ingen kund med detta 'Kundnr'")));
         return;
     }
     SetBackColor(tboxAuktionsnr, kWhite);
@@ -189,31 +173,17 @@ void frmNewObject::tboxAuktionsnr_LostFocus()
     // Letters never name a customer: refused as a wrong customer number,
     // emptied, as the lookup of such a text fails.
     if (!IsDigitsOnly(trimmed)) {
-        SetBackColor(tboxAuktionsnr, kRefused);
-        tboxAuktionsnr->clear();
-        tboxAuktionsnr->setFocus();
-        MsgBox(Translate(QStringLiteral("Ett felaktigt värde har angetts som 'Kundnr'")), QMessageBox::NoIcon,
-               QString(), QMessageBox::Ok, this);
-        SetBackColor(tboxAuktionsnr, kWhite);
+        EmptyAndRefuse(tboxAuktionsnr, Translate(QStringLiteral("Ett felaktigt värde har angetts som 'Kundnr'")));
         return;
     }
     QString error;
     const std::optional<bool> exists = CustomerExists(trimmed, &error);
     if (!exists) {
-        SetBackColor(tboxAuktionsnr, kRefused);
-        tboxAuktionsnr->clear();
-        tboxAuktionsnr->setFocus();
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
-        SetBackColor(tboxAuktionsnr, kWhite);
+        EmptyAndRefuse(tboxAuktionsnr, error);
         return;
     }
-    if (!*exists) {
-        SetBackColor(tboxAuktionsnr, kRefused);
-        MsgBox(Translate(QStringLiteral("Det finns ingen kund med detta 'Kundnr'")), QMessageBox::Critical,
-               QStringLiteral("Info"), QMessageBox::Ok, this);
-        tboxAuktionsnr->clear();
-        tboxAuktionsnr->setFocus();
-    }
+    if (!*exists)
+        RefuseUnknownCustomer(tboxAuktionsnr, Translate(QStringLiteral("Det finns ingen kund med detta 'Kundnr'")));
     SetBackColor(tboxAuktionsnr, kWhite);
 }
 
@@ -239,20 +209,11 @@ void frmNewObject::tboxSäljare_LostFocus()
     QString error;
     const std::optional<bool> exists = CustomerExists(trimmed, &error);
     if (!exists) {
-        SetBackColor(tboxSäljare, kRefused);
-        tboxSäljare->clear();
-        tboxSäljare->setFocus();
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
-        SetBackColor(tboxSäljare, kWhite);
+        EmptyAndRefuse(tboxSäljare, error);
         return;
     }
-    if (!*exists) {
-        SetBackColor(tboxSäljare, kRefused);
-        MsgBox(Translate(QStringLiteral("Det finns ingen kund med detta 'KundNr'")), QMessageBox::Critical,
-               QStringLiteral("Info"), QMessageBox::Ok, this);
-        tboxSäljare->clear();
-        tboxSäljare->setFocus();
-    }
+    if (!*exists)
+        RefuseUnknownCustomer(tboxSäljare, Translate(QStringLiteral("Det finns ingen kund med detta 'KundNr'")));
     SetBackColor(tboxSäljare, kWhite);
 }
 
@@ -369,20 +330,11 @@ void frmNewObject::TboxObjektnr_LostFocus()
     const QString trimmed = TrimBlanks(TboxObjektnr->text());
     if (trimmed.isEmpty())
         return;
-    // A point typed as the decimal sign is read as the comma ("10.1" is 10,1).
-    QString shown = TboxObjektnr->text();
-    shown.replace(u'.', u',');
-    const std::optional<double> number = ParseObjectNumber(shown);
+    const std::optional<double> number = TypedObjectNumber();
     if (!number) {
-        MsgBox(Translate(QStringLiteral("Objektnummer måste vara numeriskt. Använd decimaltal för A,B,C-nummer. "
-                                        "Ex. 10,1")),
-               QMessageBox::Information, QString(), QMessageBox::Ok, this);
-        TboxObjektnr->setFocus();
         SetBackColor(TboxObjektnr, kWhite);
         return;
     }
-    if (shown != TboxObjektnr->text())
-        TboxObjektnr->setText(shown);
     QString error;
     const qint64 taken = CountObjectsWithNumber(gblCurrentAuction, *number, &error);
     if (taken < 0) {
@@ -404,6 +356,26 @@ void frmNewObject::TboxObjektnr_LostFocus()
     TboxObjektnr->setFocus();
     SetBackColor(TboxObjektnr, kNumberGreen);
     Command17_Click();
+}
+
+// The number in the object box; a point typed as the decimal sign is read as
+// the comma ("10.1" is 10,1) and the box then shows the comma. No number: the
+// message shows, the box takes the focus and nullopt comes back.
+std::optional<double> frmNewObject::TypedObjectNumber()
+{
+    QString shown = TboxObjektnr->text();
+    shown.replace(u'.', u',');
+    const std::optional<double> number = ParseObjectNumber(shown);
+    if (!number) {
+        MsgBox(Translate(QStringLiteral("Objektnummer måste vara numeriskt. Använd decimaltal för A,B,C-nummer. "
+                                        "Ex. 10,1")),
+               QMessageBox::Information, QString(), QMessageBox::Ok, this);
+        TboxObjektnr->setFocus();
+        return std::nullopt;
+    }
+    if (shown != TboxObjektnr->text())
+        TboxObjektnr->setText(shown);
+    return number;
 }
 
 // --- Price -----------------------------------------------------------------------

@@ -260,20 +260,10 @@ bool frmNewObject::Save()
     if (!CheckCustomerFields())
         return false;
 
-    // The number: refused before anything is logged when it is no number;
-    // a point typed as the decimal sign reads as the comma.
-    QString shown = TboxObjektnr->text();
-    shown.replace(u'.', u',');
-    const std::optional<double> number = ParseObjectNumber(shown);
-    if (!number) {
-        MsgBox(Translate(QStringLiteral("Objektnummer måste vara numeriskt. Använd decimaltal för A,B,C-nummer. "
-                                        "Ex. 10,1")),
-               QMessageBox::Information, QString(), QMessageBox::Ok, this);
-        TboxObjektnr->setFocus();
+    // The number: refused before anything is logged when it is no number.
+    const std::optional<double> number = TypedObjectNumber();
+    if (!number)
         return false;
-    }
-    if (shown != TboxObjektnr->text())
-        TboxObjektnr->setText(shown);
     if (!NumberIsFree(*number))
         return false;
 

@@ -5,6 +5,7 @@
 #include "Pictures.h"
 #include "Schema.h"
 #include "Twips.h"
+#include "WindowLabels.h"
 #include "modAccessHandler.h"
 #include "modLang.h"
 
@@ -23,14 +24,6 @@ namespace
 constexpr int kWidthTwips = 6465;
 constexpr int kHeightTwips = 6285;
 const QColor kFrameCaptionBlue(0, 0, 255);
-
-QLabel *NewLabel(QWidget *parent, const char *name, const QString &text = QString())
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromUtf8(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QGroupBox *NewFrame(QWidget *parent, const char *name, const QString &caption)
 {

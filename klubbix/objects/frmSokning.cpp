@@ -8,6 +8,7 @@
 #include "Schema.h"
 #include "Twips.h"
 #include "WaitCursor.h"
+#include "WindowLabels.h"
 #include "modAccessHandler.h"
 #include "modLang.h"
 
@@ -46,14 +47,6 @@ constexpr int kGridMarginHeightTwips = 1650;
 // Column widths of this window's result grid: the auction column is there
 // but not seen.
 constexpr int kResultWidths[kSearchResultColumns] = {700, 3500, 0, 900, 700, 900, 1700};
-
-QLabel *NewLabel(QWidget *parent, const char *name, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QRect RectTwips(int left, int top, int width, int height) { return QRect(Px(left), Px(top), Px(width), Px(height)); }
 

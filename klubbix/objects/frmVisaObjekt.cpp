@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "ObjectNumbers.h"
 #include "Pictures.h"
+#include "WindowLabels.h"
 #include "frmExtraText.h"
 #include "frmPicture.h"
 #include "frmSaljare.h"
@@ -155,13 +156,6 @@ QLineEdit *lockedBox(QWidget *parent, const char *name)
     return box;
 }
 
-QLabel *caption(QWidget *parent, const char *name, const char *text)
-{
-    auto *label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromUtf8(name));
-    return label;
-}
-
 } // namespace
 
 frmVisaObjekt *frmVisaObjekt::Instance() { return gInstance; }
@@ -244,7 +238,7 @@ void frmVisaObjekt::buildWindow()
     numberFont.setPointSizeF(numberFont.pointSizeF() * 1.3);
     TboxObjektnr->setFont(numberFont);
     Picture1 = pictureBox(central, "Picture1", stepArrow(true), QStringLiteral("Nästa objekt F5"));
-    labObjektnr = caption(central, "labObjektnr", "");
+    labObjektnr = NewCaption(central, "labObjektnr", "");
     labObjektnr->setTextFormat(Qt::PlainText);
     labObjektnr->setFont(numberFont);
     cmdExtraText = new QToolButton(central);
@@ -255,7 +249,7 @@ void frmVisaObjekt::buildWindow()
     cmdPicture->setObjectName(QStringLiteral("cmdPicture"));
     cmdPicture->setIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
     cmdPicture->setToolTip(QStringLiteral("Bild..."));
-    numberRow->addWidget(caption(central, "labObjektnrCaption", "Objektnr"));
+    numberRow->addWidget(NewCaption(central, "labObjektnrCaption", "Objektnr"));
     numberRow->addWidget(Picture3);
     numberRow->addWidget(TboxObjektnr);
     numberRow->addWidget(Picture1);
@@ -272,13 +266,13 @@ void frmVisaObjekt::buildWindow()
     // --- The object's own fields ------------------------------------------------
     auto *fields = new QGridLayout;
     int r = 0;
-    fields->addWidget(caption(central, "labBeskrivning", "Beskrivning"), r, 0, Qt::AlignTop);
+    fields->addWidget(NewCaption(central, "labBeskrivning", "Beskrivning"), r, 0, Qt::AlignTop);
     tboxBeskrivning = new QPlainTextEdit(central);
     tboxBeskrivning->setObjectName(QStringLiteral("tboxBeskrivning"));
     tboxBeskrivning->setTabChangesFocus(true);
     tboxBeskrivning->setFixedHeight(80);
     fields->addWidget(tboxBeskrivning, r++, 1, 1, 2);
-    Label7 = caption(central, "Label7", "SäljareNr");
+    Label7 = NewCaption(central, "Label7", "SäljareNr");
     QFont underlined = Label7->font();
     underlined.setUnderline(true);
     Label7->setFont(underlined);
@@ -286,26 +280,26 @@ void frmVisaObjekt::buildWindow()
     fields->addWidget(Label7, r, 0);
     tboxSäljare = textBox(central, "tboxSäljare");
     fields->addWidget(tboxSäljare, r++, 1);
-    fields->addWidget(caption(central, "labKassa", "Kassa"), r, 0);
+    fields->addWidget(NewCaption(central, "labKassa", "Kassa"), r, 0);
     tboxKassa = textBox(central, "tboxKassa", 15);
     fields->addWidget(tboxKassa, r++, 1);
-    fields->addWidget(caption(central, "labSkick", "Skick"), r, 0);
+    fields->addWidget(NewCaption(central, "labSkick", "Skick"), r, 0);
     tboxSkick = textBox(central, "tboxSkick", 100);
     fields->addWidget(tboxSkick, r++, 1, 1, 2);
-    fields->addWidget(caption(central, "labKategori", "Kategori"), r, 0);
+    fields->addWidget(NewCaption(central, "labKategori", "Kategori"), r, 0);
     cboCategory = new QComboBox(central);
     cboCategory->setObjectName(QStringLiteral("cboCategory"));
     cboCategory->setEditable(true);
     cboCategory->setInsertPolicy(QComboBox::NoInsert);
     cboCategory->lineEdit()->setMaxLength(255);
     fields->addWidget(cboCategory, r++, 1, 1, 2);
-    fields->addWidget(caption(central, "labStartpris", "Startpris"), r, 0);
+    fields->addWidget(NewCaption(central, "labStartpris", "Startpris"), r, 0);
     TboxStartPrice = textBox(central, "TboxStartPrice", 30);
     fields->addWidget(TboxStartPrice, r++, 1);
-    fields->addWidget(caption(central, "labUtropspris", "Utropspris"), r, 0);
+    fields->addWidget(NewCaption(central, "labUtropspris", "Utropspris"), r, 0);
     tboxUtropspris = textBox(central, "tboxUtropspris");
     fields->addWidget(tboxUtropspris, r++, 1);
-    fields->addWidget(caption(central, "labBevakning", "Bevakning"), r, 0);
+    fields->addWidget(NewCaption(central, "labBevakning", "Bevakning"), r, 0);
     tboxBevakning = textBox(central, "tboxBevakning", 8);
     fields->addWidget(tboxBevakning, r++, 1);
     CheckTyp = new QCheckBox(QStringLiteral("Anbudsobjekt"), central);
@@ -349,35 +343,35 @@ void frmVisaObjekt::buildWindow()
     // --- Hammer price, fees, buyer and paid state ------------------------------
     auto *price = new QGridLayout;
     r = 0;
-    price->addWidget(caption(central, "labPris", "Pris/högsta bud"), r, 0);
+    price->addWidget(NewCaption(central, "labPris", "Pris/högsta bud"), r, 0);
     tboxPrisIKr = textBox(central, "tboxPrisIKr", 8);
     tboxPrisIKr->setAlignment(Qt::AlignRight);
     QFont priceFont = tboxPrisIKr->font();
     priceFont.setBold(true);
     tboxPrisIKr->setFont(priceFont);
     price->addWidget(tboxPrisIKr, r++, 1);
-    labMoms = caption(central, "labMoms", "+ Moms");
+    labMoms = NewCaption(central, "labMoms", "+ Moms");
     tboxMoms = lockedBox(central, "tboxMoms");
     price->addWidget(labMoms, r, 0);
     price->addWidget(tboxMoms, r++, 1);
-    labKöpareAvg = caption(central, "labKöpareAvg", "+ Köpareavgift");
+    labKöpareAvg = NewCaption(central, "labKöpareAvg", "+ Köpareavgift");
     tboxKöpareAvg = lockedBox(central, "tboxKöpareAvg");
     price->addWidget(labKöpareAvg, r, 0);
     price->addWidget(tboxKöpareAvg, r++, 1);
-    labSlagavgift = caption(central, "labSlagavgift", "+ Slagavgift");
+    labSlagavgift = NewCaption(central, "labSlagavgift", "+ Slagavgift");
     tboxSlagAvgift = lockedBox(central, "tboxSlagAvgift");
     price->addWidget(labSlagavgift, r, 0);
     price->addWidget(tboxSlagAvgift, r++, 1);
-    labDDS = caption(central, "labDDS", "+ Droit De Suit _%");
+    labDDS = NewCaption(central, "labDDS", "+ Droit De Suit _%");
     tboxDroitDeSuit = lockedBox(central, "tboxDroitDeSuit");
     price->addWidget(labDDS, r, 0);
     price->addWidget(tboxDroitDeSuit, r++, 1);
-    labPrisInkmoms = caption(central, "labPrisInkmoms", "= Summa");
+    labPrisInkmoms = NewCaption(central, "labPrisInkmoms", "= Summa");
     tboxPrisInkMoms = lockedBox(central, "tboxPrisInkMoms");
     tboxPrisInkMoms->setFont(priceFont);
     price->addWidget(labPrisInkmoms, r, 0);
     price->addWidget(tboxPrisInkMoms, r++, 1);
-    price->addWidget(caption(central, "labKopareNr", "KöpareNr"), r, 0);
+    price->addWidget(NewCaption(central, "labKopareNr", "KöpareNr"), r, 0);
     tboxAuktionsnr = textBox(central, "tboxAuktionsnr");
     tboxAuktionsnr->setFont(priceFont);
     price->addWidget(tboxAuktionsnr, r++, 1);
@@ -405,7 +399,7 @@ void frmVisaObjekt::buildWindow()
     auto *indicators = new QHBoxLayout;
     Picture2 = pictureBox(notarie, "Picture2", PicturePixmap(Picture::RowIcon, 20));
     Picture2->setCursor(Qt::ArrowCursor);
-    labAnbud = caption(notarie, "labAnbud", "ANBUD !");
+    labAnbud = NewCaption(notarie, "labAnbud", "ANBUD !");
     {
         QFont bold = labAnbud->font();
         bold.setBold(true);
@@ -445,8 +439,8 @@ void frmVisaObjekt::buildWindow()
         LayerTelefonbud->setPalette(palette);
     }
     auto *layer = new QGridLayout(LayerTelefonbud);
-    Label8 = caption(LayerTelefonbud, "Label8", "Telefonbud");
-    Label9 = caption(LayerTelefonbud, "Label9", "Stäng");
+    Label8 = NewCaption(LayerTelefonbud, "Label8", "Telefonbud");
+    Label9 = NewCaption(LayerTelefonbud, "Label9", "Stäng");
     Label9->setAlignment(Qt::AlignRight);
     Label9->setCursor(Qt::PointingHandCursor);
     {
@@ -459,7 +453,7 @@ void frmVisaObjekt::buildWindow()
         palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
         Label9->setPalette(palette);
     }
-    LabTelefonbud = caption(LayerTelefonbud, "LabTelefonbud", "");
+    LabTelefonbud = NewCaption(LayerTelefonbud, "LabTelefonbud", "");
     LabTelefonbud->setTextFormat(Qt::PlainText);
     LabTelefonbud->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabTelefonbud->setWordWrap(true);
@@ -470,7 +464,7 @@ void frmVisaObjekt::buildWindow()
     panel->addWidget(LayerTelefonbud, 1, 0, 1, 3);
     LayerTelefonbud->hide();
 
-    Label11 = caption(notarie, "Label11", "Direkt vinnande anbud");
+    Label11 = NewCaption(notarie, "Label11", "Direkt vinnande anbud");
     Picture6 = pictureBox(notarie, "Picture6", PicturePixmap(Picture::Help, 16));
     tboxLägstaVinnandeBud = textBox(notarie, "tboxLägstaVinnandeBud");
     tboxLägstaVinnandeBud->setReadOnly(true);

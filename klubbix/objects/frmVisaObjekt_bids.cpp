@@ -32,24 +32,14 @@ QString errorText(const QSqlQuery &query)
     return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
 }
 
-bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &values)
-{
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return false;
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    return query.exec();
-}
-
 // The object's reserve; nullopt in *reserve when the object has no row.
 bool readReserve(double number, std::optional<QString> *reserve, QString *error)
 {
     QSqlQuery query(gblConnection());
-    if (!prepareAndRun(query,
-                       QStringLiteral("SELECT bevakningspris FROM %1 WHERE auktionsnamn = ? AND objektnr = ?")
-                           .arg(Schema::kObjekt),
-                       {gblCurrentAuction, number})) {
+    if (!ExecBound(query,
+                   QStringLiteral("SELECT bevakningspris FROM %1 WHERE auktionsnamn = ? AND objektnr = ?")
+                       .arg(Schema::kObjekt),
+                   {gblCurrentAuction, number})) {
         *error = errorText(query);
         return false;
     }
@@ -72,13 +62,13 @@ bool ReadValidBids(const QString &auction, double number, QList<PanelBid> *bids,
     bids->clear();
     // The bids on the object, while the object exists.
     QSqlQuery query(gblConnection());
-    if (!prepareAndRun(query,
-                       QStringLiteral("SELECT a.kundnr, a.pris, a.REF_OBJEKTNUMMER FROM %1 AS a, %2 AS o "
-                                      "WHERE a.objektnummer = ? AND a.auktionsnamn = ? "
-                                      "AND a.auktionsnamn = o.auktionsnamn AND a.objektnummer = o.objektnr "
-                                      "ORDER BY a.rowid")
-                           .arg(Schema::kAnbud, Schema::kObjekt),
-                       {number, auction})) {
+    if (!ExecBound(query,
+                   QStringLiteral("SELECT a.kundnr, a.pris, a.REF_OBJEKTNUMMER FROM %1 AS a, %2 AS o "
+                                  "WHERE a.objektnummer = ? AND a.auktionsnamn = ? "
+                                  "AND a.auktionsnamn = o.auktionsnamn AND a.objektnummer = o.objektnr "
+                                  "ORDER BY a.rowid")
+                       .arg(Schema::kAnbud, Schema::kObjekt),
+                   {number, auction})) {
         *error = errorText(query);
         return false;
     }
@@ -102,12 +92,12 @@ bool ReadValidBids(const QString &auction, double number, QList<PanelBid> *bids,
     // with their buyers.
     QList<Purchase> purchases;
     QSqlQuery sold(gblConnection());
-    if (!prepareAndRun(sold,
-                       QStringLiteral("SELECT objektnr, kundnr_köp FROM %1 WHERE auktionsnamn = ? AND objektnr IN "
-                                      "(SELECT REF_OBJEKTNUMMER FROM %2 WHERE auktionsnamn = ? AND objektnummer = ? "
-                                      "AND REF_OBJEKTNUMMER IS NOT NULL)")
-                           .arg(Schema::kObjekt, Schema::kAnbud),
-                       {auction, auction, number})) {
+    if (!ExecBound(sold,
+                   QStringLiteral("SELECT objektnr, kundnr_köp FROM %1 WHERE auktionsnamn = ? AND objektnr IN "
+                                  "(SELECT REF_OBJEKTNUMMER FROM %2 WHERE auktionsnamn = ? AND objektnummer = ? "
+                                  "AND REF_OBJEKTNUMMER IS NOT NULL)")
+                       .arg(Schema::kObjekt, Schema::kAnbud),
+                   {auction, auction, number})) {
         *error = errorText(sold);
         return false;
     }
@@ -269,11 +259,11 @@ void frmVisaObjekt::fillTelephoneLayer()
     if (!loadedNumber_)
         return;
     QSqlQuery query(gblConnection());
-    if (!prepareAndRun(query,
-                       QStringLiteral("SELECT KUNDNR, NOTERING FROM %1 WHERE OBJEKTNUMMER = ? AND AUKTIONSNAMN = ? "
-                                      "ORDER BY rowid")
-                           .arg(Schema::kTelefonBud),
-                       {*loadedNumber_, gblCurrentAuction})) {
+    if (!ExecBound(query,
+                   QStringLiteral("SELECT KUNDNR, NOTERING FROM %1 WHERE OBJEKTNUMMER = ? AND AUKTIONSNAMN = ? "
+                                  "ORDER BY rowid")
+                       .arg(Schema::kTelefonBud),
+                   {*loadedNumber_, gblCurrentAuction})) {
         MsgBox(errorText(query), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
         return;
     }

@@ -270,18 +270,13 @@ void frmVisaObjekt::sellerCheck()
         refuse(Translate(QStringLiteral("Felaktigt tecken givet som 'Kundnr'")), true);
         return;
     }
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE kundnr = ?").arg(Schema::kKund))) {
-        refuse(query.lastError().text().trimmed(), true);
+    QString error;
+    const std::optional<bool> exists = CustomerExists(customer, &error);
+    if (!exists) {
+        refuse(error.trimmed(), true);
         return;
     }
-    query.addBindValue(customer);
-    if (!query.exec() || !query.next()) {
-        refuse(query.lastError().text().trimmed(), true);
-        return;
-    }
-    if (query.value(0).toLongLong() == 0) {
+    if (!*exists) {
         refuse(Translate(QStringLiteral("Det finns ingen kund med detta 'KundNr'")), true);
         return;
     }

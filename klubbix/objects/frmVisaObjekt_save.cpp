@@ -159,18 +159,15 @@ bool frmVisaObjekt::Command1_Click()
     if (!buyer.isEmpty()) {
         bool isNumber = false;
         const qint64 customer = buyer.toLongLong(&isNumber);
-        qint64 found = 0;
+        bool found = false;
         if (isNumber) {
-            QSqlQuery query(gblConnection());
-            query.setForwardOnly(true);
-            if (!query.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE kundnr = ?").arg(Schema::kKund)))
-                return failed(query.lastError());
-            query.addBindValue(customer);
-            if (!query.exec() || !query.next())
-                return failed(query.lastError());
-            found = query.value(0).toLongLong();
+            QString error;
+            const std::optional<bool> exists = CustomerExists(customer, &error);
+            if (!exists)
+                return failed(QSqlError(QString(), error));
+            found = *exists;
         }
-        if (found == 0)
+        if (!found)
             return refuse("Det finns ingen kund med angivet kundnr. Sparningen avbruten!");
     }
 

@@ -1,5 +1,6 @@
 #include "ProcessLauncher.h"
 #include "ProgramFolder.h"
+#include "StubProgram.h"
 #include "modHelpFunktions.h"
 
 #include <QDeadlineTimer>
@@ -7,28 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-
-namespace {
-// A stand-in program: writes each argument it gets on a line of its own into
-// the file named by its environment, then "done".
-const QByteArray kStub = "#!/bin/sh\n"
-                         "out=\"$STUB_OUTPUT\"\n"
-                         "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.part\"; done\n"
-                         "printf 'done\\n' >> \"$out.part\"\n"
-                         "mv \"$out.part\" \"$out\"\n";
-
-QByteArray waitForFile(const QString &path)
-{
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            return file.readAll();
-        QThread::msleep(20);
-    }
-    return "<not started>";
-}
-} // namespace
 
 class ProcessLauncherTest : public QObject
 {
@@ -38,11 +17,7 @@ class ProcessLauncherTest : public QObject
 
     void installStub(const QString &name, QFile::Permissions permissions)
     {
-        QFile stub(folder.path() + '/' + name);
-        QVERIFY(stub.open(QIODevice::WriteOnly));
-        QCOMPARE(stub.write(kStub), kStub.size());
-        stub.close();
-        QVERIFY(stub.setPermissions(permissions));
+        QVERIFY(WriteArgumentRecorder(folder.path() + '/' + name, permissions));
     }
 
 private Q_SLOTS:
@@ -70,7 +45,7 @@ private Q_SLOTS:
         qint64 pid = 0;
         QVERIFY(StartProgram("Sidvakt.exe", arguments, &pid));
         QVERIFY(pid > 0);
-        QCOMPARE(QString::fromUtf8(waitForFile(output)), arguments.join('\n') + "\ndone\n");
+        QCOMPARE(QString::fromUtf8(WaitForRecordedArguments(output)), arguments.join('\n') + "\ndone\n");
         QVERIFY(!QFile::exists(folder.path() + "/pwned"));
         QVERIFY(!QFile::exists("pwned"));
     }
@@ -78,7 +53,7 @@ private Q_SLOTS:
     void startWebCheckStartsSidvaktWithoutArguments()
     {
         StartWebCheck();
-        QCOMPARE(waitForFile(output), QByteArray("done\n"));
+        QCOMPARE(WaitForRecordedArguments(output), QByteArray("done\n"));
     }
 
     void failuresAreReported_data()

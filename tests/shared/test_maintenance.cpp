@@ -5,6 +5,7 @@
 #include "PresenceLock.h"
 #include "ProgramFolder.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 #include "modAccessHandler.h"
 
 #include <QDateTime>
@@ -118,10 +119,7 @@ private Q_SLOTS:
     {
         env = std::make_unique<TestEnvironment>();
         shown.clear();
-        SetMessageHook([this](const ShownMessage &m) {
-            shown << m;
-            return QMessageBox::Ok;
-        });
+        RecordMessages(shown);
         QVERIFY(env->openFreshDatabase());
     }
 

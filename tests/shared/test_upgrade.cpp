@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 #include "Schema.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 #include "modAccessHandler.h"
 #include "modCheckVersions.h"
 #include "modFilSparning.h"
@@ -115,10 +116,7 @@ private Q_SLOTS:
     void init()
     {
         shown.clear();
-        SetMessageHook([this](const ShownMessage &m) {
-            shown << m;
-            return QMessageBox::Ok;
-        });
+        RecordMessages(shown);
     }
     void cleanup() { SetMessageHook({}); }
 

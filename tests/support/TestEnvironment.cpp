@@ -57,3 +57,14 @@ void ExecOrFail(const QString &sql, const QVariantList &values)
         query.addBindValue(v);
     QVERIFY2(query.exec(), qPrintable(query.lastError().text() + " in " + sql));
 }
+
+qint64 QueryCount(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(gblConnection());
+    query.prepare(sql);
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    if (!query.exec() || !query.next())
+        return -1;
+    return query.value(0).toLongLong();
+}

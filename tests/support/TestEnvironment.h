@@ -35,3 +35,7 @@ private:
 
 // Runs a statement on the shared connection and fails the test when it fails.
 void ExecOrFail(const QString &sql, const QVariantList &values = {});
+
+// The first value of the first row a statement gives, as a number (a count);
+// -1 when the statement fails or gives no row.
+qint64 QueryCount(const QString &sql, const QVariantList &values = {});

@@ -3,6 +3,7 @@
 // into the real database, reads of what the windows stored, and a message
 // hook that records every box and answers questions from a queue.
 
+#include "CurrentAuction.h"
 #include "MessageBox.h"
 #include "TestEnvironment.h"
 #include "modAccessHandler.h"
@@ -71,8 +72,7 @@ inline QVariantList row(const QString &sql, const QVariantList &values = {})
 
 inline qint64 count(const QString &sql, const QVariantList &values = {})
 {
-    const QVariantList cells = row(sql, values);
-    return cells.isEmpty() ? -1 : cells.first().toLongLong();
+    return QueryCount(sql, values);
 }
 
 // Every stored bid of the auction as "kundnr objektnummer pris ref", ordered.
@@ -132,5 +132,15 @@ public:
     QList<ShownMessage> shown;
     QList<QMessageBox::StandardButton> answers;
 };
+
+// The start of every bid test: empty bid tables, customers and objects, an
+// empty log, and kAuction open with no object chosen.
+inline void startEmptyAuction(MessageLog &log)
+{
+    clearTables();
+    log.clear();
+    gblCurrentAuction = kAuction;
+    gblCurrentObjectNumber = 0;
+}
 
 } // namespace bidtest

@@ -60,10 +60,7 @@ private Q_SLOTS:
 
     void init()
     {
-        clearTables();
-        log.clear();
-        gblCurrentAuction = kAuction;
-        gblCurrentObjectNumber = 0;
+        startEmptyAuction(log);
         gblSettings.MinimumBidPrice = 500;
         gblSettings.BidIncrement = 50;
         insertCustomer(7, "Anna", "Berg", "Berg AB");

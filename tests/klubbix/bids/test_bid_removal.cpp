@@ -55,10 +55,7 @@ private Q_SLOTS:
 
     void init()
     {
-        clearTables();
-        log.clear();
-        gblCurrentAuction = kAuction;
-        gblCurrentObjectNumber = 0;
+        startEmptyAuction(log);
         gblSettings.MinimumBidPrice = 100;
         gblSettings.BidIncrement = 50;
         for (qint64 customer : {17, 22, 30})

@@ -7,6 +7,7 @@
 #include "CurrentAuction.h"
 #include "CustomerEditor.h"
 #include "ProgramFolder.h"
+#include "StubProgram.h"
 #include "frmAnbud.h"
 #include "frmTelefonbud.h"
 
@@ -21,25 +22,8 @@ using namespace bidtest;
 
 namespace {
 
-// A stand-in Customer: writes each argument it gets on a line of its own into
-// the file named by its environment, then "done".
-const QByteArray kStub = "#!/bin/sh\n"
-                         "out=\"$STUB_OUTPUT\"\n"
-                         "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.part\"; done\n"
-                         "printf 'done\\n' >> \"$out.part\"\n"
-                         "mv \"$out.part\" \"$out\"\n";
-
-QString waitForFile(const QString &path)
-{
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            return QString::fromUtf8(file.readAll());
-        QThread::msleep(20);
-    }
-    return QStringLiteral("<not started>");
-}
+// What the stand-in Customer recorded of its arguments.
+QString waitForFile(const QString &path) { return QString::fromUtf8(WaitForRecordedArguments(path)); }
 
 } // namespace
 
@@ -70,20 +54,13 @@ private Q_SLOTS:
         buildFolder = ProgramFolder();
         output = programs.path() + "/argv.txt";
         qputenv("STUB_OUTPUT", QFile::encodeName(output));
-        QFile stub(programs.path() + "/Customer");
-        QVERIFY(stub.open(QIODevice::WriteOnly));
-        QCOMPARE(stub.write(kStub), kStub.size());
-        stub.close();
-        QVERIFY(stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(WriteArgumentRecorder(programs.path() + "/Customer"));
     }
 
     void init()
     {
-        clearTables();
-        log.clear();
+        startEmptyAuction(log);
         QFile::remove(output);
-        gblCurrentAuction = kAuction;
-        gblCurrentObjectNumber = 0;
     }
 
     void argumentList_data()

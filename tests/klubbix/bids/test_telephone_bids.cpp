@@ -87,10 +87,7 @@ private Q_SLOTS:
 
     void init()
     {
-        clearTables();
-        log.clear();
-        gblCurrentAuction = kAuction;
-        gblCurrentObjectNumber = 0;
+        startEmptyAuction(log);
         insertCustomer(5, "Eva", "Ek");
         insertCustomer(12, "Per", "Al");
         insertObject({7, "Vas"});

@@ -6,6 +6,7 @@
 #include "CustomerTestSupport.h"
 #include "MessageBox.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 #include "frmKategori.h"
 #include "modAccessHandler.h"
 #include "modLang.h"
@@ -93,14 +94,8 @@ class CategoriesTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(env.openUpgradedDatabase());
-        gblTranslationOn = true;
-        gblLanguageIndex = 1;
-        LoadTranslations();
-        SetMessageHook([this](const ShownMessage &m) {
-            messages << m;
-            return answer;
-        });
+        QVERIFY(OpenTranslatedDatabase(env));
+        RecordMessages(messages, answer);
     }
 
     void init()

@@ -8,6 +8,7 @@
 #include "FlexGrid.h"
 #include "MessageBox.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 #include "frmAddKund.h"
 #include "frmSiteMapp.h"
 #include "modAccessHandler.h"
@@ -62,14 +63,8 @@ class CustomerListTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(env.openUpgradedDatabase());
-        gblTranslationOn = true;
-        gblLanguageIndex = 1;
-        LoadTranslations();
-        SetMessageHook([this](const ShownMessage &m) {
-            messages << m;
-            return QMessageBox::Ok;
-        });
+        QVERIFY(OpenTranslatedDatabase(env));
+        RecordMessages(messages);
     }
 
     void init()

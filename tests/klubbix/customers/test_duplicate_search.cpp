@@ -6,6 +6,7 @@
 #include "CustomerTestSupport.h"
 #include "MessageBox.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 #include "frmKundDubletter.h"
 #include "modAccessHandler.h"
 #include "modLang.h"
@@ -90,14 +91,8 @@ class DuplicateSearchTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(env.openUpgradedDatabase());
-        gblTranslationOn = true;
-        gblLanguageIndex = 1;
-        LoadTranslations();
-        SetMessageHook([this](const ShownMessage &m) {
-            messages << m;
-            return answer;
-        });
+        QVERIFY(OpenTranslatedDatabase(env));
+        RecordMessages(messages, answer);
         // kundnr, förnamn, efternamn, telefonnr, adress, personnr
         auto add = [](int number, QVariant first, QVariant last, QVariant phone, QVariant address, QVariant id) {
             InsertCustomer({number, first, last, {}, address, {}, {}, phone, {}, {}, {}, {}, {}, {}, id});

@@ -7,6 +7,7 @@
 #include "FlexGrid.h"
 #include "MessageBox.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 #include "frmSokKund.h"
 #include "modAccessHandler.h"
 #include "modLang.h"
@@ -31,14 +32,8 @@ class QuickSearchTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(env.openUpgradedDatabase());
-        gblTranslationOn = true;
-        gblLanguageIndex = 1;
-        LoadTranslations();
-        SetMessageHook([this](const ShownMessage &m) {
-            messages << m;
-            return QMessageBox::Ok;
-        });
+        QVERIFY(OpenTranslatedDatabase(env));
+        RecordMessages(messages);
         // Listed in the order they were stored: the search has no order.
         InsertCustomer({1, "Åke", "Öberg", "Åkes Bygg AB", "Storgatan 1", {}, {}, "0611-1", {}, {}, {}, {}, "ake@example.se", {}, {}});
         InsertCustomer({2, "åsa", "Andersson", {}, "Lillgatan 2", {}, {}, "070-2", {}, {}, {}, {}, "asa@example.se", {}, {}});

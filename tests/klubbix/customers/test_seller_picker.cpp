@@ -4,6 +4,7 @@
 
 #include "MessageBox.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 #include "frmSaljare.h"
 #include "modAccessHandler.h"
 #include "modLang.h"
@@ -61,14 +62,8 @@ class SellerPickerTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(env.openUpgradedDatabase());
-        gblTranslationOn = true;
-        gblLanguageIndex = 1;
-        LoadTranslations();
-        SetMessageHook([this](const ShownMessage &m) {
-            shown << m;
-            return QMessageBox::Ok;
-        });
+        QVERIFY(OpenTranslatedDatabase(env));
+        RecordMessages(shown);
     }
 
     void init()

@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "ProgramEnd.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 #include "frmStart.h"
 #include "modAccessHandler.h"
 #include "modFilSparning.h"
@@ -87,10 +88,7 @@ private Q_SLOTS:
         folder_ = std::make_unique<TestProgramFolder>(env_->root(), false);
         folder_->use();
         messages_.clear();
-        SetMessageHook([this](const ShownMessage &shown) {
-            messages_ << shown;
-            return QMessageBox::Ok;
-        });
+        RecordMessages(messages_);
         SetProgramEndHandler([](int) {});
     }
 

@@ -9,6 +9,7 @@
 #include "ProgramEnd.h"
 #include "TestEnvironment.h"
 #include "Twips.h"
+#include "WidgetTestSupport.h"
 #include "frmSiteMapp.h"
 #include "frmStart.h"
 #include "modAccessHandler.h"
@@ -135,10 +136,7 @@ private Q_SLOTS:
         folder_->use();
         messages_.clear();
         programEnds_.clear();
-        SetMessageHook([this](const ShownMessage &shown) {
-            messages_ << shown;
-            return QMessageBox::Ok;
-        });
+        RecordMessages(messages_);
         SetProgramEndHandler([this](int code) { programEnds_ << code; });
     }
 

@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "ObjectSearch.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 #include "frmObjektInfo.h"
 #include "frmStart.h"
 #include "modAccessHandler.h"
@@ -86,15 +87,8 @@ class SearchPanelTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(env_.openUpgradedDatabase());
-        QVERIFY(LoadSettings());
-        gblTranslationOn = true;
-        gblLanguageIndex = 2;
-        LoadTranslations();
-        SetMessageHook([this](const ShownMessage &m) {
-            messages_ << m;
-            return QMessageBox::Ok;
-        });
+        QVERIFY(OpenTranslatedDatabase(env_, SettingsFile::Loaded, 2));
+        RecordMessages(messages_);
     }
 
     void init()

@@ -9,6 +9,7 @@
 #include "OdbcDsn.h"
 #include "ProgramEnd.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 #include "frmShowLangShooser.h"
 #include "frmSplash.h"
 #include "frmStart.h"
@@ -107,10 +108,7 @@ private Q_SLOTS:
         env_ = std::make_unique<TestEnvironment>();
         messages_.clear();
         programEnds_.clear();
-        SetMessageHook([this](const ShownMessage &shown) {
-            messages_ << shown;
-            return QMessageBox::Ok;
-        });
+        RecordMessages(messages_);
         SetProgramEndHandler([this](int code) { programEnds_ << code; });
         gblTranslationOn = false;
         gblLanguageIndex = 1;

@@ -9,6 +9,7 @@
 #include "ProgramFolder.h"
 #include "SystemInfo.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 #include "frmAboutBox.h"
 #include "frmStart.h"
 #include "frmWindowVersion.h"
@@ -110,15 +111,8 @@ class SysinfoTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(env_.openUpgradedDatabase());
-        QVERIFY(LoadSettings());
-        gblTranslationOn = true;
-        gblLanguageIndex = 2;
-        LoadTranslations();
-        SetMessageHook([this](const ShownMessage &m) {
-            messages_ << m;
-            return QMessageBox::Ok;
-        });
+        QVERIFY(OpenTranslatedDatabase(env_, SettingsFile::Loaded, 2));
+        RecordMessages(messages_);
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop_, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &desktop_, "open");
     }

@@ -6,6 +6,7 @@
 #include "CurrentAuction.h"
 #include "MessageBox.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 #include "frmExtraText.h"
 #include "modAccessHandler.h"
 #include "modLang.h"
@@ -63,10 +64,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(env.openUpgradedDatabase());
-        SetMessageHook([this](const ShownMessage &m) {
-            messages << m;
-            return QMessageBox::Ok;
-        });
+        RecordMessages(messages);
     }
 
     void init()

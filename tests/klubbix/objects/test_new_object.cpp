@@ -13,6 +13,7 @@
 #include "MessageBox.h"
 #include "ObjectListGrid.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 #include "frmNewObject.h"
 #include "frmSaljare.h"
 #include "frmSprakLaggTill.h"
@@ -64,18 +65,7 @@ void insertCustomer(qint64 number, const QString &first, const QString &last)
     ExecOrFail("INSERT INTO kund (kundnr, förnamn, efternamn) VALUES (?, ?, ?)", {number, first, last});
 }
 
-qint64 count(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(gblConnection());
-    query.prepare(sql);
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    if (!query.exec() || !query.next())
-        return -1;
-    return query.value(0).toLongLong();
-}
-
-qint64 objectCount() { return count("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {kAuction}); }
+qint64 objectCount() { return QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {kAuction}); }
 
 struct Shown {
     ShownMessage message;
@@ -140,10 +130,7 @@ class NewObjectTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(env.openUpgradedDatabase());
-        gblTranslationOn = true;
-        gblLanguageIndex = 1;
-        LoadTranslations();
+        QVERIFY(OpenTranslatedDatabase(env));
         SetMessageHook([this](const ShownMessage &m) {
             shown << Shown{m, watched ? frmNewObject::BackColor(watched) : QColor()};
             return answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
@@ -501,7 +488,7 @@ private Q_SLOTS:
                                            "förmodligen på överbelastat nätver i kombination av för stor databasfil. "});
         QCOMPARE(int(shown[0].message.icon), int(QMessageBox::Critical));
         QCOMPARE(objectCount(), 0);
-        QCOMPARE(count("SELECT count(*) FROM objekt"), 0); // rolled back, the other row with it
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt"), 0); // rolled back, the other row with it
         QCOMPARE(saved.count(), 0);
         QCOMPARE(d->TboxObjektnr->text(), QString("5"));
         QCOMPARE(d->tboxBeskrivning->text(), QString("Vas"));
@@ -531,7 +518,7 @@ private Q_SLOTS:
         QSignalSpy saved(d, &frmNewObject::objectSaved);
         d->TboxObjektnr->setText(typed);
         QVERIFY(d->Command2_Click());
-        QCOMPARE(count("SELECT count(*) FROM objekt WHERE objektnr = ?", {stored}), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = ?", {stored}), 1);
         QCOMPARE(saved.first().first().value<SavedObjectRow>().number, shown);
         QCOMPARE(d->TboxObjektnr->text(), proposed);
     }
@@ -548,12 +535,12 @@ private Q_SLOTS:
         QCOMPARE(shownTexts(), QStringList{kTaken});
         QCOMPARE(d->TboxObjektnr->text(), QString("13"));
         QVERIFY(d->Command2_Click());
-        QCOMPARE(count("SELECT count(*) FROM objekt WHERE objektnr = 13 AND beskrivning = 'Stol'"), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 13 AND beskrivning = 'Stol'"), 1);
         // The same number in another auction is no obstacle.
         insertObject(kOther, 14);
         d->tboxBeskrivning->setText("Bord");
         QVERIFY(d->Command2_Click());
-        QCOMPARE(count("SELECT count(*) FROM objekt WHERE objektnr = 14 AND auktionsnamn = ?", {kAuction}), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 14 AND auktionsnamn = ?", {kAuction}), 1);
     }
 
     void enterSavesFromThePriceFieldsOnly()
@@ -588,7 +575,7 @@ private Q_SLOTS:
         d->tboxAuktionsnr->setText("123");
         QTest::keyClick(d->tboxAuktionsnr, Qt::Key_Return);
         QVERIFY(shown.isEmpty());
-        QCOMPARE(count("SELECT count(*) FROM objekt WHERE kundnr_köp = '123'"), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE kundnr_köp = '123'"), 1);
     }
 
     void labelIsPrintedForTheStoredNumber()
@@ -922,7 +909,7 @@ private Q_SLOTS:
         timer.start(10);
         d->tboxBeskrivning_LostFocus();
         QCOMPARE(wordShown, QString("byrå"));
-        QCOMPARE(count("SELECT count(*) FROM språk WHERE LANG_1 = 'byrå' AND LANG_2 = 'chest of drawers'"), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM språk WHERE LANG_1 = 'byrå' AND LANG_2 = 'chest of drawers'"), 1);
         // The preview already uses the new word.
         QCOMPARE(d->labLANG_2->text(), QString("Chest of drawers "));
     }

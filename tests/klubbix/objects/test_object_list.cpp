@@ -10,6 +10,7 @@
 #include "ObjectListGrid.h"
 #include "ProgramFolder.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 #include "frmAddObject.h"
 #include "frmSiteMapp.h"
 #include "frmVisaObjekt.h"
@@ -57,17 +58,6 @@ void insertBid(const QString &auction, double number, const QString &customer = 
                {customer, number, "500", auction});
 }
 
-qint64 count(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(gblConnection());
-    query.prepare(sql);
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    if (!query.exec() || !query.next())
-        return -1;
-    return query.value(0).toLongLong();
-}
-
 QStringList column(const FlexGrid &grid, int col)
 {
     QStringList texts;
@@ -93,23 +83,6 @@ QPoint headerPoint(const FlexGrid &grid, int col)
 {
     const QHeaderView *header = grid.horizontalHeader();
     return QPoint(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
-}
-
-// Runs `act` on the window `find` gives once it is shown, from the event loop
-// of a modal window or pop-up menu that the test is about to open.
-void whenShown(const std::function<QWidget *()> &find, const std::function<void(QWidget *)> &act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, find, act] {
-        QWidget *shown = find();
-        if (!shown || !shown->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(shown);
-    });
-    timer->start();
 }
 
 QPoint cellPoint(const FlexGrid &grid, int row, int col)
@@ -167,15 +140,8 @@ class ObjectListTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(env.openUpgradedDatabase());
-        QVERIFY(LoadSettings());
-        gblTranslationOn = true;
-        gblLanguageIndex = 1;
-        LoadTranslations();
-        SetMessageHook([this](const ShownMessage &m) {
-            messages << m;
-            return answer;
-        });
+        QVERIFY(OpenTranslatedDatabase(env, SettingsFile::Loaded));
+        RecordMessages(messages, answer);
     }
 
     void init()
@@ -496,23 +462,23 @@ private Q_SLOTS:
         QCOMPARE(messages[0].text, QString("Är du säker att du vill ta bort objektet '10,1'?"));
         QCOMPARE(messages[0].icon, QMessageBox::Critical);
         QCOMPARE(messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
-        QCOMPARE(count("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {kAuction}), qint64(7));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {kAuction}), qint64(7));
         QCOMPARE(grid().rows(), 8);
 
         answer = QMessageBox::Yes;
         QTest::keyClick(&grid(), Qt::Key_Delete);
         QCOMPARE(messages.size(), 2);
-        QCOMPARE(count("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = ?", {kAuction, 10.1}),
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = ?", {kAuction, 10.1}),
                  qint64(0));
-        QCOMPARE(count("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {kAuction}), qint64(6));
-        QCOMPARE(count("SELECT count(*) FROM anbud WHERE auktionsnamn = ? AND objektnummer = ?", {kAuction, 10.1}),
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {kAuction}), qint64(6));
+        QCOMPARE(QueryCount("SELECT count(*) FROM anbud WHERE auktionsnamn = ? AND objektnummer = ?", {kAuction, 10.1}),
                  qint64(0));
         // Left as they are: the telephone bid, the linked alternative bid, the
         // other auction's object and bid with the same number.
-        QCOMPARE(count("SELECT count(*) FROM TELEFON_BUD WHERE AUKTIONSNAMN = ?", {kAuction}), qint64(1));
-        QCOMPARE(count("SELECT count(*) FROM anbud WHERE REF_OBJEKTNUMMER = ?", {10.1}), qint64(1));
-        QCOMPARE(count("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {kOther}), qint64(2));
-        QCOMPARE(count("SELECT count(*) FROM anbud WHERE auktionsnamn = ?", {kOther}), qint64(2));
+        QCOMPARE(QueryCount("SELECT count(*) FROM TELEFON_BUD WHERE AUKTIONSNAMN = ?", {kAuction}), qint64(1));
+        QCOMPARE(QueryCount("SELECT count(*) FROM anbud WHERE REF_OBJEKTNUMMER = ?", {10.1}), qint64(1));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {kOther}), qint64(2));
+        QCOMPARE(QueryCount("SELECT count(*) FROM anbud WHERE auktionsnamn = ?", {kOther}), qint64(2));
 
         QCOMPARE(column(grid(), kColObjectNumber), QStringList({"1", "2", "3", "7", "12", "12,7"}));
         QCOMPARE(w->objektnummer, proposed);
@@ -527,7 +493,7 @@ private Q_SLOTS:
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].title, QString("Ta bort?"));
         QCOMPARE(messages[0].text, QString("Är du säker att du vill ta bort objektet '12,7' ur databasen?"));
-        QCOMPARE(count("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = ?", {kAuction, 12.7}),
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = ?", {kAuction, 12.7}),
                  qint64(0));
         QCOMPARE(grid().findRow("12,7"), -1);
     }
@@ -544,7 +510,7 @@ private Q_SLOTS:
         QCOMPARE(gblCurrentObjectNumber, 0.6);
         w->Command5_Click();
         QCOMPARE(messages.size(), 1);
-        QCOMPARE(count("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {kAuction}), qint64(0));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {kAuction}), qint64(0));
         QCOMPARE(grid().rows(), 1);
         w->mnuReload_Click();
         QCOMPARE(w->objektnummer, 1.0);
@@ -564,9 +530,9 @@ private Q_SLOTS:
         QCOMPARE(messages.size(), 2);
         QVERIFY2(messages[1].text.contains("bids are locked"), qPrintable(messages[1].text));
         QVERIFY2(messages[1].text.contains(": "), qPrintable(messages[1].text));
-        QCOMPARE(count("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = ?", {kAuction, 10.1}),
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = ?", {kAuction, 10.1}),
                  qint64(1));
-        QCOMPARE(count("SELECT count(*) FROM anbud WHERE auktionsnamn = ? AND objektnummer = ?", {kAuction, 10.1}),
+        QCOMPARE(QueryCount("SELECT count(*) FROM anbud WHERE auktionsnamn = ? AND objektnummer = ?", {kAuction, 10.1}),
                  qint64(2));
         QVERIFY(grid().findRow("10,1") > 0);
     }
@@ -599,7 +565,7 @@ private Q_SLOTS:
         insertObject(kOther, {99, "900", "Annan", "X", "", "", "Nej", "0", "V"});
         frmAddObject *w = openAuction(kAuction);
         QSignalSpy view(w, &frmAddObject::objectViewRequested);
-        const qint64 rows = count("SELECT count(*) FROM objekt");
+        const qint64 rows = QueryCount("SELECT count(*) FROM objekt");
 
         w->tboxTempObjektNr->setText(typed);
         QTest::keyClick(w->tboxTempObjektNr, Qt::Key_Return);
@@ -619,7 +585,7 @@ private Q_SLOTS:
             QVERIFY(w->isEnabled());
         }
         QCOMPARE(gblCurrentObjectNumber, opened);
-        QCOMPARE(count("SELECT count(*) FROM objekt"), rows);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt"), rows);
     }
 
     // --- Reloading ---------------------------------------------------------
@@ -680,7 +646,7 @@ private Q_SLOTS:
         QAction *save = w->MenuItem("mSpara");
         QVERIFY(!save->isEnabled());
         // The grid's pop-up menu enables it once it has closed.
-        whenShown([] { return QApplication::activePopupWidget(); }, [](QWidget *popup) { popup->close(); });
+        WhenShown([] { return QApplication::activePopupWidget(); }, [](QWidget *popup) { popup->close(); });
         w->MSFlexGrid1->MouseDown(Qt::RightButton, {}, w->mapToGlobal(QPoint(50, 100)));
         QVERIFY(save->isEnabled());
         save->trigger();
@@ -697,14 +663,14 @@ private Q_SLOTS:
         grid().setRow(rowOf("7"));
         w->MSFlexGrid1_Click();
         QString shown;
-        whenShown([] { return QApplication::activeModalWidget(); },
+        WhenShown([] { return QApplication::activeModalWidget(); },
                   [&shown](QWidget *dialog) {
                       shown = dialog->metaObject()->className();
                       dialog->close();
                   });
         w->MenuItem("cmdAndraObjektnummer")->trigger();
         QCOMPARE(shown, QString("frmChangeObjektnr"));
-        QCOMPARE(count("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = ?", {kAuction, 7.0}),
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = ?", {kAuction, 7.0}),
                  qint64(1));
     }
 
@@ -712,7 +678,7 @@ private Q_SLOTS:
     {
         frmAddObject *w = openAuction(kAuction);
         QColor seen;
-        whenShown([] { return frmSiteMapp::Existing(); },
+        WhenShown([] { return frmSiteMapp::Existing(); },
                   [&seen](QWidget *map) {
                       seen = static_cast<frmSiteMapp *>(map)->Shape27->FillColor();
                       map->close();

@@ -4,6 +4,7 @@
 // grid (a new object's row, a saved object's row, an object's bid icon).
 
 #include "ObjectViewFixture.h"
+#include "WidgetTestSupport.h"
 
 #include "FocusTextBox.h"
 #include "ObjectListGrid.h"
@@ -26,34 +27,6 @@
 using namespace ov;
 
 namespace {
-
-// Runs `act` on the window `find` gives once it is shown, from the event loop
-// of a modal window the test is about to open.
-void whenShown(const std::function<QWidget *()> &find, const std::function<void(QWidget *)> &act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, find, act] {
-        QWidget *shown = find();
-        if (!shown || !shown->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(shown);
-    });
-    timer->start();
-}
-
-qint64 count(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(gblConnection());
-    query.prepare(sql);
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    if (!query.exec() || !query.next())
-        return -1;
-    return query.value(0).toLongLong();
-}
 
 void processDeletes()
 {
@@ -169,7 +142,7 @@ private Q_SLOTS:
         dialog->tboxBeskrivning->setText("Spegel");
         dialog->tboxPrisIKr->setText("100");
         QVERIFY(dialog->Command2_Click());
-        QCOMPARE(count("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {kAuction}), 4);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {kAuction}), 4);
         // One row for the stored object, however often the dialog was opened;
         // the list is sorted highest number first.
         QCOMPARE(numbers(grid()), QStringList({"5", "3", "2", "1"}));
@@ -265,7 +238,7 @@ private Q_SLOTS:
         bids->TboxObjektnr->setText("2");
         bids->tboxPris->setText("500");
         bids->Command1_Click();
-        QCOMPARE(count("SELECT count(*) FROM anbud WHERE auktionsnamn = ? AND objektnummer = 2", {kAuction}), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM anbud WHERE auktionsnamn = ? AND objektnummer = 2", {kAuction}), 1);
         QVERIFY(w->isEnabled());
         QVERIFY(hasBidIcon(grid(), rowOf("2")));
 
@@ -285,7 +258,7 @@ private Q_SLOTS:
         select(w, "3");
         QString shownClass, shownNumber;
         bool listEnabled = false;
-        whenShown([] { return QApplication::activeModalWidget(); },
+        WhenShown([] { return QApplication::activeModalWidget(); },
                   [&](QWidget *dialog) {
                       shownClass = dialog->metaObject()->className();
                       if (auto *phone = qobject_cast<frmTelefonbud *>(dialog))
@@ -301,7 +274,7 @@ private Q_SLOTS:
 
         // "Om Klubbix..." is modal too.
         shownClass.clear();
-        whenShown([] { return QApplication::activeModalWidget(); },
+        WhenShown([] { return QApplication::activeModalWidget(); },
                   [&](QWidget *dialog) {
                       shownClass = dialog->metaObject()->className();
                       dialog->close();

@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "ObjectSearch.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 #include "frmObjektInfo.h"
 #include "frmSokning.h"
 #include "modAccessHandler.h"
@@ -103,15 +104,8 @@ class ObjectSearchTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(env.openUpgradedDatabase());
-        QVERIFY(LoadSettings());
-        gblTranslationOn = true;
-        gblLanguageIndex = 1;
-        LoadTranslations();
-        SetMessageHook([this](const ShownMessage &m) {
-            messages << m;
-            return QMessageBox::Ok;
-        });
+        QVERIFY(OpenTranslatedDatabase(env, SettingsFile::Loaded));
+        RecordMessages(messages);
     }
 
     void init()

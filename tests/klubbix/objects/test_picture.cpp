@@ -5,6 +5,7 @@
 #include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 #include "frmPicture.h"
 
 #include <QDir>
@@ -93,10 +94,7 @@ private Q_SLOTS:
         QFile junk(img("0000013.gif"));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("not a picture");
-        SetMessageHook([this](const ShownMessage &m) {
-            messages << m;
-            return QMessageBox::Ok;
-        });
+        RecordMessages(messages);
     }
 
     void fileNames_data()

@@ -7,6 +7,7 @@
 #include "FlexGrid.h"
 #include "MessageBox.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 #include "frmAddObject.h"
 #include "frmChangeObjektnr.h"
 #include "modAccessHandler.h"
@@ -91,10 +92,7 @@ private Q_SLOTS:
     {
         QVERIFY(env.openUpgradedDatabase());
         QVERIFY(LoadSettings());
-        SetMessageHook([this](const ShownMessage &m) {
-            messages << m;
-            return QMessageBox::Ok;
-        });
+        RecordMessages(messages);
     }
 
     void init()

@@ -5,6 +5,7 @@
 #include "FocusTextBox.h"
 #include "MessageBox.h"
 #include "TestEnvironment.h"
+#include "WidgetTestSupport.h"
 #include "frmSprakLaggTill.h"
 #include "modAccessHandler.h"
 #include "modLang.h"
@@ -61,14 +62,8 @@ class AddWordTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(env.openUpgradedDatabase());
-        gblTranslationOn = true;
-        gblLanguageIndex = 1;
-        LoadTranslations();
-        SetMessageHook([this](const ShownMessage &m) {
-            shown << m;
-            return QMessageBox::Ok;
-        });
+        QVERIFY(OpenTranslatedDatabase(env));
+        RecordMessages(shown);
     }
 
     void init()

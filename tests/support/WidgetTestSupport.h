@@ -1,0 +1,69 @@
+#pragma once
+// Set-up that many tests share: the upgraded database with translation
+// switched on in a chosen language of lang.sav, and a message hook that
+// records every message box and answers it.
+
+#include "MessageBox.h"
+#include "TestEnvironment.h"
+#include "modFilSparning.h"
+#include "modLang.h"
+
+#include <QList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+enum class SettingsFile { Untouched, Loaded };
+
+// openUpgradedDatabase, optionally the settings file (auktion.sav) loaded,
+// then translation on in `language` with lang.sav loaded. False when the
+// database could not be opened or upgraded or the settings not loaded.
+inline bool OpenTranslatedDatabase(TestEnvironment &env, SettingsFile settings = SettingsFile::Untouched,
+                                   qint16 language = 1)
+{
+    if (!env.openUpgradedDatabase())
+        return false;
+    if (settings == SettingsFile::Loaded && !LoadSettings())
+        return false;
+    gblTranslationOn = true;
+    gblLanguageIndex = language;
+    LoadTranslations();
+    return true;
+}
+
+// Appends every message shown to `shown` and answers it with Ok.
+inline void RecordMessages(QList<ShownMessage> &shown)
+{
+    SetMessageHook([&shown](const ShownMessage &m) {
+        shown << m;
+        return QMessageBox::Ok;
+    });
+}
+
+// Appends every message shown to `shown` and answers it with whatever
+// `answer` holds at that moment (a test changes it between steps).
+inline void RecordMessages(QList<ShownMessage> &shown, const QMessageBox::StandardButton &answer)
+{
+    SetMessageHook([&shown, &answer](const ShownMessage &m) {
+        shown << m;
+        return answer;
+    });
+}
+
+// Runs `act` on the window `find` gives once it is shown, from the event loop
+// of a modal window or pop-up menu that the test is about to open.
+inline void WhenShown(const std::function<QWidget *()> &find, const std::function<void(QWidget *)> &act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, find, act] {
+        QWidget *shown = find();
+        if (!shown || !shown->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(shown);
+    });
+    timer->start();
+}
