@@ -9,6 +9,7 @@
 
 #include "FlexGrid.h"
 #include "ObjectSearch.h"
+#include "BenchSupport.h"
 #include "TestEnvironment.h"
 #include "frmSokning.h"
 #include "modAccessHandler.h"
@@ -94,26 +95,17 @@ private:
     bool armed_ = false;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessSet();
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int runs = RunsFromArguments(argc, argv, 5);
 
     TestEnvironment env;
-    if (!env.openUpgradedDatabase()) {
-        std::fprintf(stderr, "could not open the database\n");
+    if (!OpenBenchDatabase(env))
         return 1;
-    }
     QElapsedTimer fillClock;
     fillClock.start();
     if (!fillDatabase())
@@ -173,10 +165,10 @@ int main(int argc, char **argv)
     }
 
     std::printf("hits: %d of %d objects\n", hits, kAuctions * kObjectsPerAuction);
-    std::printf("first row added:   median %.0f ms\n", median(firstAdded));
-    std::printf("first row painted: median %.0f ms\n", median(firstShown));
-    std::printf("last row added:    median %.0f ms\n", median(lastAdded));
-    std::printf("last row painted:  median %.0f ms\n", median(lastShown));
-    std::printf("query alone:       median %.0f ms\n", median(queryOnly));
+    std::printf("first row added:   median %.0f ms\n", Median(firstAdded));
+    std::printf("first row painted: median %.0f ms\n", Median(firstShown));
+    std::printf("last row added:    median %.0f ms\n", Median(lastAdded));
+    std::printf("last row painted:  median %.0f ms\n", Median(lastShown));
+    std::printf("query alone:       median %.0f ms\n", Median(queryOnly));
     return 0;
 }

@@ -8,6 +8,7 @@
 // Goal: 10,000 objects open in under 0.5 s, within 10 times the plain fetch.
 
 #include "FlexGrid.h"
+#include "BenchSupport.h"
 #include "TestEnvironment.h"
 #include "frmAddObject.h"
 #include "frmStart.h"
@@ -92,26 +93,17 @@ double plainFetchMs(const QString &auction, int *rows)
     return clock.nsecsElapsed() / 1e6;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessSet();
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int runs = RunsFromArguments(argc, argv, 5);
 
     TestEnvironment env;
-    if (!env.openUpgradedDatabase()) {
-        std::fprintf(stderr, "could not open the database\n");
+    if (!OpenBenchDatabase(env))
         return 1;
-    }
     // The main window writes its manifest into the program folder: a
     // folder of the benchmark's own, not the build's.
     const QString programFolder = env.root() + QStringLiteral("/prog");
@@ -168,12 +160,12 @@ int main(int argc, char **argv)
             // The next run loads a new window, as every opening does.
             delete list;
         }
-        const double fetchMs = median(fetch);
-        const double openMs = median(open);
+        const double fetchMs = Median(fetch);
+        const double openMs = Median(open);
         std::printf("%d objects (%d fetched, %d listed):\n", size, rows, listed);
         std::printf("  plain fetch:          median %.1f ms\n", fetchMs);
         std::printf("  opening (handler):    median %.1f ms\n", openMs);
-        std::printf("  opening until shown:  median %.1f ms\n", median(shown));
+        std::printf("  opening until shown:  median %.1f ms\n", Median(shown));
         std::printf("  ratio opening/fetch:  %.1f\n", fetchMs > 0 ? openMs / fetchMs : 0.0);
     }
     return 0;

@@ -7,6 +7,7 @@
 //   build-dir/bin/bench_quick_search [runs]
 
 #include "FlexGrid.h"
+#include "BenchSupport.h"
 #include "TestEnvironment.h"
 #include "frmSokKund.h"
 #include "modAccessHandler.h"
@@ -75,12 +76,6 @@ double threadCpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 struct Keystroke {
     const char *box;
     const char *before; // the box's text before the key
@@ -91,16 +86,13 @@ struct Keystroke {
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessSet();
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+    const int runs = RunsFromArguments(argc, argv, 10);
 
     TestEnvironment env;
-    if (!env.openUpgradedDatabase()) {
-        std::fprintf(stderr, "could not open the database\n");
+    if (!OpenBenchDatabase(env))
         return 1;
-    }
     QElapsedTimer fillClock;
     fillClock.start();
     if (!fillDatabase())
@@ -153,8 +145,8 @@ int main(int argc, char **argv)
             painted.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
         std::printf("%-12s %-10s %8d %12.1f ms %12.1f ms %12.1f ms %12.1f ms\n", k.box,
-                    qPrintable(QString::fromUtf8(k.before) + k.key), grid->rows() - 1, median(refilled),
-                    *std::max_element(refilled.begin(), refilled.end()), median(cpu), median(painted));
+                    qPrintable(QString::fromUtf8(k.before) + k.key), grid->rows() - 1, Median(refilled),
+                    *std::max_element(refilled.begin(), refilled.end()), Median(cpu), Median(painted));
         box->clear();
     }
     return 0;
