@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -280,8 +281,17 @@ bool FlexGrid::setTextMatrix(int row, int col, const QString &text)
         headerItem(col)->setText(text);
         return true;
     }
-    if (QTableWidgetItem *cell = cellItem(row, col, !text.isEmpty()))
+    if (QTableWidgetItem *cell = item(row - 1, col)) {
         cell->setText(text);
+    } else if (!text.isEmpty()) {
+        // A new cell gets its text before it joins the table, so the model
+        // reports one change, not two. While painting is off nobody needs the
+        // report at all (switching it on repaints everything): a list of
+        // thousands of rows then fills without a signal per cell.
+        auto *cell = new QTableWidgetItem(text);
+        const QSignalBlocker quiet(redraw_ ? nullptr : model());
+        setItem(row - 1, col, cell);
+    }
     return true;
 }
 
@@ -388,6 +398,7 @@ bool FlexGrid::setCellPicture(const QPixmap &picture)
 {
     if (!validDataCell(row_, col_))
         return false;
+    const QSignalBlocker quiet(redraw_ ? nullptr : model());
     if (QTableWidgetItem *cell = cellItem(row_, col_, !picture.isNull()))
         cell->setData(Qt::DecorationRole, picture.isNull() ? QVariant() : QVariant(picture));
     return true;
