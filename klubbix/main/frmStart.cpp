@@ -63,16 +63,6 @@ void SetHeightTwips(QWidget *widget, int twips)
         widget->resize(widget->width(), Px(twips));
 }
 
-// A window coordinate in pixels as the settings hold it (twips, 16-bit); no
-// value when it does not fit.
-std::optional<qint16> ToStoredTwips(int pixels)
-{
-    const qint64 twips = qint64(pixels) * kTwipsPerPixel;
-    if (twips < -32768 || twips > 32767)
-        return std::nullopt;
-    return qint16(twips);
-}
-
 } // namespace
 
 frmStart::frmStart(QWidget *parent)
@@ -194,14 +184,10 @@ void frmStart::storeGeometryInSettings()
     // them as a normal window.
     const QRect frame = frameGeometry();
     const QSize inner = size();
-    if (auto top = ToStoredTwips(frame.y()))
-        gblSettings.MainWindowTop = *top;
-    if (auto width = ToStoredTwips(inner.width()))
-        gblSettings.MainWindowWidth = *width;
-    if (auto height = ToStoredTwips(inner.height()))
-        gblSettings.MainWindowHeight = *height;
-    if (auto left = ToStoredTwips(frame.x()))
-        gblSettings.MainWindowLeft = *left;
+    StoreTwips(gblSettings.MainWindowTop, frame.y());
+    StoreTwips(gblSettings.MainWindowWidth, inner.width());
+    StoreTwips(gblSettings.MainWindowHeight, inner.height());
+    StoreTwips(gblSettings.MainWindowLeft, frame.x());
 }
 
 void frmStart::Form_Resize()

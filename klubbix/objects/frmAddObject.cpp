@@ -83,14 +83,6 @@ QString numberedError(const QString &description, const QString &number)
     return number.isEmpty() ? description : description + QStringLiteral(": ") + number;
 }
 
-// A window's place and size as the settings hold them: twips in 16 bits.
-void storeTwips(qint16 &field, int pixels)
-{
-    const qint64 twips = qint64(pixels) * kTwipsPerPixel;
-    if (twips >= -32768 && twips <= 32767)
-        field = qint16(twips);
-}
-
 } // namespace
 
 frmAddObject *frmAddObject::Instance() { return gInstance; }
@@ -480,10 +472,10 @@ void frmAddObject::resizeEvent(QResizeEvent *event)
 
 void frmAddObject::StoreGeometry()
 {
-    storeTwips(gblSettings.ObjectWindowTop, y());
-    storeTwips(gblSettings.ObjectWindowWidth, width());
-    storeTwips(gblSettings.ObjectWindowHeight, height());
-    storeTwips(gblSettings.ObjectWindowLeft, x());
+    StoreTwips(gblSettings.ObjectWindowTop, y());
+    StoreTwips(gblSettings.ObjectWindowWidth, width());
+    StoreTwips(gblSettings.ObjectWindowHeight, height());
+    StoreTwips(gblSettings.ObjectWindowLeft, x());
     SaveSettings();
 }
 

@@ -48,8 +48,6 @@ constexpr int kGridMarginHeightTwips = 1650;
 // but not seen.
 constexpr int kResultWidths[kSearchResultColumns] = {700, 3500, 0, 900, 700, 900, 1700};
 
-QRect RectTwips(int left, int top, int width, int height) { return QRect(Px(left), Px(top), Px(width), Px(height)); }
-
 } // namespace
 
 frmSokning *frmSokning::Instance()
