@@ -172,7 +172,7 @@ qint64 NextCustomerNumber()
         return 1;
     const qint64 highest = value->toString().toLongLong();
     if (highest == std::numeric_limits<qint64>::max()) {
-        MsgBox(QStringLiteral("Det högsta kundnumret är redan använt."));
+        MsgBox(Translate(QStringLiteral("Det högsta kundnumret är redan använt.")));
         return 0;
     }
     return highest < 1 ? 1 : highest + 1;
