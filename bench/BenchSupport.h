@@ -2,7 +2,7 @@
 // What every benchmark program does first: an offscreen application, the
 // number of runs from the command line, and a private upgraded database.
 
-#include "TestEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 

@@ -7,12 +7,12 @@
 //
 //   build-dir/bin/bench_object_search [runs]
 
-#include "FlexGrid.h"
-#include "ObjectSearch.h"
-#include "BenchSupport.h"
-#include "TestEnvironment.h"
-#include "frmSokning.h"
-#include "modAccessHandler.h"
+#include "bench/BenchSupport.h"
+#include "klubbix/objects/frmSokning.h"
+#include "klubbix/objects/ObjectSearch.h"
+#include "platform/ui/FlexGrid.h"
+#include "shared/data/modAccessHandler.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+using namespace klubbix;
 
 namespace
 {

@@ -7,14 +7,14 @@
 //
 // Goal: 10,000 objects open in under 0.5 s, within 10 times the plain fetch.
 
-#include "FlexGrid.h"
-#include "BenchSupport.h"
-#include "TestEnvironment.h"
-#include "frmAddObject.h"
-#include "frmStart.h"
-#include "ProgramFolder.h"
-#include "modAccessHandler.h"
-#include "modFilSparning.h"
+#include "bench/BenchSupport.h"
+#include "klubbix/main/frmStart.h"
+#include "klubbix/objects/frmAddObject.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/FlexGrid.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+using namespace klubbix;
 
 namespace
 {

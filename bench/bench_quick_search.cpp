@@ -6,11 +6,11 @@
 //
 //   build-dir/bin/bench_quick_search [runs]
 
-#include "FlexGrid.h"
-#include "BenchSupport.h"
-#include "TestEnvironment.h"
-#include "frmSokKund.h"
-#include "modAccessHandler.h"
+#include "bench/BenchSupport.h"
+#include "klubbix/customers/frmSokKund.h"
+#include "platform/ui/FlexGrid.h"
+#include "shared/data/modAccessHandler.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <ctime>
 #include <vector>
+
+using namespace klubbix;
 
 namespace
 {

@@ -3,7 +3,7 @@
 // the main program adds the rest at its first start. An existing file is never
 // touched.
 
-#include "Schema.h"
+#include "shared/core/Schema.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,8 @@
-#include "BidIcons.h"
+#include "klubbix/bids/BidIcons.h"
 
 #include <QPainter>
+
+namespace klubbix {
 
 QPixmap PersonIcon()
 {
@@ -14,3 +16,5 @@ QPixmap PersonIcon()
     p.drawRoundedRect(QRectF(2.5, 7, 9, 6.5), 2.5, 2.5);
     return pixmap;
 }
+
+} // namespace klubbix

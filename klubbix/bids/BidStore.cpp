@@ -1,13 +1,15 @@
-#include "BidStore.h"
+#include "klubbix/bids/BidStore.h"
 
-#include "Money.h"
-#include "Schema.h"
-#include "modAccessHandler.h"
-#include "modFilSparning.h"
+#include "shared/core/Money.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+namespace klubbix {
 
 namespace {
 
@@ -209,3 +211,5 @@ bool RemoveCustomerBids(const QString &auction, const QString &customer, double 
     }
     return true;
 }
+
+} // namespace klubbix

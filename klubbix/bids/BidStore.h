@@ -12,12 +12,14 @@
 // Functions that can fail return a failure value and put the database's
 // description into *error.
 
-#include "BidRules.h"
+#include "shared/core/BidRules.h"
 
 #include <QList>
 #include <QString>
 
 #include <optional>
+
+namespace klubbix {
 
 // A bid to be stored.
 struct NewBid
@@ -87,3 +89,5 @@ bool StoreBids(const QString &auction, const QList<NewBid> &bids, QString *error
 // bids linked to it, and decides the object anew, in one transaction.
 bool RemoveCustomerBids(const QString &auction, const QString &customer, double object,
                         QString *error = nullptr);
+
+} // namespace klubbix

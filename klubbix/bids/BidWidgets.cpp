@@ -1,4 +1,4 @@
-#include "BidWidgets.h"
+#include "klubbix/bids/BidWidgets.h"
 
 #include <QColor>
 #include <QFont>
@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
+
+namespace klubbix {
 
 QWidget *NewHeaderBand(QWidget *parent, const QPixmap &picture, QHBoxLayout **bandLayout)
 {
@@ -57,3 +59,5 @@ void ShowAsCustomerLink(QLabel *label)
     label->setFont(boldUnderline);
     label->setCursor(Qt::PointingHandCursor);
 }
+
+} // namespace klubbix

@@ -7,6 +7,8 @@ class QHBoxLayout;
 class QLabel;
 class QWidget;
 
+namespace klubbix {
+
 // The white header band ("PicHeader") with its picture ("Image1", 32 pixels)
 // at the left; the window adds its titles to *bandLayout after it.
 QWidget *NewHeaderBand(QWidget *parent, const QPixmap &picture, QHBoxLayout **bandLayout);
@@ -22,3 +24,5 @@ QLabel *NewEnterHint(QWidget *parent, const char *name);
 
 // A caption that opens the customer: bold, underlined, with a pointing hand.
 void ShowAsCustomerLink(QLabel *label);
+
+} // namespace klubbix

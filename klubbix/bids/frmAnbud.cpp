@@ -1,23 +1,24 @@
-#include "frmAnbud.h"
+#include "klubbix/bids/frmAnbud.h"
 
-#include "BidIcons.h"
-#include "BidWidgets.h"
-#include "ClickLabel.h"
-#include "CurrentAuction.h"
-#include "CustomerEditor.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "Money.h"
-#include "Numbers.h"
-#include "ObjectNumbers.h"
-#include "Schema.h"
-#include "Twips.h"
-#include "WaitCursor.h"
-#include "frmSiteMapp.h"
-#include "frmTaBortAnbud.h"
-#include "modAccessHandler.h"
-#include "modHelpFunktions.h"
-#include "modLang.h"
+#include "klubbix/bids/BidIcons.h"
+#include "klubbix/bids/BidWidgets.h"
+#include "klubbix/bids/frmTaBortAnbud.h"
+#include "klubbix/customers/CustomerEditor.h"
+#include "klubbix/settings/frmSiteMapp.h"
+#include "platform/core/Numbers.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/Money.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modHelpFunktions.h"
+#include "shared/data/ObjectNumberLookups.h"
+#include "shared/ui/ClickLabel.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/ui/Twips.h"
+#include "shared/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +39,8 @@
 #include <QSqlQuery>
 #include <QStyle>
 #include <QVBoxLayout>
+
+namespace klubbix {
 
 namespace {
 
@@ -884,3 +887,5 @@ void frmAnbud::closeEvent(QCloseEvent *event)
     Q_EMIT objectListEnableRequested();
     QMainWindow::closeEvent(event);
 }
+
+} // namespace klubbix

@@ -12,7 +12,7 @@
 // enabled again after every stored bid and when it closes, and asks for the
 // row of every object whose bids changed to be rewritten (the signals below).
 
-#include "BidStore.h"
+#include "klubbix/bids/BidStore.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -30,6 +30,9 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace klubbix {
+
 class frmTaBortAnbud;
 
 class frmAnbud : public QMainWindow
@@ -152,3 +155,5 @@ private:
 
     QPointer<frmTaBortAnbud> removal_;
 };
+
+} // namespace klubbix

@@ -1,14 +1,14 @@
-#include "frmTaBortAnbud.h"
+#include "klubbix/bids/frmTaBortAnbud.h"
 
-#include "BidStore.h"
-#include "BidWidgets.h"
-#include "CurrentAuction.h"
-#include "MessageBox.h"
-#include "Numbers.h"
-#include "ObjectNumbers.h"
-#include "WaitCursor.h"
-#include "frmSiteMapp.h"
-#include "modLang.h"
+#include "klubbix/bids/BidStore.h"
+#include "klubbix/bids/BidWidgets.h"
+#include "klubbix/settings/frmSiteMapp.h"
+#include "platform/core/Numbers.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+namespace klubbix {
 
 namespace {
 
@@ -190,3 +192,5 @@ void frmTaBortAnbud::mnuKarta_Click()
     map->raise();
     map->Shape18->setFillColor(kMapDotGreen);
 }
+
+} // namespace klubbix

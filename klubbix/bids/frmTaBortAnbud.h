@@ -14,6 +14,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace klubbix {
+
 class frmTaBortAnbud : public QDialog
 {
     Q_OBJECT
@@ -46,3 +48,5 @@ protected:
 private:
     void Form_Load();
 };
+
+} // namespace klubbix

@@ -1,18 +1,18 @@
-#include "frmTelefonbud.h"
+#include "klubbix/bids/frmTelefonbud.h"
 
-#include "BidIcons.h"
-#include "BidRules.h"
-#include "BidWidgets.h"
-#include "ClickLabel.h"
-#include "CurrentAuction.h"
-#include "CustomerEditor.h"
-#include "MessageBox.h"
-#include "Numbers.h"
-#include "ObjectNumbers.h"
-#include "Schema.h"
-#include "modAccessHandler.h"
-#include "modHelpFunktions.h"
-#include "modLang.h"
+#include "klubbix/bids/BidIcons.h"
+#include "klubbix/bids/BidWidgets.h"
+#include "klubbix/customers/CustomerEditor.h"
+#include "platform/core/Numbers.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/BidRules.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modHelpFunktions.h"
+#include "shared/ui/ClickLabel.h"
+#include "shared/ui/TranslateForm.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -30,6 +30,8 @@
 #include <QVBoxLayout>
 
 #include <optional>
+
+namespace klubbix {
 
 namespace {
 
@@ -454,3 +456,5 @@ void frmTelefonbud::Label1_Click() { startCustomerEditor(); }
 void frmTelefonbud::labNamn_Click() { startCustomerEditor(); }
 
 void frmTelefonbud::Command1_Click() { reject(); }
+
+} // namespace klubbix

@@ -21,6 +21,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 
+namespace klubbix {
+
 class frmTelefonbud : public QDialog
 {
     Q_OBJECT
@@ -72,3 +74,5 @@ private:
     void showCustomerName(const QString &customerNumber, bool underline);
     void startCustomerEditor();
 };
+
+} // namespace klubbix

@@ -1,7 +1,9 @@
-#include "CustomerEditor.h"
+#include "klubbix/customers/CustomerEditor.h"
 
-#include "CurrentAuction.h"
-#include "Launcher.h"
+#include "klubbix/main/Launcher.h"
+#include "shared/core/CurrentAuction.h"
+
+namespace klubbix {
 
 QStringList CustomerEditorArguments(const QString &customerNumber, const QString &auction)
 {
@@ -19,3 +21,5 @@ bool StartCustomerEditor(const QString &customerNumber, QWidget *parent)
     return LaunchProgram(QStringLiteral("Customer"), CustomerEditorArguments(customerNumber, gblCurrentAuction),
                          parent);
 }
+
+} // namespace klubbix

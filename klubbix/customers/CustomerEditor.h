@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace klubbix {
+
 // The arguments Customer is started with: the customer number exactly as the
 // caller gives it, then, when an auction is open, its name as one argument,
 // blanks and all. With no auction open the number stands alone.
@@ -18,3 +20,5 @@ QStringList CustomerEditorArguments(const QString &customerNumber, const QString
 // ("Programmet kund inte startas. ...", critical icon) and false is returned;
 // the calling window stays as it was either way.
 bool StartCustomerEditor(const QString &customerNumber, QWidget *parent = nullptr);
+
+} // namespace klubbix

@@ -1,13 +1,15 @@
-#include "CustomerRows.h"
+#include "klubbix/customers/CustomerRows.h"
 
-#include "Numbers.h"
-#include "Schema.h"
-#include "modAccessHandler.h"
+#include "platform/core/Numbers.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
 
 #include <QMultiHash>
 #include <QPainter>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace klubbix {
 
 namespace {
 
@@ -118,3 +120,5 @@ QString TrimBlanks(const QString &text)
 {
     return TrimPlainBlanks(text).toString();
 }
+
+} // namespace klubbix

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace klubbix {
+
 // Runs "SELECT <columns> FROM kund <tail>" on the shared connection with
 // `values` bound in order, and hands each result row to `row` as the texts of
 // `columns` in the same order (a null value gives the empty text). `columns`
@@ -40,3 +42,5 @@ QPixmap CustomerPersonIcon();
 // The text with leading and trailing blanks removed (blanks only, as the
 // lists trim their cells).
 QString TrimBlanks(const QString &text);
+
+} // namespace klubbix

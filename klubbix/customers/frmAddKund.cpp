@@ -1,18 +1,18 @@
-#include "frmAddKund.h"
+#include "klubbix/customers/frmAddKund.h"
 
-#include "CustomerEditor.h"
-#include "CustomerRows.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "Schema.h"
-#include "Twips.h"
-#include "WaitCursor.h"
-#include "frmKundDubletter.h"
-#include "frmSiteMapp.h"
-#include "frmSokKund.h"
-#include "modAccessHandler.h"
-#include "modHelpFunktions.h"
-#include "modLang.h"
+#include "klubbix/customers/CustomerEditor.h"
+#include "klubbix/customers/CustomerRows.h"
+#include "klubbix/customers/frmKundDubletter.h"
+#include "klubbix/customers/frmSokKund.h"
+#include "klubbix/settings/frmSiteMapp.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modHelpFunktions.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/ui/Twips.h"
+#include "shared/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -30,6 +30,8 @@
 #include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace klubbix {
 
 namespace {
 
@@ -486,3 +488,5 @@ bool frmAddKund::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace klubbix

@@ -24,6 +24,8 @@ class QMenuBar;
 class QPushButton;
 class QWidget;
 
+namespace klubbix {
+
 class frmAddKund : public QWidget
 {
     Q_OBJECT
@@ -115,7 +117,6 @@ public Q_SLOTS:
     // The rules of the Excel import, in one message.
     void Picture18_Click();
 
-
 public:
     // Not slots: moc takes only plain ASCII names.
     void cmdStäng_Click();
@@ -133,3 +134,5 @@ private:
     QWidget *top_ = nullptr;
     QPixmap personIcon_;
 };
+
+} // namespace klubbix

@@ -1,11 +1,11 @@
-#include "frmKategori.h"
+#include "klubbix/customers/frmKategori.h"
 
-#include "MessageBox.h"
-#include "Schema.h"
-#include "WindowLabels.h"
-#include "modAccessHandler.h"
-#include "modHelpFunktions.h"
-#include "modLang.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modHelpFunktions.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/ui/WindowLabels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 
 #include <optional>
+
+namespace klubbix {
 
 namespace {
 
@@ -448,3 +450,5 @@ void frmKategori::Command3_Click()
 void frmKategori::cmdStäng_Click() { close(); }
 
 void frmKategori::mnuStäng_Click() { close(); }
+
+} // namespace klubbix

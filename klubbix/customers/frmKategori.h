@@ -20,6 +20,8 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace klubbix {
+
 class frmKategori : public QDialog
 {
     Q_OBJECT
@@ -75,7 +77,6 @@ public Q_SLOTS:
     // carries it.
     void Command3_Click();
 
-
 public:
     // Not slots: moc takes only plain ASCII names.
     void cmdStäng_Click();
@@ -87,3 +88,5 @@ private:
     QString description() const;
     bool refuseEmptyName(const QString &name);
 };
+
+} // namespace klubbix

@@ -1,10 +1,10 @@
-#include "frmKundDubletter.h"
+#include "klubbix/customers/frmKundDubletter.h"
 
-#include "MessageBox.h"
-#include "Schema.h"
-#include "WaitCursor.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -23,6 +23,8 @@
 #include <array>
 #include <memory>
 #include <vector>
+
+namespace klubbix {
 
 namespace {
 
@@ -311,3 +313,5 @@ void frmKundDubletter::Command2_Click()
         MsgBox(Translate(QStringLiteral("Utskriften misslyckades.")), QMessageBox::Critical, QString(),
                QMessageBox::Ok, this);
 }
+
+} // namespace klubbix

@@ -16,6 +16,8 @@ class QListWidget;
 class QPrinter;
 class QPushButton;
 
+namespace klubbix {
+
 class frmKundDubletter : public QDialog
 {
     Q_OBJECT
@@ -63,10 +65,11 @@ public Q_SLOTS:
     // user is told so.
     void Command2_Click();
 
-
 public:
     // Not slots: moc takes only plain ASCII names.
     void cmdStäng_Click();
 private:
     QPrinter *printer_ = nullptr;
 };
+
+} // namespace klubbix

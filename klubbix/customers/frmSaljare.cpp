@@ -1,10 +1,10 @@
-#include "frmSaljare.h"
+#include "klubbix/customers/frmSaljare.h"
 
-#include "MessageBox.h"
-#include "Schema.h"
-#include "WaitCursor.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/ui/WaitCursor.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -18,6 +18,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+
+namespace klubbix {
 
 QPointer<QWidget> gblCallingForm;
 
@@ -138,3 +140,5 @@ void frmSaljare::closeEvent(QCloseEvent *event)
         gblCallingForm->setEnabled(true);
     event->accept();
 }
+
+} // namespace klubbix

@@ -14,6 +14,8 @@ class QListWidget;
 class QPushButton;
 class QGroupBox;
 
+namespace klubbix {
+
 // The window that opened the seller picker; null when none did (or it is
 // gone). Read by the picker when it writes the number and when it closes.
 extern QPointer<QWidget> gblCallingForm;
@@ -58,3 +60,5 @@ protected:
     // Every way of closing enables the opener again.
     void closeEvent(QCloseEvent *event) override;
 };
+
+} // namespace klubbix

@@ -1,11 +1,11 @@
-#include "frmSokKund.h"
+#include "klubbix/customers/frmSokKund.h"
 
-#include "CustomerEditor.h"
-#include "CustomerRows.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "WindowLabels.h"
-#include "modLang.h"
+#include "klubbix/customers/CustomerEditor.h"
+#include "klubbix/customers/CustomerRows.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/ui/WindowLabels.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <vector>
+
+namespace klubbix {
 
 namespace {
 
@@ -296,3 +298,5 @@ void frmSokKund::MSFlexGrid1_KeyDown(int key)
 void frmSokKund::cmdStäng_Click() { close(); }
 
 void frmSokKund::mnuStäng_Click() { close(); }
+
+} // namespace klubbix

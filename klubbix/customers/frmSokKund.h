@@ -18,6 +18,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace klubbix {
+
 class frmSokKund : public QDialog
 {
     Q_OBJECT
@@ -68,7 +70,6 @@ public Q_SLOTS:
     void MSFlexGrid1_DblClick();
     void MSFlexGrid1_KeyDown(int key);
 
-
 public:
     // Not slots: moc takes only plain ASCII names.
     void cmdStäng_Click();
@@ -79,3 +80,5 @@ private:
 
     QPixmap personIcon_;
 };
+
+} // namespace klubbix

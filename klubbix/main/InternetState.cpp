@@ -1,10 +1,12 @@
-#include "InternetState.h"
+#include "klubbix/main/InternetState.h"
 
 #include <QHostAddress>
 #include <QNetworkInformation>
 #include <QNetworkInterface>
 #include <QNetworkProxyFactory>
 #include <QUrl>
+
+namespace klubbix {
 
 namespace {
 
@@ -106,3 +108,5 @@ QString InternetStatusText(quint32 flags)
         text += QStringLiteral("System has RAS installed.") + end;
     return text;
 }
+
+} // namespace klubbix

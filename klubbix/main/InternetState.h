@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace klubbix {
+
 namespace InternetFlag {
 inline constexpr quint32 Modem = 0x01;        // the connection uses a modem
 inline constexpr quint32 Lan = 0x02;          // the connection uses a local network
@@ -39,3 +41,5 @@ std::unique_ptr<InternetState> CreateSystemInternetState();
 // The status lines of a flag word, each ended by CR LF, in the fixed order:
 // modem, LAN, proxy, off-line, configured or not configured, RAS.
 QString InternetStatusText(quint32 flags);
+
+} // namespace klubbix

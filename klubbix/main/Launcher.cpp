@@ -1,10 +1,12 @@
-#include "Launcher.h"
+#include "klubbix/main/Launcher.h"
 
-#include "MessageBox.h"
-#include "ProcessLauncher.h"
-#include "ProgramFolder.h"
-#include "modFilSparning.h"
-#include "modLang.h"
+#include "platform/core/ProcessLauncher.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modFilSparning.h"
+
+namespace klubbix {
 
 bool LaunchProgram(const QString &name, const QStringList &arguments, QWidget *parent)
 {
@@ -37,3 +39,5 @@ bool StartMailOut(const QString &listFile, QWidget *parent)
 {
     return LaunchProgram(QStringLiteral("Mailvik"), MailOutArguments(listFile), parent);
 }
+
+} // namespace klubbix

@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace klubbix {
+
 // Starts `name` (without ".exe") from the program folder with `arguments`
 // and does not wait for it. When it cannot be started the user is told so
 // ("Programmet kund inte startas. ...", critical icon) and false is returned.
@@ -25,3 +27,5 @@ QStringList MailOutArguments(const QString &listFile);
 // Starts Mailvik with the mail-out switches for `listFile`; the launcher's
 // message when it cannot be started.
 bool StartMailOut(const QString &listFile, QWidget *parent = nullptr);
+
+} // namespace klubbix

@@ -1,9 +1,11 @@
-#include "NewsBrowser.h"
+#include "klubbix/main/NewsBrowser.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
+
+namespace klubbix {
 
 namespace {
 
@@ -107,3 +109,5 @@ void NewsBrowser::finished(QNetworkReply *reply)
     setHtml(DecodeHtml(body));
     emit DownloadComplete();
 }
+
+} // namespace klubbix

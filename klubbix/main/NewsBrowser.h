@@ -11,6 +11,8 @@
 class QNetworkAccessManager;
 #include <QNetworkReply>
 
+namespace klubbix {
+
 // Status code of a navigation that could not reach the page at all (host
 // unknown or unreachable, connection refused, timed out): 0x800C0005.
 inline constexpr qint64 kNavigateResourceNotFound = -2146697211;
@@ -46,3 +48,5 @@ private:
     QPointer<QNetworkReply> reply_;
     QUrl location_;
 };
+
+} // namespace klubbix

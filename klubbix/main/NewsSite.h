@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace klubbix {
+
 inline constexpr const char *kKlubbixWebSite = "https://www.klubbix.se";
 
 // The news page of an interface language (1-based, as gblLanguageIndex).
@@ -18,3 +20,5 @@ inline QString NewsBannerAddress()
 {
     return QString::fromLatin1(kKlubbixWebSite) + QStringLiteral("/sweden/uppdateringar/banner.htm");
 }
+
+} // namespace klubbix

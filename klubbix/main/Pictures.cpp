@@ -1,10 +1,12 @@
-#include "Pictures.h"
+#include "klubbix/main/Pictures.h"
 
 #include <QPixmapCache>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+
+namespace klubbix {
 
 namespace {
 
@@ -255,3 +257,5 @@ QPixmap SplashPixmap(int width, int height)
                QStringLiteral("Auktionssystem"));
     return pixmap;
 }
+
+} // namespace klubbix

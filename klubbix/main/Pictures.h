@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QString>
 
+namespace klubbix {
+
 enum class Picture {
     Auctions,   // "Tidigare auktioner"
     NewAuction, // "Ny auktion"
@@ -27,3 +29,5 @@ QPixmap PicturePixmap(Picture picture, int size);
 
 // The splash window's whole surface; the version label is placed on top.
 QPixmap SplashPixmap(int width, int height);
+
+} // namespace klubbix

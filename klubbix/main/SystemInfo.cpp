@@ -1,8 +1,10 @@
-#include "SystemInfo.h"
+#include "klubbix/main/SystemInfo.h"
 
 #include <QNetworkInterface>
 #include <QOperatingSystemVersion>
 #include <QSysInfo>
+
+namespace klubbix {
 
 namespace {
 
@@ -211,3 +213,5 @@ QStringList VersionWindowValues(const SystemVersion &v)
            << TrueFalse(IsWin2000(w)) << TrueFalse(IsWinXP(w)) << GetWinVer(w);
     return values;
 }
+
+} // namespace klubbix

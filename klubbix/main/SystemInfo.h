@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace klubbix {
+
 // --- Adapter address ------------------------------------------------------------
 
 // Six bytes as two-digit upper-case hexadecimal numbers joined by `separator`
@@ -77,3 +79,5 @@ QStringList VersionWindowCaptions();
 // platform, all of these in one line, the six Windows family tests as "True"
 // or "False", and GetWinVer.
 QStringList VersionWindowValues(const SystemVersion &v);
+
+} // namespace klubbix

@@ -1,16 +1,18 @@
-#include "frmAboutBox.h"
+#include "klubbix/main/frmAboutBox.h"
 
-#include "NewsSite.h"
-#include "Pictures.h"
-#include "Twips.h"
-#include "WindowLabels.h"
-#include "modCheckVersions.h"
+#include "klubbix/main/NewsSite.h"
+#include "klubbix/main/Pictures.h"
+#include "shared/data/modCheckVersions.h"
+#include "shared/ui/Twips.h"
+#include "shared/ui/WindowLabels.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
+
+namespace klubbix {
 
 QPointer<frmAboutBox> frmAboutBox::instance_;
 
@@ -94,3 +96,5 @@ void frmAboutBox::cmdOK_Click()
 {
     close();
 }
+
+} // namespace klubbix

@@ -10,6 +10,8 @@
 class QLabel;
 class QPushButton;
 
+namespace klubbix {
+
 class frmAboutBox : public QDialog
 {
     Q_OBJECT
@@ -35,3 +37,5 @@ public:
 private:
     static QPointer<frmAboutBox> instance_;
 };
+
+} // namespace klubbix

@@ -1,11 +1,11 @@
-#include "frmChangeAuctionName.h"
+#include "klubbix/main/frmChangeAuctionName.h"
 
-#include "MessageBox.h"
-#include "Schema.h"
-#include "frmStart.h"
-#include "modAccessHandler.h"
-#include "modHelpFunktions.h"
-#include "modLang.h"
+#include "klubbix/main/frmStart.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modHelpFunktions.h"
+#include "shared/ui/TranslateForm.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace klubbix {
 
 frmChangeAuctionName *frmChangeAuctionName::Open()
 {
@@ -137,3 +139,5 @@ void frmChangeAuctionName::cmdSpara_Click()
     enableMainWindow();
     close();
 }
+
+} // namespace klubbix

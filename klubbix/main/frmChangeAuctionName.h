@@ -11,6 +11,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace klubbix {
+
 class frmChangeAuctionName : public QDialog
 {
     Q_OBJECT
@@ -37,3 +39,5 @@ private:
     void Form_Load();
     void enableMainWindow();
 };
+
+} // namespace klubbix

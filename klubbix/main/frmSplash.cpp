@@ -1,16 +1,16 @@
-#include "frmSplash.h"
+#include "klubbix/main/frmSplash.h"
 
-#include "MessageBox.h"
-#include "Pictures.h"
-#include "ProgramEnd.h"
-#include "ProgramFolder.h"
-#include "Twips.h"
-#include "frmShowLangShooser.h"
-#include "frmStart.h"
-#include "modAccessHandler.h"
-#include "modCheckVersions.h"
-#include "modFilSparning.h"
-#include "modLang.h"
+#include "klubbix/main/frmStart.h"
+#include "klubbix/main/Pictures.h"
+#include "klubbix/settings/frmShowLangShooser.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modCheckVersions.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/ui/ProgramEnd.h"
+#include "shared/ui/Twips.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -18,6 +18,8 @@
 #include <QPalette>
 #include <QScreen>
 #include <QTimer>
+
+namespace klubbix {
 
 namespace {
 constexpr int kWidthTwips = 6735;
@@ -131,3 +133,5 @@ void frmSplash::Timer1_Timer()
     main->show();
     close();
 }
+
+} // namespace klubbix

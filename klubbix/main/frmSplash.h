@@ -10,6 +10,9 @@
 
 class QLabel;
 class QTimer;
+
+namespace klubbix {
+
 class frmShowLangShooser;
 
 class frmSplash : public QWidget
@@ -44,3 +47,5 @@ private:
     bool anotherCopyRunning_;
     QPointer<frmShowLangShooser> chooser_;
 };
+
+} // namespace klubbix

@@ -1,20 +1,20 @@
-#include "frmStart.h"
+#include "klubbix/main/frmStart.h"
 
-#include "FlexGrid.h"
-#include "InternetState.h"
-#include "Manifest.h"
-#include "MessageBox.h"
-#include "NewsBrowser.h"
-#include "NewsSite.h"
-#include "ProgramEnd.h"
-#include "Twips.h"
-#include "WaitCursor.h"
-#include "modAccessHandler.h"
-#include "modCheckVersions.h"
-#include "modFilSparning.h"
-#include "modHelpFunktions.h"
-#include "modLang.h"
-#include "modLog.h"
+#include "klubbix/main/InternetState.h"
+#include "klubbix/main/NewsBrowser.h"
+#include "klubbix/main/NewsSite.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modCheckVersions.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/data/modHelpFunktions.h"
+#include "shared/data/modLog.h"
+#include "shared/ui/Manifest.h"
+#include "shared/ui/ProgramEnd.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/ui/Twips.h"
+#include "shared/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,6 +31,8 @@
 
 #include <exception>
 #include <optional>
+
+namespace klubbix {
 
 QPointer<frmStart> frmStart::instance_;
 
@@ -282,3 +284,5 @@ void frmStart::showEvent(QShowEvent *event)
         TimerInternetConnection->start(1);
     }
 }
+
+} // namespace klubbix

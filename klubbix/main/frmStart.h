@@ -19,8 +19,6 @@
 #include <memory>
 
 class FlexGrid;
-class InternetState;
-class NewsBrowser;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -35,6 +33,11 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QVBoxLayout;
+
+namespace klubbix {
+
+class InternetState;
+class NewsBrowser;
 
 class frmStart : public QWidget
 {
@@ -301,3 +304,5 @@ private:
 
     static QPointer<frmStart> instance_;
 };
+
+} // namespace klubbix

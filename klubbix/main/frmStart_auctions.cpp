@@ -1,22 +1,24 @@
 // The auction list of the main window: one row per auction, newest first,
 // and the auction choice of the object search panel filled in the same pass.
 
-#include "frmStart.h"
+#include "klubbix/main/frmStart.h"
 
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "Pictures.h"
-#include "Schema.h"
-#include "WaitCursor.h"
-#include "modAccessHandler.h"
-#include "modHelpFunktions.h"
-#include "modLang.h"
+#include "klubbix/main/Pictures.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modHelpFunktions.h"
+#include "shared/ui/WaitCursor.h"
 
 #include <QComboBox>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <optional>
+
+namespace klubbix {
 
 namespace {
 
@@ -120,3 +122,5 @@ void frmStart::LaddaGamlaAuktioner()
         MSFlexGrid1->setColSel(kAuctionColumns - 1);
     }
 }
+
+} // namespace klubbix

@@ -1,20 +1,22 @@
 // Deleting the auction selected in the main window's list, with everything
 // that belongs to it, and opening the rename dialog for it.
 
-#include "frmStart.h"
+#include "klubbix/main/frmStart.h"
 
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "Schema.h"
-#include "WaitCursor.h"
-#include "frmChangeAuctionName.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "klubbix/main/frmChangeAuctionName.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/ui/WaitCursor.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <optional>
+
+namespace klubbix {
 
 namespace {
 
@@ -90,3 +92,5 @@ void frmStart::mnuChangeAuctionName_Click()
     frmChangeAuctionName::Open();
     setEnabled(false);
 }
+
+} // namespace klubbix

@@ -1,16 +1,18 @@
 // The main window's watch on the internet connection (side panel, system
 // panel, news banner) and the news panel's reactions to its browser.
 
-#include "frmStart.h"
+#include "klubbix/main/frmStart.h"
 
-#include "InternetState.h"
-#include "NewsBrowser.h"
-#include "NewsSite.h"
-#include "modLang.h"
+#include "klubbix/main/InternetState.h"
+#include "klubbix/main/NewsBrowser.h"
+#include "klubbix/main/NewsSite.h"
+#include "shared/core/modLang.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QTimer>
+
+namespace klubbix {
 
 namespace {
 
@@ -89,3 +91,5 @@ void frmStart::TimerBrowser_Timer()
     LabelErrConnectToWeb->setText(
         Translate(QStringLiteral("Denna tjänst kräver Internet anslutning. Koppla upp dig och prova igen!")));
 }
+
+} // namespace klubbix

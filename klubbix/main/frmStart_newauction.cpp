@@ -4,19 +4,19 @@
 // auction list's events and the menu bar's auction commands are connected
 // here too, with the panel.
 
-#include "frmStart.h"
+#include "klubbix/main/frmStart.h"
 
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "Money.h"
-#include "Numbers.h"
-#include "Schema.h"
-#include "WaitCursor.h"
-#include "frmAddObject.h"
-#include "modAccessHandler.h"
-#include "modHelpFunktions.h"
-#include "modLang.h"
+#include "klubbix/objects/frmAddObject.h"
+#include "platform/core/Numbers.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/core/Money.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modHelpFunktions.h"
+#include "shared/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,6 +34,8 @@
 #include <climits>
 #include <functional>
 #include <optional>
+
+namespace klubbix {
 
 namespace {
 
@@ -285,3 +287,5 @@ void frmStart::connectAuctionCommands()
     connect(mnuTaBortAuktion, &QAction::triggered, this, &frmStart::DeleteAuction);
     connect(mnuChangeAuctionName, &QAction::triggered, this, &frmStart::mnuChangeAuctionName_Click);
 }
+
+} // namespace klubbix

@@ -2,16 +2,16 @@
 // current-auction state, the object list window is filled with its objects
 // and shown, and the main window hides until that window hands control back.
 
-#include "frmStart.h"
+#include "klubbix/main/frmStart.h"
 
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "Schema.h"
-#include "WaitCursor.h"
-#include "frmAddObject.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "klubbix/objects/frmAddObject.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +23,8 @@
 #include <QSqlQuery>
 
 #include <optional>
+
+namespace klubbix {
 
 namespace {
 
@@ -218,3 +220,5 @@ void frmStart::ObjectList_FocusNewAuctionName()
     ObjectList_ShowMainWindow();
     showFunction(QStringLiteral("NyAuktion"));
 }
+
+} // namespace klubbix

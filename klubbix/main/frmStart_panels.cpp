@@ -1,18 +1,18 @@
 // The main window's panels, its left menu with the hover marking, the header
 // and the menu bar, and the panel switch `showFunction`.
 
-#include "frmStart.h"
+#include "klubbix/main/frmStart.h"
 
-#include "FlexGrid.h"
-#include "NewsBrowser.h"
-#include "NewsSite.h"
-#include "Pictures.h"
-#include "Twips.h"
-#include "WindowLabels.h"
-#include "frmSiteMapp.h"
-#include "modFilSparning.h"
-#include "modHelpFunktions.h"
-#include "modLang.h"
+#include "klubbix/main/NewsBrowser.h"
+#include "klubbix/main/NewsSite.h"
+#include "klubbix/main/Pictures.h"
+#include "klubbix/settings/frmSiteMapp.h"
+#include "platform/ui/FlexGrid.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/data/modHelpFunktions.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/ui/Twips.h"
+#include "shared/ui/WindowLabels.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,6 +29,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+
+namespace klubbix {
 
 namespace {
 
@@ -615,3 +617,5 @@ void frmStart::mnuKarta_Click()
     map->raise();
     map->Shape11->setFillColor(kMapDotGreen);
 }
+
+} // namespace klubbix

@@ -3,15 +3,15 @@
 // (the stop button answers meanwhile) and opens the information window of a
 // hit. The rules of the search itself are ObjectSearch's.
 
-#include "frmStart.h"
+#include "klubbix/main/frmStart.h"
 
-#include "EventWatcher.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "ObjectSearch.h"
-#include "frmObjektInfo.h"
-#include "modAccessHandler.h"
-#include "modFilSparning.h"
+#include "klubbix/objects/frmObjektInfo.h"
+#include "klubbix/objects/ObjectSearch.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/ui/EventWatcher.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+namespace klubbix {
 
 namespace {
 
@@ -132,3 +134,5 @@ void frmStart::Picture16_Click()
 {
     MsgBox(WildcardHelpText(), QMessageBox::Information, QString(), QMessageBox::Ok, this);
 }
+
+} // namespace klubbix

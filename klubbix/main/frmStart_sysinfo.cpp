@@ -4,19 +4,19 @@
 // the two folders, the maker's pages and the version window. The about box is
 // opened from here too.
 
-#include "frmStart.h"
+#include "klubbix/main/frmStart.h"
 
-#include "EventWatcher.h"
-#include "MessageBox.h"
-#include "NewsSite.h"
-#include "Numbers.h"
-#include "ProgramFolder.h"
-#include "Schema.h"
-#include "SystemInfo.h"
-#include "frmAboutBox.h"
-#include "frmWindowVersion.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "klubbix/main/frmAboutBox.h"
+#include "klubbix/main/frmWindowVersion.h"
+#include "klubbix/main/NewsSite.h"
+#include "klubbix/main/SystemInfo.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/ui/EventWatcher.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -27,6 +27,8 @@
 #include <QUrl>
 
 #include <optional>
+
+namespace klubbix {
 
 namespace {
 
@@ -169,3 +171,5 @@ void frmStart::mnuOm_Click()
 {
     frmAboutBox::Open();
 }
+
+} // namespace klubbix

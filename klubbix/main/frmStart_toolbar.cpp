@@ -1,24 +1,26 @@
 // The main window's tool bar: the auction list's commands and the launcher
 // of the other programs, with the mail-out to Mailvik.
 
-#include "frmStart.h"
-#include "frmAddKund.h"
-#include "frmKategori.h"
-#include "frmKundDubletter.h"
-#include "frmSokKund.h"
+#include "klubbix/customers/frmAddKund.h"
+#include "klubbix/customers/frmKategori.h"
+#include "klubbix/customers/frmKundDubletter.h"
+#include "klubbix/customers/frmSokKund.h"
+#include "klubbix/main/frmStart.h"
 
-#include "Launcher.h"
-#include "NewsBrowser.h"
-#include "Pictures.h"
-#include "modFilSparning.h"
-#include "modHelpFunktions.h"
-#include "modLang.h"
+#include "klubbix/main/Launcher.h"
+#include "klubbix/main/NewsBrowser.h"
+#include "klubbix/main/Pictures.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/data/modHelpFunktions.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+
+namespace klubbix {
 
 namespace {
 
@@ -190,3 +192,5 @@ void frmStart::mailOut()
     QApplication::processEvents();
     StartMailOut(listFile, this);
 }
+
+} // namespace klubbix

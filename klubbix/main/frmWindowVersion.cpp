@@ -1,7 +1,7 @@
-#include "frmWindowVersion.h"
+#include "klubbix/main/frmWindowVersion.h"
 
-#include "SystemInfo.h"
-#include "Twips.h"
+#include "klubbix/main/SystemInfo.h"
+#include "shared/ui/Twips.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSysInfo>
+
+namespace klubbix {
 
 namespace {
 
@@ -105,3 +107,5 @@ void frmWindowVersion::Command1_Click()
     for (int i = kFirstWindowsTest; i < Text1.size(); ++i)
         Text1[i]->setToolTip(note);
 }
+
+} // namespace klubbix

@@ -11,6 +11,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace klubbix {
+
 class frmWindowVersion : public QDialog
 {
     Q_OBJECT
@@ -36,3 +38,5 @@ protected:
 private:
     bool loaded_ = false;
 };
+
+} // namespace klubbix

@@ -1,19 +1,21 @@
-#include "ObjectListGrid.h"
+#include "klubbix/objects/ObjectListGrid.h"
 
-#include "BidStore.h"
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "Numbers.h"
-#include "ObjectNumbers.h"
-#include "Schema.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
-#include "modLanguage.h"
+#include "klubbix/bids/BidStore.h"
+#include "platform/core/Numbers.h"
+#include "platform/ui/FlexGrid.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modLanguage.h"
 
 #include <QElapsedTimer>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace klubbix {
 
 namespace {
 
@@ -294,3 +296,5 @@ bool RewriteObjectListRow(FlexGrid &grid, double number, const QPixmap &bidIcon,
     grid.setTextMatrix(row, kColDescription, description);
     return true;
 }
+
+} // namespace klubbix

@@ -17,6 +17,8 @@
 class FlexGrid;
 class QSqlRecord;
 
+namespace klubbix {
+
 // Columns of the grid.
 enum ObjectGridColumn {
     kColObjectNumber = 0,
@@ -117,3 +119,5 @@ bool RewriteObjectListRow(FlexGrid &grid, const ObjectListRow &object, bool hasA
 // as it is (true; the next reload settles the list). False on a database
 // failure, whose description then goes into *error.
 bool RewriteObjectListRow(FlexGrid &grid, double number, const QPixmap &bidIcon, QString *error = nullptr);
+
+} // namespace klubbix

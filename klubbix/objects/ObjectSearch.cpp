@@ -1,17 +1,19 @@
-#include "ObjectSearch.h"
+#include "klubbix/objects/ObjectSearch.h"
 
-#include "Numbers.h"
-#include "ObjectNumbers.h"
-#include "Schema.h"
-#include "modAccessHandler.h"
-#include "modHelpFunktions.h"
-#include "modLang.h"
+#include "platform/core/Numbers.h"
+#include "shared/core/modLang.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modHelpFunktions.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+namespace klubbix {
 
 namespace
 {
@@ -138,3 +140,5 @@ ObjectSearchOutcome ListObjectSearch(const QString &searchText, const QString &a
     query.finish();
     return outcome;
 }
+
+} // namespace klubbix

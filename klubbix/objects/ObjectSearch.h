@@ -16,6 +16,8 @@
 
 #include <functional>
 
+namespace klubbix {
+
 // Columns of the result grid.
 enum SearchResultColumn {
     kSearchColNumber = 0,      // objektnr, shown form ("12,5")
@@ -86,3 +88,5 @@ inline constexpr int kSearchEventPassMs = 20;
 ObjectSearchOutcome ListObjectSearch(const QString &searchText, const QString &auctionChoice,
                                      const std::function<void(const ObjectSearchHit &)> &onHit,
                                      const std::function<bool()> &stopRequested);
+
+} // namespace klubbix

@@ -1,27 +1,28 @@
-#include "frmAddObject.h"
+#include "klubbix/objects/frmAddObject.h"
 
-#include "CurrentAuction.h"
-#include "CustomerEditor.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "ObjectListGrid.h"
-#include "ObjectNumbers.h"
-#include "Schema.h"
-#include "Twips.h"
-#include "WaitCursor.h"
-#include "frmAboutBox.h"
-#include "frmAddKund.h"
-#include "frmAnbud.h"
-#include "frmChangeObjektnr.h"
-#include "frmNewObject.h"
-#include "frmSiteMapp.h"
-#include "frmSokning.h"
-#include "frmTelefonbud.h"
-#include "frmVisaObjekt.h"
-#include "modAccessHandler.h"
-#include "modFilSparning.h"
-#include "modHelpFunktions.h"
-#include "modLang.h"
+#include "klubbix/bids/frmAnbud.h"
+#include "klubbix/bids/frmTelefonbud.h"
+#include "klubbix/customers/CustomerEditor.h"
+#include "klubbix/customers/frmAddKund.h"
+#include "klubbix/main/frmAboutBox.h"
+#include "klubbix/objects/frmChangeObjektnr.h"
+#include "klubbix/objects/frmNewObject.h"
+#include "klubbix/objects/frmSokning.h"
+#include "klubbix/objects/frmVisaObjekt.h"
+#include "klubbix/objects/ObjectListGrid.h"
+#include "klubbix/settings/frmSiteMapp.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/data/modHelpFunktions.h"
+#include "shared/data/ObjectNumberLookups.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/ui/Twips.h"
+#include "shared/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +42,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+
+namespace klubbix {
 
 namespace {
 
@@ -919,3 +922,5 @@ void frmAddObject::mOm_Click()
 }
 
 void frmAddObject::EnableAgain() { setEnabled(true); }
+
+} // namespace klubbix

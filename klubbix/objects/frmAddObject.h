@@ -19,7 +19,6 @@
 #include <functional>
 
 class FlexGrid;
-struct SavedObjectRow;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -28,6 +27,10 @@ class QPushButton;
 class QTimer;
 class QToolBar;
 class QWidget;
+
+namespace klubbix {
+
+struct SavedObjectRow;
 
 class frmAddObject : public QMainWindow
 {
@@ -200,3 +203,5 @@ private:
     bool closeStepsDone_ = false;
     bool reloading_ = false;
 };
+
+} // namespace klubbix

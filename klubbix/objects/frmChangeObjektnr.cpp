@@ -1,12 +1,12 @@
-#include "frmChangeObjektnr.h"
+#include "klubbix/objects/frmChangeObjektnr.h"
 
-#include "CurrentAuction.h"
-#include "MessageBox.h"
-#include "ObjectNumbers.h"
-#include "Schema.h"
-#include "frmAddObject.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "klubbix/objects/frmAddObject.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/ui/TranslateForm.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -17,6 +17,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+
+namespace klubbix {
 
 namespace {
 
@@ -185,3 +187,5 @@ void frmChangeObjektnr::cmdSpara_Click()
 }
 
 void frmChangeObjektnr::Command1_Click() { reject(); }
+
+} // namespace klubbix

@@ -16,6 +16,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace klubbix {
+
 // What a renumbering came to.
 enum class RenumberResult {
     Done,          // the object and its advance bids carry the new number
@@ -57,3 +59,5 @@ public Q_SLOTS:
 private:
     bool loaded_ = false;
 };
+
+} // namespace klubbix

@@ -1,12 +1,12 @@
-#include "frmExtraText.h"
+#include "klubbix/objects/frmExtraText.h"
 
-#include "CurrentAuction.h"
-#include "MessageBox.h"
-#include "ObjectNumbers.h"
-#include "Schema.h"
-#include "Twips.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/ui/Twips.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <optional>
+
+namespace klubbix {
 
 namespace {
 
@@ -282,3 +284,5 @@ bool frmExtraText::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace klubbix

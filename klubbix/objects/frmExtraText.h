@@ -19,6 +19,8 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace klubbix {
+
 // A text with the selection to show in it.
 struct TaggedText {
     QString text;
@@ -95,3 +97,5 @@ private:
 
     bool loaded_ = false;
 };
+
+} // namespace klubbix

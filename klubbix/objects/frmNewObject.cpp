@@ -2,17 +2,18 @@
 // closing. The save is in frmNewObject_save.cpp, the entry fields' own checks
 // in frmNewObject_fields.cpp.
 
-#include "frmNewObject.h"
+#include "klubbix/objects/frmNewObject.h"
 
-#include "CurrentAuction.h"
-#include "FocusTextBox.h"
-#include "MessageBox.h"
-#include "Numbers.h"
-#include "ObjectNumbers.h"
-#include "Schema.h"
-#include "frmSprakLaggTill.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "klubbix/settings/frmSprakLaggTill.h"
+#include "platform/core/Numbers.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/ObjectNumberLookups.h"
+#include "shared/ui/FocusTextBox.h"
+#include "shared/ui/TranslateForm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,6 +32,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace klubbix {
 
 QPointer<frmNewObject> frmNewObject::instance_;
 
@@ -499,3 +502,5 @@ void frmNewObject::RefuseUnknownCustomer(QLineEdit *box, const QString &message)
     box->setFocus();
     SetBackColor(box, kWhite);
 }
+
+} // namespace klubbix

@@ -33,6 +33,8 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 
+namespace klubbix {
+
 // The object a save has stored, in the form the object list's new row shows.
 struct SavedObjectRow {
     QString number;      // the number box's text with "." read as "," ("10,1")
@@ -227,3 +229,5 @@ private:
 
     static QPointer<frmNewObject> instance_;
 };
+
+} // namespace klubbix

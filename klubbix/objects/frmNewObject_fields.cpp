@@ -3,19 +3,20 @@
 // the description proposal, the dictionary check with its translation
 // preview, the price box's focus rules, help and the dictionary link.
 
-#include "frmNewObject.h"
+#include "klubbix/objects/frmNewObject.h"
 
-#include "CurrentAuction.h"
-#include "FocusTextBox.h"
-#include "MessageBox.h"
-#include "Numbers.h"
-#include "ObjectNumbers.h"
-#include "Schema.h"
-#include "frmSaljare.h"
-#include "modAccessHandler.h"
-#include "modHelpFunktions.h"
-#include "modLang.h"
-#include "modLanguage.h"
+#include "klubbix/customers/frmSaljare.h"
+#include "platform/core/Numbers.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modHelpFunktions.h"
+#include "shared/data/modLanguage.h"
+#include "shared/data/ObjectNumberLookups.h"
+#include "shared/ui/FocusTextBox.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -23,6 +24,8 @@
 #include <QSqlQuery>
 
 #include <utility>
+
+namespace klubbix {
 
 namespace {
 
@@ -405,3 +408,5 @@ void frmNewObject::Label13_Click()
     if (DictionaryEditorOpener)
         DictionaryEditorOpener();
 }
+
+} // namespace klubbix

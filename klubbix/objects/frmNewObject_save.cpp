@@ -2,18 +2,19 @@
 // entry, the row inserted into `objekt`, the row handed to the object list,
 // and the boxes prepared for the next object.
 
-#include "frmNewObject.h"
+#include "klubbix/objects/frmNewObject.h"
 
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "FocusTextBox.h"
-#include "MessageBox.h"
-#include "ObjectNumbers.h"
-#include "Schema.h"
-#include "modAccessHandler.h"
-#include "modHelpFunktions.h"
-#include "modLang.h"
-#include "modLog.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modHelpFunktions.h"
+#include "shared/data/modLog.h"
+#include "shared/data/ObjectNumberLookups.h"
+#include "shared/ui/FocusTextBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,8 @@
 #include <QSqlQuery>
 
 #include <utility>
+
+namespace klubbix {
 
 namespace {
 
@@ -321,3 +324,5 @@ void frmNewObject::PrepareForNextObject(double stored)
     QCoreApplication::processEvents();
     tboxSäljare->setFocus();
 }
+
+} // namespace klubbix

@@ -1,13 +1,13 @@
-#include "frmObjektInfo.h"
+#include "klubbix/objects/frmObjektInfo.h"
 
-#include "Numbers.h"
-#include "ObjectNumbers.h"
-#include "Pictures.h"
-#include "Schema.h"
-#include "Twips.h"
-#include "WindowLabels.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "klubbix/main/Pictures.h"
+#include "platform/core/Numbers.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/ui/Twips.h"
+#include "shared/ui/WindowLabels.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <optional>
+
+namespace klubbix {
 
 namespace
 {
@@ -232,3 +234,5 @@ void frmObjektInfo::Form_Load()
 }
 
 void frmObjektInfo::Command4_Click() { close(); }
+
+} // namespace klubbix

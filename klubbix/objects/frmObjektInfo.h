@@ -14,6 +14,8 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
+namespace klubbix {
+
 class frmObjektInfo : public QDialog
 {
     Q_OBJECT
@@ -58,3 +60,5 @@ protected:
 private:
     bool loaded_ = false;
 };
+
+} // namespace klubbix

@@ -1,9 +1,9 @@
-#include "frmPicture.h"
+#include "klubbix/objects/frmPicture.h"
 
-#include "ObjectNumbers.h"
-#include "ProgramFolder.h"
-#include "Twips.h"
-#include "modLang.h"
+#include "platform/core/ProgramFolder.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/ui/Twips.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -14,6 +14,8 @@
 #include <QStatusBar>
 
 #include <optional>
+
+namespace klubbix {
 
 namespace {
 
@@ -136,3 +138,5 @@ void frmPicture::resizeEvent(QResizeEvent *event)
     placeStatusBar();
     Form_Resize();
 }
+
+} // namespace klubbix

@@ -16,6 +16,8 @@
 class QLabel;
 class QStatusBar;
 
+namespace klubbix {
+
 // The picture file of the object number `shownNumber` (as typed or shown,
 // decimal comma): the program folder + "/img/" + its file name. The name is
 // made from the number the text denotes, so nothing in the text but the
@@ -57,3 +59,5 @@ private:
     QLabel *panels_[2] = {};
     bool loaded_ = false;
 };
+
+} // namespace klubbix

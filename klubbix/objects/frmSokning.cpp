@@ -1,16 +1,16 @@
-#include "frmSokning.h"
+#include "klubbix/objects/frmSokning.h"
 
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "ObjectSearch.h"
-#include "Pictures.h"
-#include "Schema.h"
-#include "Twips.h"
-#include "WaitCursor.h"
-#include "WindowLabels.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "klubbix/main/Pictures.h"
+#include "klubbix/objects/ObjectSearch.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/ui/Twips.h"
+#include "shared/ui/WaitCursor.h"
+#include "shared/ui/WindowLabels.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,6 +25,8 @@
 #include <QTimer>
 
 #include <optional>
+
+namespace klubbix {
 
 QPointer<frmSokning> frmSokning::instance_;
 
@@ -268,3 +270,5 @@ bool frmSokning::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace klubbix

@@ -22,6 +22,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace klubbix {
+
 class frmSokning : public QWidget
 {
     Q_OBJECT
@@ -77,3 +79,5 @@ private:
 
     static QPointer<frmSokning> instance_;
 };
+
+} // namespace klubbix

@@ -1,19 +1,20 @@
 // The object view: the window, its controls and menus, opening and the small
 // handlers (help icons, the windows opened from the view).
 
-#include "frmVisaObjekt.h"
+#include "klubbix/objects/frmVisaObjekt.h"
 
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "ObjectNumbers.h"
-#include "Pictures.h"
-#include "WindowLabels.h"
-#include "frmExtraText.h"
-#include "frmPicture.h"
-#include "frmSaljare.h"
-#include "frmSiteMapp.h"
-#include "modLang.h"
+#include "klubbix/customers/frmSaljare.h"
+#include "klubbix/main/Pictures.h"
+#include "klubbix/objects/frmExtraText.h"
+#include "klubbix/objects/frmPicture.h"
+#include "klubbix/settings/frmSiteMapp.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/ui/Twips.h"
+#include "shared/ui/WindowLabels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +38,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace klubbix {
 
 namespace {
 
@@ -424,7 +427,7 @@ void frmVisaObjekt::buildWindow()
     MSFlexGrid1 = new FlexGrid(notarie);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setSelectionMode(FlexGrid::flexSelectionByRow);
-    MSFlexGrid1->setFixedSize(3200 / FlexGrid::kTwipsPerPixel, 150);
+    MSFlexGrid1->setFixedSize(3200 / kTwipsPerPixel, 150);
     panel->addWidget(MSFlexGrid1, 1, 0, 1, 3);
 
     // The telephone-bid layer lies over the bid grid.
@@ -741,3 +744,5 @@ void frmVisaObjekt::mnuKarta_Click()
     map->raise();
     map->Shape22->setFillColor(kMapDotGreen);
 }
+
+} // namespace klubbix

@@ -25,7 +25,7 @@
 // (navigation, keyboard flow, focus, seller check) and frmVisaObjekt_bids.cpp
 // (bid panel, transfer, telephone-bid layer).
 
-#include "ObjectListGrid.h"
+#include "klubbix/objects/ObjectListGrid.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -47,6 +47,8 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QToolButton;
+
+namespace klubbix {
 
 // One valid advance bid as the bid panel lists it.
 struct PanelBid {
@@ -266,3 +268,5 @@ private:
     QList<QWidget *> designOrder_;
     ListRowWriter listRowWriter_;
 };
+
+} // namespace klubbix

@@ -3,16 +3,16 @@
 // layer listing the object's telephone bids. Nothing here writes to the
 // database.
 
-#include "frmVisaObjekt.h"
+#include "klubbix/objects/frmVisaObjekt.h"
 
-#include "BidRules.h"
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "Money.h"
-#include "Schema.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/BidRules.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/core/Money.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace klubbix {
 
 namespace {
 
@@ -273,3 +275,5 @@ void frmVisaObjekt::fillTelephoneLayer()
                  QStringLiteral(" - ") + query.value(1).toString() + u'\n';
     LabTelefonbud->setText(lines);
 }
+
+} // namespace klubbix

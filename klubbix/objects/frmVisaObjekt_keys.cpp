@@ -3,17 +3,17 @@
 // focus colours; the edits that leave the view unsaved; the seller check;
 // the view's two settings check boxes.
 
-#include "frmVisaObjekt.h"
+#include "klubbix/objects/frmVisaObjekt.h"
 
-#include "BidRules.h"
-#include "CurrentAuction.h"
-#include "MessageBox.h"
-#include "ObjectNumbers.h"
-#include "Schema.h"
-#include "modAccessHandler.h"
-#include "modFilSparning.h"
-#include "modHelpFunktions.h"
-#include "modLang.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/BidRules.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/data/modHelpFunktions.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -25,6 +25,8 @@
 #include <QSlider>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace klubbix {
 
 namespace {
 
@@ -299,3 +301,5 @@ void frmVisaObjekt::CheckPrintKvittoSmall_Click()
 {
     gblSettings.AutoPrintSmallReceipt = CheckPrintKvittoSmall->isChecked() ? -1 : 0;
 }
+
+} // namespace klubbix

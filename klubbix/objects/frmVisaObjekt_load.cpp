@@ -1,20 +1,20 @@
 // The object view: loading an object and its fees, and the recalculation that
 // runs before each save from the keyboard.
 
-#include "frmVisaObjekt.h"
+#include "klubbix/objects/frmVisaObjekt.h"
 
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "Money.h"
-#include "Numbers.h"
-#include "ObjectNumbers.h"
-#include "Schema.h"
-#include "WaitCursor.h"
-#include "modAccessHandler.h"
-#include "modFilSparning.h"
-#include "modHelpFunktions.h"
-#include "modLang.h"
+#include "platform/core/Numbers.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/Money.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/data/modHelpFunktions.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +29,8 @@
 #include <QTimer>
 
 #include <optional>
+
+namespace klubbix {
 
 namespace {
 
@@ -357,3 +359,5 @@ bool frmVisaObjekt::cmdRäknaOm_Click()
     tboxPrisInkMoms->setText(computed.totalText());
     return true;
 }
+
+} // namespace klubbix

@@ -2,21 +2,21 @@
 // buyer from the advance bids, the object-log entry and the row update in one
 // transaction, the object list's row afterwards; and closing the view.
 
-#include "frmVisaObjekt.h"
+#include "klubbix/objects/frmVisaObjekt.h"
 
-#include "BidRules.h"
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "Money.h"
-#include "Numbers.h"
-#include "ObjectNumbers.h"
-#include "Schema.h"
-#include "WaitCursor.h"
-#include "modAccessHandler.h"
-#include "modHelpFunktions.h"
-#include "modLang.h"
-#include "modLog.h"
+#include "platform/core/Numbers.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/BidRules.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/core/Money.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modHelpFunktions.h"
+#include "shared/data/modLog.h"
+#include "shared/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,6 +30,8 @@
 #include <QSqlQuery>
 
 #include <cmath>
+
+namespace klubbix {
 
 namespace {
 
@@ -297,3 +299,5 @@ void frmVisaObjekt::closeEvent(QCloseEvent *event)
     event->accept();
     emit closed();
 }
+
+} // namespace klubbix

@@ -1,9 +1,9 @@
-#include "frmShowLangShooser.h"
+#include "klubbix/settings/frmShowLangShooser.h"
 
-#include "MessageBox.h"
-#include "frmSplash.h"
-#include "modFilSparning.h"
-#include "modLang.h"
+#include "klubbix/main/frmSplash.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modFilSparning.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace klubbix {
 
 frmShowLangShooser::frmShowLangShooser(frmSplash *splash)
     : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -88,3 +90,5 @@ void frmShowLangShooser::closeEvent(QCloseEvent *event)
     if (!chosen_ && splash_)
         splash_->LanguageChooserClosed();
 }
+
+} // namespace klubbix

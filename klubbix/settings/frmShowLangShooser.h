@@ -9,6 +9,9 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+
+namespace klubbix {
+
 class frmSplash;
 
 class frmShowLangShooser : public QWidget
@@ -33,3 +36,5 @@ private:
     QPointer<frmSplash> splash_;
     bool chosen_ = false;
 };
+
+} // namespace klubbix

@@ -1,8 +1,8 @@
-#include "frmSiteMapp.h"
+#include "klubbix/settings/frmSiteMapp.h"
 
-#include "Pictures.h"
-#include "Twips.h"
-#include "modLang.h"
+#include "klubbix/main/Pictures.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/ui/Twips.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace klubbix {
 
 QPointer<frmSiteMapp> frmSiteMapp::instance_;
 
@@ -296,3 +298,5 @@ void frmSiteMapp::mnuStäng_Click()
 {
     close();
 }
+
+} // namespace klubbix

@@ -12,6 +12,8 @@ class QLabel;
 class QPushButton;
 class QAction;
 
+namespace klubbix {
+
 // Colour of a visited window's dot.
 inline const QColor kMapDotGreen(0, 255, 0);
 
@@ -66,3 +68,5 @@ private:
     frmSiteMapp();
     static QPointer<frmSiteMapp> instance_;
 };
+
+} // namespace klubbix

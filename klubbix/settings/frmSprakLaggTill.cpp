@@ -1,10 +1,10 @@
-#include "frmSprakLaggTill.h"
+#include "klubbix/settings/frmSprakLaggTill.h"
 
-#include "FocusTextBox.h"
-#include "MessageBox.h"
-#include "Schema.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/ui/FocusTextBox.h"
+#include "shared/ui/TranslateForm.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace klubbix {
 
 namespace {
 
@@ -139,3 +141,5 @@ void frmSprakLaggTill::Command1_Click()
 }
 
 void frmSprakLaggTill::Command2_Click() { reject(); }
+
+} // namespace klubbix

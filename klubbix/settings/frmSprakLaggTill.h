@@ -11,6 +11,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace klubbix {
+
 class frmSprakLaggTill : public QDialog
 {
     Q_OBJECT
@@ -47,3 +49,5 @@ private:
     // dictionary translation holds none.
     static void RemoveApostrophes(QLineEdit *box);
 };
+
+} // namespace klubbix

@@ -1,10 +1,10 @@
-#include "TestEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
-#include "MessageBox.h"
-#include "ProgramFolder.h"
-#include "modAccessHandler.h"
-#include "modCheckVersions.h"
-#include "modFilSparning.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modCheckVersions.h"
+#include "shared/data/modFilSparning.h"
 
 #include <QDir>
 #include <QFile>

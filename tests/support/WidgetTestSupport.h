@@ -3,10 +3,10 @@
 // switched on in a chosen language of lang.sav, and a message hook that
 // records every message box and answers it.
 
-#include "MessageBox.h"
-#include "TestEnvironment.h"
-#include "modFilSparning.h"
-#include "modLang.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modFilSparning.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QList>
 #include <QTimer>

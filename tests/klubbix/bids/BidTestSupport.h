@@ -3,10 +3,10 @@
 // into the real database, reads of what the windows stored, and a message
 // hook that records every box and answers questions from a queue.
 
-#include "CurrentAuction.h"
-#include "MessageBox.h"
-#include "TestEnvironment.h"
-#include "modAccessHandler.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/data/modAccessHandler.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QList>
 #include <QSqlQuery>
@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+using namespace klubbix;
 
 namespace bidtest {
 

@@ -3,13 +3,13 @@
 // nothing), alternative bids, bid-only objects decided through the window, the
 // object list's row rewritten after a save, and the object panel.
 
-#include "BidTestSupport.h"
-#include "ClickLabel.h"
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "ObjectListGrid.h"
-#include "frmAnbud.h"
-#include "modFilSparning.h"
+#include "klubbix/bids/frmAnbud.h"
+#include "klubbix/objects/ObjectListGrid.h"
+#include "platform/ui/FlexGrid.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/ui/ClickLabel.h"
+#include "tests/klubbix/bids/BidTestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace klubbix;
 
 using namespace bidtest;
 

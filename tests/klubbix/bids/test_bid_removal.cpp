@@ -4,13 +4,13 @@
 // from the bids that remain, one transaction for all of it, and the refresh
 // of the advance-bid window and of the object list's row.
 
-#include "BidTestSupport.h"
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "ObjectListGrid.h"
-#include "frmAnbud.h"
-#include "frmTaBortAnbud.h"
-#include "modFilSparning.h"
+#include "klubbix/bids/frmAnbud.h"
+#include "klubbix/bids/frmTaBortAnbud.h"
+#include "klubbix/objects/ObjectListGrid.h"
+#include "platform/ui/FlexGrid.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/data/modFilSparning.h"
+#include "tests/klubbix/bids/BidTestSupport.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+using namespace klubbix;
 
 using namespace bidtest;
 

@@ -2,14 +2,14 @@
 // number, and the auction name as one argument), the message when it cannot
 // be started, and the bid windows' labels that start it.
 
-#include "BidTestSupport.h"
-#include "ClickLabel.h"
-#include "CurrentAuction.h"
-#include "CustomerEditor.h"
-#include "ProgramFolder.h"
-#include "StubProgram.h"
-#include "frmAnbud.h"
-#include "frmTelefonbud.h"
+#include "klubbix/bids/frmAnbud.h"
+#include "klubbix/bids/frmTelefonbud.h"
+#include "klubbix/customers/CustomerEditor.h"
+#include "platform/core/ProgramFolder.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/ui/ClickLabel.h"
+#include "tests/klubbix/bids/BidTestSupport.h"
+#include "tests/support/StubProgram.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+using namespace klubbix;
 
 using namespace bidtest;
 

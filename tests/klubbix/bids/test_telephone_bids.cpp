@@ -2,10 +2,10 @@
 // saving (numbers parsed, the note stored as typed), the customer's list and
 // the pick list, removal, the tree of customers, and typing in the boxes.
 
-#include "BidTestSupport.h"
-#include "ClickLabel.h"
-#include "CurrentAuction.h"
-#include "frmTelefonbud.h"
+#include "klubbix/bids/frmTelefonbud.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/ui/ClickLabel.h"
+#include "tests/klubbix/bids/BidTestSupport.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTreeWidget>
+
+using namespace klubbix;
 
 using namespace bidtest;
 

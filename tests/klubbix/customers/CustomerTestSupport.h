@@ -3,9 +3,9 @@
 // texts of a grid column, a stand-in Customer program that records how it
 // was started, and acting on a modal window once it shows.
 
-#include "FlexGrid.h"
-#include "ProgramFolder.h"
-#include "TestEnvironment.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/FlexGrid.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,6 +15,8 @@
 #include <QWidget>
 
 #include <functional>
+
+using namespace klubbix;
 
 struct CustomerRow {
     QVariant kundnr;

@@ -3,13 +3,13 @@
 // in the same transaction, changing a description, and deleting only what no
 // customer carries; bad input leaves nothing written half.
 
-#include "CustomerTestSupport.h"
-#include "MessageBox.h"
-#include "TestEnvironment.h"
-#include "WidgetTestSupport.h"
-#include "frmKategori.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "klubbix/customers/frmKategori.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "tests/klubbix/customers/CustomerTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,6 +19,8 @@
 #include <QTest>
 
 #include <memory>
+
+using namespace klubbix;
 
 namespace {
 

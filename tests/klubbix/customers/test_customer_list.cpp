@@ -3,16 +3,16 @@
 // opening customers in the Customer program, the Delete key, the windows it
 // opens and its resizing.
 
-#include "CurrentAuction.h"
-#include "CustomerTestSupport.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "TestEnvironment.h"
-#include "WidgetTestSupport.h"
-#include "frmAddKund.h"
-#include "frmSiteMapp.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "klubbix/customers/frmAddKund.h"
+#include "klubbix/settings/frmSiteMapp.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "tests/klubbix/customers/CustomerTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+
+using namespace klubbix;
 
 namespace {
 

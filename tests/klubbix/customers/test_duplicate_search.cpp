@@ -3,13 +3,13 @@
 // the warning, and the printed list read back from a PDF file: 41 lines on
 // the first page and 40 on each further page.
 
-#include "CustomerTestSupport.h"
-#include "MessageBox.h"
-#include "TestEnvironment.h"
-#include "WidgetTestSupport.h"
-#include "frmKundDubletter.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "klubbix/customers/frmKundDubletter.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "tests/klubbix/customers/CustomerTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -20,6 +20,8 @@
 #include <QTest>
 
 #include <memory>
+
+using namespace klubbix;
 
 namespace {
 

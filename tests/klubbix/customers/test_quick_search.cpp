@@ -2,21 +2,23 @@
 // typed beginnings (letter case ignored, å ä ö included), the columns of each
 // search, the texts it refuses without a word, and opening a listed customer.
 
-#include "CurrentAuction.h"
-#include "CustomerTestSupport.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "TestEnvironment.h"
-#include "WidgetTestSupport.h"
-#include "frmSokKund.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "klubbix/customers/frmSokKund.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "tests/klubbix/customers/CustomerTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
+
+using namespace klubbix;
 
 class QuickSearchTest : public QObject
 {

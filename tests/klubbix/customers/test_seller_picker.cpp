@@ -2,12 +2,12 @@
 // writes into the opener's seller box, and the opener enabled again however
 // the picker closes.
 
-#include "MessageBox.h"
-#include "TestEnvironment.h"
-#include "WidgetTestSupport.h"
-#include "frmSaljare.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "klubbix/customers/frmSaljare.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+using namespace klubbix;
 
 namespace {
 

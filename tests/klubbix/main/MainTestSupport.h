@@ -4,8 +4,8 @@
 // database and lang.sav copied), stub programs that record how they were
 // started, and a settings file written with chosen fields.
 
-#include "ProgramFolder.h"
-#include "modFilSparning.h"
+#include "platform/core/ProgramFolder.h"
+#include "shared/data/modFilSparning.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +78,9 @@ inline SettingsRecord ReadSettingsFile(const QString &folder)
     return DecodeSettingsRecord(file.readAll());
 }
 
-#include "Cp1252.h"
+#include "platform/core/Cp1252.h"
+
+using namespace klubbix;
 
 inline void TestProgramFolder::writeLanguageFile(const QStringList &lines) const
 {

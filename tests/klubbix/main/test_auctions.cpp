@@ -1,18 +1,18 @@
 // Creating, opening, deleting and renaming auctions from the main window, and
 // the hand-over between the main window and the object list window.
 
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "MainTestSupport.h"
-#include "MessageBox.h"
-#include "ProgramEnd.h"
-#include "TestEnvironment.h"
-#include "frmAddObject.h"
-#include "frmChangeAuctionName.h"
-#include "frmStart.h"
-#include "modAccessHandler.h"
-#include "modFilSparning.h"
-#include "modLang.h"
+#include "klubbix/main/frmChangeAuctionName.h"
+#include "klubbix/main/frmStart.h"
+#include "klubbix/objects/frmAddObject.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/ui/ProgramEnd.h"
+#include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,6 +29,8 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QtTest>
+
+using namespace klubbix;
 
 namespace {
 

@@ -2,17 +2,17 @@
 // "Kunder" button the customer list, "Kategorier" the categories, and the
 // "Kunder" menu the quick search (modal) and the duplicate search (beside).
 
-#include "MainTestSupport.h"
-#include "MessageBox.h"
-#include "ProgramEnd.h"
-#include "TestEnvironment.h"
-#include "frmAddKund.h"
-#include "frmKategori.h"
-#include "frmKundDubletter.h"
-#include "frmSokKund.h"
-#include "frmStart.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "klubbix/customers/frmAddKund.h"
+#include "klubbix/customers/frmKategori.h"
+#include "klubbix/customers/frmKundDubletter.h"
+#include "klubbix/customers/frmSokKund.h"
+#include "klubbix/main/frmStart.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/ui/ProgramEnd.h"
+#include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -20,6 +20,8 @@
 #include <QTimer>
 
 #include <memory>
+
+using namespace klubbix;
 
 class CustomerOpenersTest : public QObject
 {

@@ -2,16 +2,16 @@
 // banner) from given connection states, and the news panel's reactions to a
 // page that loads, one that is not found and a server that cannot be reached.
 
-#include "InternetState.h"
-#include "MainTestSupport.h"
-#include "MessageBox.h"
-#include "NewsBrowser.h"
-#include "ProgramEnd.h"
-#include "TestEnvironment.h"
-#include "frmStart.h"
-#include "modAccessHandler.h"
-#include "modFilSparning.h"
-#include "modLang.h"
+#include "klubbix/main/frmStart.h"
+#include "klubbix/main/InternetState.h"
+#include "klubbix/main/NewsBrowser.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/ui/ProgramEnd.h"
+#include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QLabel>
@@ -21,6 +21,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
+
+using namespace klubbix;
 
 namespace {
 

@@ -2,20 +2,22 @@
 // and with which arguments, the mail-out to Mailvik, the message when a
 // program is missing, and the dispatch through translated menu texts.
 
-#include "MainTestSupport.h"
-#include "MessageBox.h"
-#include "ProgramEnd.h"
-#include "TestEnvironment.h"
-#include "WidgetTestSupport.h"
-#include "frmStart.h"
-#include "modAccessHandler.h"
-#include "modFilSparning.h"
-#include "modLang.h"
+#include "klubbix/main/frmStart.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/ui/ProgramEnd.h"
+#include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
 #include <QtTest>
+
+using namespace klubbix;
 
 namespace {
 

@@ -2,19 +2,19 @@
 // sequence, the panel switch and the left menu, the layout, the web-check
 // timer, the auction list and the function map.
 
-#include "FlexGrid.h"
-#include "MainTestSupport.h"
-#include "MessageBox.h"
-#include "NewsBrowser.h"
-#include "ProgramEnd.h"
-#include "TestEnvironment.h"
-#include "Twips.h"
-#include "WidgetTestSupport.h"
-#include "frmSiteMapp.h"
-#include "frmStart.h"
-#include "modAccessHandler.h"
-#include "modFilSparning.h"
-#include "modLang.h"
+#include "klubbix/main/frmStart.h"
+#include "klubbix/main/NewsBrowser.h"
+#include "klubbix/settings/frmSiteMapp.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/ui/ProgramEnd.h"
+#include "shared/ui/Twips.h"
+#include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,6 +32,8 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+
+using namespace klubbix;
 
 namespace {
 

@@ -3,18 +3,18 @@
 // stop button, a failing search, the help icon and the double click that opens
 // the information window of the hit's own auction.
 
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "MainTestSupport.h"
-#include "MessageBox.h"
-#include "ObjectSearch.h"
-#include "TestEnvironment.h"
-#include "WidgetTestSupport.h"
-#include "frmObjektInfo.h"
-#include "frmStart.h"
-#include "modAccessHandler.h"
-#include "modFilSparning.h"
-#include "modLang.h"
+#include "klubbix/main/frmStart.h"
+#include "klubbix/objects/frmObjektInfo.h"
+#include "klubbix/objects/ObjectSearch.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+using namespace klubbix;
 
 namespace {
 

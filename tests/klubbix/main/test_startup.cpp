@@ -3,19 +3,19 @@
 // the splash window, the first-start language chooser and the manifest
 // driven in the test process.
 
-#include "MainTestSupport.h"
-#include "Manifest.h"
-#include "MessageBox.h"
-#include "OdbcDsn.h"
-#include "ProgramEnd.h"
-#include "TestEnvironment.h"
-#include "WidgetTestSupport.h"
-#include "frmShowLangShooser.h"
-#include "frmSplash.h"
-#include "frmStart.h"
-#include "modAccessHandler.h"
-#include "modFilSparning.h"
-#include "modLang.h"
+#include "klubbix/main/frmSplash.h"
+#include "klubbix/main/frmStart.h"
+#include "klubbix/settings/frmShowLangShooser.h"
+#include "platform/data/OdbcDsn.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/ui/Manifest.h"
+#include "shared/ui/ProgramEnd.h"
+#include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+using namespace klubbix;
 
 namespace {
 

@@ -3,20 +3,20 @@
 // adapter-address formatting, the Windows version rules and the version
 // window, and the about box with its three openers.
 
-#include "MainTestSupport.h"
-#include "MessageBox.h"
-#include "Numbers.h"
-#include "ProgramFolder.h"
-#include "SystemInfo.h"
-#include "TestEnvironment.h"
-#include "WidgetTestSupport.h"
-#include "frmAboutBox.h"
-#include "frmStart.h"
-#include "frmWindowVersion.h"
-#include "modAccessHandler.h"
-#include "modCheckVersions.h"
-#include "modFilSparning.h"
-#include "modLang.h"
+#include "klubbix/main/frmAboutBox.h"
+#include "klubbix/main/frmStart.h"
+#include "klubbix/main/frmWindowVersion.h"
+#include "klubbix/main/SystemInfo.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modCheckVersions.h"
+#include "shared/data/modFilSparning.h"
+#include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
+
+using namespace klubbix;
 
 // Stands in for the desktop: records what it was asked to open.
 class UrlRecorder : public QObject

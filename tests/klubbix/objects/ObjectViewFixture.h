@@ -3,22 +3,24 @@
 // put into the real database, the messages shown (and the answers given to
 // questions), the object log, and opening and closing the view.
 
-#include "Cp1252.h"
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "Schema.h"
-#include "TestEnvironment.h"
-#include "frmVisaObjekt.h"
-#include "modAccessHandler.h"
-#include "modFilSparning.h"
-#include "modLog.h"
+#include "klubbix/objects/frmVisaObjekt.h"
+#include "platform/core/Cp1252.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/data/modLog.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+
+using namespace klubbix;
 
 namespace ov {
 

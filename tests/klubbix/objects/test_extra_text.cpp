@@ -3,13 +3,13 @@
 // apostrophes, statement-like text, the empty text), and failures that must
 // lose neither the typed nor the stored text.
 
-#include "CurrentAuction.h"
-#include "MessageBox.h"
-#include "TestEnvironment.h"
-#include "WidgetTestSupport.h"
-#include "frmExtraText.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "klubbix/objects/frmExtraText.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+
+using namespace klubbix;
 
 namespace {
 

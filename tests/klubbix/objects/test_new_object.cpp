@@ -6,20 +6,20 @@
 // while typing, leaving the customer and number boxes, the description
 // proposal and the dictionary check with the add-word window.
 
-#include "Cp1252.h"
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "FocusTextBox.h"
-#include "MessageBox.h"
-#include "ObjectListGrid.h"
-#include "TestEnvironment.h"
-#include "WidgetTestSupport.h"
-#include "frmNewObject.h"
-#include "frmSaljare.h"
-#include "frmSprakLaggTill.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
-#include "modLog.h"
+#include "klubbix/customers/frmSaljare.h"
+#include "klubbix/objects/frmNewObject.h"
+#include "klubbix/objects/ObjectListGrid.h"
+#include "klubbix/settings/frmSprakLaggTill.h"
+#include "platform/core/Cp1252.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modLog.h"
+#include "shared/ui/FocusTextBox.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,6 +39,8 @@
 #include <QToolButton>
 
 #include <functional>
+
+using namespace klubbix;
 
 Q_DECLARE_METATYPE(SavedObjectRow)
 

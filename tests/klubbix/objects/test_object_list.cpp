@@ -4,19 +4,19 @@
 // reloading by hand, by language and by timer, the window's place in the
 // settings and the start of Customer.
 
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "ObjectListGrid.h"
-#include "ProgramFolder.h"
-#include "TestEnvironment.h"
-#include "WidgetTestSupport.h"
-#include "frmAddObject.h"
-#include "frmSiteMapp.h"
-#include "frmVisaObjekt.h"
-#include "modAccessHandler.h"
-#include "modFilSparning.h"
-#include "modLang.h"
+#include "klubbix/objects/frmAddObject.h"
+#include "klubbix/objects/frmVisaObjekt.h"
+#include "klubbix/objects/ObjectListGrid.h"
+#include "klubbix/settings/frmSiteMapp.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
 #include <QFile>
@@ -32,6 +32,8 @@
 
 #include <functional>
 #include <QToolBar>
+
+using namespace klubbix;
 
 namespace {
 
@@ -669,7 +671,7 @@ private Q_SLOTS:
                       dialog->close();
                   });
         w->MenuItem("cmdAndraObjektnummer")->trigger();
-        QCOMPARE(shown, QString("frmChangeObjektnr"));
+        QCOMPARE(shown, QString("klubbix::frmChangeObjektnr"));
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = ?", {kAuction, 7.0}),
                  qint64(1));
     }

@@ -3,18 +3,18 @@
 // disabled meanwhile and enabled again, and what comes back into the list's
 // grid (a new object's row, a saved object's row, an object's bid icon).
 
-#include "ObjectViewFixture.h"
-#include "WidgetTestSupport.h"
+#include "tests/klubbix/objects/ObjectViewFixture.h"
+#include "tests/support/WidgetTestSupport.h"
 
-#include "FocusTextBox.h"
-#include "ObjectListGrid.h"
-#include "frmAddKund.h"
-#include "frmAddObject.h"
-#include "frmAnbud.h"
-#include "frmNewObject.h"
-#include "frmSokning.h"
-#include "frmTelefonbud.h"
-#include "modLang.h"
+#include "klubbix/bids/frmAnbud.h"
+#include "klubbix/bids/frmTelefonbud.h"
+#include "klubbix/customers/frmAddKund.h"
+#include "klubbix/objects/frmAddObject.h"
+#include "klubbix/objects/frmNewObject.h"
+#include "klubbix/objects/frmSokning.h"
+#include "klubbix/objects/ObjectListGrid.h"
+#include "shared/core/modLang.h"
+#include "shared/ui/FocusTextBox.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -23,6 +23,8 @@
 #include <QTimer>
 
 #include <functional>
+
+using namespace klubbix;
 
 using namespace ov;
 
@@ -267,7 +269,7 @@ private Q_SLOTS:
                       dialog->close();
                   });
         w->MenuItem("mnuTelefonbud")->trigger();
-        QCOMPARE(shownClass, QString("frmTelefonbud"));
+        QCOMPARE(shownClass, QString("klubbix::frmTelefonbud"));
         QCOMPARE(shownNumber, QString("3"));
         QVERIFY(listEnabled);
         QVERIFY(w->isEnabled());
@@ -280,7 +282,7 @@ private Q_SLOTS:
                       dialog->close();
                   });
         w->MenuItem("mOm")->trigger();
-        QCOMPARE(shownClass, QString("frmAboutBox"));
+        QCOMPARE(shownClass, QString("klubbix::frmAboutBox"));
     }
 
     // Windows that take bids or objects for the open auction close with the

@@ -3,17 +3,17 @@
 // window (auction choice, wildcard option, stop button, failures) and the
 // object information window.
 
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "ObjectSearch.h"
-#include "TestEnvironment.h"
-#include "WidgetTestSupport.h"
-#include "frmObjektInfo.h"
-#include "frmSokning.h"
-#include "modAccessHandler.h"
-#include "modFilSparning.h"
-#include "modLang.h"
+#include "klubbix/objects/frmObjektInfo.h"
+#include "klubbix/objects/frmSokning.h"
+#include "klubbix/objects/ObjectSearch.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +25,8 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+
+using namespace klubbix;
 
 namespace
 {

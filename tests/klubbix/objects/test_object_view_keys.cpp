@@ -3,12 +3,12 @@
 // save question when moving; focus colours; the seller check; the settings
 // check boxes; help icons and the windows opened from the view.
 
-#include "ObjectViewFixture.h"
+#include "tests/klubbix/objects/ObjectViewFixture.h"
 
-#include "frmExtraText.h"
-#include "frmPicture.h"
-#include "frmSaljare.h"
-#include "frmSiteMapp.h"
+#include "klubbix/customers/frmSaljare.h"
+#include "klubbix/objects/frmExtraText.h"
+#include "klubbix/objects/frmPicture.h"
+#include "klubbix/settings/frmSiteMapp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +22,8 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+
+using namespace klubbix;
 
 using namespace ov;
 

@@ -3,9 +3,9 @@
 // reserve colouring, direct winning bid, transfer) and the telephone-bid
 // layer.
 
-#include "ObjectViewFixture.h"
+#include "tests/klubbix/objects/ObjectViewFixture.h"
 
-#include "modLang.h"
+#include "shared/core/modLang.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
+
+using namespace klubbix;
 
 using namespace ov;
 

@@ -3,9 +3,9 @@
 // buyer from the advance bids, the object list's row, an object deleted
 // elsewhere, the number box that only navigates, and closing.
 
-#include "ObjectViewFixture.h"
+#include "tests/klubbix/objects/ObjectViewFixture.h"
 
-#include "ObjectListGrid.h"
+#include "klubbix/objects/ObjectListGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+
+using namespace klubbix;
 
 using namespace ov;
 

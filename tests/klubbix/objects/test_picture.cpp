@@ -2,11 +2,11 @@
 // picture and its size in the status bar, and the window that opens empty
 // with the reason when there is no picture to show.
 
-#include "MessageBox.h"
-#include "ProgramFolder.h"
-#include "TestEnvironment.h"
-#include "WidgetTestSupport.h"
-#include "frmPicture.h"
+#include "klubbix/objects/frmPicture.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+using namespace klubbix;
 
 namespace {
 

@@ -3,16 +3,16 @@
 // change nothing, a vanished object is reported and rolled back, and the
 // object list is loaded again afterwards.
 
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "TestEnvironment.h"
-#include "WidgetTestSupport.h"
-#include "frmAddObject.h"
-#include "frmChangeObjektnr.h"
-#include "modAccessHandler.h"
-#include "modFilSparning.h"
-#include "modLang.h"
+#include "klubbix/objects/frmAddObject.h"
+#include "klubbix/objects/frmChangeObjektnr.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +21,8 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QTimer>
+
+using namespace klubbix;
 
 namespace {
 

@@ -2,13 +2,13 @@
 // as its caller set it, the translations without apostrophes), closing
 // without storing, and a failing insert.
 
-#include "FocusTextBox.h"
-#include "MessageBox.h"
-#include "TestEnvironment.h"
-#include "WidgetTestSupport.h"
-#include "frmSprakLaggTill.h"
-#include "modAccessHandler.h"
-#include "modLang.h"
+#include "klubbix/settings/frmSprakLaggTill.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/ui/FocusTextBox.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+
+using namespace klubbix;
 
 namespace {
 

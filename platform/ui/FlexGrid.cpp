@@ -1,0 +1,865 @@
+#include "platform/ui/FlexGrid.h"
+
+#include "platform/core/Numbers.h"
+#include "shared/ui/Twips.h"
+
+#include <QCollator>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+constexpr int kBoldRole = Qt::UserRole + 1;
+constexpr int kRowDataRole = Qt::UserRole + 2;
+
+Qt::Alignment toQtAlignment(FlexGrid::Alignment alignment)
+{
+    switch (alignment) {
+    case FlexGrid::flexAlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
+    case FlexGrid::flexAlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
+    case FlexGrid::flexAlignLeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
+    case FlexGrid::flexAlignCenterTop: return Qt::AlignHCenter | Qt::AlignTop;
+    case FlexGrid::flexAlignCenterCenter: return Qt::AlignCenter;
+    case FlexGrid::flexAlignCenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
+    case FlexGrid::flexAlignRightTop: return Qt::AlignRight | Qt::AlignTop;
+    case FlexGrid::flexAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
+    case FlexGrid::flexAlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
+    case FlexGrid::flexAlignGeneral: break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+} // namespace
+
+// Paints a cell with its column's alignment (general alignment looks at the
+// text) and its bold mark, so neither has to be stored in every cell.
+class FlexGridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit FlexGridDelegate(FlexGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = grid_->displayAlignment(index.column(), option->text);
+        if (index.data(kBoldRole).toBool()) {
+            option->font.setBold(true);
+            option->fontMetrics = QFontMetrics(option->font);
+        }
+    }
+
+private:
+    FlexGrid *grid_;
+};
+
+FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
+{
+    setItemDelegate(new FlexGridDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setCornerButtonEnabled(false);
+    QTableWidget::setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    setPalette(pal);
+    backColorFixed_ = pal.color(QPalette::Button);
+    foreColorFixed_ = pal.color(QPalette::ButtonText);
+    gridColor_ = QColor(192, 192, 192);
+
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+
+    // Header clicks are ours (see eventFilter): the header neither selects a
+    // column nor lets the user drag widths, as in the designs.
+    QHeaderView *header = horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setMinimumSectionSize(0);
+    header->setDefaultSectionSize(64);
+    header->setStretchLastSection(false);
+    header->setHighlightSections(false);
+    header->setSectionsClickable(false);
+    header->viewport()->installEventFilter(this);
+    header->viewport()->setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+
+    applyStyleSheet();
+    updateRowHeight();
+    setCols(2);
+    setRows(2);
+}
+
+FlexGrid::~FlexGrid()
+{
+    horizontalHeader()->viewport()->removeEventFilter(this);
+}
+
+// --- Layout -----------------------------------------------------------------
+
+void FlexGrid::setFormatString(const QString &format)
+{
+    formatString_ = format;
+    if (format.isEmpty())
+        return;
+    const QStringList sections = format.split(QLatin1Char('|'));
+    setCols(int(sections.size()));
+    const QFontMetrics metrics = horizontalHeader()->fontMetrics();
+    for (int c = 0; c < sections.size(); ++c) {
+        QString caption = sections.at(c);
+        Alignment alignment = flexAlignGeneral;
+        Qt::Alignment header = Qt::AlignLeft | Qt::AlignVCenter;
+        if (!caption.isEmpty()) {
+            const QChar first = caption.at(0);
+            if (first == QLatin1Char('<')) {
+                alignment = flexAlignLeftCenter;
+            } else if (first == QLatin1Char('^')) {
+                alignment = flexAlignCenterCenter;
+                header = Qt::AlignCenter;
+            } else if (first == QLatin1Char('>')) {
+                alignment = flexAlignRightCenter;
+                header = Qt::AlignRight | Qt::AlignVCenter;
+            }
+            if (first == QLatin1Char('<') || first == QLatin1Char('^') || first == QLatin1Char('>'))
+                caption.remove(0, 1);
+        }
+        headerItem(c)->setText(caption);
+        colAlignment_[c] = alignment;
+        headerAlignment_[c] = header;
+        applyHeaderAlignment(c);
+        // The caption, the section's padding and border, and a little air.
+        const int pixels = metrics.horizontalAdvance(caption) + 12;
+        setColWidthTwips(c, Twips(pixels));
+    }
+    viewport()->update();
+}
+
+int FlexGrid::rows() const
+{
+    return rowCount() + 1;
+}
+
+void FlexGrid::setRows(int rows)
+{
+    rows = std::max(rows, 1);
+    const int oldRows = this->rows();
+    if (rows == oldRows)
+        return;
+    syncing_ = true;
+    setRowCount(rows - 1);
+    syncing_ = false;
+    afterRowCountChange(oldRows);
+}
+
+int FlexGrid::cols() const
+{
+    return columnCount();
+}
+
+void FlexGrid::setCols(int cols)
+{
+    cols = std::max(cols, 0);
+    const int oldCols = columnCount();
+    if (cols == oldCols)
+        return;
+    syncing_ = true;
+    setColumnCount(cols);
+    syncing_ = false;
+    colTwips_.resize(cols);
+    colAlignment_.resize(cols);
+    headerAlignment_.resize(cols);
+    for (int c = oldCols; c < cols; ++c) {
+        colTwips_[c] = -1;
+        colAlignment_[c] = flexAlignGeneral;
+        headerAlignment_[c] = Qt::AlignLeft | Qt::AlignVCenter;
+        headerItem(c)->setText(QString());
+        applyHeaderAlignment(c);
+    }
+    clampCursor();
+    syncView();
+}
+
+bool FlexGrid::setColWidthTwips(int col, int twips)
+{
+    if (!validCol(col) || twips < 0)
+        return false;
+    colTwips_[col] = twips;
+    const int pixels = Px(twips);
+    if (pixels == 0) {
+        setColumnHidden(col, true);
+    } else {
+        setColumnHidden(col, false);
+        setColumnWidth(col, pixels);
+    }
+    return true;
+}
+
+int FlexGrid::colWidthTwips(int col) const
+{
+    if (!validCol(col))
+        return -1;
+    if (colTwips_.at(col) >= 0)
+        return colTwips_.at(col);
+    return Twips(columnWidth(col));
+}
+
+bool FlexGrid::setColAlignment(int col, Alignment alignment)
+{
+    if (!validCol(col) || alignment < flexAlignLeftTop || alignment > flexAlignGeneral)
+        return false;
+    colAlignment_[col] = alignment;
+    viewport()->update();
+    return true;
+}
+
+FlexGrid::Alignment FlexGrid::colAlignment(int col) const
+{
+    return validCol(col) ? colAlignment_.at(col) : flexAlignGeneral;
+}
+
+void FlexGrid::setRowHeightMinTwips(int twips)
+{
+    rowHeightMinTwips_ = std::max(twips, 0);
+    updateRowHeight();
+}
+
+void FlexGrid::setBackColorFixed(const QColor &color)
+{
+    backColorFixed_ = color;
+    applyStyleSheet();
+}
+
+void FlexGrid::setForeColorFixed(const QColor &color)
+{
+    foreColorFixed_ = color;
+    applyStyleSheet();
+}
+
+void FlexGrid::setGridColor(const QColor &color)
+{
+    gridColor_ = color;
+    applyStyleSheet();
+}
+
+void FlexGrid::setSelectionMode(SelectionMode mode)
+{
+    selectionMode_ = mode;
+    setSelectionBehavior(mode == flexSelectionByRow ? QAbstractItemView::SelectRows
+                                                    : QAbstractItemView::SelectItems);
+    syncView();
+}
+
+// --- Cells ------------------------------------------------------------------
+
+QString FlexGrid::textMatrix(int row, int col) const
+{
+    if (!validRow(row) || !validCol(col))
+        return QString();
+    if (row == 0) {
+        const QTableWidgetItem *header = horizontalHeaderItem(col);
+        return header ? header->text() : QString();
+    }
+    const QTableWidgetItem *cell = item(row - 1, col);
+    return cell ? cell->text() : QString();
+}
+
+bool FlexGrid::setTextMatrix(int row, int col, const QString &text)
+{
+    if (!validRow(row) || !validCol(col))
+        return false;
+    if (row == 0) {
+        headerItem(col)->setText(text);
+        return true;
+    }
+    if (QTableWidgetItem *cell = item(row - 1, col)) {
+        cell->setText(text);
+    } else if (!text.isEmpty()) {
+        // A new cell gets its text before it joins the table, so the model
+        // reports one change, not two. While painting is off nobody needs the
+        // report at all (switching it on repaints everything): a list of
+        // thousands of rows then fills without a signal per cell.
+        auto *cell = new QTableWidgetItem(text);
+        const QSignalBlocker quiet(redraw_ ? nullptr : model());
+        setItem(row - 1, col, cell);
+    }
+    return true;
+}
+
+bool FlexGrid::setRow(int row)
+{
+    if (!validRow(row))
+        return false;
+    row_ = rowSel_ = row;
+    colSel_ = col_;
+    syncView();
+    return true;
+}
+
+bool FlexGrid::setCol(int col)
+{
+    if (!validCol(col))
+        return false;
+    col_ = colSel_ = col;
+    rowSel_ = row_;
+    syncView();
+    return true;
+}
+
+bool FlexGrid::setRowSel(int row)
+{
+    if (row_ == 0 ? row != 0 : (row < 1 || row >= rows()))
+        return false;
+    rowSel_ = row;
+    syncView();
+    return true;
+}
+
+bool FlexGrid::setColSel(int col)
+{
+    if (!validCol(col))
+        return false;
+    colSel_ = col;
+    syncView();
+    return true;
+}
+
+QString FlexGrid::text() const
+{
+    return textMatrix(row_, col_);
+}
+
+bool FlexGrid::setText(const QString &text)
+{
+    return setTextMatrix(row_, col_, text);
+}
+
+bool FlexGrid::setCellBackColor(const QColor &color)
+{
+    if (!validDataCell(row_, col_))
+        return false;
+    if (QTableWidgetItem *cell = cellItem(row_, col_, color.isValid()))
+        cell->setData(Qt::BackgroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
+    return true;
+}
+
+QColor FlexGrid::cellBackColor() const
+{
+    if (row_ == 0)
+        return backColorFixed_;
+    const QTableWidgetItem *cell = cellItem(row_, col_);
+    const QVariant brush = cell ? cell->data(Qt::BackgroundRole) : QVariant();
+    return brush.isValid() ? brush.value<QBrush>().color() : palette().color(QPalette::Base);
+}
+
+bool FlexGrid::setCellForeColor(const QColor &color)
+{
+    if (!validDataCell(row_, col_))
+        return false;
+    if (QTableWidgetItem *cell = cellItem(row_, col_, color.isValid()))
+        cell->setData(Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
+    return true;
+}
+
+QColor FlexGrid::cellForeColor() const
+{
+    if (row_ == 0)
+        return foreColorFixed_;
+    const QTableWidgetItem *cell = cellItem(row_, col_);
+    const QVariant brush = cell ? cell->data(Qt::ForegroundRole) : QVariant();
+    return brush.isValid() ? brush.value<QBrush>().color() : palette().color(QPalette::Text);
+}
+
+bool FlexGrid::setCellFontBold(bool bold)
+{
+    if (!validDataCell(row_, col_))
+        return false;
+    if (QTableWidgetItem *cell = cellItem(row_, col_, bold))
+        cell->setData(kBoldRole, bold ? QVariant(true) : QVariant());
+    return true;
+}
+
+bool FlexGrid::cellFontBold() const
+{
+    const QTableWidgetItem *cell = cellItem(row_, col_);
+    return cell && cell->data(kBoldRole).toBool();
+}
+
+bool FlexGrid::setCellPicture(const QPixmap &picture)
+{
+    if (!validDataCell(row_, col_))
+        return false;
+    const QSignalBlocker quiet(redraw_ ? nullptr : model());
+    if (QTableWidgetItem *cell = cellItem(row_, col_, !picture.isNull()))
+        cell->setData(Qt::DecorationRole, picture.isNull() ? QVariant() : QVariant(picture));
+    return true;
+}
+
+QPixmap FlexGrid::cellPicture() const
+{
+    const QTableWidgetItem *cell = cellItem(row_, col_);
+    return cell ? cell->data(Qt::DecorationRole).value<QPixmap>() : QPixmap();
+}
+
+bool FlexGrid::setRowData(int row, const QVariant &value)
+{
+    if (!validDataCell(row, 0))
+        return false;
+    if (QTableWidgetItem *cell = cellItem(row, 0, value.isValid()))
+        cell->setData(kRowDataRole, value);
+    return true;
+}
+
+QVariant FlexGrid::rowData(int row) const
+{
+    const QTableWidgetItem *cell = validDataCell(row, 0) ? cellItem(row, 0) : nullptr;
+    return cell ? cell->data(kRowDataRole) : QVariant();
+}
+
+// --- Rows -------------------------------------------------------------------
+
+bool FlexGrid::addItem(const QString &tabSeparated, int index)
+{
+    return addItem(tabSeparated.split(QLatin1Char('\t')), index);
+}
+
+bool FlexGrid::addItem(const QStringList &cells, int index)
+{
+    const int oldRows = rows();
+    if (index == -1)
+        index = oldRows;
+    if (index < 1 || index > oldRows)
+        return false;
+    syncing_ = true;
+    insertRow(index - 1);
+    fillRow(index - 1, cells);
+    syncing_ = false;
+    afterRowCountChange(oldRows);
+    return true;
+}
+
+bool FlexGrid::removeItem(int row)
+{
+    if (row < 1 || row >= rows())
+        return false;
+    const int oldRows = rows();
+    syncing_ = true;
+    removeRow(row - 1);
+    syncing_ = false;
+    afterRowCountChange(oldRows);
+    return true;
+}
+
+void FlexGrid::clear()
+{
+    syncing_ = true;
+    clearContents();
+    syncing_ = false;
+    for (int c = 0; c < cols(); ++c)
+        headerItem(c)->setText(QString());
+    // Emptying the cells resets the model; the header may forget its widths.
+    for (int c = 0; c < cols(); ++c) {
+        if (colTwips_.at(c) >= 0)
+            setColWidthTwips(c, colTwips_.at(c));
+    }
+    syncView();
+}
+
+bool FlexGrid::sort(int settings)
+{
+    if (settings < flexSortGenericAscending || settings > flexSortStringDescending)
+        return false;
+    if (!validCol(col_))
+        return false;
+    const int count = rowCount();
+    if (count < 2)
+        return true;
+
+    const bool descending = settings % 2 == 0;
+    const bool numeric = settings == flexSortNumericAscending || settings == flexSortNumericDescending;
+    const bool generic = settings == flexSortGenericAscending || settings == flexSortGenericDescending;
+
+    // One key per row, worked out once: the category (generic: 0 blank,
+    // 1 number, 2 text), the value and the collation key of the text.
+    QCollator collator(QLocale(QLocale::Swedish, QLocale::Sweden));
+    collator.setCaseSensitivity(settings == flexSortStringAscending || settings == flexSortStringDescending
+                                    ? Qt::CaseSensitive
+                                    : Qt::CaseInsensitive);
+    std::vector<int> category(count, 0);
+    std::vector<double> value(count, 0.0);
+    std::vector<QCollatorSortKey> textKey;
+    if (!numeric)
+        textKey.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        const QTableWidgetItem *cell = item(r, col_);
+        const QString cellText = cell ? cell->text() : QString();
+        const std::optional<double> number = ParseSwedishNumber(cellText);
+        const bool isNumber = number.has_value();
+        value[r] = number.value_or(0.0);
+        if (generic)
+            category[r] = cellText.trimmed().isEmpty() ? 0 : (isNumber ? 1 : 2);
+        if (!numeric)
+            textKey.push_back(collator.sortKey(cellText));
+    }
+
+    auto less = [&](int a, int b) {
+        if (numeric)
+            return value[a] < value[b];
+        if (generic) {
+            if (category[a] != category[b])
+                return category[a] < category[b];
+            if (category[a] == 1)
+                return value[a] < value[b];
+            if (category[a] == 0)
+                return false;
+        }
+        return textKey[a].compare(textKey[b]) < 0;
+    };
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return descending ? less(b, a) : less(a, b);
+    });
+    if (std::is_sorted(order.begin(), order.end()))
+        return true;
+
+    // Move the cells (with their styles, pictures and row data) into the new
+    // order; the current cell keeps its row number, as in FlexGrid.
+    const int columns = cols();
+    std::vector<QTableWidgetItem *> cells(size_t(count) * columns, nullptr);
+    const bool wasEnabled = updatesEnabled();
+    setUpdatesEnabled(false);
+    syncing_ = true;
+    for (int r = 0; r < count; ++r) {
+        for (int c = 0; c < columns; ++c)
+            cells[size_t(r) * columns + c] = takeItem(r, c);
+    }
+    for (int r = 0; r < count; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            if (QTableWidgetItem *cell = cells[size_t(order[r]) * columns + c])
+                setItem(r, c, cell);
+        }
+    }
+    syncing_ = false;
+    setUpdatesEnabled(wasEnabled);
+    syncView();
+    return true;
+}
+
+int FlexGrid::findRow(const QString &text, int col, int fromRow) const
+{
+    if (!validCol(col))
+        return -1;
+    for (int r = std::max(fromRow, 1); r < rows(); ++r) {
+        if (textMatrix(r, col) == text)
+            return r;
+    }
+    return -1;
+}
+
+void FlexGrid::setRedraw(bool redraw)
+{
+    if (redraw == redraw_)
+        return;
+    redraw_ = redraw;
+    setUpdatesEnabled(redraw);
+    if (redraw) {
+        if (viewOutOfDate_)
+            syncView();
+        viewport()->update();
+    }
+}
+
+// --- Events -----------------------------------------------------------------
+
+void FlexGrid::keyPressEvent(QKeyEvent *event)
+{
+    int key = event->key();
+    if (key == Qt::Key_Enter)
+        key = Qt::Key_Return;
+    emit KeyDown(key, event->modifiers());
+    switch (key) {
+    case Qt::Key_Return:
+        event->accept();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        QTableWidget::keyPressEvent(event);
+        return;
+    default:
+        // No type-to-search and no editing: other keys go on to the window.
+        event->ignore();
+        return;
+    }
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const int row = index.isValid() ? index.row() + 1 : -1;
+    const int col = index.isValid() ? index.column() : -1;
+    updateMouseCell(row, col);
+    afterDoubleClick_ = false;
+    pressRow_ = row;
+    pressCol_ = col;
+    // Only the left button moves the cursor; a right click leaves it where it
+    // is for the pop-up menu to act on.
+    if (event->button() == Qt::LeftButton && index.isValid())
+        QTableWidget::mousePressEvent(event);
+    else
+        event->accept();
+    emit MouseDown(event->button(), event->modifiers(), event->globalPosition().toPoint());
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableWidget::mouseReleaseEvent(event);
+    const bool click = event->button() == Qt::LeftButton && !afterDoubleClick_ && pressRow_ >= 1;
+    afterDoubleClick_ = false;
+    pressRow_ = pressCol_ = -1;
+    if (click)
+        emit Click();
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    const QModelIndex index = indexAt(event->position().toPoint());
+    updateMouseCell(index.isValid() ? index.row() + 1 : -1, index.isValid() ? index.column() : -1);
+    event->accept();
+    if (index.isValid()) {
+        afterDoubleClick_ = true;
+        emit DblClick();
+    }
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    updateMouseCell(index.isValid() ? index.row() + 1 : -1, index.isValid() ? index.column() : -1);
+    QTableWidget::mouseMoveEvent(event);
+    emit MouseMove(event->buttons(), event->modifiers());
+}
+
+bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != horizontalHeader()->viewport())
+        return QTableWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const int section = headerSectionAt(mouse->position().toPoint());
+        updateMouseCell(section >= 0 ? 0 : -1, section);
+        afterDoubleClick_ = false;
+        pressRow_ = section >= 0 ? 0 : -1;
+        pressCol_ = section;
+        emit MouseDown(mouse->button(), mouse->modifiers(), mouse->globalPosition().toPoint());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const bool click = mouse->button() == Qt::LeftButton && !afterDoubleClick_ && pressRow_ == 0
+                           && validCol(pressCol_);
+        const int col = pressCol_;
+        afterDoubleClick_ = false;
+        pressRow_ = pressCol_ = -1;
+        if (click) {
+            setCol(col);
+            emit Click();
+        }
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const int section = headerSectionAt(mouse->position().toPoint());
+        updateMouseCell(section >= 0 ? 0 : -1, section);
+        if (mouse->button() == Qt::LeftButton && section >= 0) {
+            afterDoubleClick_ = true;
+            emit DblClick();
+        }
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const int section = headerSectionAt(mouse->position().toPoint());
+        updateMouseCell(section >= 0 ? 0 : -1, section);
+        emit MouseMove(mouse->buttons(), mouse->modifiers());
+        return false;
+    }
+    default:
+        return QTableWidget::eventFilter(watched, event);
+    }
+}
+
+void FlexGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableWidget::currentChanged(current, previous);
+    if (syncing_ || !current.isValid())
+        return;
+    row_ = rowSel_ = current.row() + 1;
+    col_ = colSel_ = current.column();
+}
+
+void FlexGrid::changeEvent(QEvent *event)
+{
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateRowHeight();
+}
+
+// --- Helpers ----------------------------------------------------------------
+
+QTableWidgetItem *FlexGrid::cellItem(int row, int col, bool create)
+{
+    QTableWidgetItem *cell = item(row - 1, col);
+    if (!cell && create) {
+        cell = new QTableWidgetItem;
+        setItem(row - 1, col, cell);
+    }
+    return cell;
+}
+
+const QTableWidgetItem *FlexGrid::cellItem(int row, int col) const
+{
+    if (!validDataCell(row, col))
+        return nullptr;
+    return item(row - 1, col);
+}
+
+QTableWidgetItem *FlexGrid::headerItem(int col)
+{
+    QTableWidgetItem *header = horizontalHeaderItem(col);
+    if (!header) {
+        // Without an item of its own the header would show column numbers.
+        header = new QTableWidgetItem;
+        setHorizontalHeaderItem(col, header);
+    }
+    return header;
+}
+
+void FlexGrid::fillRow(int dataRow, const QStringList &cells)
+{
+    const int count = std::min(int(cells.size()), cols());
+    for (int c = 0; c < count; ++c) {
+        if (!cells.at(c).isEmpty())
+            setItem(dataRow, c, new QTableWidgetItem(cells.at(c)));
+    }
+}
+
+void FlexGrid::afterRowCountChange(int oldRows)
+{
+    // With its first data row the grid gets a current data row, as FlexGrid's
+    // cursor never rests on the header while there are rows to rest on.
+    if (oldRows <= 1 && rows() > 1 && row_ == 0)
+        row_ = rowSel_ = 1;
+    clampCursor();
+    syncView();
+}
+
+void FlexGrid::clampCursor()
+{
+    const int lastRow = rows() - 1;
+    const int lastCol = std::max(cols() - 1, 0);
+    row_ = std::clamp(row_, 0, lastRow);
+    rowSel_ = row_ == 0 ? 0 : std::clamp(rowSel_, 1, lastRow);
+    col_ = std::clamp(col_, 0, lastCol);
+    colSel_ = std::clamp(colSel_, 0, lastCol);
+}
+
+// The view shows the cursor and the selected range once control returns to
+// the event loop: a list filled row by row then lays itself out once, not
+// after every row.
+void FlexGrid::syncView()
+{
+    viewOutOfDate_ = true;
+    if (!redraw_ || syncQueued_)
+        return;
+    syncQueued_ = true;
+    QMetaObject::invokeMethod(this, &FlexGrid::showCursor, Qt::QueuedConnection);
+}
+
+void FlexGrid::showCursor()
+{
+    syncQueued_ = false;
+    QItemSelectionModel *selection = selectionModel();
+    if (!viewOutOfDate_ || !redraw_ || !selection)
+        return;
+    viewOutOfDate_ = false;
+    syncing_ = true;
+    if (row_ >= 1 && validCol(col_)) {
+        selection->setCurrentIndex(model()->index(row_ - 1, col_), QItemSelectionModel::NoUpdate);
+        const int top = std::min(row_, rowSel_) - 1;
+        const int bottom = std::max(row_, rowSel_) - 1;
+        const int left = std::min(col_, colSel_);
+        const int right = std::max(col_, colSel_);
+        QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+        if (selectionMode_ == flexSelectionByRow)
+            flags |= QItemSelectionModel::Rows;
+        selection->select(QItemSelection(model()->index(top, left), model()->index(bottom, right)), flags);
+    } else {
+        selection->clearSelection();
+        selection->clearCurrentIndex();
+    }
+    syncing_ = false;
+}
+
+void FlexGrid::updateRowHeight()
+{
+    const int fontHeight = fontMetrics().height() + 4;
+    const int minimum = Px(rowHeightMinTwips_);
+    verticalHeader()->setDefaultSectionSize(std::max(fontHeight, minimum));
+}
+
+void FlexGrid::applyStyleSheet()
+{
+    const QString grid = gridColor_.name();
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }"
+                                 "QHeaderView::section { background-color: %2; color: %3;"
+                                 " border: none; border-right: 1px solid %1; border-bottom: 1px solid %1;"
+                                 " padding: 0px 3px; }")
+                      .arg(grid, backColorFixed_.name(), foreColorFixed_.name()));
+}
+
+void FlexGrid::applyHeaderAlignment(int col)
+{
+    headerItem(col)->setTextAlignment(headerAlignment_.at(col));
+}
+
+Qt::Alignment FlexGrid::displayAlignment(int col, const QString &text) const
+{
+    const Alignment alignment = validCol(col) ? colAlignment_.at(col) : flexAlignGeneral;
+    if (alignment == flexAlignGeneral)
+        return IsSwedishNumber(text) ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter);
+    return toQtAlignment(alignment);
+}
+
+void FlexGrid::updateMouseCell(int row, int col)
+{
+    mouseRow_ = row;
+    mouseCol_ = col;
+}
+
+int FlexGrid::headerSectionAt(const QPoint &pos) const
+{
+    return horizontalHeader()->logicalIndexAt(pos);
+}

@@ -1,0 +1,271 @@
+#pragma once
+// The grid of every list in the system (objects, auctions, customers, bids,
+// payments, search results, display screens). It offers the operations of the
+// FlexGrid control the windows were designed around, under the same names, so
+// that a window's grid code reads like its design.
+//
+// Numbering is FlexGrid's: row 0 is the one fixed header row (shown as the
+// table's horizontal header, so it stays in view while the rows scroll); data
+// rows are 1 .. rows() - 1; columns are 0 .. cols() - 1; there is no fixed
+// column. Do not mix in QTableWidget's own item API: its rows are 0-based
+// data rows.
+//
+// The current cell (row(), col()) is the cursor of the Cell* properties, as in
+// FlexGrid: setRow()/setCol() choose the cell that text(), setCellBackColor(),
+// setCellPicture() ... work on. A user's click or arrow key moves it too. The
+// view shows a cursor set by code when control returns to the event loop, so
+// that filling a list row by row does not lay the view out after every row.
+//
+// Setters that take a row or column return false and change nothing when it is
+// out of range (FlexGrid raises "invalid row"/"subscript out of range" there);
+// getters then return an empty text. Cells are never editable by the user.
+
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <QTableWidget>
+#include <QVariant>
+#include <QVector>
+
+class FlexGrid : public QTableWidget
+{
+    Q_OBJECT
+public:
+    // FlexGrid's alignment codes (ColAlignment). General: text to the left,
+    // a cell that reads as a number to the right; vertically centred.
+    enum Alignment {
+        flexAlignLeftTop = 0,
+        flexAlignLeftCenter = 1,
+        flexAlignLeftBottom = 2,
+        flexAlignCenterTop = 3,
+        flexAlignCenterCenter = 4,
+        flexAlignCenterBottom = 5,
+        flexAlignRightTop = 6,
+        flexAlignRightCenter = 7,
+        flexAlignRightBottom = 8,
+        flexAlignGeneral = 9,
+    };
+    Q_ENUM(Alignment)
+
+    // FlexGrid's sort codes, as the windows keep them in their sort-mode
+    // variables. Rows are compared on the current column only; rows that
+    // compare equal keep their order.
+    //  Generic: blank cells first, then cells that read as numbers (by value),
+    //    then other text (Swedish alphabetical order, letter case ignored);
+    //    descending turns groups and values the other way round.
+    //  Numeric: every cell by its value; a cell that is not a number counts
+    //    as 0.
+    //  String: Swedish alphabetical order (å ä ö after z), with or without
+    //    regard to letter case.
+    // "Reads as a number" is the system's Swedish number form (IsSwedishNumber
+    // in Numbers.h): decimal comma ("10,1" is ten point one), blanks between
+    // groups of three ("1 200"), blanks around ignored; "10.1" is text.
+    enum SortSettings {
+        flexSortNone = 0,
+        flexSortGenericAscending = 1,
+        flexSortGenericDescending = 2,
+        flexSortNumericAscending = 3,
+        flexSortNumericDescending = 4,
+        flexSortStringNoCaseAscending = 5,
+        flexSortStringNoCaseDescending = 6,
+        flexSortStringAscending = 7,
+        flexSortStringDescending = 8,
+    };
+    Q_ENUM(SortSettings)
+
+    enum SelectionMode {
+        flexSelectionFree = 0,  // the current cell is selected
+        flexSelectionByRow = 1, // the whole row of the current cell is selected
+    };
+    Q_ENUM(SelectionMode)
+
+
+    // A new grid has FlexGrid's design defaults: 2 rows (header and one empty
+    // row) and 2 columns.
+    explicit FlexGrid(QWidget *parent = nullptr);
+    ~FlexGrid() override;
+
+    // --- Layout -------------------------------------------------------------
+
+    // FormatString: the header captions separated by "|". Sets cols() to the
+    // number of captions, writes them into row 0 exactly as given (blanks
+    // beside the bars stay part of the captions), sizes each column to its
+    // caption, and gives each column its alignment: a leading "<", "^" or ">"
+    // (removed from the caption) aligns the column and its header left,
+    // centre or right; without one the column is general and its header left.
+    void setFormatString(const QString &format);
+    QString formatString() const { return formatString_; }
+
+    int rows() const;                  // header included
+    void setRows(int rows);            // at least 1; new rows are empty
+    int cols() const;
+    void setCols(int cols);
+    int fixedRows() const { return 1; }
+    int fixedCols() const { return 0; }
+
+    // Column width in twips; 0 hides the column (its cells still hold text).
+    bool setColWidthTwips(int col, int twips);
+    int colWidthTwips(int col) const;  // -1 when col is out of range
+    bool setColAlignment(int col, Alignment alignment);
+    Alignment colAlignment(int col) const;
+    // Minimum height of every row (RowHeightMin); 0 gives the font's height.
+    void setRowHeightMinTwips(int twips);
+    int rowHeightMinTwips() const { return rowHeightMinTwips_; }
+
+    // Colours of the header row (BackColorFixed, ForeColorFixed) and of the
+    // lines between cells (GridColor).
+    void setBackColorFixed(const QColor &color);
+    QColor backColorFixed() const { return backColorFixed_; }
+    void setForeColorFixed(const QColor &color);
+    QColor foreColorFixed() const { return foreColorFixed_; }
+    void setGridColor(const QColor &color);
+    QColor gridColor() const { return gridColor_; }
+
+    void setSelectionMode(SelectionMode mode);
+    SelectionMode selectionMode() const { return selectionMode_; }
+
+    // --- Cells --------------------------------------------------------------
+
+    QString textMatrix(int row, int col) const;
+    bool setTextMatrix(int row, int col, const QString &text);
+
+    // The current cell (Row, Col). Setting either also collapses the selection
+    // to that cell (RowSel = Row, ColSel = Col), as FlexGrid does.
+    int row() const { return row_; }
+    bool setRow(int row);
+    int col() const { return col_; }
+    bool setCol(int col);
+    // The other corner of the selected range; code may widen the selection
+    // from the current cell to (rowSel, colSel).
+    int rowSel() const { return rowSel_; }
+    bool setRowSel(int row);
+    int colSel() const { return colSel_; }
+    bool setColSel(int col);
+
+    // Text and style of the current cell. Styles apply to data rows only
+    // (the header row has the fixed colours); setters return false otherwise.
+    QString text() const;
+    bool setText(const QString &text);
+    // An invalid colour returns the cell to the grid's default.
+    bool setCellBackColor(const QColor &color);
+    QColor cellBackColor() const;      // the colour shown (default white)
+    bool setCellForeColor(const QColor &color);
+    QColor cellForeColor() const;      // the colour shown (default black)
+    bool setCellFontBold(bool bold);
+    bool cellFontBold() const;
+    // A picture drawn at its own size at the left of the cell, beside the
+    // text; a null pixmap removes it.
+    bool setCellPicture(const QPixmap &picture);
+    QPixmap cellPicture() const;
+
+    // A hidden value carried with a data row (RowData); it moves with the row
+    // when rows are sorted, inserted or removed.
+    bool setRowData(int row, const QVariant &value);
+    QVariant rowData(int row) const;
+
+    // --- Rows ---------------------------------------------------------------
+
+    // AddItem: a new data row from text whose cells are separated by tab
+    // characters (cells beyond cols() are dropped), at the end or before data
+    // row `index` (1 .. rows()). False, and nothing added, for any other index.
+    bool addItem(const QString &tabSeparated, int index = -1);
+    // The same with the cells given one by one, for texts that may hold tabs.
+    bool addItem(const QStringList &cells, int index = -1);
+    // RemoveItem: removes data row `row`. Unlike FlexGrid, the last data row
+    // can be removed too (the grid then shows only its header).
+    bool removeItem(int row);
+    // Clear: empties every cell, the header row included, and drops all cell
+    // styles, pictures and row data; rows(), cols() and the widths stay.
+    void clear();
+
+    // Sort: reorders all data rows on the current column. Returns false for
+    // an unknown code or when there is no current column.
+    bool sort(int settings);
+
+    // First data row at or after `fromRow` whose cell in `col` equals `text`
+    // exactly; -1 when none.
+    int findRow(const QString &text, int col = 0, int fromRow = 1) const;
+
+    // Redraw: false stops painting while a list is filled (one repaint when
+    // it is switched on again).
+    void setRedraw(bool redraw);
+    bool redraw() const { return redraw_; }
+
+    // Cell under the mouse at its last move or press over the grid (MouseRow,
+    // MouseCol): row 0 is the header; -1 when it was outside every cell.
+    int mouseRow() const { return mouseRow_; }
+    int mouseCol() const { return mouseCol_; }
+
+signals:
+    // Click: the left button was released over the cell (or header cell) it
+    // was pressed on. A click on a data cell has made it current first; a
+    // click on a header cell makes its column current and leaves the row.
+    // A double click gives Click once, then DblClick.
+    void Click();
+    void DblClick();
+    // A key pressed while the grid has the focus, before the grid moves its
+    // cursor. Enter arrives as Qt::Key_Return (keypad Enter included) and
+    // goes no further than the grid.
+    void KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // A mouse button pressed over the grid; only the left button moves the
+    // current cell. `globalPos` is where a pop-up menu belongs.
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &globalPos);
+    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class FlexGridDelegate;
+
+    bool validRow(int row) const { return row >= 0 && row < rows(); }
+    bool validCol(int col) const { return col >= 0 && col < cols(); }
+    bool validDataCell(int row, int col) const { return row >= 1 && row < rows() && validCol(col); }
+    QTableWidgetItem *cellItem(int row, int col, bool create);
+    const QTableWidgetItem *cellItem(int row, int col) const;
+    QTableWidgetItem *headerItem(int col);
+    void fillRow(int dataRow, const QStringList &cells);
+    void afterRowCountChange(int oldRows);
+    void clampCursor();
+    void syncView();
+    void showCursor();
+    void updateRowHeight();
+    void applyStyleSheet();
+    void applyHeaderAlignment(int col);
+    Qt::Alignment displayAlignment(int col, const QString &text) const;
+    void updateMouseCell(int row, int col);
+    int headerSectionAt(const QPoint &pos) const;
+
+    QString formatString_;
+    QVector<int> colTwips_;
+    QVector<Alignment> colAlignment_;
+    QVector<Qt::Alignment> headerAlignment_;
+    int rowHeightMinTwips_ = 0;
+    QColor backColorFixed_;
+    QColor foreColorFixed_;
+    QColor gridColor_;
+    SelectionMode selectionMode_ = flexSelectionFree;
+
+    int row_ = 1;
+    int col_ = 0;
+    int rowSel_ = 1;
+    int colSel_ = 0;
+    bool syncing_ = false;
+    bool redraw_ = true;
+    bool viewOutOfDate_ = false;
+    bool syncQueued_ = false;
+
+    int mouseRow_ = -1;
+    int mouseCol_ = -1;
+    int pressRow_ = -1;
+    int pressCol_ = -1;
+    bool afterDoubleClick_ = false;
+};

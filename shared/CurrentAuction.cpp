@@ -1,9 +1,0 @@
-#include "CurrentAuction.h"
-
-QString gblCurrentAuction;
-QString gblCurrentAuctionDate;
-qint16 gblVatFree = 0;
-QString gblVatPercent;
-QString gblHammerFee;
-QString gblBuyerFeePercent;
-double gblCurrentObjectNumber = 0;

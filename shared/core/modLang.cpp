@@ -1,0 +1,123 @@
+#include "shared/core/modLang.h"
+
+#include "platform/core/Cp1252.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+bool gblTranslationOn = false;
+qint16 gblLanguageIndex = 1;
+QList<TranslationRow> gblTranslationTable;
+TranslationRule gblTranslationRule = TranslationRule::MainProgram;
+
+namespace {
+
+const QString kCellSeparator = QStringLiteral("#*#");
+
+// Blanks are spaces only: tabs and other white space are part of a text.
+QString Trimmed(const QString &text)
+{
+    return TrimPlainBlanks(text).toString();
+}
+
+// A cell as stored: trimmed of blanks first, then every line feed removed
+// (the LF of each CR LF stays at the start of the next line).
+QString StoredCell(QStringView cell)
+{
+    QString stored = TrimPlainBlanks(cell).toString();
+    stored.remove(u'\n');
+    return stored;
+}
+
+// Lines end at every CR; a file with LF-only line ends is one single line.
+QStringList SplitLines(const QString &content)
+{
+    return content.split(u'\r');
+}
+
+// Column of the chosen language; an index outside 1..11 counts as Swedish.
+int ChosenColumn()
+{
+    if (gblLanguageIndex < 1 || gblLanguageIndex > kTranslationColumns)
+        return 0;
+    return gblLanguageIndex - 1;
+}
+
+QString Lookup(const QString &text, TranslationRule rule)
+{
+    if (!gblTranslationOn)
+        return text;
+    const int column = ChosenColumn();
+    for (const TranslationRow &row : gblTranslationTable) {
+        if (TrimPlainBlanks(row[0]) != QStringView(text))
+            continue;
+        const QString cell = Trimmed(row[column]);
+        if (cell.isEmpty() && rule == TranslationRule::MainProgram)
+            return text;
+        return cell;
+    }
+    return text;
+}
+
+
+} // namespace
+
+QString Translate(const QString &text)
+{
+    return Lookup(text, gblTranslationRule);
+}
+
+QString TranslateCompanion(const QString &text)
+{
+    return Lookup(text, TranslationRule::CompanionProgram);
+}
+
+void LoadTranslations()
+{
+    if (!gblTranslationOn)
+        return;
+    // A missing or unreadable file reads as the empty text: an empty table,
+    // so every text comes back unchanged.
+    const QString content = ReadLanguageFile();
+    const QStringList lines = content.isEmpty() ? QStringList() : SplitLines(content);
+    QList<TranslationRow> table(lines.size());
+    for (qsizetype line = 2; line < lines.size(); ++line) {
+        const QList<QStringView> cells = QStringView(lines[line]).split(kCellSeparator);
+        TranslationRow &row = table[line - 2];
+        // A line with more cells than the table has columns keeps its first
+        // eleven; the rest is ignored.
+        for (qsizetype cell = 0; cell < cells.size() && cell < kTranslationColumns; ++cell)
+            row[cell] = StoredCell(cells[cell]);
+    }
+    gblTranslationTable = std::move(table);
+}
+
+QStringList GetLanguageNames()
+{
+    const QStringList lines = SplitLines(ReadLanguageFile());
+    if (lines.size() < 2)
+        return {};
+    QStringList names = lines[1].split(kCellSeparator);
+    // The LF of the line end before line 2 starts the first name.
+    if (names[0].startsWith(u'\n'))
+        names[0].remove(0, 1);
+    return names;
+}
+
+QString GetLanguageName(qint16 position)
+{
+    const QStringList names = GetLanguageNames();
+    if (position < 0 || position >= names.size())
+        return QString();
+    return names[position];
+}
+
+QString ReadLanguageFile()
+{
+    QFile file(ProgramFolder() + QStringLiteral("/lang.sav"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return FromCp1252(file.readAll());
+}

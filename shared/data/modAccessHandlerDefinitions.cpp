@@ -1,0 +1,294 @@
+// Table and column definitions for the schema upgrade, and the engine's
+// version. This is maintenance code: it asks SQLite itself which tables and
+// columns exist (sqlite_master, pragma_table_info) instead of probing with a
+// query that may fail for other reasons.
+
+#include "shared/data/modAccessHandler.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+// The engine's own words when it gave any ("[SQLite]view "x" already exists (1)").
+QString engineError(const QSqlQuery &query)
+{
+    const QSqlError error = query.lastError();
+    const QString engine = error.databaseText().trimmed();
+    return engine.isEmpty() ? error.text().trimmed() : engine;
+}
+
+// Names reach the statement text only after IsPlainIdentifier; quoting keeps
+// SQLite from reading one as a keyword.
+QString quotedName(const QString &name)
+{
+    QString inner = name;
+    inner.replace('"', QLatin1String("\"\""));
+    return '"' + inner + '"';
+}
+
+// The stored spelling of `wanted` among `names`: the exact one if there is
+// one, otherwise the first that differs only in case (å, ä, ö included;
+// SQLite itself folds only ASCII letters in names). Empty when none.
+QString storedName(const QStringList &names, const QString &wanted)
+{
+    if (names.contains(wanted, Qt::CaseSensitive))
+        return wanted;
+    for (const QString &name : names)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return name;
+    return {};
+}
+
+bool needConnection(QString *error)
+{
+    if (IsDatabaseOpen() && gblConnection().isOpen())
+        return true;
+    return fail(error, QStringLiteral("Ingen förbindelse med databasen."));
+}
+
+bool tableNames(QStringList *names, QString *error)
+{
+    QSqlQuery query(gblConnection());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        return fail(error, engineError(query));
+    while (query.next())
+        names->append(query.value(0).toString());
+    return true;
+}
+
+bool columnNames(const QString &table, QStringList *names, QString *error)
+{
+    QSqlQuery query(gblConnection());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    query.addBindValue(table);
+    if (!query.exec())
+        return fail(error, engineError(query));
+    while (query.next())
+        names->append(query.value(0).toString());
+    return true;
+}
+
+// The stored name of `table`, or the empty text with *error set when the list
+// could not be read (*error stays empty when the table simply is not there).
+QString findTable(const QString &table, QString *error)
+{
+    QStringList tables;
+    if (!tableNames(&tables, error))
+        return {};
+    return storedName(tables, table);
+}
+
+// The column clause for ALTER TABLE ADD COLUMN and CREATE TABLE.
+bool columnClause(const FieldDefinition &field, QString *clause, QString *error)
+{
+    if (!IsPlainIdentifier(field.name))
+        return fail(error, QStringLiteral("Ogiltigt kolumnnamn: %1").arg(field.name));
+    bool isNumber = false;
+    const int code = field.typeCode.trimmed().toInt(&isNumber);
+    if (field.size < 0 || field.size > 255)
+        return fail(error, QStringLiteral("Ogiltig storlek %1 för kolumnen %2").arg(field.size).arg(field.name));
+
+    QString type;
+    bool sized = false;      // the size limits the length
+    bool textual = false;    // AllowZeroLength applies
+    switch (isNumber ? code : -1) {
+    case kFieldInteger:
+    case kFieldLong:
+        type = QStringLiteral("INTEGER");
+        break;
+    case kFieldDouble:
+        type = QStringLiteral("REAL");
+        break;
+    case kFieldDate:
+        type = QStringLiteral("TEXT");
+        sized = true;
+        break;
+    case kFieldText:
+        type = QStringLiteral("TEXT");
+        sized = textual = true;
+        break;
+    case kFieldMemo:
+        type = QStringLiteral("TEXT");
+        textual = true;
+        break;
+    default:
+        return fail(error, QStringLiteral("Okänd kolumntyp %1 för kolumnen %2").arg(field.typeCode, field.name));
+    }
+
+    const QString name = quotedName(field.name.toUpper());
+    QString sql = name + ' ' + type;
+    if (sized && field.size > 0)
+        sql += QStringLiteral("(%1)").arg(field.size);
+    if (field.required)
+        sql += QStringLiteral(" NOT NULL");
+    if (sized && field.size > 0)
+        sql += QStringLiteral(" CHECK(length(%1) <= %2)").arg(name).arg(field.size);
+    if (textual && !field.allowZeroLength)
+        sql += QStringLiteral(" CHECK(%1 <> '')").arg(name);
+    *clause = sql;
+    return true;
+}
+
+} // namespace
+
+bool AddFieldIfMissing(const QString &column, const QString &typeCode, int size, bool required,
+                       bool allowZeroLength, const QString &firstRowValue, const QString &table,
+                       QString *error)
+{
+    if (!needConnection(error))
+        return false;
+    if (!IsPlainIdentifier(table))
+        return fail(error, QStringLiteral("Ogiltigt tabellnamn: %1").arg(table));
+    QString clause;
+    if (!columnClause(FieldDefinition{column, typeCode, size, required, allowZeroLength}, &clause, error))
+        return false;
+
+    QString listError;
+    const QString stored = findTable(table, &listError);
+    if (stored.isEmpty())
+        return fail(error, listError.isEmpty() ? QStringLiteral("Tabellen %1 finns inte.").arg(table) : listError);
+    QStringList columns;
+    if (!columnNames(stored, &columns, error))
+        return false;
+    if (!storedName(columns, column).isEmpty())
+        return true;
+
+    QSqlQuery query(gblConnection());
+    if (!query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quotedName(stored), clause)))
+        return fail(error, engineError(query));
+    if (firstRowValue.isEmpty())
+        return true;
+
+    // Only the first row (in stored order) gets the value; an empty table has
+    // no row to give it to, which is no failure.
+    const QString t = quotedName(stored);
+    query.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT min(rowid) FROM %1)")
+                      .arg(t, quotedName(column.toUpper())));
+    query.addBindValue(firstRowValue);
+    if (!query.exec())
+        return fail(error, engineError(query));
+    return true;
+}
+
+bool CreateTableIfMissing(const QString &table, const QList<FieldDefinition> &columns, QString *error)
+{
+    if (!needConnection(error))
+        return false;
+    if (!IsPlainIdentifier(table))
+        return fail(error, QStringLiteral("Ogiltigt tabellnamn: %1").arg(table));
+    if (columns.isEmpty())
+        return fail(error, QStringLiteral("Tabellen %1 har inga kolumner.").arg(table));
+
+    QString listError;
+    if (!findTable(table, &listError).isEmpty())
+        return true;
+    if (!listError.isEmpty())
+        return fail(error, listError);
+
+    QStringList clauses;
+    QStringList names;
+    for (const FieldDefinition &field : columns) {
+        QString clause;
+        if (!columnClause(field, &clause, error))
+            return false;
+        if (!storedName(names, field.name).isEmpty())
+            return fail(error, QStringLiteral("Kolumnen %1 finns två gånger.").arg(field.name));
+        names << field.name;
+        clauses << clause;
+    }
+    QSqlQuery query(gblConnection());
+    if (!query.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedName(table), clauses.join(QLatin1String(", ")))))
+        return fail(error, engineError(query));
+    return true;
+}
+
+bool DropColumn(const QString &table, const QString &column, QString *error)
+{
+    if (!needConnection(error))
+        return false;
+    if (!IsPlainIdentifier(table) || !IsPlainIdentifier(column))
+        return fail(error, QStringLiteral("Ogiltigt namn: %1.%2").arg(table, column));
+
+    QString listError;
+    const QString storedTable = findTable(table, &listError);
+    if (!listError.isEmpty())
+        return fail(error, listError);
+    if (storedTable.isEmpty())
+        return true;
+    QStringList columns;
+    if (!columnNames(storedTable, &columns, error))
+        return false;
+    const QString storedColumn = storedName(columns, column);
+    if (storedColumn.isEmpty())
+        return true;
+
+    QSqlQuery query(gblConnection());
+    if (!query.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quotedName(storedTable), quotedName(storedColumn))))
+        return fail(error, engineError(query));
+    return true;
+}
+
+QString GetDatabaseVersion()
+{
+    if (!IsDatabaseOpen() || !gblConnection().isOpen())
+        return QStringLiteral("0");
+    QSqlQuery query(gblConnection());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT sqlite_version()")) || !query.next())
+        return QStringLiteral("0");
+    const QString version = query.value(0).toString().trimmed();
+    return version.isEmpty() ? QStringLiteral("0") : version;
+}
+
+bool InsertRowIfEmpty(const QString &table, const QStringList &columns, const QStringList &values,
+                      QString *error)
+{
+    if (!needConnection(error))
+        return false;
+    if (!IsPlainIdentifier(table))
+        return fail(error, QStringLiteral("Ogiltigt tabellnamn: %1").arg(table));
+    if (columns.isEmpty() || columns.size() != values.size())
+        return fail(error, QStringLiteral("Raden till %1 har fel antal värden.").arg(table));
+    QStringList quotedColumns;
+    for (const QString &column : columns) {
+        if (!IsPlainIdentifier(column))
+            return fail(error, QStringLiteral("Ogiltigt kolumnnamn: %1").arg(column));
+        quotedColumns << quotedName(column);
+    }
+
+    QString listError;
+    const QString stored = findTable(table, &listError);
+    if (stored.isEmpty())
+        return fail(error, listError.isEmpty() ? QStringLiteral("Tabellen %1 finns inte.").arg(table) : listError);
+
+    QSqlQuery query(gblConnection());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(quotedName(stored))) || !query.next())
+        return fail(error, engineError(query));
+    const bool hasRow = query.value(0).toInt() != 0;
+    query.finish();
+    if (hasRow)
+        return true;
+
+    QStringList marks;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        marks << QStringLiteral("?");
+    query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quotedName(stored), quotedColumns.join(','), marks.join(',')));
+    for (const QString &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        return fail(error, engineError(query));
+    return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The settings file: the settings record (SettingsRecord.h) at the start of
+// "auktion.sav" in the database folder, loaded into the program's copy and
+// written back whole after a change.
+
+#include "shared/core/Money.h"
+#include "shared/core/SettingsRecord.h"
+
+#include <QString>
+
+// The program's copy of the settings record.
+extern SettingsRecord gblSettings;
+
+// The database folder (without a trailing "/"); empty when no connection is
+// open, so the connection must be open before LoadSettings.
+QString GetSettingsFolder();
+
+// Opens "auktion.sav" in GetSettingsFolder() (created empty when missing; kept
+// open for SaveSettings, replacing a file opened earlier) and reads record 1
+// into gblSettings. A short or empty file gives 0 and the empty text for every
+// field not in it. False on failure (no connection, the file cannot be opened
+// or read); SettingsErrorString() then says why and gblSettings is unchanged.
+bool LoadSettings(int recordLength = kSettingsRecordLength);
+// Writes gblSettings as record 1 through the file the latest LoadSettings
+// opened, whole, at offset 0, and flushes. False on failure (nothing loaded,
+// write error).
+bool SaveSettings();
+// Why the latest LoadSettings/SaveSettings failed.
+QString SettingsErrorString();
+
+// The same on an explicit file, for programs and tests that know the path.
+bool LoadSettingsFile(const QString &filePath, int recordLength = kSettingsRecordLength);
+// Path of the file the latest successful load opened; empty before.
+QString SettingsFilePath();
+
+// The resale-royalty fields of the program's copy, without the notices that
+// GetDdsThreshold and GetDdsRate show when they are 0; callers ask those where
+// the notice is due.
+DdsSettings CurrentDdsSettings();

@@ -1,0 +1,196 @@
+#include "shared/data/modHelpFunktions.h"
+
+#include "platform/core/Numbers.h"
+#include "platform/core/ProcessLauncher.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/core/Notice.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+QString q(const char *identifier) { return '"' + QString::fromUtf8(identifier) + '"'; }
+
+QString bound(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
+
+// Runs a statement that gives one value; nullopt on a failure, with the
+// description in *error.
+std::optional<QVariant> singleValue(const QString &sql, const QVariantList &values, QString *error)
+{
+    QSqlQuery query(gblConnection());
+    query.setForwardOnly(true);
+    if (query.prepare(sql)) {
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (query.exec()) {
+            if (query.next())
+                return query.value(0);
+            return QVariant();
+        }
+    }
+    if (error)
+        *error = query.lastError().text();
+    return std::nullopt;
+}
+
+// The counts show their own failure and give the empty text.
+QString count(const QString &sql, const QVariantList &values = {})
+{
+    QString error;
+    const std::optional<QVariant> value = singleValue(sql, values, &error);
+    if (!value) {
+        Notify(error);
+        return {};
+    }
+    return QString::number(value->toLongLong());
+}
+
+} // namespace
+
+bool IsDigitsOnly(const QString &text) { return IsDigitsText(text); }
+
+QString RoundToFive(const QString &amount, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    QString digits = amount;
+    digits.remove(' ');
+    digits.remove(QChar(0x00A0));
+    // 18 digits always fit a 64-bit number, rounded up included.
+    if (digits.isEmpty() || digits.size() > 18)
+        return {};
+    for (const QChar c : std::as_const(digits))
+        if (c < u'0' || c > u'9')
+            return {};
+    const qint64 value = digits.toLongLong();
+    const qint64 last = value % 10;
+    const qint64 tens = value - last;
+    qint64 result;
+    if (last <= 2)
+        result = tens;
+    else if (last <= 7)
+        result = tens + 5;
+    else
+        result = tens + 10;
+    if (ok)
+        *ok = true;
+    return QString::number(result);
+}
+
+bool CustomerCategoryExists(const QString &category, QString *error)
+{
+    const std::optional<QVariant> value =
+        singleValue("SELECT count(*) FROM " + q(Schema::kKategori) + " WHERE upper(typ) = upper(?)",
+                    {bound(category)}, error);
+    return value && value->toLongLong() != 0;
+}
+
+std::optional<bool> CustomerExists(qint64 customer, QString *error)
+{
+    const std::optional<QVariant> value =
+        singleValue("SELECT count(*) FROM " + q(Schema::kKund) + " WHERE kundnr = ?", {customer}, error);
+    if (!value)
+        return std::nullopt;
+    return value->toLongLong() != 0;
+}
+
+bool ReassignCustomerCategory(const QString &oldCategory, const QString &newCategory)
+{
+    {
+        // Rolled back when it goes out of scope uncommitted, before the message.
+        DbTransaction transaction;
+        QSqlQuery query(gblConnection());
+        if (transaction.isActive() &&
+            query.prepare("UPDATE " + q(Schema::kKund) + " SET kundtyp = ? WHERE upper(kundtyp) = upper(?)")) {
+            query.addBindValue(bound(newCategory));
+            query.addBindValue(bound(oldCategory));
+            if (query.exec() && transaction.commit())
+                return true;
+        }
+    }
+    Notify(Translate(QStringLiteral("Fel inträffade vid ändrig av typ!")), NoticeIcon::Critical,
+           QStringLiteral("Fel"));
+    return false;
+}
+
+QString CountAllObjects() { return count("SELECT count(*) FROM " + q(Schema::kObjekt)); }
+
+QString CountAuctions() { return count("SELECT count(*) FROM " + q(Schema::kAuktion)); }
+
+QString CountAuctionObjects(const QString &auctionName)
+{
+    return count("SELECT count(*) FROM " + q(Schema::kObjekt) + " WHERE auktionsnamn = ?", {bound(auctionName)});
+}
+
+void StartWebCheck() { StartProgram(QStringLiteral("Sidvakt.exe")); }
+
+double GetDdsRate()
+{
+    if (gblSettings.DdsPercent == 0) {
+        Notify(Translate(QStringLiteral("Procentsats för DDS är för tillfället satt till 0%. Värdet ändarar du "
+                                        "i systeminställningarna.")),
+               NoticeIcon::Information);
+        return 0;
+    }
+    return gblSettings.DdsPercent / 100.0;
+}
+
+qint16 GetDdsThreshold()
+{
+    if (gblSettings.DdsThreshold == 0) {
+        Notify(Translate(QStringLiteral("Gräns för DDS är för tillfället satt till 0. Värdet ändarar du i "
+                                        "systeminställningarna.")),
+               NoticeIcon::Information);
+        return 0;
+    }
+    return gblSettings.DdsThreshold;
+}
+
+qint64 NextCustomerNumber()
+{
+    // Only whole numbers count: a customer row whose number was left as text
+    // (an empty number, say) would otherwise sort above every number. The
+    // maximum comes back as text so that no driver narrows it to 32 bits.
+    QString error;
+    const std::optional<QVariant> value =
+        singleValue("SELECT CAST(max(kundnr) AS TEXT) FROM " + q(Schema::kKund) + " WHERE typeof(kundnr) = 'integer'",
+                    {}, &error);
+    if (!value) {
+        Notify(error);
+        return 0;
+    }
+    if (value->isNull())
+        return 1;
+    const qint64 highest = value->toString().toLongLong();
+    if (highest == std::numeric_limits<qint64>::max()) {
+        Notify(Translate(QStringLiteral("Det högsta kundnumret är redan använt.")));
+        return 0;
+    }
+    return highest < 1 ? 1 : highest + 1;
+}
+
+QString FirstObjectNumber()
+{
+    QString error;
+    const std::optional<QVariant> value =
+        singleValue("SELECT objektnr FROM " + q(Schema::kObjekt) +
+                        " WHERE auktionsnamn = ? AND typeof(objektnr) IN ('integer', 'real') "
+                        "ORDER BY objektnr LIMIT 1",
+                    {bound(gblCurrentAuction)}, &error);
+    if (!value) {
+        Notify(error);
+        return {};
+    }
+    if (value->isNull())
+        return QStringLiteral("0");
+    return DoubleToSwedishText(value->toDouble());
+}

@@ -1,0 +1,89 @@
+#include "shared/data/modLog.h"
+
+#include "platform/core/Cp1252.h"
+#include "platform/core/ProgramFolder.h"
+#include "shared/data/modAccessHandler.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QFile> &logFile()
+{
+    static std::unique_ptr<QFile> file;
+    return file;
+}
+
+// The path as the file system resolves it, also when the file does not exist
+// yet (the folder resolved, the name kept).
+QString resolved(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + '/' + info.fileName();
+}
+
+// Files of the system that a mistyped log path must never empty.
+bool isProtected(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return true;
+    const QString name = info.fileName();
+    if (name.compare(QLatin1String("auktion.sav"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("lang.sav"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QString target = resolved(path);
+    QStringList database;
+    if (const QString file = GetDatabaseFilePath(); !file.isEmpty()) {
+        const QString base = QFileInfo(file).absolutePath() + '/' + QFileInfo(file).completeBaseName();
+        database << file << file + "-wal" << file + "-shm" << base + ".ldb";
+    }
+    if (const QString folder = GetDatabaseFolder(); !folder.isEmpty())
+        database << folder + "/KlubbaV2.mdb";
+    database << ProgramFolder() + "/KlubbaV2.mdb";
+    for (const QString &file : std::as_const(database))
+        if (resolved(file) == target)
+            return true;
+    return false;
+}
+
+void writeLine(QFile &file, const QString &text)
+{
+    QByteArray line = ToCp1252(text);
+    line += "\r\n";
+    file.write(line);
+    file.flush();
+}
+
+} // namespace
+
+void OpenLog(const QString &path)
+{
+    QString trimmed = path;
+    while (trimmed.endsWith(' '))
+        trimmed.chop(1);
+    if (trimmed.isEmpty() || isProtected(trimmed))
+        return;
+    auto file = std::make_unique<QFile>(trimmed);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    logFile() = std::move(file);
+}
+
+void CloseLog() { logFile().reset(); }
+
+void WriteLog(const QString &entry)
+{
+    QFile *file = logFile().get();
+    if (!file)
+        return;
+    // The text and the empty line are written separately; each may fail alone.
+    writeLine(*file, entry);
+    writeLine(*file, QString());
+}

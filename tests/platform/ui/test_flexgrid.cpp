@@ -1,0 +1,581 @@
+#include "platform/ui/FlexGrid.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// Column 0 of every data row, top to bottom.
+QStringList column(const FlexGrid &grid, int col = 0)
+{
+    QStringList texts;
+    for (int r = 1; r < grid.rows(); ++r)
+        texts << grid.textMatrix(r, col);
+    return texts;
+}
+
+void fillColumn(FlexGrid &grid, const QStringList &texts)
+{
+    grid.setRows(int(texts.size()) + 1);
+    for (int r = 0; r < texts.size(); ++r)
+        grid.setTextMatrix(r + 1, 0, texts.at(r));
+}
+
+QPoint cellCenter(const FlexGrid &grid, int row, int col)
+{
+    return grid.visualRect(grid.model()->index(row - 1, col)).center();
+}
+
+// Horizontal extent of the dark (text) pixels inside a cell of a rendered grid.
+QPair<int, int> inkExtent(FlexGrid &grid, int row, int col)
+{
+    const QImage image = grid.viewport()->grab().toImage();
+    const QRect cell = grid.visualRect(grid.model()->index(row - 1, col)).adjusted(1, 1, -1, -1);
+    int left = -1;
+    int right = -1;
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < 100) {
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+        }
+    }
+    return {left - cell.left(), cell.right() - right};
+}
+
+// Records keys that reach the window behind the grid.
+class KeyRecorder : public QWidget
+{
+public:
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { keys << event->key(); }
+};
+
+} // namespace
+
+class FlexGridTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void formatString_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QList<FlexGrid::Alignment>>("alignments");
+
+        const auto general = FlexGrid::flexAlignGeneral;
+        QTest::newRow("blanks beside the bars stay")
+            << "Objektnr | Säljare | Beskrivning" << QStringList{"Objektnr ", " Säljare ", " Beskrivning"}
+            << QList<FlexGrid::Alignment>{general, general, general};
+        QTest::newRow("alignment prefixes")
+            << "<Namn|^Datum|>Pris|Objekt" << QStringList{"Namn", "Datum", "Pris", "Objekt"}
+            << QList<FlexGrid::Alignment>{FlexGrid::flexAlignLeftCenter, FlexGrid::flexAlignCenterCenter,
+                                          FlexGrid::flexAlignRightCenter, general};
+        QTest::newRow("a blank first caption") << " |Beskrivning|" << QStringList{" ", "Beskrivning", ""}
+                                               << QList<FlexGrid::Alignment>{general, general, general};
+    }
+
+    void formatString()
+    {
+        QFETCH(QString, format);
+        QFETCH(QStringList, captions);
+        QFETCH(QList<FlexGrid::Alignment>, alignments);
+
+        FlexGrid grid;
+        grid.setCols(10); // the format string sets the count, down as well as up
+        grid.setColAlignment(1, FlexGrid::flexAlignRightTop);
+        grid.setFormatString(format);
+        QCOMPARE(grid.cols(), int(captions.size()));
+        QCOMPARE(grid.fixedRows(), 1);
+        for (int c = 0; c < captions.size(); ++c) {
+            QCOMPARE(grid.textMatrix(0, c), captions.at(c));
+            QCOMPARE(grid.colAlignment(c), alignments.at(c));
+            // Sized to the caption, in whole pixels.
+            QCOMPARE(grid.colWidthTwips(c), grid.columnWidth(c) * 15);
+            QVERIFY(grid.columnWidth(c) >= grid.horizontalHeader()->fontMetrics().horizontalAdvance(captions.at(c)));
+        }
+    }
+
+    void columnWidthsInTwips()
+    {
+        FlexGrid grid;
+        grid.setFormatString("Objektnr|Beskrivning|Auktion");
+        QVERIFY(grid.setColWidthTwips(0, 800));
+        QVERIFY(grid.setColWidthTwips(1, 300));
+        QCOMPARE(grid.colWidthTwips(0), 800);
+        QCOMPARE(grid.columnWidth(0), 53); // 800 / 15, rounded
+        QCOMPARE(grid.columnWidth(1), 20);
+
+        // Width 0 hides the column; its cells are still written and read.
+        QVERIFY(grid.setColWidthTwips(2, 0));
+        QVERIFY(grid.isColumnHidden(2));
+        QVERIFY(grid.setTextMatrix(1, 2, "Vårauktion"));
+        QCOMPARE(grid.textMatrix(1, 2), QString("Vårauktion"));
+        QCOMPARE(grid.colWidthTwips(2), 0);
+        QVERIFY(grid.setColWidthTwips(2, 1500));
+        QVERIFY(!grid.isColumnHidden(2));
+        QCOMPARE(grid.columnWidth(2), 100);
+
+        QVERIFY(!grid.setColWidthTwips(3, 800));
+        QVERIFY(!grid.setColWidthTwips(0, -1));
+        QCOMPARE(grid.colWidthTwips(3), -1);
+
+        // Emptying the grid keeps the layout.
+        grid.clear();
+        QCOMPARE(grid.columnWidth(0), 53);
+        QCOMPARE(grid.columnWidth(2), 100);
+    }
+
+    void textMatrixAndRowCount()
+    {
+        FlexGrid grid;
+        QCOMPARE(grid.rows(), 2); // FlexGrid's design default: header and one row
+        QCOMPARE(grid.cols(), 2);
+        grid.setFormatString("Objektnr|Pris");
+        grid.setRows(4);
+        QVERIFY(grid.setTextMatrix(3, 1, "1 200"));
+        QCOMPARE(grid.textMatrix(3, 1), QString("1 200"));
+        QCOMPARE(grid.textMatrix(2, 1), QString());
+        QVERIFY(grid.setTextMatrix(0, 1, "Bud"));
+        QCOMPARE(grid.textMatrix(0, 1), QString("Bud"));
+
+        // Outside the grid: refused, read as empty (so a walk down the rows
+        // ends at the bottom).
+        QVERIFY(!grid.setTextMatrix(4, 0, "x"));
+        QVERIFY(!grid.setTextMatrix(1, 2, "x"));
+        QVERIFY(!grid.setTextMatrix(-1, 0, "x"));
+        QCOMPARE(grid.textMatrix(4, 0), QString());
+
+        // Cutting the grid back drops the rows with their styles.
+        grid.setRow(3);
+        grid.setCol(1);
+        grid.setCellBackColor(Qt::red);
+        grid.setRows(1);
+        QCOMPARE(grid.rows(), 1);
+        QCOMPARE(grid.textMatrix(0, 1), QString("Bud"));
+        grid.setRows(4);
+        QCOMPARE(grid.textMatrix(3, 1), QString());
+        QVERIFY(grid.setRow(3));
+        QVERIFY(grid.setCol(1));
+        QCOMPARE(grid.cellBackColor(), QColor(Qt::white));
+
+        grid.setRows(0);
+        QCOMPARE(grid.rows(), 1); // the header row always stays
+    }
+
+    void cellStylesBelongToOneCell()
+    {
+        FlexGrid grid;
+        grid.setFormatString("Objektnr|Säljare|Beskrivning|Köparenr|Pris|Betalt");
+        grid.setRows(3);
+        QPixmap bid(12, 12);
+        bid.fill(Qt::green);
+
+        grid.setRow(1);
+        grid.setCol(5);
+        QVERIFY(grid.setCellBackColor(QColor(255, 0, 0)));
+        QVERIFY(grid.setCellForeColor(QColor(255, 255, 255)));
+        QVERIFY(grid.setCellFontBold(true));
+        grid.setCol(0);
+        QVERIFY(grid.setCellPicture(bid));
+        QVERIFY(grid.setText("12,5"));
+
+        grid.setCol(5);
+        QCOMPARE(grid.cellBackColor(), QColor(255, 0, 0));
+        QCOMPARE(grid.cellForeColor(), QColor(255, 255, 255));
+        QVERIFY(grid.cellFontBold());
+        QVERIFY(grid.cellPicture().isNull());
+        grid.setCol(0);
+        QCOMPARE(grid.cellPicture().size(), QSize(12, 12));
+        QCOMPARE(grid.text(), QString("12,5"));
+        QCOMPARE(grid.textMatrix(1, 0), QString("12,5"));
+
+        // Neighbours keep the defaults.
+        grid.setRow(2);
+        grid.setCol(5);
+        QCOMPARE(grid.cellBackColor(), QColor(Qt::white));
+        QCOMPARE(grid.cellForeColor(), QColor(Qt::black));
+        QVERIFY(!grid.cellFontBold());
+
+        // A buy-back repaints the unpaid cell: white, red text, not bold;
+        // an invalid colour and a null picture return to the defaults.
+        grid.setRow(1);
+        grid.setCol(5);
+        grid.setCellBackColor(Qt::white);
+        grid.setCellForeColor(Qt::red);
+        grid.setCellFontBold(false);
+        QCOMPARE(grid.cellBackColor(), QColor(Qt::white));
+        QCOMPARE(grid.cellForeColor(), QColor(Qt::red));
+        QVERIFY(!grid.cellFontBold());
+        grid.setCellForeColor(QColor());
+        QCOMPARE(grid.cellForeColor(), QColor(Qt::black));
+        grid.setCol(0);
+        grid.setCellPicture(QPixmap());
+        QVERIFY(grid.cellPicture().isNull());
+
+        // The header row takes its colours from the fixed colours only.
+        grid.setBackColorFixed(QColor(243, 243, 242));
+        grid.setRow(0);
+        QVERIFY(!grid.setCellBackColor(Qt::red));
+        QCOMPARE(grid.cellBackColor(), QColor(243, 243, 242));
+    }
+
+    void alignmentAsDrawn()
+    {
+        FlexGrid grid;
+        grid.setFormatString("Pris|^Datum");
+        grid.setColWidthTwips(0, 3000);
+        grid.setColWidthTwips(1, 3000);
+        grid.setRows(3);
+        grid.setTextMatrix(1, 0, "1 200"); // a number: right under general alignment
+        grid.setTextMatrix(2, 0, "Nej");   // text: left
+        grid.setTextMatrix(1, 1, "2024");  // centred column
+        grid.setRow(0);                   // no selection colour over the cells
+        grid.setFocusPolicy(Qt::NoFocus); // and no focus frame
+        grid.resize(600, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+        const auto number = inkExtent(grid, 1, 0);
+        const auto text = inkExtent(grid, 2, 0);
+        const auto centred = inkExtent(grid, 1, 1);
+        QVERIFY2(number.second < number.first, "a number is drawn at the right");
+        QVERIFY2(text.first < text.second, "text is drawn at the left");
+        QVERIFY(qAbs(centred.first - centred.second) <= 3);
+
+        // A set column alignment overrides the general rule.
+        grid.setColAlignment(0, FlexGrid::flexAlignLeftCenter);
+        const auto left = inkExtent(grid, 1, 0);
+        QVERIFY(left.first < left.second);
+    }
+
+    void cursorAndSelection()
+    {
+        FlexGrid grid;
+        grid.setFormatString("Objektnr|Beskrivning|Pris");
+        grid.setRows(1);
+        QCOMPARE(grid.row(), 0); // only the header: the header is current
+        QVERIFY(!grid.setRow(1));
+
+        // With its first data row the grid gets a current data row.
+        grid.addItem("1\tStol\t100");
+        QCOMPARE(grid.row(), 1);
+        grid.setRows(6);
+        QVERIFY(grid.setRow(5));
+        QVERIFY(grid.setCol(2));
+        QCoreApplication::processEvents(); // the view follows in the event loop
+        QCOMPARE(grid.currentIndex(), grid.model()->index(4, 2));
+        QVERIFY(!grid.setCol(3));
+        QCOMPARE(grid.col(), 2);
+
+        // Widening the selection (a whole row, as a list selects its first
+        // row), then setting the row again collapses it.
+        grid.setRow(1);
+        grid.setCol(0);
+        QVERIFY(grid.setColSel(2));
+        QCoreApplication::processEvents();
+        QCOMPARE(grid.selectionModel()->selectedIndexes().size(), 3);
+        QVERIFY(!grid.setRowSel(0));
+        grid.setRow(2);
+        QCOMPARE(grid.rowSel(), 2);
+        QCOMPARE(grid.colSel(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid.selectionModel()->selectedIndexes().size(), 1);
+
+        // The cursor follows rows that go away.
+        grid.setRow(5);
+        grid.setRows(3);
+        QCOMPARE(grid.row(), 2);
+        grid.removeItem(2);
+        grid.removeItem(1);
+        QCOMPARE(grid.rows(), 1);
+        QCOMPARE(grid.row(), 0);
+
+        // By-row selection selects the whole row of the current cell.
+        grid.setRows(3);
+        grid.setSelectionMode(FlexGrid::flexSelectionByRow);
+        grid.setRow(2);
+        grid.setCol(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid.selectionModel()->selectedIndexes().size(), 3);
+
+        // While drawing is off the view catches up at the end.
+        grid.setRedraw(false);
+        QVERIFY(!grid.updatesEnabled());
+        grid.setRows(100);
+        grid.setRow(99);
+        QCOMPARE(grid.row(), 99);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid.currentIndex(), grid.model()->index(1, 1)); // not yet
+        grid.setRedraw(true);
+        QVERIFY(grid.updatesEnabled());
+        QCoreApplication::processEvents();
+        QCOMPARE(grid.currentIndex(), grid.model()->index(98, 1));
+    }
+
+    void mouseAndKeys()
+    {
+        KeyRecorder window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *grid = new FlexGrid;
+        layout->addWidget(grid);
+        grid->setFormatString("Objektnr|Beskrivning|Pris");
+        grid->setRows(1);
+        grid->addItem("1\tStol\t100");
+        grid->addItem("2\tBord\t250");
+        grid->addItem("3\tLampa\t75");
+        window.resize(500, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QSignalSpy clicks(grid, &FlexGrid::Click);
+        QSignalSpy doubleClicks(grid, &FlexGrid::DblClick);
+        QSignalSpy presses(grid, &FlexGrid::MouseDown);
+        QSignalSpy keys(grid, &FlexGrid::KeyDown);
+
+        // A click makes the cell current before Click arrives.
+        int rowAtClick = -1;
+        connect(grid, &FlexGrid::Click, grid, [&] { rowAtClick = grid->row(); });
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCenter(*grid, 2, 1));
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(rowAtClick, 2);
+        QCOMPARE(grid->col(), 1);
+        QCOMPARE(grid->mouseRow(), 2);
+
+        // A double click (press, release, double click, release, as widgets
+        // get it): one Click, then DblClick.
+        clicks.clear();
+        const QPoint third = cellCenter(*grid, 3, 0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, third);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, third);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, third);
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(doubleClicks.size(), 1);
+        QCOMPARE(grid->row(), 3);
+
+        // The right button pops menus up; it does not move the cursor.
+        presses.clear();
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, cellCenter(*grid, 1, 2));
+        QCOMPARE(presses.size(), 1);
+        QCOMPARE(presses.at(0).at(0).value<Qt::MouseButton>(), Qt::RightButton);
+        QCOMPARE(grid->row(), 3);
+        QCOMPARE(grid->col(), 0);
+
+        // A click on a header cell: Click with the header under the mouse,
+        // that column current, the row left where it was.
+        clicks.clear();
+        QHeaderView *header = grid->horizontalHeader();
+        const QPoint headerPoint(header->sectionViewportPosition(2) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, headerPoint);
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(grid->mouseRow(), 0);
+        QCOMPARE(grid->mouseCol(), 2);
+        QCOMPARE(grid->col(), 2);
+        QCOMPARE(grid->row(), 3);
+
+        // Enter (either key) reaches the grid's handler and goes no further;
+        // arrows move the cursor; Escape goes on to the window.
+        grid->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(grid, Qt::Key_Enter);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(keys.size(), 2);
+        QCOMPARE(keys.at(0).at(0).toInt(), int(Qt::Key_Return));
+        QTest::keyClick(grid, Qt::Key_Up);
+        QCOMPARE(grid->row(), 2);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(keys.last().at(0).toInt(), int(Qt::Key_Delete));
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QCOMPARE(window.keys, QList<int>({Qt::Key_Delete, Qt::Key_Escape}));
+    }
+
+    void sortOrders_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("input");
+        QTest::addColumn<QStringList>("expected");
+
+        const QStringList mixed{"10,1", "9", "abc", "", "10", "1 200", "Abc", "ärlig", "zebra"};
+        // Generic: blanks, then numbers by value (decimal comma, grouped
+        // thousands), then text in Swedish order without regard to case.
+        QTest::newRow("generic ascending")
+            << int(FlexGrid::flexSortGenericAscending) << mixed
+            << QStringList{"", "9", "10", "10,1", "1 200", "abc", "Abc", "zebra", "ärlig"};
+        QTest::newRow("generic descending")
+            << int(FlexGrid::flexSortGenericDescending) << mixed
+            << QStringList{"ärlig", "zebra", "abc", "Abc", "1 200", "10,1", "10", "9", ""};
+        QTest::newRow("generic descending object numbers")
+            << int(FlexGrid::flexSortGenericDescending) << QStringList{"12,1", "2", "13", "12,5", "1"}
+            << QStringList{"13", "12,5", "12,1", "2", "1"};
+        // Numeric: every cell by value, text counting as 0.
+        QTest::newRow("numeric ascending")
+            << int(FlexGrid::flexSortNumericAscending) << QStringList{"10,1", "9", "abc", "", "2", "-1"}
+            << QStringList{"-1", "abc", "", "2", "9", "10,1"};
+        QTest::newRow("numeric descending bids")
+            << int(FlexGrid::flexSortNumericDescending) << QStringList{"500", "1 200", "999", "75"}
+            << QStringList{"1 200", "999", "500", "75"};
+        // String: characters, not values; å ä ö after z.
+        QTest::newRow("string no case ascending")
+            << int(FlexGrid::flexSortStringNoCaseAscending) << QStringList{"b", "A", "a", "Å", "ö", "10", "9"}
+            << QStringList{"10", "9", "A", "a", "b", "Å", "ö"};
+        QTest::newRow("string no case descending")
+            << int(FlexGrid::flexSortStringNoCaseDescending) << QStringList{"Nej", "Ja", "Återköp", "ja"}
+            << QStringList{"Återköp", "Nej", "Ja", "ja"};
+        QTest::newRow("string ascending, case counts")
+            << int(FlexGrid::flexSortStringAscending) << QStringList{"B", "b", "A", "a"}
+            << QStringList{"a", "A", "b", "B"};
+    }
+
+    void sortOrders()
+    {
+        QFETCH(int, order);
+        QFETCH(QStringList, input);
+        QFETCH(QStringList, expected);
+
+        FlexGrid grid;
+        grid.setFormatString("Värde");
+        fillColumn(grid, input);
+        grid.setCol(0);
+        QVERIFY(grid.sort(order));
+        QCOMPARE(column(grid), expected);
+    }
+
+    void sortMovesWholeRows()
+    {
+        FlexGrid grid;
+        grid.setFormatString("Objektnr|Beskrivning|Betalt");
+        grid.setRows(1);
+        grid.addItem("2\tBord\tNej");
+        grid.addItem("12,5\tStol\tJa");
+        grid.addItem("1\tLampa\tJa");
+        grid.setRow(1);
+        grid.setCol(2);
+        grid.setCellBackColor(Qt::red); // the unpaid cell of object 2
+        grid.setRowData(1, 42);
+
+        grid.setRow(2);
+        grid.setCol(0);
+        QVERIFY(grid.sort(FlexGrid::flexSortNumericDescending));
+        QCOMPARE(column(grid, 0), QStringList({"12,5", "2", "1"}));
+        QCOMPARE(column(grid, 1), QStringList({"Stol", "Bord", "Lampa"}));
+        QCOMPARE(grid.rowData(2), QVariant(42));
+        QCOMPARE(grid.rowData(1), QVariant());
+        QCOMPARE(grid.row(), 2); // the cursor keeps its row number
+        grid.setCol(2);
+        QCOMPARE(grid.cellBackColor(), QColor(Qt::red));
+
+        // The description column under a string order; an unknown code sorts
+        // nothing.
+        grid.setCol(1);
+        QVERIFY(grid.sort(FlexGrid::flexSortStringNoCaseAscending));
+        QCOMPARE(column(grid, 1), QStringList({"Bord", "Lampa", "Stol"}));
+        QVERIFY(!grid.sort(FlexGrid::flexSortNone));
+        QVERIFY(!grid.sort(9));
+        QCOMPARE(column(grid, 1), QStringList({"Bord", "Lampa", "Stol"}));
+    }
+
+    void addAndRemoveRows()
+    {
+        FlexGrid grid;
+        grid.setFormatString("Objektnr|Beskrivning|Pris");
+        grid.setRows(1);
+
+        QVERIFY(grid.addItem("1\tStol"));              // fewer cells: the rest stay empty
+        QVERIFY(grid.addItem("2\tBord\t250\textra"));  // more cells: the extra is dropped
+        QVERIFY(grid.addItem("\t\t75"));               // empty cells keep their places
+        QVERIFY(grid.addItem(QStringList{"4", "Tab\there", "10"}));
+        QVERIFY(grid.addItem("0,5\tFörst", 1));        // before data row 1
+        QCOMPARE(column(grid, 0), QStringList({"0,5", "1", "2", "", "4"}));
+        QCOMPARE(column(grid, 1), QStringList({"Först", "Stol", "Bord", "", "Tab\there"}));
+        QCOMPARE(column(grid, 2), QStringList({"", "", "250", "75", "10"}));
+        QVERIFY(!grid.addItem("x", 0));
+        QVERIFY(!grid.addItem("x", grid.rows() + 1));
+        QVERIFY(grid.addItem("6", grid.rows()));       // rows() is the end
+        QCOMPARE(grid.rows(), 7);
+
+        QVERIFY(grid.removeItem(2));
+        QCOMPARE(column(grid, 0), QStringList({"0,5", "2", "", "4", "6"}));
+        QVERIFY(!grid.removeItem(0));
+        QVERIFY(!grid.removeItem(grid.rows()));
+        // The last data row can go too: only the header remains.
+        while (grid.rows() > 1)
+            QVERIFY(grid.removeItem(1));
+        QCOMPARE(grid.textMatrix(0, 1), QString("Beskrivning"));
+        QCOMPARE(grid.row(), 0);
+    }
+
+    void bidPanelFill()
+    {
+        // Bids inserted under the header, then sorted on the bid, highest
+        // first: row 1 is current and holds the highest bid.
+        FlexGrid grid;
+        grid.clear();
+        grid.setFormatString("Kundnr | Bud | Bevakning");
+        grid.setRows(1);
+        grid.addItem("17\t500", 1);
+        grid.addItem("22\t1 200", 1);
+        grid.addItem("5\t950", 1);
+        grid.setCol(1);
+        QVERIFY(grid.sort(FlexGrid::flexSortNumericDescending));
+        QCOMPARE(column(grid, 0), QStringList({"22", "5", "17"}));
+        QCOMPARE(grid.row(), 1);
+        QCOMPARE(grid.textMatrix(grid.row(), 0), QString("22"));
+    }
+
+    void clearEmptiesCellsOnly()
+    {
+        FlexGrid grid;
+        grid.setFormatString("Objektnr|Pris");
+        grid.setRows(3);
+        grid.setTextMatrix(1, 0, "1");
+        grid.setTextMatrix(2, 1, "100");
+        grid.setRow(2);
+        grid.setCol(1);
+        grid.setCellBackColor(Qt::red);
+        grid.setRowData(2, "x");
+
+        grid.clear();
+        QCOMPARE(grid.rows(), 3);
+        QCOMPARE(grid.cols(), 2);
+        QCOMPARE(grid.textMatrix(0, 0), QString());
+        QCOMPARE(grid.textMatrix(1, 0), QString());
+        QCOMPARE(grid.textMatrix(2, 1), QString());
+        QCOMPARE(grid.cellBackColor(), QColor(Qt::white));
+        QCOMPARE(grid.rowData(2), QVariant());
+        QCOMPARE(grid.horizontalHeaderItem(1)->text(), QString()); // no column numbers shown
+
+        // Emptying a payment list: clear, then remove row 1 while three rows
+        // or more remain, leaving the header and one empty row.
+        grid.setRows(5);
+        grid.clear();
+        while (grid.rows() >= 3)
+            grid.removeItem(1);
+        QCOMPARE(grid.rows(), 2);
+    }
+
+    void findRowByText()
+    {
+        FlexGrid grid;
+        grid.setFormatString("Objektnr|Köparenr");
+        fillColumn(grid, {"12", "12,1", "7", "12,1"});
+        QCOMPARE(grid.findRow("12,1"), 2);
+        QCOMPARE(grid.findRow("12,1", 0, 3), 4);
+        QCOMPARE(grid.findRow("12.1"), -1);
+        QCOMPARE(grid.findRow("Objektnr"), -1); // the header is not a data row
+        QCOMPARE(grid.findRow("", 1), 1);
+        QCOMPARE(grid.findRow("7", 2), -1);
+    }
+};
+
+QTEST_MAIN(FlexGridTest)
+#include "test_flexgrid.moc"

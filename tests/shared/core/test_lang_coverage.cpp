@@ -1,0 +1,336 @@
+// Every Swedish text that the code hands to Translate as a literal must have
+// its entry in the delivered lang.sav, and the delivered file must keep the
+// form the programs read: Windows-1252, CR LF, the heading, the language names.
+
+#include "platform/core/Cp1252.h"
+#include "platform/core/ProgramFolder.h"
+#include "shared/core/modLang.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QSet>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+const QString kSourceDir = QStringLiteral(KLUBBIX_SOURCE_DIR);
+const QString kDeliveredFolder = kSourceDir + QStringLiteral("/resources");
+const QStringList kScannedFolders{"shared", "klubbix", "customer", "display", "webpublish"};
+const QSet<QString> kTranslateFunctions{"Translate", "TranslateCompanion"};
+// Wrappers that turn a literal into a string without changing it.
+const QSet<QString> kLiteralWrappers{"QStringLiteral", "QString", "QLatin1String", "QLatin1StringView",
+                                     "QStringView", "u"};
+
+struct Token {
+    enum Kind { Identifier, Literal, Punctuation } kind;
+    QString text; // identifier, decoded literal or the punctuation character
+    int line;
+};
+
+// Reads one escape sequence after a backslash at text[i]; i ends on its last character.
+QString Unescape(const QString &text, qsizetype &i)
+{
+    const QChar c = text[++i];
+    auto hexRun = [&](int maxDigits) {
+        qsizetype j = i + 1;
+        while (j < text.size() && j - i - 1 < maxDigits && isxdigit(text[j].unicode()))
+            ++j;
+        const uint value = text.mid(i + 1, j - i - 1).toUInt(nullptr, 16);
+        i = j - 1;
+        return value;
+    };
+    switch (c.unicode()) {
+    case 'n': return QStringLiteral("\n");
+    case 't': return QStringLiteral("\t");
+    case 'r': return QStringLiteral("\r");
+    case 'a': return QStringLiteral("\a");
+    case 'b': return QStringLiteral("\b");
+    case 'f': return QStringLiteral("\f");
+    case 'v': return QStringLiteral("\v");
+    case 'x': return QString(QChar(char16_t(hexRun(4))));
+    case 'u': {
+        const char32_t code = hexRun(4);
+        return QString::fromUcs4(&code, 1);
+    }
+    case 'U': {
+        const char32_t code = hexRun(8);
+        return QString::fromUcs4(&code, 1);
+    }
+    default:
+        if (c >= u'0' && c <= u'7') {
+            uint value = 0;
+            qsizetype j = i;
+            while (j < text.size() && j < i + 3 && text[j] >= u'0' && text[j] <= u'7')
+                value = value * 8 + (text[j++].unicode() - '0');
+            i = j - 1;
+            return QString(QChar(char16_t(value)));
+        }
+        return QString(c); // \\ \" \' \?
+    }
+}
+
+// Splits C++ source into identifiers, string literals (decoded) and single
+// punctuation characters, skipping comments, character literals and the
+// preprocessor's line continuations.
+QList<Token> Tokenize(const QString &text)
+{
+    QList<Token> tokens;
+    int line = 1;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'\n') {
+            ++line;
+        } else if (c.isSpace()) {
+        } else if (c == u'/' && i + 1 < n && text[i + 1] == u'/') {
+            while (i + 1 < n && text[i + 1] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && text[i + 1] == u'*') {
+            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            line += int(QStringView(text).sliced(i, stop - i).count(u'\n'));
+            i = stop - 1;
+        } else if (c == u'"' || c == u'\'') {
+            QString value;
+            qsizetype j = i + 1;
+            for (; j < n && text[j] != c; ++j) {
+                if (text[j] == u'\\')
+                    value += Unescape(text, j);
+                else
+                    value += text[j];
+            }
+            if (c == u'"')
+                tokens.append({Token::Literal, value, line});
+            i = j;
+        } else if (c.isLetterOrNumber() || c == u'_') {
+            // Identifiers and numbers (with digit separators, 1'000).
+            qsizetype j = i;
+            while (j < n && (text[j].isLetterOrNumber() || text[j] == u'_' || (c.isDigit() && text[j] == u'\'')))
+                ++j;
+            const QString word = text.mid(i, j - i);
+            i = j - 1;
+            const bool beforeQuote = j < n && text[j] == u'"';
+            if (beforeQuote && (word == u"R" || word == u"uR" || word == u"u8R" || word == u"UR" || word == u"LR")) {
+                // Raw literal R"delim( ... )delim"
+                const qsizetype open = text.indexOf(u'(', j + 1);
+                const QString closing = u')' + text.mid(j + 1, open - j - 1) + u'"';
+                const qsizetype end = text.indexOf(closing, open + 1);
+                const QString body = text.mid(open + 1, end - open - 1);
+                tokens.append({Token::Literal, body, line});
+                line += int(body.count(u'\n'));
+                i = end + closing.size() - 1;
+            } else if (!(beforeQuote && (word == u"u" || word == u"u8" || word == u"U" || word == u"L"))) {
+                // (an encoding prefix belongs to the literal that follows it)
+                tokens.append({Token::Identifier, word, line});
+            }
+        } else {
+            tokens.append({Token::Punctuation, QString(c), line});
+        }
+    }
+    return tokens;
+}
+
+bool IsPunctuation(const QList<Token> &tokens, qsizetype i, QChar c)
+{
+    return i < tokens.size() && tokens[i].kind == Token::Punctuation && tokens[i].text == c;
+}
+
+// A literal, possibly split in adjacent pieces and wrapped ("a" "b",
+// QStringLiteral("a"), QString(u"a")), starting at tokens[j]. On success j
+// ends after it.
+std::optional<Token> LiteralExpression(const QList<Token> &tokens, qsizetype &j)
+{
+    qsizetype k = j;
+    int wrappers = 0;
+    while (k + 1 < tokens.size() && tokens[k].kind == Token::Identifier && kLiteralWrappers.contains(tokens[k].text)
+           && IsPunctuation(tokens, k + 1, u'(')) {
+        k += 2;
+        ++wrappers;
+    }
+    if (k >= tokens.size() || tokens[k].kind != Token::Literal)
+        return std::nullopt;
+    Token literal{Token::Literal, QString(), tokens[k].line};
+    while (k < tokens.size() && tokens[k].kind == Token::Literal)
+        literal.text += tokens[k++].text;
+    for (int w = 0; w < wrappers; ++w)
+        if (!IsPunctuation(tokens, k++, u')'))
+            return std::nullopt;
+    j = k;
+    return literal;
+}
+
+// The texts passed as whole literals to one of the translate functions:
+// Translate("..."), Translate(u"..."), Translate(QStringLiteral("..." "...")),
+// and both branches of Translate(condition ? "..." : "...").
+QList<Token> TranslatedLiterals(const QList<Token> &tokens)
+{
+    QList<Token> found;
+    for (qsizetype i = 0; i + 2 < tokens.size(); ++i) {
+        if (tokens[i].kind != Token::Identifier || !kTranslateFunctions.contains(tokens[i].text)
+            || !IsPunctuation(tokens, i + 1, u'('))
+            continue;
+        qsizetype j = i + 2;
+        if (const auto literal = LiteralExpression(tokens, j); literal && IsPunctuation(tokens, j, u')')) {
+            found.append(*literal);
+            continue;
+        }
+        // The first "?" outside brackets within the argument.
+        int depth = 0;
+        for (j = i + 2; j < tokens.size(); ++j) {
+            if (tokens[j].kind != Token::Punctuation)
+                continue;
+            const QChar c = tokens[j].text[0];
+            if (c == u'(' || c == u'[' || c == u'{')
+                ++depth;
+            else if ((c == u')' || c == u']' || c == u'}') && depth-- == 0)
+                break;
+            else if (depth == 0 && (c == u',' || c == u';'))
+                break;
+            else if (depth == 0 && c == u'?')
+                break;
+        }
+        if (!IsPunctuation(tokens, j, u'?'))
+            continue;
+        ++j;
+        const auto yes = LiteralExpression(tokens, j);
+        if (!yes || !IsPunctuation(tokens, j++, u':'))
+            continue;
+        const auto no = LiteralExpression(tokens, j);
+        if (no && IsPunctuation(tokens, j, u')'))
+            found << *yes << *no;
+    }
+    return found;
+}
+
+QByteArray DeliveredBytes()
+{
+    QFile file(kDeliveredFolder + QStringLiteral("/lang.sav"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringView TrimBlanks(QStringView text)
+{
+    while (text.startsWith(u' '))
+        text = text.sliced(1);
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
+// Whether the loaded table has an entry for the text, by Translate's rule.
+bool HasEntry(const QString &text)
+{
+    for (const TranslationRow &row : gblTranslationTable)
+        if (TrimBlanks(row[0]) == text)
+            return !TrimBlanks(row[1]).isEmpty(); // the first match wins
+    return false;
+}
+
+} // namespace
+
+class LangCoverageTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void scannerFindsEachLiteralForm()
+    {
+        const QString source = QStringLiteral(
+            "MsgBox(Translate(QStringLiteral(\"Fel \" \"två\")), x);\n"
+            "Translate(u\"Stäng\"); Translate(\"Säg \\\"hej\\\"\\n\\u00e5\");\n"
+            "// Translate(\"I en kommentar\")\n"
+            "/* Translate(\"Blockkommentar\") */ TranslateCompanion(QString(\"Kund\"));\n"
+            "Translate(\"Version \" + v); Translate(text); Translate(R\"(Rå)\");\n"
+            "QString Translate(const QString &text);\n"
+            "Translate(paid == QLatin1String(\"Ja\") ? QStringLiteral(\"Ja\") : u\"Nej\");\n"
+            "Translate(f(a, b) ? \"Ja\" : x);\n");
+        QStringList texts;
+        for (const Token &token : TranslatedLiterals(Tokenize(source)))
+            texts << token.text + u'@' + QString::number(token.line);
+        QCOMPARE(texts, QStringList({"Fel två@1", "Stäng@2", "Säg \"hej\"\nå@2", "Kund@4", "Rå@5", "Ja@7", "Nej@7"}));
+    }
+
+    void deliveredFileHasItsForm()
+    {
+        const QByteArray bytes = DeliveredBytes();
+        QVERIFY2(!bytes.isEmpty(), "resources/lang.sav is missing or empty");
+        QVERIFY2(bytes.endsWith("\r\n"), "the last line must end with CR LF");
+        QCOMPARE(bytes.count('\r'), bytes.count('\n'));
+        QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
+        // Bytes that Windows-1252 leaves unassigned, and UTF-8 lead bytes of
+        // å ä ö Å Ä Ö (C3), which show the file was saved in the wrong code page.
+        for (const char bad : {'\x81', '\x8D', '\x8F', '\x90', '\x9D', '\xC3'})
+            QVERIFY2(!bytes.contains(bad), qPrintable(QString("byte %1 in lang.sav").arg(uchar(bad), 0, 16)));
+
+        const QStringList lines = FromCp1252(bytes).split(QStringLiteral("\r\n"));
+        QVERIFY(lines.size() > 3);
+        QVERIFY(!lines[0].isEmpty());
+        QCOMPARE(lines[1], QString("Svenska#*#English"));
+
+        QSet<QString> sources;
+        QStringList faults;
+        for (qsizetype i = 2; i < lines.size() - 1; ++i) {
+            const QStringList cells = lines[i].split(QStringLiteral("#*#"));
+            const QString where = QString("line %1: ").arg(i + 1);
+            if (cells.size() != 2 || cells[0].trimmed().isEmpty() || cells[1].trimmed().isEmpty())
+                faults << where + "needs a source text and its English text: " + lines[i];
+            else if (cells[0] != cells[0].trimmed() || cells[1] != cells[1].trimmed())
+                faults << where + "blanks round a cell: " + lines[i];
+            else if (sources.contains(cells[0]))
+                faults << where + "repeats an earlier source text, which wins: " + cells[0];
+            sources.insert(cells[0]);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    void everyTranslatedLiteralHasAnEntry()
+    {
+        SetProgramFolder(kDeliveredFolder);
+        gblTranslationOn = true;
+        gblLanguageIndex = 2;
+        LoadTranslations();
+        QVERIFY2(!gblTranslationTable.isEmpty(), "resources/lang.sav holds no entries");
+
+        QMap<QString, QString> missing; // text -> first place it is used
+        int literals = 0;
+        for (const QString &folder : kScannedFolders) {
+            QDirIterator it(kSourceDir + u'/' + folder, {"*.cpp", "*.h"}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                QFile file(path);
+                QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+                const QString relative = path.mid(kSourceDir.size() + 1);
+                for (const Token &literal : TranslatedLiterals(Tokenize(QString::fromUtf8(file.readAll())))) {
+                    ++literals;
+                    const QString place = relative + u':' + QString::number(literal.line);
+                    // A text with blanks at either end or a line break can
+                    // never match an entry (source cells are compared
+                    // trimmed and hold no line ends): it always shows as
+                    // written.
+                    if (literal.text.isEmpty() || literal.text.startsWith(u' ') || literal.text.endsWith(u' ')
+                        || literal.text.contains(u'\r') || literal.text.contains(u'\n')) {
+                        qInfo("never translated, shown as written: %s \"%s\"", qPrintable(place),
+                              qPrintable(literal.text));
+                        continue;
+                    }
+                    if (!HasEntry(literal.text) && !missing.contains(literal.text))
+                        missing.insert(literal.text, place);
+                }
+            }
+        }
+        qInfo("%d translated literals in the sources", literals);
+
+        for (auto it = missing.cbegin(); it != missing.cend(); ++it)
+            qWarning("lang.sav lacks: %s \"%s\"", qPrintable(it.value()), qPrintable(it.key()));
+        QVERIFY2(missing.isEmpty(), qPrintable(QString("lang.sav lacks the %1 text(s) listed above; "
+                                                       "add them with scripts/lang-add")
+                                                   .arg(missing.size())));
+    }
+};
+
+QTEST_GUILESS_MAIN(LangCoverageTest)
+#include "test_lang_coverage.moc"

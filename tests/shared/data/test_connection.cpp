@@ -1,0 +1,440 @@
+// The shared connection: registering and opening the data source, the
+// database folder, the two shared statements, closing, case folding through
+// the connection and waiting for another program's write lock.
+
+#include "platform/core/ProgramFolder.h"
+#include "platform/data/OdbcDsn.h"
+#include "platform/data/PresenceLock.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+
+#include <odbcinst.h>
+
+namespace {
+
+// Writes ~/.odbc.ini by hand, as an administrator would, with one data source
+// KlubbaV2 for `database` (not necessarily named after the data source).
+bool writeDataSourceByHand(const TestEnvironment &env, const QString &database,
+                           const QString &extension = UnicodeExtensionPath())
+{
+    QFile ini(env.home() + "/.odbc.ini");
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QString text = "[KlubbaV2]\nDriver=SQLite3\nDatabase=" + database + "\nLoadExt=" + extension +
+                         "\nTimeout=30000\nJournalMode=WAL\nNoCreat=1\n";
+    if (ini.write(text.toUtf8()) <= 0)
+        return false;
+    ini.close();
+    // The driver manager answers look-ups of data sources from a cache that
+    // only an installer write empties; one to a scratch file does that
+    // without touching the file written here.
+    const QByteArray scratch = QFile::encodeName(env.root() + "/scratch.ini");
+    return SQLWritePrivateProfileString("scratch", "written", "1", scratch.constData());
+}
+
+// True when somebody (this process included) holds the presence lock.
+bool presenceHeld(const QString &databaseFolder)
+{
+    PresenceLock probe;
+    return !probe.tryAcquireExclusive(databaseFolder + "/KlubbaV2.ldb");
+}
+
+QStringList column(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(gblConnection());
+    query.prepare(sql);
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    QStringList result;
+    if (!query.exec())
+        return {"error: " + query.lastError().text()};
+    while (query.next())
+        result << query.value(0).toString();
+    return result;
+}
+
+} // namespace
+
+class ConnectionTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnvironment> env;
+
+private Q_SLOTS:
+    void init() { env = std::make_unique<TestEnvironment>(); }
+    void cleanup()
+    {
+        CloseDatabaseConnection();
+        SetMessageHook({});
+        env.reset();
+    }
+
+    void firstStartRegistersTheDataSourceAndOpens()
+    {
+        QVERIFY(!QFile::exists(env->home() + "/.odbc.ini"));
+        QVERIFY(!OpenDatabaseConnection(kDataSourceName));
+        QVERIFY(!IsDatabaseOpen());
+        QVERIFY(!gblConnection().isValid());
+        QCOMPARE(GetDatabaseName(), QString());
+        QCOMPARE(GetDatabaseFolder(), QString());
+
+        QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), env->databaseFile()));
+        QVERIFY(RegisterDataSource(kDataSourceName, env->databaseFolder()));
+        QCOMPARE(ReadDataSourceAttribute(kDataSourceName, "Database"), env->databaseFile());
+        QCOMPARE(ReadDataSourceAttribute(kDataSourceName, "NoCreat"), QString("1"));
+        QCOMPARE(ReadDataSourceAttribute(kDataSourceName, "Timeout"), QString::number(kBusyTimeoutMs));
+        QCOMPARE(ReadDataSourceAttribute(kDataSourceName, "LoadExt"), UnicodeExtensionPath());
+
+        QVERIFY(OpenDatabaseConnection(kDataSourceName));
+        QVERIFY(IsDatabaseOpen());
+        QVERIFY(gblConnection().isOpen());
+        QCOMPARE(GetDatabaseName(), QString("KlubbaV2"));
+        QCOMPARE(GetDatabaseFilePath(), env->databaseFile());
+        QCOMPARE(GetDatabaseFolder(), env->databaseFolder());
+        QCOMPARE(column("SELECT count(*) FROM objekt"), QStringList{"0"});
+        // While connected the program announces itself beside the file.
+        QVERIFY(presenceHeld(env->databaseFolder()));
+    }
+
+    void deliveredTablesHaveTheirColumns()
+    {
+        QVERIFY(env->openFreshDatabase());
+        int delivered = 0;
+        for (const Schema::Table &table : Schema::Tables()) {
+            if (table.origin != Schema::Origin::Delivered)
+                continue;
+            ++delivered;
+            // Brackets: an unknown name is an error, never a text constant.
+            QStringList names;
+            for (const Schema::Column &c : table.columns)
+                if (c.origin == Schema::Origin::Delivered)
+                    names << '[' + QString::fromUtf8(c.name) + ']';
+            const QString sql = "SELECT " + names.join(", ") + " FROM [" + QString::fromUtf8(table.name) + "]";
+            QSqlQuery query(gblConnection());
+            QVERIFY2(query.exec(sql), qPrintable(query.lastError().text() + " in " + sql));
+        }
+        QCOMPARE(delivered, 8);
+
+        // Readers take these columns by position.
+        ExecOrFail(QString::fromUtf8("INSERT INTO auktion (namn, momsPåAv, datum) VALUES ('Vår', '1', '2005-01-15')"));
+        ExecOrFail("INSERT INTO objekt (beskrivning, objektnr) VALUES ('Stol', 12.5)");
+        QSqlQuery query(gblConnection());
+        QVERIFY(query.exec("SELECT * FROM auktion"));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QString("2005-01-15"));
+        QCOMPARE(query.value(1).toString(), QString::fromUtf8("Vår"));
+        QCOMPARE(query.value(2).toString(), QString("1"));
+        QVERIFY(query.exec("SELECT * FROM objekt"));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toDouble(), 12.5);
+        // Names are matched without regard to ASCII case.
+        QVERIFY(query.exec("SELECT OBJEKTNR, Beskrivning FROM OBJEKT"));
+    }
+
+    void missingFileIsNotCreated()
+    {
+        QVERIFY(RegisterDataSource(kDataSourceName, env->databaseFolder()));
+        QVERIFY(!OpenDatabaseConnection(kDataSourceName));
+        QVERIFY(!QFile::exists(env->databaseFile()));
+        QVERIFY(!presenceHeld(env->databaseFolder()));
+
+        // The driver itself refuses too: nobody can create an empty database
+        // by opening the data source.
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase("QODBC", "raw");
+            raw.setDatabaseName(kDataSourceName);
+            QVERIFY(!raw.open());
+        }
+        QSqlDatabase::removeDatabase("raw");
+        QVERIFY(!QFile::exists(env->databaseFile()));
+    }
+
+    void fileThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text file") << "text";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("extension missing") << "extension";
+    }
+
+    void fileThatCannotBeOpened()
+    {
+        QFETCH(QString, kind);
+        const QString file = env->databaseFile();
+        QString extension = UnicodeExtensionPath();
+        if (kind == "text") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Kundlista 2005\r\nÅke;Öberg\r\n");
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkpath(file));
+        } else {
+            QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), file));
+            extension = env->root() + "/no-such-extension.so";
+        }
+        QVERIFY(writeDataSourceByHand(*env, file, extension));
+
+        QVERIFY(!OpenDatabaseConnection(kDataSourceName));
+        QVERIFY(!IsDatabaseOpen());
+        QVERIFY(!gblConnection().isValid());
+        QVERIFY(!presenceHeld(env->databaseFolder()));
+        QCOMPARE(LookupFirstValue("namn", "auktion"), QString());
+    }
+
+    void folderOfADataSourceRegisteredByHand()
+    {
+        const QString folder = env->root() + QString::fromUtf8("/Data åäö/Auktion 2005");
+        const QString file = folder + "/Auktioner.sqlite";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), file));
+        QVERIFY(writeDataSourceByHand(*env, file));
+
+        QVERIFY(OpenDatabaseConnection(kDataSourceName));
+        QCOMPARE(GetDatabaseFolder(), folder);
+        QCOMPARE(GetDatabaseFilePath(), file);
+        QCOMPARE(GetDatabaseName(), QString("KlubbaV2"));
+        ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES (?, ?)", {"A", "Antikhandlare"});
+        QCOMPARE(LookupFirstValue("typ", "kategori"), QString("A"));
+        // The presence lock lies beside the real file and is named after it,
+        // so that every program using that file meets the same lock.
+        QVERIFY(QFile::exists(folder + "/Auktioner.ldb"));
+        QVERIFY(!PresenceLock().tryAcquireExclusive(folder + "/Auktioner.ldb"));
+
+        // Pointing the data source elsewhere and opening again follows it.
+        CloseDatabaseConnection();
+        QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), env->databaseFile()));
+        QVERIFY(RegisterDataSource(kDataSourceName, env->databaseFolder()));
+        QVERIFY(OpenDatabaseConnection(kDataSourceName));
+        QCOMPARE(GetDatabaseFolder(), env->databaseFolder());
+        QCOMPARE(LookupFirstValue("typ", "kategori"), QString());
+    }
+
+    // The driver manager may answer the driver from a stale cache after the
+    // file was edited by hand; the connection then either follows the new
+    // entry or is refused, but never names one file while using another.
+    void folderAndFileNeverDisagree()
+    {
+        const QString other = env->root() + "/other";
+        QVERIFY(QDir().mkpath(other));
+        QVERIFY(env->openFreshDatabase());
+        ExecOrFail("INSERT INTO kategori (typ) VALUES ('first')");
+        CloseDatabaseConnection();
+        QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), other + "/KlubbaV2.mdb"));
+
+        QFile ini(env->home() + "/.odbc.ini");
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(ini.readAll()).replace(env->databaseFolder(), other);
+        ini.close();
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(text.toUtf8());
+        ini.close();
+
+        if (OpenDatabaseConnection(kDataSourceName)) {
+            QCOMPARE(GetDatabaseFolder(), other);
+            QCOMPARE(LookupFirstValue("typ", "kategori"), QString());
+        } else {
+            QVERIFY(!IsDatabaseOpen());
+            QVERIFY(!presenceHeld(other));
+        }
+    }
+
+    // The lock file beside a shared database may belong to another user and
+    // be read-only to us; connecting still announces our presence.
+    void lockFileOfAnotherUser()
+    {
+        QVERIFY(env->openFreshDatabase());
+        CloseDatabaseConnection();
+        const QString lockFile = env->databaseFolder() + "/KlubbaV2.ldb";
+        QVERIFY(QFile::exists(lockFile));
+        QVERIFY(QFile::setPermissions(lockFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+        QVERIFY(OpenDatabaseConnection(kDataSourceName));
+        QVERIFY(presenceHeld(env->databaseFolder()));
+    }
+
+    void lookupFirstValue_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("columnName");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("expected");
+        const QStringList three{"Språk B", "Språk A", "Språk C"};
+        QTest::newRow("empty table") << QStringList() << "beskrivning" << "kategori" << "";
+        QTest::newRow("several rows: the first") << three << "beskrivning" << "kategori" << "Språk B";
+        QTest::newRow("names in another case") << three << "BESKRIVNING" << "Kategori" << "Språk B";
+        QTest::newRow("unknown table") << three << "beskrivning" << "kategorier" << "";
+        QTest::newRow("unknown column") << three << "namn" << "kategori" << "";
+        QTest::newRow("not a plain name") << three << "beskrivning FROM kategori --" << "kategori" << "";
+    }
+
+    void lookupFirstValue()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, columnName);
+        QFETCH(QString, table);
+        QFETCH(QString, expected);
+        QVERIFY(env->openFreshDatabase());
+        for (int i = 0; i < rows.size(); ++i)
+            ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES (?, ?)", {QString::number(i), rows[i]});
+        QCOMPARE(LookupFirstValue(columnName, table), expected);
+        CloseDatabaseConnection();
+        QCOMPARE(LookupFirstValue("beskrivning", "kategori"), QString());
+    }
+
+    void updateColumnWritesEveryRow()
+    {
+        QVERIFY(env->openFreshDatabase());
+        for (const char *typ : {"A", "B", "C"})
+            ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES (?, 'gammal')", {typ});
+
+        // An apostrophe, quotes and a comment marker are stored as typed.
+        const QString value = QString::fromUtf8("O'Brien's \"bästa\" -- kunder");
+        QVERIFY(UpdateColumn("beskrivning", value, "kategori"));
+        QCOMPARE(column("SELECT beskrivning FROM kategori"), QStringList({value, value, value}));
+        QCOMPARE(column("SELECT typ FROM kategori ORDER BY typ"), QStringList({"A", "B", "C"}));
+
+        QVERIFY(UpdateColumn("BESKRIVNING", "ny", "KATEGORI"));
+        QCOMPARE(column("SELECT DISTINCT beskrivning FROM kategori"), QStringList{"ny"});
+    }
+
+    void updateColumnRefusals_data()
+    {
+        QTest::addColumn<QString>("columnName");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("unknown column") << "beskrivningen" << "kategori";
+        QTest::newRow("unknown table") << "beskrivning" << "kategorier";
+        QTest::newRow("not a plain name") << "beskrivning = 'x', typ" << "kategori";
+    }
+
+    void updateColumnRefusals()
+    {
+        QFETCH(QString, columnName);
+        QFETCH(QString, table);
+        QVERIFY(env->openFreshDatabase());
+        ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES ('A', 'gammal'), ('B', 'gammal')");
+
+        QVERIFY(!UpdateColumn(columnName, "ny", table));
+        QCOMPARE(column("SELECT typ || '=' || beskrivning FROM kategori ORDER BY typ"),
+                 QStringList({"A=gammal", "B=gammal"}));
+        // Nothing is left half done: the connection writes on as before.
+        QVERIFY(UpdateColumn("beskrivning", "ny", "kategori"));
+        QCOMPARE(column("SELECT DISTINCT beskrivning FROM kategori"), QStringList{"ny"});
+
+        CloseDatabaseConnection();
+        QVERIFY(!UpdateColumn("beskrivning", "x", "kategori"));
+    }
+
+    void closingTwiceDoesNothing()
+    {
+        CloseDatabaseConnection(); // never opened
+        QVERIFY(env->openFreshDatabase());
+        CloseDatabaseConnection();
+        CloseDatabaseConnection();
+        QVERIFY(!IsDatabaseOpen());
+        QVERIFY(!gblConnection().isValid());
+        QCOMPARE(GetDatabaseName(), QString());
+        QCOMPARE(GetDatabaseFolder(), QString());
+        QCOMPARE(GetDatabaseFilePath(), QString());
+        QVERIFY(!presenceHeld(env->databaseFolder()));
+        QVERIFY(!QSqlDatabase::contains(kDataSourceName));
+
+        QVERIFY(OpenDatabaseConnection(kDataSourceName));
+        QCOMPARE(column("SELECT count(*) FROM kund"), QStringList{"0"});
+    }
+
+    void caseFoldingThroughTheConnection_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QStringList>("expected");
+        const QString select = QString::fromUtf8("SELECT förnamn FROM kund WHERE ");
+        QTest::newRow("upper of literals") << QString::fromUtf8("SELECT upper('åke') = upper('ÅKE')")
+                                           << QVariantList() << QStringList{"1"};
+        QTest::newRow("lower") << QString::fromUtf8("SELECT lower('ÅÄÖ ÉÜ')") << QVariantList()
+                               << QStringList{QString::fromUtf8("åäö éü")};
+        QTest::newRow("upper with a bound value")
+            << select + QString::fromUtf8("upper(förnamn) = upper(?) ORDER BY kundnr")
+            << QVariantList{QString::fromUtf8("åKE")} << QStringList{QString::fromUtf8("Åke")};
+        QTest::newRow("LIKE literal") << select + QString::fromUtf8("förnamn LIKE 'åk%' ORDER BY kundnr")
+                                      << QVariantList() << QStringList{QString::fromUtf8("Åke")};
+        QTest::newRow("LIKE bound") << select + QString::fromUtf8("förnamn LIKE ? ORDER BY kundnr")
+                                    << QVariantList{QString::fromUtf8("%ö%")}
+                                    << QStringList({QString::fromUtf8("Östen"), QString::fromUtf8("Björn")});
+        QTest::newRow("LIKE bound, one character")
+            << select + QString::fromUtf8("förnamn LIKE ? ORDER BY kundnr") << QVariantList{QString::fromUtf8("å_E")}
+            << QStringList{QString::fromUtf8("Åke")};
+    }
+
+    void caseFoldingThroughTheConnection()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, values);
+        QFETCH(QStringList, expected);
+        QVERIFY(env->openFreshDatabase());
+        ExecOrFail(QString::fromUtf8("INSERT INTO kund (kundnr, förnamn) VALUES (1, 'Åke'), (2, 'Östen'), "
+                                     "(3, 'Björn'), (4, 'Ake')"));
+        QCOMPARE(column(sql, values), expected);
+    }
+
+    // Another program holds a write transaction for a moment: our statement
+    // waits for it instead of failing at once.
+    void busyDatabaseIsWaitedFor_data()
+    {
+        QTest::addColumn<bool>("inTransaction");
+        QTest::newRow("single statement") << false;
+        QTest::newRow("UpdateColumn") << true;
+    }
+
+    void busyDatabaseIsWaitedFor()
+    {
+        QFETCH(bool, inTransaction);
+        QVERIFY(env->openFreshDatabase());
+        ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES ('A', 'före')");
+
+        QProcess writer;
+        writer.start("sqlite3", {env->databaseFile()});
+        QVERIFY2(writer.waitForStarted(), "the sqlite3 command-line program is needed");
+        writer.write("BEGIN IMMEDIATE;\n"
+                     "INSERT INTO kategori (typ, beskrivning) VALUES ('B', 'annan');\n"
+                     ".print locked\n"
+                     ".shell sleep 1.5\n"
+                     "COMMIT;\n");
+        writer.closeWriteChannel();
+        QVERIFY(writer.waitForReadyRead(10000));
+        QCOMPARE(writer.readLine().trimmed(), QByteArray("locked"));
+
+        QElapsedTimer waited;
+        waited.start();
+        if (inTransaction) {
+            QVERIFY(UpdateColumn("beskrivning", "efter", "kategori"));
+        } else {
+            ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES ('C', 'efter')");
+        }
+        const qint64 ms = waited.elapsed();
+        QVERIFY(writer.waitForFinished(10000));
+        QCOMPARE(writer.exitCode(), 0);
+        QVERIFY2(ms >= 1000, qPrintable(QString("waited only %1 ms").arg(ms)));
+
+        if (inTransaction)
+            QCOMPARE(column("SELECT typ || beskrivning FROM kategori ORDER BY typ"),
+                     QStringList({"Aefter", "Befter"}));
+        else
+            QCOMPARE(column("SELECT typ || beskrivning FROM kategori ORDER BY typ"),
+                     QStringList({QString::fromUtf8("Aföre"), "Bannan", "Cefter"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(ConnectionTest)
+#include "test_connection.moc"

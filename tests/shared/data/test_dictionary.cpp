@@ -1,0 +1,138 @@
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modLanguage.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QTest>
+
+class DictionaryTest : public QObject
+{
+    Q_OBJECT
+    TestEnvironment env;
+
+    void addWord(const QVariantList &row) { ExecOrFail("INSERT INTO \"språk\" VALUES (?, ?, ?, ?, ?)", row); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(env.openUpgradedDatabase());
+        addWord({"äpple", "apple", "Apfel", "pomme", "mela"});
+        addWord({"bord", "table", "Tisch", "table", "tavolo"});
+        addWord({"stol", "chair", "Stuhl", "chaise", ""});
+        addWord({"lampa", QVariant(), QVariant(), QVariant(), QVariant()});
+        addWord({"röd,", "red,", "rot,", "rouge,", "rosso,"});
+        addWord({"o'hara", "o'hara-en", "o'hara-de", "o'hara-fr", "o'hara-it"});
+        // The same word twice in different letter case: the exact spelling wins.
+        addWord({"Bank", "bank (money)", "Bank", "banque", "banca"});
+        addWord({"bank", "bench", "Bank", "banc", "panca"});
+    }
+
+    void translateWord_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("lower case") << "äpple" << "LANG_2" << "apple";
+        QTest::newRow("capital å ä ö") << "Äpple" << "LANG_2" << "apple";
+        QTest::newRow("all capitals") << "ÄPPLE" << "LANG_3" << "Apfel";
+        QTest::newRow("fifth language") << "BORD" << "LANG_5" << "tavolo";
+        QTest::newRow("swedish reads nothing") << "äpple" << "LANG_1" << "äpple";
+        QTest::newRow("column name exact case") << "äpple" << "lang_2" << "äpple";
+        QTest::newRow("unknown column") << "äpple" << "LANG_6" << "äpple";
+        QTest::newRow("missing word") << "okänt" << "LANG_2" << "okänt";
+        QTest::newRow("only a translation") << "apple" << "LANG_2" << "apple";
+        QTest::newRow("empty cell") << "stol" << "LANG_5" << "";
+        QTest::newRow("null cell") << "lampa" << "LANG_2" << "";
+        QTest::newRow("comma kept with word") << "röd," << "LANG_3" << "rot,";
+        QTest::newRow("apostrophe") << "O'Hara" << "LANG_4" << "o'hara-fr";
+        QTest::newRow("injection") << "x' OR '1'='1" << "LANG_2" << "x' OR '1'='1";
+        QTest::newRow("empty word") << "" << "LANG_2" << "";
+        QTest::newRow("exact case first") << "bank" << "LANG_2" << "bench";
+        QTest::newRow("exact case first 2") << "Bank" << "LANG_2" << "bank (money)";
+        QTest::newRow("long word") << QString(5000, u'ö') << "LANG_2" << QString(5000, u'ö');
+    }
+    void translateWord()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, column);
+        QFETCH(QString, expected);
+        QString error;
+        QCOMPARE(TranslateWord(word, column, &error), expected);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    void translateDescription_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("known and missing words") << "Äpple okänt bord" << "LANG_3" << "Apfel okänt Tisch ";
+        QTest::newRow("blanks one for one") << " äpple  bord " << "LANG_2" << " apple  table  ";
+        QTest::newRow("word with comma") << "röd, bord," << "LANG_2" << "red, bord, ";
+        QTest::newRow("swedish") << "Ett  gammalt bord" << "LANG_1" << "Ett  gammalt bord ";
+        QTest::newRow("empty cell leaves its blank") << "stol bord" << "LANG_5" << " tavolo ";
+        QTest::newRow("empty description") << "" << "LANG_2" << "";
+        QTest::newRow("injection") << "bord' OR '1'='1" << "LANG_2" << "bord' OR '1'='1 ";
+    }
+    void translateDescription()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, column);
+        QFETCH(QString, expected);
+        QString error;
+        QCOMPARE(TranslateDescription(description, column, &error), expected);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    void wordInDictionary_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("lower case") << "äpple" << true;
+        QTest::newRow("other case") << "ÄppLE" << true;
+        QTest::newRow("apostrophe") << "o'hara" << true;
+        QTest::newRow("only a translation") << "apple" << false;
+        QTest::newRow("part of a word") << "bor" << false;
+        QTest::newRow("like pattern") << "b%" << false;
+        QTest::newRow("injection") << "x' OR '1'='1" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("long") << QString(10000, u'a') << false;
+    }
+    void wordInDictionary()
+    {
+        QFETCH(QString, word);
+        QFETCH(bool, expected);
+        QString error;
+        QCOMPARE(WordInDictionary(word, &error), expected);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    void emptyWordMatchesAnEmptyRow()
+    {
+        addWord({"", "blank", "blank", "blank", "blank"});
+        QVERIFY(WordInDictionary(""));
+        QCOMPARE(TranslateDescription("bord  bord", "LANG_2"), QString("table blank table "));
+        ExecOrFail("DELETE FROM \"språk\" WHERE LANG_1 = ''");
+    }
+
+    // Last: closes the connection.
+    void failureIsReported()
+    {
+        CloseDatabaseConnection();
+        QString error;
+        QVERIFY(!WordInDictionary("äpple", &error));
+        QVERIFY(!error.isEmpty());
+        error.clear();
+        QCOMPARE(TranslateWord("äpple", "LANG_2", &error), QString("äpple"));
+        QVERIFY(!error.isEmpty());
+        error.clear();
+        QCOMPARE(TranslateDescription("äpple bord", "LANG_2", &error), QString("äpple bord"));
+        QVERIFY(!error.isEmpty());
+        // Swedish needs no dictionary.
+        error.clear();
+        QCOMPARE(TranslateDescription("äpple bord", "LANG_1", &error), QString("äpple bord "));
+        QVERIFY(error.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(DictionaryTest)
+#include "test_dictionary.moc"

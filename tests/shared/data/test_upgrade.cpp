@@ -1,0 +1,418 @@
+#include "platform/ui/MessageBox.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modCheckVersions.h"
+#include "shared/data/modFilSparning.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+struct ColumnInfo {
+    QString name;
+    QString type;
+    bool notNull = false;
+    bool operator==(const ColumnInfo &) const = default;
+};
+
+QList<ColumnInfo> columnsOf(const QString &table)
+{
+    QList<ColumnInfo> columns;
+    QSqlQuery q(gblConnection());
+    q.prepare("SELECT name, type, \"notnull\" FROM pragma_table_info(?)");
+    q.addBindValue(table);
+    if (!q.exec())
+        qWarning() << q.lastError().text();
+    while (q.next())
+        columns.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt() != 0});
+    return columns;
+}
+
+QStringList columnNamesOf(const QString &table)
+{
+    QStringList names;
+    for (const ColumnInfo &c : columnsOf(table))
+        names << c.name;
+    return names;
+}
+
+QStringList tableNames()
+{
+    QStringList names;
+    QSqlQuery q(gblConnection());
+    q.exec("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+// Every table and column with its declared type, in stored order: the schema
+// as the engine has it.
+QString schemaDump()
+{
+    QString dump;
+    for (const QString &table : tableNames()) {
+        dump += table + ':';
+        for (const ColumnInfo &c : columnsOf(table))
+            dump += ' ' + c.name + ' ' + c.type + (c.notNull ? " NOT NULL" : "");
+        dump += '\n';
+    }
+    return dump;
+}
+
+QVariantList column(const QString &sql)
+{
+    QVariantList values;
+    QSqlQuery q(gblConnection());
+    if (!q.exec(sql))
+        qWarning() << q.lastError().text() << sql;
+    while (q.next())
+        values << q.value(0);
+    return values;
+}
+
+bool exec(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(gblConnection());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+} // namespace
+
+class UpgradeTest : public QObject
+{
+    Q_OBJECT
+    TestEnvironment env;
+    QList<ShownMessage> shown;
+
+    // A delivered database and an empty settings file, as at the first start.
+    void freshStart()
+    {
+        QVERIFY(env.openFreshDatabase());
+        QFile::remove(env.databaseFolder() + "/" + kSettingsFileName);
+        QVERIFY(LoadSettings());
+        QCOMPARE(gblSettings.SchemaVersion, QString());
+        shown.clear();
+    }
+
+    QString storedSchemaVersion()
+    {
+        QFile file(env.databaseFolder() + "/" + kSettingsFileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return "<no file>";
+        return DecodeSettingsRecord(file.readAll()).SchemaVersion.trimmed();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        shown.clear();
+        RecordMessages(shown);
+    }
+    void cleanup() { SetMessageHook({}); }
+
+    void versionText() { QCOMPARE(ProgramVersionText(), QString("4.1.25")); }
+
+    // The delivered database ends up exactly as the schema describes it: the
+    // six new tables, the added columns with their types, sizes and required
+    // flags, no `temp`, no legacy cost columns of `kund`.
+    void deliveredDatabaseBecomesTheSchema()
+    {
+        freshStart();
+        ExecOrFail("INSERT INTO kund (kundnr, förnamn, efternamn, ort, frakt, kost1, kost3_text) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                   {7, "Åsa", "Öberg", "Malmö", "150", "20", "Transport"});
+        ExecOrFail("INSERT INTO kund (kundnr, förnamn) VALUES (?, ?)", {8, "Per"});
+
+        QVERIFY(UpgradeDatabaseSchema());
+
+        QStringList expectedTables;
+        for (const Schema::Table &table : Schema::Tables()) {
+            expectedTables << QString::fromUtf8(table.name);
+            QList<ColumnInfo> expected;
+            for (const Schema::Column &c : table.columns) {
+                const QString type = c.size > 0 ? QString("%1(%2)").arg(c.type).arg(c.size) : QString(c.type);
+                expected.append({QString::fromUtf8(c.name), type, c.required});
+            }
+            QCOMPARE(columnsOf(QString::fromUtf8(table.name)), expected);
+        }
+        expectedTables.sort();
+        QStringList actualTables = tableNames();
+        actualTables.sort();
+        QCOMPARE(actualTables, expectedTables);
+
+        // The rest of each customer is kept.
+        QSqlQuery q(gblConnection());
+        QVERIFY(q.exec("SELECT kundnr, förnamn, efternamn, ort FROM kund ORDER BY kundnr"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 7);
+        QCOMPARE(q.value(1).toString(), QString("Åsa"));
+        QCOMPARE(q.value(2).toString(), QString("Öberg"));
+        QCOMPARE(q.value(3).toString(), QString("Malmö"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(1).toString(), QString("Per"));
+        QVERIFY(!q.next());
+
+        // One default row of dictionary language names.
+        QVERIFY(q.exec("SELECT LANG_2_DEF, LANG_3_DEF, LANG_4_DEF, LANG_5_DEF FROM inställningar"));
+        QVERIFY(q.next());
+        QCOMPARE(QStringList({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                              q.value(3).toString()}),
+                 QStringList({"Språk 1", "Språk2 ", "Språk 3", "Språk 4"}));
+        QVERIFY(!q.next());
+
+        QCOMPARE(gblSettings.SchemaVersion, QString("4.1.25"));
+        QCOMPARE(storedSchemaVersion(), QString("4.1.25"));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QString("Databasen har uppdaterats utan problem!"));
+        QCOMPARE(shown[0].icon, QMessageBox::Information);
+        QCOMPARE(shown[0].title, QString());
+    }
+
+    // Only the first row (lowest rowid) gets "1"; an empty table is no error.
+    void firstRowValues_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("no auction, no customer") << 0;
+        QTest::newRow("one of each") << 1;
+        QTest::newRow("three of each") << 3;
+    }
+    void firstRowValues()
+    {
+        QFETCH(int, rows);
+        freshStart();
+        // Inserted with descending names, so stored order differs from name order.
+        for (int i = rows; i >= 1; --i) {
+            ExecOrFail("INSERT INTO auktion (datum, namn) VALUES (?, ?)", {"2024-01-0" + QString::number(i), "A" + QString::number(i)});
+            ExecOrFail("INSERT INTO kund (kundnr) VALUES (?)", {100 + i});
+        }
+
+        QVERIFY(UpgradeDatabaseSchema());
+
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].icon, QMessageBox::Information);
+        const QVariantList publish = column("SELECT PUBLISH_ON_WWW FROM auktion ORDER BY rowid");
+        const QVariantList finish = column("SELECT FINISH FROM auktion ORDER BY rowid");
+        const QVariantList anbud = column("SELECT ANBUDS_TXT FROM auktion ORDER BY rowid");
+        const QVariantList kund = column("SELECT PUBLISH_ON_WWW FROM kund ORDER BY rowid");
+        QCOMPARE(publish.size(), rows);
+        for (int r = 0; r < rows; ++r) {
+            QCOMPARE(publish[r].isNull(), r > 0);
+            QCOMPARE(finish[r].isNull(), r > 0);
+            QCOMPARE(kund[r].isNull(), r > 0);
+            QVERIFY(anbud[r].isNull());
+        }
+        if (rows > 0) {
+            QCOMPARE(publish[0].toString(), QString("1"));
+            QCOMPARE(finish[0].toString(), QString("1"));
+            QCOMPARE(kund[0].toString(), QString("1"));
+            QCOMPARE(column("SELECT namn FROM auktion WHERE FINISH = '1'"), QVariantList{"A" + QString::number(rows)});
+        }
+    }
+
+    // The same version again does nothing at all; another version runs the
+    // steps, which find their work done (the default row is not added twice).
+    void secondRun_data()
+    {
+        QTest::addColumn<QString>("storedVersion");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("same version with blanks") << "  4.1.25  " << false;
+        QTest::newRow("same version") << "4.1.25" << false;
+        QTest::newRow("older version") << "4.1.24" << true;
+    }
+    void secondRun()
+    {
+        QFETCH(QString, storedVersion);
+        QFETCH(bool, runs);
+        QVERIFY(env.openUpgradedDatabase());
+        init(); // openUpgradedDatabase leaves no hook
+        ExecOrFail("UPDATE inställningar SET LANG_2_DEF = ?", {"Engelska"});
+        ExecOrFail("INSERT INTO auktion (datum, namn) VALUES (?, ?)", {"2024-05-01", "Vår"});
+        const QString before = schemaDump();
+
+        gblSettings.SchemaVersion = storedVersion;
+        QVERIFY(UpgradeDatabaseSchema());
+
+        QCOMPARE(schemaDump(), before);
+        QCOMPARE(column("SELECT LANG_2_DEF FROM inställningar"), QVariantList{"Engelska"});
+        QCOMPARE(column("SELECT PUBLISH_ON_WWW FROM auktion"), QVariantList{QVariant()});
+        QCOMPARE(shown.size(), runs ? 1 : 0);
+        QCOMPARE(gblSettings.SchemaVersion, runs ? QString("4.1.25") : storedVersion);
+    }
+
+    // A step that really fails rolls the whole upgrade back, names the step and
+    // its reason, stores no version and shows no success; once the cause is
+    // gone the next run succeeds.
+    void failingStep_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("remedy");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("a view named kostnader")
+            << "CREATE VIEW kostnader AS SELECT 1 AS x" << "DROP VIEW kostnader" << "Steg 8 (skapa tabellen kostnader)";
+        QTest::newRow("legacy column of kund indexed")
+            << "CREATE INDEX kund_frakt ON kund (frakt)" << "DROP INDEX kund_frakt"
+            << "Steg 23 (ta bort kolumnen frakt ur tabellen kund)";
+        QTest::newRow("required column added to a table with rows")
+            << "CREATE TABLE UTGIFTER (AUKTIONSNAMN TEXT); INSERT INTO UTGIFTER VALUES ('X')"
+            << "DELETE FROM UTGIFTER" << "Steg 51 (lägga till kolumnen SUMMA_UTBETALT i tabellen UTGIFTER)";
+    }
+    void failingStep()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, remedy);
+        QFETCH(QString, where);
+        freshStart();
+        for (const QString &sql : cause.split("; "))
+            ExecOrFail(sql);
+        const QString before = schemaDump();
+
+        QVERIFY(!UpgradeDatabaseSchema());
+
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].icon, QMessageBox::Critical);
+        QVERIFY2(shown[0].text.contains(where + ":\n"), qPrintable(shown[0].text));
+        QVERIFY(!shown[0].text.contains("utan problem"));
+        const QString reason = shown[0].text.section(":\n", 1).trimmed();
+        QVERIFY2(!reason.isEmpty(), qPrintable(shown[0].text));
+        // Nothing half done: the steps before the failing one are undone too.
+        QCOMPARE(schemaDump(), before);
+        QVERIFY(columnNamesOf("kund").contains("kost3_text"));
+        QCOMPARE(gblSettings.SchemaVersion, QString());
+        QCOMPARE(storedSchemaVersion(), QString());
+
+        for (const QString &sql : remedy.split("; "))
+            ExecOrFail(sql);
+        shown.clear();
+        QVERIFY(UpgradeDatabaseSchema());
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QString("Databasen har uppdaterats utan problem!"));
+        QVERIFY(!columnNamesOf("kund").contains("kost3_text"));
+        QCOMPARE(storedSchemaVersion(), QString("4.1.25"));
+    }
+
+    // Names are matched without regard to case, Swedish letters included: a
+    // column or table that exists in another case is used, not duplicated.
+    void existingNamesInAnotherCase()
+    {
+        freshStart();
+        ExecOrFail("ALTER TABLE objekt ADD COLUMN skick TEXT");
+        ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, skick) VALUES (?, ?, ?)", {1.0, "A", "Fint"});
+        ExecOrFail("CREATE TABLE \"INSTÄLLNINGAR\" (lang_2_def TEXT)");
+        ExecOrFail("INSERT INTO \"INSTÄLLNINGAR\" VALUES (?)", {"Engelska"});
+
+        QVERIFY(UpgradeDatabaseSchema());
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].icon, QMessageBox::Information);
+
+        const QList<ColumnInfo> objekt = columnsOf("objekt");
+        const auto skick = std::find_if(objekt.cbegin(), objekt.cend(),
+                                        [](const ColumnInfo &c) { return c.name.compare("SKICK", Qt::CaseInsensitive) == 0; });
+        QVERIFY(skick != objekt.cend());
+        QCOMPARE(skick->name, QString("skick"));
+        QCOMPARE(skick->type, QString("TEXT"));
+        QCOMPARE(std::count_if(objekt.cbegin(), objekt.cend(),
+                               [](const ColumnInfo &c) { return c.name.compare("SKICK", Qt::CaseInsensitive) == 0; }),
+                 1);
+        QCOMPARE(column("SELECT skick FROM objekt"), QVariantList{"Fint"});
+
+        QVERIFY(!tableNames().contains("inställningar"));
+        QCOMPARE(columnNamesOf("INSTÄLLNINGAR"), QStringList({"lang_2_def", "LANG_3_DEF", "LANG_4_DEF", "LANG_5_DEF"}));
+        // The table had a row: no default row is added.
+        QCOMPARE(column("SELECT lang_2_def FROM \"INSTÄLLNINGAR\""), QVariantList{"Engelska"});
+    }
+
+    // A created table left incomplete by an older program (with its
+    // placeholder column) is completed and loses `temp`.
+    void incompleteCreatedTable()
+    {
+        freshStart();
+        ExecOrFail("CREATE TABLE TELEFON_BUD (temp TEXT, KUNDNR INTEGER NOT NULL)");
+
+        QVERIFY(UpgradeDatabaseSchema());
+
+        QCOMPARE(columnsOf("TELEFON_BUD"), (QList<ColumnInfo>{{"KUNDNR", "INTEGER", true},
+                                                               {"OBJEKTNUMMER", "REAL", true},
+                                                               {"NOTERING", "TEXT(255)", true},
+                                                               {"AUKTIONSNAMN", "TEXT(255)", true}}));
+    }
+
+    // The engine keeps to the sizes and required flags the upgrade declares.
+    void declaredLimitsHold_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<bool>("accepted");
+        const QString skick = "INSERT INTO objekt (objektnr, auktionsnamn, SKICK) VALUES (1, 'A', ?)";
+        QTest::newRow("SKICK 100 characters") << skick << QVariantList{QString(100, u'å')} << true;
+        QTest::newRow("SKICK 101 characters") << skick << QVariantList{QString(101, u'å')} << false;
+        QTest::newRow("SKICK empty text") << skick << QVariantList{QString("")} << true;
+        QTest::newRow("kostnader without KUNDNR")
+            << "INSERT INTO kostnader (AUKTIONSNAMN) VALUES (?)" << QVariantList{"A"} << false;
+        QTest::newRow("kostnader customer 40000")
+            << "INSERT INTO kostnader (KUNDNR, AUKTIONSNAMN) VALUES (?, ?)" << QVariantList{40000, "A"} << true;
+        const QString income = "INSERT INTO inkomster (AUKTIONSNAMN, DATUM, BESKRIVNING, TYP) VALUES (?, ?, ?, ?)";
+        QTest::newRow("income complete") << income << QVariantList{"A", "2024-05-01 12:00:00", "", "Kontant"} << true;
+        QTest::newRow("income without date") << income << QVariantList{"A", QVariant(), "x", "Kontant"} << false;
+        QTest::newRow("auktion FINISH two characters")
+            << "INSERT INTO auktion (namn, FINISH) VALUES ('A', ?)" << QVariantList{"10"} << false;
+    }
+    void declaredLimitsHold()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, values);
+        QFETCH(bool, accepted);
+        QVERIFY(env.openUpgradedDatabase());
+        QCOMPARE(exec(sql, values), accepted);
+    }
+
+    // The helpers refuse names that are not plain, and define columns as asked.
+    void helpers()
+    {
+        QVERIFY(env.openUpgradedDatabase());
+        const QString before = schemaDump();
+        QString error;
+        QVERIFY(!AddFieldIfMissing("X", "10", 5, false, true, "", "kund; DROP TABLE objekt", &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!AddFieldIfMissing("X TEXT, Y", "10", 5, false, true, "", "kund", &error));
+        QVERIFY(!AddFieldIfMissing("X", "99", 5, false, true, "", "kund", &error));
+        QVERIFY(!AddFieldIfMissing("X", "10", 256, false, true, "", "kund", &error));
+        QVERIFY(!AddFieldIfMissing("X", "10", 5, false, true, "", "saknas", &error));
+        QVERIFY(!DropColumn("kund", "ort\"; DROP TABLE objekt; --", &error));
+        QCOMPARE(schemaDump(), before);
+
+        // Missing work is no failure for DropColumn; existing work none for the others.
+        QVERIFY(DropColumn("KUND", "saknas", &error));
+        QVERIFY(DropColumn("saknas", "x", &error));
+        QVERIFY(CreateTableIfMissing("Språk", {{"Z", "10", 5}}, &error));
+        QCOMPARE(schemaDump(), before);
+
+        // A text column that refuses the empty text.
+        QVERIFY2(AddFieldIfMissing("kod", "10", 3, false, false, "", "kategori", &error), qPrintable(error));
+        QCOMPARE(columnsOf("kategori").last(), (ColumnInfo{"KOD", "TEXT(3)", false}));
+        QVERIFY(exec("INSERT INTO kategori (typ, KOD) VALUES ('a', ?)", {"abc"}));
+        QVERIFY(exec("INSERT INTO kategori (typ, KOD) VALUES ('b', ?)", {QVariant()}));
+        QVERIFY(!exec("INSERT INTO kategori (typ, KOD) VALUES ('c', ?)", {QString("")}));
+    }
+
+    void databaseVersion()
+    {
+        QVERIFY(env.openFreshDatabase());
+        const QString version = GetDatabaseVersion();
+        QVERIFY2(QRegularExpression("^3\\.\\d+\\.\\d+$").match(version).hasMatch(), qPrintable(version));
+        CloseDatabaseConnection();
+        QCOMPARE(GetDatabaseVersion(), QString("0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(UpgradeTest)
+#include "test_upgrade.moc"
