@@ -2,11 +2,11 @@
 // The product's web site: the address in the main window's status notice,
 // the news banner and the news page of each interface language.
 
+#include "shared/core/WebSite.h"
+
 #include <QString>
 
 namespace klubbix {
-
-inline constexpr const char *kKlubbixWebSite = "https://www.klubbix.se";
 
 // The news page of an interface language (1-based, as gblLanguageIndex).
 inline QString NewsPageAddress(int languageIndex)

@@ -50,7 +50,7 @@ bool WordInDictionary(const QString &word, QString *error)
     return query.value(0).toLongLong() > 0;
 }
 
-QString TranslateWord(const QString &word, const QString &column, QString *error)
+QString TranslateWord(const QString &word, const QString &column, QString *error, NullTranslation nullCell)
 {
     const char *name = translationColumn(column);
     if (!name)
@@ -77,11 +77,13 @@ QString TranslateWord(const QString &word, const QString &column, QString *error
     }
     if (!query.next())
         return word;
-    // A NULL cell is the empty text.
-    return query.value(0).isNull() ? QString("") : query.value(0).toString();
+    if (query.value(0).isNull())
+        return nullCell == NullTranslation::KeepWord ? word : QString("");
+    return query.value(0).toString();
 }
 
-QString TranslateDescription(const QString &description, const QString &column, QString *error)
+QString TranslateDescription(const QString &description, const QString &column, QString *error,
+                             NullTranslation nullCell)
 {
     QString result;
     if (description.isEmpty())
@@ -90,7 +92,7 @@ QString TranslateDescription(const QString &description, const QString &column, 
     result.reserve(description.size() + words.size());
     for (const QString &word : words) {
         QString failure;
-        result += TranslateWord(word, column, &failure);
+        result += TranslateWord(word, column, &failure, nullCell);
         if (!failure.isEmpty()) {
             if (error)
                 *error = failure;

@@ -14,6 +14,10 @@
 
 #include <QString>
 
+// What a matched word whose translation cell is NULL becomes: the empty text
+// (the object list's rule) or the word itself (the web result page's).
+enum class NullTranslation { Empty, KeepWord };
+
 // True when `språk` has a row whose `LANG_1` is `word`.
 bool WordInDictionary(const QString &word, QString *error = nullptr);
 
@@ -21,8 +25,10 @@ bool WordInDictionary(const QString &word, QString *error = nullptr);
 // blanks (empty pieces too) is translated and followed by one blank, so the
 // result ends with a blank and an empty description gives the empty text. On a
 // failure the description is given back unchanged.
-QString TranslateDescription(const QString &description, const QString &column, QString *error = nullptr);
+QString TranslateDescription(const QString &description, const QString &column, QString *error = nullptr,
+                             NullTranslation nullCell = NullTranslation::Empty);
 
 // The word's translation into `column`; the word unchanged for "LANG_1", for an
 // unknown column name, when the dictionary lacks the word, and on a failure.
-QString TranslateWord(const QString &word, const QString &column, QString *error = nullptr);
+QString TranslateWord(const QString &word, const QString &column, QString *error = nullptr,
+                      NullTranslation nullCell = NullTranslation::Empty);

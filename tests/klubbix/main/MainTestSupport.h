@@ -1,65 +1,13 @@
 #pragma once
-// Helpers of the main program's tests: a program folder of the test's own
-// (the build's SQLite extension and executable linked in, the delivered
-// database and lang.sav copied), stub programs that record how they were
-// started, and a settings file written with chosen fields.
+// Helpers of the main program's tests: the program folder of the test's own
+// (tests/support) and a settings file written with chosen fields.
 
-#include "platform/core/ProgramFolder.h"
 #include "shared/data/modFilSparning.h"
+#include "tests/support/TestProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
-
-inline QString BuildProgramFolder()
-{
-    return QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR);
-}
-
-class TestProgramFolder
-{
-public:
-    // Creates `root`/prog with the extension and the program linked from the
-    // build; `withDatabase` copies the delivered database into it.
-    explicit TestProgramFolder(const QString &root, bool withDatabase = true)
-        : path_(root + QStringLiteral("/prog"))
-    {
-        QDir().mkpath(path_);
-        QFile::link(BuildProgramFolder() + QStringLiteral("/libklubbixunicode.so"),
-                    path_ + QStringLiteral("/libklubbixunicode.so"));
-        QFile::link(BuildProgramFolder() + QStringLiteral("/Klubbix"), path_ + QStringLiteral("/Klubbix"));
-        QFile::copy(BuildProgramFolder() + QStringLiteral("/lang.sav"), path_ + QStringLiteral("/lang.sav"));
-        if (withDatabase) {
-            QFile::copy(BuildProgramFolder() + QStringLiteral("/KlubbaV2.mdb"), database());
-            QFile(database()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
-    }
-
-    QString path() const { return path_; }
-    QString file(const QString &name) const { return path_ + u'/' + name; }
-    QString database() const { return file(QStringLiteral("KlubbaV2.mdb")); }
-
-    // Makes this folder the program folder of the test process.
-    void use() const { SetProgramFolder(path_); }
-
-    // A program that writes its arguments, one a line, to `record` and ends.
-    void writeStub(const QString &name, const QString &record) const
-    {
-        QFile stub(file(name));
-        QVERIFY(stub.open(QIODevice::WriteOnly));
-        stub.write(QStringLiteral("#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '%1'\n")
-                       .arg(record)
-                       .toUtf8());
-        stub.close();
-        stub.setPermissions(stub.permissions() | QFile::ExeOwner | QFile::ExeUser);
-    }
-
-    // Replaces lang.sav with `lines` (Windows-1252 text, CR LF after each).
-    void writeLanguageFile(const QStringList &lines) const;
-
-private:
-    QString path_;
-};
 
 // A settings file `auktion.sav` in `folder` holding `record`.
 inline void WriteSettingsFile(const QString &folder, const SettingsRecord &record)
@@ -78,14 +26,4 @@ inline SettingsRecord ReadSettingsFile(const QString &folder)
     return DecodeSettingsRecord(file.readAll());
 }
 
-#include "platform/core/Cp1252.h"
-
 using namespace klubbix;
-
-inline void TestProgramFolder::writeLanguageFile(const QStringList &lines) const
-{
-    QFile lang(file(QStringLiteral("lang.sav")));
-    QVERIFY(lang.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    for (const QString &line : lines)
-        lang.write(ToCp1252(line) + "\r\n");
-}

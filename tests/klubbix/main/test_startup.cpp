@@ -14,6 +14,7 @@
 #include "shared/ui/Manifest.h"
 #include "shared/ui/ProgramEnd.h"
 #include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/RunningProgram.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -32,58 +33,6 @@ namespace {
 
 const QString kDatabaseFailure = QStringLiteral(
     "Det gick inte ansluta till databasen efter ODBC-kopplig skapats. Programmet kommer därför att avslutas.");
-
-// The real Klubbix of a program folder, started with the trace that names
-// every window shown and every message box (answered with OK).
-class RunningKlubbix
-{
-public:
-    RunningKlubbix(const TestEnvironment &env, const TestProgramFolder &folder)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), env.home());
-        environment.insert(QStringLiteral("ODBCINI"), env.home() + QStringLiteral("/.odbc.ini"));
-        environment.insert(QStringLiteral("KLUBBIX_PROGRAM_DIR"), folder.path());
-        environment.insert(QStringLiteral("KLUBBIX_TEST_TRACE"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(environment);
-        process.setProgram(folder.file(QStringLiteral("Klubbix")));
-        process.start();
-    }
-    ~RunningKlubbix()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-
-    // Waits until the trace shows `line` (true) or the program ends or
-    // `timeoutMs` passes (false).
-    bool waitForTrace(const QString &line, int timeoutMs = 20000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < timeoutMs) {
-            if (trace().split(u'\n').contains(line))
-                return true;
-            if (process.state() == QProcess::NotRunning)
-                return trace().split(u'\n').contains(line);
-            process.waitForReadyRead(100);
-        }
-        return false;
-    }
-    QString trace()
-    {
-        output_ += QString::fromUtf8(process.readAllStandardError());
-        return output_;
-    }
-
-    QProcess process;
-
-private:
-    QString output_;
-};
 
 SettingsRecord WithLanguage(qint16 index)
 {
@@ -134,7 +83,7 @@ private Q_SLOTS:
     void firstStartRegistersTheDataSourceAndAsksForTheLanguage()
     {
         folder_ = std::make_unique<TestProgramFolder>(env_->root());
-        RunningKlubbix klubbix(*env_, *folder_);
+        RunningProgram klubbix(*env_, *folder_, QStringLiteral("Klubbix"));
         QVERIFY2(klubbix.waitForTrace(QStringLiteral("WINDOW frmShowLangShooser")), qPrintable(klubbix.trace()));
         QVERIFY2(!klubbix.trace().contains(QStringLiteral("MSGBOX")), qPrintable(klubbix.trace()));
         QVERIFY(!klubbix.trace().contains(QStringLiteral("WINDOW frmStart")));
@@ -151,7 +100,7 @@ private Q_SLOTS:
     void aDatabaseThatCannotBeOpenedEndsTheProgram()
     {
         folder_ = std::make_unique<TestProgramFolder>(env_->root(), false);
-        RunningKlubbix klubbix(*env_, *folder_);
+        RunningProgram klubbix(*env_, *folder_, QStringLiteral("Klubbix"));
         QVERIFY(klubbix.process.waitForFinished(20000));
         QCOMPARE(klubbix.process.exitCode(), 1);
         const QString trace = klubbix.trace();
@@ -165,12 +114,12 @@ private Q_SLOTS:
     {
         folder_ = std::make_unique<TestProgramFolder>(env_->root());
         WriteSettingsFile(folder_->path(), WithLanguage(1));
-        RunningKlubbix first(*env_, *folder_);
+        RunningProgram first(*env_, *folder_, QStringLiteral("Klubbix"));
         QVERIFY2(first.waitForTrace(QStringLiteral("WINDOW frmStart")), qPrintable(first.trace()));
         // The main window's creation wrote the manifest beside the program.
         QVERIFY(QFile::exists(folder_->file(QStringLiteral("Klubbix.exe.Manifest"))));
 
-        RunningKlubbix second(*env_, *folder_);
+        RunningProgram second(*env_, *folder_, QStringLiteral("Klubbix"));
         QVERIFY(second.process.waitForFinished(20000));
         QCOMPARE(second.process.exitCode(), 0);
         const QString trace = second.trace();

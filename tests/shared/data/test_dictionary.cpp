@@ -106,6 +106,17 @@ private Q_SLOTS:
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
+    void nullTranslationCanKeepTheWord()
+    {
+        QString error;
+        QCOMPARE(TranslateWord("lampa", "LANG_2", &error, NullTranslation::KeepWord), QString("lampa"));
+        // An empty cell is a translation, not a missing one.
+        QCOMPARE(TranslateWord("stol", "LANG_5", &error, NullTranslation::KeepWord), QString(""));
+        QCOMPARE(TranslateDescription("lampa bord", "LANG_2", &error, NullTranslation::KeepWord),
+                 QString("lampa table "));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
     void emptyWordMatchesAnEmptyRow()
     {
         addWord({"", "blank", "blank", "blank", "blank"});

@@ -1,0 +1,59 @@
+#pragma once
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/TestProgramFolder.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+// A real program of a test's program folder, started with the trace that
+// names every window shown and every message box (answered with OK).
+class RunningProgram
+{
+public:
+    RunningProgram(const TestEnvironment &env, const TestProgramFolder &folder, const QString &program)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), env.home());
+        environment.insert(QStringLiteral("ODBCINI"), env.home() + QStringLiteral("/.odbc.ini"));
+        environment.insert(QStringLiteral("KLUBBIX_PROGRAM_DIR"), folder.path());
+        environment.insert(QStringLiteral("KLUBBIX_TEST_TRACE"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.setProgram(folder.file(program));
+        process.start();
+    }
+    ~RunningProgram()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    // Waits until the trace shows `line` (true) or the program ends or
+    // `timeoutMs` passes (false).
+    bool waitForTrace(const QString &line, int timeoutMs = 20000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            if (trace().split(u'\n').contains(line))
+                return true;
+            if (process.state() == QProcess::NotRunning)
+                return trace().split(u'\n').contains(line);
+            process.waitForReadyRead(100);
+        }
+        return false;
+    }
+    QString trace()
+    {
+        output_ += QString::fromUtf8(process.readAllStandardError());
+        return output_;
+    }
+
+    QProcess process;
+
+private:
+    QString output_;
+};
