@@ -1,0 +1,76 @@
+#include "webpublish/pageron/frmSplash.h"
+
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "webpublish/pageron/Program.h"
+#include "webpublish/pageron/frm1.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace pageron {
+
+frmSplash::frmSplash(bool anotherCopyRunning, QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+    , anotherCopyRunning_(anotherCopyRunning)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    BuildTitlePicture(this, lblVersion);
+    CentreOnScreen(this);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
+}
+
+frmSplash::LoadResult frmSplash::Form_Load()
+{
+    if (!OpenDatabaseConnection(kDataSourceName)) {
+        // The delivered database lies in the program folder.
+        RegisterDataSource(kDataSourceName, ProgramFolder());
+        if (!OpenDatabaseConnection(kDataSourceName)) {
+            MsgBox(Translate(QStringLiteral("Det gick inte ansluta till databasen efter ODBC-kopplig skapats. "
+                                            "Programmet kommer därför att avslutas.")),
+                   QMessageBox::Critical);
+            return LoadResult::EndProgram;
+        }
+    }
+
+    // Read only: this program never writes the settings record.
+    LoadSettings(kSettingsRecordLengthShort);
+
+    gblTranslationRule = TranslationRule::CompanionProgram;
+    gblTranslationOn = true;
+    gblLanguageIndex = gblSettings.LanguageIndex;
+    LoadTranslations();
+
+    Timer1->start();
+    show();
+
+    if (anotherCopyRunning_) {
+        Timer1->stop();
+        MsgBox(QStringLiteral("Du kör redan en instans av detta program. Det är inte tillåtet att köra fler då "
+                              "krockar i databasen inte tas omhand."),
+               QMessageBox::Critical, QStringLiteral("Varning"));
+        return LoadResult::EndProgram;
+    }
+
+    lblVersion->setText(VersionText());
+    return LoadResult::Started;
+}
+
+void frmSplash::Timer1_Timer()
+{
+    auto *step1 = new frm1();
+    close();
+    if (step1->Form_Load())
+        step1->show();
+    else
+        step1->deleteLater();
+}
+
+} // namespace pageron
