@@ -94,6 +94,16 @@ bool CustomerCategoryExists(const QString &category, QString *error)
     return value && value->toLongLong() != 0;
 }
 
+std::optional<qint64> ParseCustomerNumber(const QString &text)
+{
+    const QStringView digits = TrimPlainBlanks(text);
+    if (digits.isEmpty() || !IsDigitsText(digits))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
 std::optional<bool> CustomerExists(qint64 customer, QString *error)
 {
     const std::optional<QVariant> value =

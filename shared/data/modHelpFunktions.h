@@ -30,6 +30,11 @@ QString RoundToFive(const QString &amount, bool *ok = nullptr);
 // query gives false and sets *error.
 bool CustomerCategoryExists(const QString &category, QString *error = nullptr);
 
+// A customer number as typed: its digits, blanks around them trimmed ("007"
+// is 7), as a 64-bit number. nullopt for anything else: the empty text, signs,
+// commas, inner blanks, letters, or more than a 64-bit number holds.
+std::optional<qint64> ParseCustomerNumber(const QString &text);
+
 // Whether a customer with the number exists in `kund`; nullopt on a failing
 // query, with its description in *error.
 std::optional<bool> CustomerExists(qint64 customer, QString *error = nullptr);

@@ -1,0 +1,184 @@
+#pragma once
+// The customer window: one customer of the register with his costs in one
+// auction. It loads him, moves between customers, saves him, and offers the
+// country-code list and the minimum-commission note. The send tab, the
+// activity list, printing and the Office panel are not built yet: they stand
+// in the window disabled.
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+struct CustomerCosts;
+struct CustomerRecord;
+
+namespace customer {
+
+class frmRedigeraKund : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmRedigeraKund(QWidget *parent = nullptr);
+    ~frmRedigeraKund() override;
+
+    enum class LoadResult { Show, EndProgram };
+    // The start-up: connection, settings, translation, the command line
+    // (`arguments`: the program's arguments after its own path), the lists,
+    // the customer and the auction. EndProgram when the program is to end
+    // without showing the window (no connection, no argument).
+    LoadResult Form_Load(const QStringList &arguments);
+
+    // --- Loading -------------------------------------------------------------
+    void LoadCustomer(const QString &customerNumber, const QString &auctionName);
+    // Whether exactly the customer of that number exists; false, after a
+    // message, for a text that is no customer number or a failing query.
+    bool CustomerExists(const QString &customerNumber);
+    void ClearCustomerFields();
+    void LoadAuctionFees();
+    void EnableOrDisableFieldInSendTab();
+
+    // --- Navigation ----------------------------------------------------------
+    // 0 after a message when the text is no customer number or the query fails.
+    qint64 NextExistingCustomerNumber(const QString &customerNumber);
+    qint64 PreviousExistingCustomerNumber(const QString &customerNumber);
+
+    // --- Saving --------------------------------------------------------------
+    void SaveNewCustomer();
+    void UpdateCustomer();
+
+    // The auction whose costs the window shows and saves; empty = none.
+    QString auctionName() const { return m_auctionName; }
+
+    // Handlers, named after their control and event.
+    void cboAuktion_Click();
+    void cmdRensa_Click();
+    void Command13_Click();
+    void cmdSpara_Click();
+    void cmdStäng_Click();
+    void Picture12_Click();
+    void Picture13_Click();
+    void Picture15_Click();
+    void Picture16_Click();
+    void tboxSaljnr_Enter();
+    void CountryCodeLabel_Click();
+    void Label5_Click();
+    void SSTab1_Click();
+    void tboxProvision_KeyUp();
+
+    // Controls, named as the window names them.
+    QLabel *labAktionsnrText = nullptr;
+    QToolButton *Picture15 = nullptr;
+    QToolButton *Picture12 = nullptr;
+    QLineEdit *tboxSaljnr = nullptr;
+    QToolButton *Picture13 = nullptr;
+    QToolButton *Picture16 = nullptr;
+    QToolButton *Picture8 = nullptr;
+    QComboBox *cboAuktion = nullptr;
+    QLabel *Label38 = nullptr;
+
+    QLineEdit *tboxAttension = nullptr;
+    QLineEdit *tboxFöretag = nullptr;
+    QLineEdit *tboxFörnamn = nullptr;
+    QLineEdit *tboxEfternamn = nullptr;
+
+    QTabWidget *SSTab1 = nullptr;
+    QPlainTextEdit *tboxAdress = nullptr;
+    QLineEdit *tboxPostnr = nullptr;
+    QLineEdit *tboxOrt = nullptr;
+    QComboBox *tboxCountry = nullptr;
+    QLabel *Label14 = nullptr;
+    QLineEdit *tboxTelefonnr = nullptr;
+    QLabel *labFax = nullptr;
+    QLineEdit *tboxMobilnr = nullptr;
+    QLabel *Label24 = nullptr;
+    QLineEdit *tboxTelearb = nullptr;
+    QLabel *Label12 = nullptr;
+    QLineEdit *tboxFaxnr = nullptr;
+    QLineEdit *tboxEpost = nullptr;
+    QCheckBox *check_SEND_EMAIL = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QPlainTextEdit *tboxOvrigt = nullptr;
+    QLineEdit *tboxpersonnr = nullptr;
+    QLabel *Label5 = nullptr;
+    QLineEdit *tboxProvision = nullptr;
+    QLineEdit *tboxSlagavgift = nullptr;
+    QCheckBox *CheckPublishOnWWW = nullptr;
+
+    QGroupBox *Frame2 = nullptr;
+    QLabel *LabFakturerad = nullptr;
+    QLineEdit *tboxStadning = nullptr;
+    QLineEdit *tboxFörskott = nullptr;
+    QLineEdit *tboxFrakt = nullptr;
+    QLabel *Label17 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLineEdit *tboxKost1text = nullptr;
+    QLineEdit *tboxKost1 = nullptr;
+    QLineEdit *tboxKost2text = nullptr;
+    QLineEdit *tboxKost2 = nullptr;
+    QLineEdit *tboxKost3text = nullptr;
+    QLineEdit *tboxKost3 = nullptr;
+    QCheckBox *checkKatalog = nullptr;
+
+    QPushButton *cmdRensa = nullptr;
+    QPushButton *cmdEtikett = nullptr;
+    QPushButton *cmdSkrivUt = nullptr;
+
+    // The send tab's recipient display and send buttons.
+    QLineEdit *TboxTo = nullptr;
+    QLineEdit *TboxAttach = nullptr;
+    QLabel *Label36 = nullptr;
+    QPushButton *Command3 = nullptr;
+    QPushButton *Command2 = nullptr;
+
+    QPushButton *Command13 = nullptr;
+    QPushButton *cmdSpara = nullptr;
+    QPushButton *cmdStäng = nullptr;
+
+    QAction *prevCust = nullptr;
+    QAction *nextCust = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    QWidget *buildNumberRow();
+    QWidget *buildNameBlock();
+    QWidget *buildInfoTab();
+    QGroupBox *buildCostFrame();
+    QWidget *buildSendTab();
+    void buildMenu();
+
+    void fillCustomer(const CustomerRecord &row);
+    void setCostControlsEnabled(bool enabled);
+    void fillStartLists();
+    void fillAuctionCombo();
+    void moveTo(qint64 number);
+    std::optional<qint64> neighbour(const QString &customerNumber, bool above);
+    bool hasApostrophe() const;
+    CustomerRecord customerFromWindow(qint64 number) const;
+    CustomerCosts costsFromWindow() const;
+    void showMessage(const QString &text, int icon, const QString &title = QString());
+
+    QString m_auctionName;
+    // The customer the fields show: set by a load that found him and by a
+    // save; empty while the window shows nobody.
+    std::optional<qint64> m_shownCustomer;
+    QList<QLabel *> m_costLabels;
+    QList<QLabel *> m_countryCodeLabels;
+};
+
+} // namespace customer

@@ -1,0 +1,31 @@
+// The Customer program: the customer window for one customer number and
+// auction, started by the main program.
+
+#include "customer/frmRedigeraKund.h"
+#include "shared/ui/Manifest.h"
+#include "shared/ui/ProgramEnd.h"
+#include "shared/ui/TestTrace.h"
+
+#include <QApplication>
+#include <QStringList>
+
+int main(int argc, char *argv[])
+{
+    // Taken before Qt reads its own options, so that an auction word such as
+    // "-style" reaches the window unchanged.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Customer"));
+    InstallTestTraceIfAsked(app);
+    SetProgramEndHandler([](int code) { QCoreApplication::exit(code); });
+
+    EnsureManifestFile();
+    customer::frmRedigeraKund window;
+    if (window.Form_Load(arguments) == customer::frmRedigeraKund::LoadResult::EndProgram)
+        return 0;
+    window.show();
+    return app.exec();
+}

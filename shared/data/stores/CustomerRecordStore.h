@@ -1,0 +1,103 @@
+#pragma once
+// One customer of `kund` with his costs of one auction in `kostnader`, as the
+// customer editor reads and writes them, and the lists it offers beside him
+// (countries, categories, auctions, an auction's fees, the neighbouring
+// customer numbers).
+//
+// Every statement runs on the connection given, with its values bound. A
+// reader or writer gives false on a failure, with the database's description
+// in *error; nothing of a failed write is left in the database.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+
+// A row of `kund` as texts; a null column reads as the empty text.
+struct CustomerRecord {
+    qint64 number = 0;    // kundnr
+    QString attension;
+    QString datum;        // creation date, "yyyy-MM-dd"; set by InsertCustomer
+    QString foretagsnamn;
+    QString fornamn;
+    QString efternamn;
+    QString adress;
+    QString postnr;
+    QString ort;
+    QString personnr;
+    QString telefonnr;
+    QString mobilnr;
+    QString telearb;
+    QString faxnr;
+    QString epost;
+    QString kundtyp;
+    QString ovrigt;
+    QString provision;
+    QString slagavgift;
+    QString publishOnWww; // "1" or "0"
+    QString sendEmail;    // "1" or "0"
+    QString land;
+};
+
+// A row of `kostnader`: one customer's costs in one auction.
+struct CustomerCosts {
+    QString stadning;
+    QString forskott;
+    QString frakt;
+    QString kost1;
+    QString kost1Text;
+    QString kost2;
+    QString kost2Text;
+    QString kost3;
+    QString kost3Text;
+    QString payedCatalogue; // "1" or "0"
+    QString invoiceDate;    // faktura_datum; read only, the invoice writers stamp it
+};
+
+// An auction's VAT flag and fees as the texts its `auktion` row holds.
+struct AuctionFeeTexts {
+    qint16 vatFree = 0;  // the third column, momsPåAv, as a whole number
+    QString vatPercent;  // moms
+    QString hammerFee;   // slagavgift
+    QString buyerFeePercent; // kopareavgift
+};
+
+// The customer's row; `row` stays empty when there is none.
+bool ReadCustomerRecord(const QSqlDatabase &db, qint64 number, std::optional<CustomerRecord> &row,
+                        QString *error);
+// The customer's costs in `auction`; `row` stays empty when there is none.
+bool ReadCustomerCosts(const QSqlDatabase &db, qint64 number, const QString &auction,
+                       std::optional<CustomerCosts> &row, QString *error);
+
+// The countries stored for customers, each once, nulls left out.
+bool ReadCustomerCountries(const QSqlDatabase &db, QStringList &countries, QString *error);
+// The categories of `kategori`, each once.
+bool ReadCategoryNames(const QSqlDatabase &db, QStringList &categories, QString *error);
+// The names of every auction, in the order the database gives them.
+bool ReadAuctionNames(const QSqlDatabase &db, QStringList &names, QString *error);
+// The auction's fees; `fees` stays empty when no auction has that name.
+bool ReadAuctionFees(const QSqlDatabase &db, const QString &auction, std::optional<AuctionFeeTexts> &fees,
+                     QString *error);
+
+// The nearest customer number above (Above) or below (Below) `number`;
+// `found` stays empty when there is none on that side.
+enum class Neighbour { Above, Below };
+bool NeighbourCustomerNumber(const QSqlDatabase &db, qint64 number, Neighbour side, std::optional<qint64> &found,
+                             QString *error);
+
+// Inserts a new customer dated today and, when `auction` is not empty, his
+// cost row there, all in one transaction. The number is tested inside it, in
+// the same statement as the insert, so that a customer given the number by
+// another workstation in the meantime is never doubled: NumberTaken then, and
+// nothing is written.
+enum class InsertOutcome { Inserted, NumberTaken, Failed };
+InsertOutcome InsertCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
+                             const CustomerCosts &costs, QString *error);
+
+// Updates the customer's row (every column but kundnr and datum) and, when
+// `auction` is not empty, his cost row there, inserting it when he has none;
+// all in one transaction.
+bool UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
+                    const CustomerCosts &costs, QString *error);
