@@ -7,9 +7,11 @@ namespace klubbix {
 
 QStringList CustomerEditorArguments(const QString &customerNumber, const QString &auction)
 {
-    // Each piece is its own argument: an auction name with blanks (or any
-    // other character) arrives whole, and a customer number typed with a
-    // blank cannot spill into the auction name.
+    // Each piece is its own argument and no shell sees them, so no character
+    // of an auction name can start anything. Customer joins its arguments
+    // with one blank and splits at the first one: a run of blanks inside an
+    // auction name arrives as one blank, and the caller must pass a customer
+    // number without blanks.
     QStringList arguments{customerNumber};
     if (!auction.isEmpty())
         arguments << auction;
