@@ -23,6 +23,8 @@
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/Twips.h"
 #include "shared/ui/WaitCursor.h"
+#include "klubbix/payments/frmBetalning.h"
+#include "klubbix/payments/frmKassaRapport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -214,7 +216,7 @@ void frmAddObject::buildToolbar()
         {3, "Visa Objekt", QStyle::SP_FileDialogContentsView, true},
         {4, "Ta bort", QStyle::SP_TrashIcon, true},
         {5, "Skriv ut", QStyle::SP_DriveFDIcon, false},
-        {7, "Betalning", QStyle::SP_DialogApplyButton, false},
+        {7, "Betalning", QStyle::SP_DialogApplyButton, true},
         {8, "Anbud", QStyle::SP_FileDialogDetailedView, true},
         {10, "Ny Kund", QStyle::SP_FileDialogNewFolder, true},
         {11, "Visa Kunder", QStyle::SP_DirOpenIcon, true},
@@ -285,7 +287,8 @@ void frmAddObject::buildMenus()
             &frmAddObject::mNyAktion_Click);
     connect(addMenuItem(arkiv, "mSök", "Sök...", QKeySequence(Qt::CTRL | Qt::Key_F)), &QAction::triggered, this,
             &frmAddObject::OpenObjectSearch);
-    addMenuItem(arkiv, "mKassa", "Kassa rapport...", QKeySequence(Qt::CTRL | Qt::Key_K), later);
+    connect(addMenuItem(arkiv, "mKassa", "Kassa rapport...", QKeySequence(Qt::CTRL | Qt::Key_K)),
+            &QAction::triggered, this, &frmAddObject::OpenCashReport);
     addMenuItem(arkiv, "mSkrivUt", "Utskrift auktionslistor...", QKeySequence(Qt::CTRL | Qt::Key_P), later);
     addMenuItem(arkiv, "mnukundlista", "Utskrift kundlista...", {}, false);
     addMenuItem(arkiv, "mnuSäljlista", "Utskrift  säljlista...", {}, false);
@@ -314,7 +317,8 @@ void frmAddObject::buildMenus()
 
     QMenu *verktyg = menuBar()->addMenu(QStringLiteral("&Verktyg"));
     verktyg->setObjectName(QStringLiteral("mnuVerktyg"));
-    addMenuItem(verktyg, "mBetalningAvVaror", "Betalning av objekt...", QKeySequence(Qt::CTRL | Qt::Key_B), later);
+    connect(addMenuItem(verktyg, "mBetalningAvVaror", "Betalning av objekt...", QKeySequence(Qt::CTRL | Qt::Key_B)),
+            &QAction::triggered, this, &frmAddObject::OpenPaymentDesk);
     connect(addMenuItem(verktyg, "mSäljare", "Registrerade kunder...", Qt::Key_F6), &QAction::triggered, this,
             &frmAddObject::OpenCustomerList);
     connect(addMenuItem(verktyg, "mnuNySaljare", "Ny kund..."), &QAction::triggered, this,
@@ -490,6 +494,10 @@ void frmAddObject::CloseAuctionWindows()
         bids->close();
     if (frmNewObject *dialog = frmNewObject::Instance())
         dialog->close();
+    if (klubbix::frmBetalning *desk = klubbix::frmBetalning::Instance())
+        desk->close();
+    if (klubbix::frmKassaRapport *report = klubbix::frmKassaRapport::Instance())
+        report->close();
 }
 
 void frmAddObject::RunCloseSteps()
@@ -819,6 +827,9 @@ void frmAddObject::Toolbar1_ButtonClick(int index)
     case 4:
         tbTaBort_Click();
         break;
+    case 7:
+        OpenPaymentDesk();
+        break;
     case 8:
         OpenAdvanceBids();
         break;
@@ -829,7 +840,7 @@ void frmAddObject::Toolbar1_ButtonClick(int index)
         OpenCustomerList();
         break;
     default:
-        // 14 "Hjälp" does nothing; 5, 7 and 13 are disabled until their
+        // 14 "Hjälp" does nothing; 5 and 13 are disabled until their
         // windows exist.
         break;
     }
@@ -862,6 +873,14 @@ void frmAddObject::OpenObjectView()
     frmVisaObjekt *view = frmVisaObjekt::Open();
     if (!view)
         return; // the view has said why and closes by itself
+    KeepRowUpToDate(view);
+    // The view may be open already (moved to this object): one connection.
+    connect(view, &frmVisaObjekt::closed, this, &frmAddObject::EnableAgain, Qt::UniqueConnection);
+    setEnabled(false);
+}
+
+void frmAddObject::KeepRowUpToDate(frmVisaObjekt *view)
+{
     QPointer<frmAddObject> guard(this);
     view->setListRowWriter([guard](const ObjectListRow &row, bool hasBids, QString *error) {
         if (!guard)
@@ -871,10 +890,21 @@ void frmAddObject::OpenObjectView()
         guard->Form_Resize();
         return true;
     });
-    // The view may be open already (moved to this object): one connection.
-    connect(view, &frmVisaObjekt::closed, this, &frmAddObject::EnableAgain, Qt::UniqueConnection);
-    setEnabled(false);
 }
+
+void frmAddObject::OpenPaymentDesk()
+{
+    klubbix::frmBetalning *desk = klubbix::frmBetalning::Show();
+    QPointer<frmAddObject> guard(this);
+    desk->setObjectViewWiring([guard](frmVisaObjekt *view) {
+        if (guard)
+            guard->KeepRowUpToDate(view);
+    });
+    // Whoever disabled the list, closing the desk enables it.
+    connect(desk, &klubbix::frmBetalning::closed, this, &frmAddObject::EnableAgain, Qt::UniqueConnection);
+}
+
+void frmAddObject::OpenCashReport() { klubbix::frmKassaRapport::Show(); }
 
 void frmAddObject::OpenAdvanceBids()
 {

@@ -27,6 +27,7 @@ class QPushButton;
 class QTimer;
 class QToolBar;
 class QWidget;
+class frmVisaObjekt;
 
 namespace klubbix {
 
@@ -159,6 +160,13 @@ private:
     // objectViewRequested: the object view for gblCurrentObjectNumber; this
     // window is disabled until the view closes.
     void OpenObjectView();
+    // After a save in `view`, the saved object's row here is rewritten.
+    void KeepRowUpToDate(frmVisaObjekt *view);
+    // "Betalning" and "Betalning av objekt...": the payment desk beside this
+    // window, which stays usable.
+    void OpenPaymentDesk();
+    // "Kassa rapport...": the cash-desk report beside this window.
+    void OpenCashReport();
     // "Anbud" and "Förhandsbud...": the advance-bid window beside this one,
     // which is disabled until that window asks for it again.
     void OpenAdvanceBids();

@@ -16,6 +16,15 @@ QString NormalizedCustomerNumber(QStringView customer)
     return t.sliced(first).toString();
 }
 
+std::optional<qint64> WholeCustomerNumber(QStringView typed)
+{
+    const std::optional<qint64> whole = IntOfNumberText(typed);
+    // A fraction left over the whole part means it is no whole number.
+    if (!whole || NumberTextGreaterThan(typed, *whole))
+        return std::nullopt;
+    return whole;
+}
+
 QList<AdvanceBid> RankBids(QList<AdvanceBid> bids)
 {
     std::stable_sort(bids.begin(), bids.end(),

@@ -29,6 +29,12 @@ struct AdvanceBid
 // Any other text is only trimmed.
 QString NormalizedCustomerNumber(QStringView customer);
 
+// A typed customer number as the whole number it names: trimmed, a Swedish
+// number ("007" is 7, "1 234" is 1234) whose value is whole. nullopt for the
+// empty text, a text that is no number, a number with decimals ("1,5") and
+// one beyond 10^12: none of them can name a customer.
+std::optional<qint64> WholeCustomerNumber(QStringView typed);
+
 // The bids highest amount first. Bids of equal amount keep the order given,
 // so the earlier bid (callers pass them in the order they were stored) ranks
 // first.

@@ -1,6 +1,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/Money.h"
 #include "shared/data/modFilSparning.h"
+#include "platform/core/Numbers.h"
 
 #include <QTest>
 
@@ -328,6 +329,10 @@ private Q_SLOTS:
         QCOMPARE(ObjectFeesOnRecalculation(u"360", u"0", fees("25", "17,5", "0"), {}).buyerFee, 63);
         const BuyerTotals desk = BuyerTotalsAtDesk({{"360", "0"}}, fees("25", "17,5", "0"), {});
         QCOMPARE(desk.buyerFee, 63);
+        // The desk rounds the fee half to even: 7 % of 150 is 10,5 and gives
+        // 10, where the double 0,07 × 150 = 10,500000000000002 gives 11.
+        QCOMPARE(RoundHalfEven(150 * (7 / 100.0)), 11.0);
+        QCOMPARE(BuyerTotalsAtDesk({{"150", "0"}}, fees("25", "7", "0"), {}).buyerFee, 10);
         QCOMPARE(DocumentLineFor(u"360", u"0", fees("25", "17,5", "0"), {}).buyerFee, Money::fromKronor(63));
     }
 

@@ -1,0 +1,148 @@
+#pragma once
+// The payment desk: the cashier types a buyer's customer number and sees the
+// buyer's name and address, whether he was invoiced for the open auction, his
+// objects of the auction (only the unpaid ones while "Summera endast obetalda
+// objekt" is ticked) and what he owes: the price sum, VAT, buyer's fee,
+// hammer fees, droit de suite and the total. The money comes from
+// BuyerTotalsAtDesk (Money.h); the window only reads the database.
+//
+// The frame "Kassa" holds the payment kinds and the document buttons:
+// registering the payment, the list of all objects, the invoice and the
+// invoices of every buyer with unpaid objects, each also as an Excel icon
+// that shows the document instead of printing it, the information icons and
+// the two links that start the Customer program.
+//
+// One desk exists at a time, beside the object list, which stays usable.
+// Show() loads it when none is loaded; closing it destroys it and enables the
+// object list again.
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class ClickLabel;
+class FlexGrid;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+class frmVisaObjekt;
+
+namespace klubbix {
+
+class frmBetalning : public QDialog
+{
+    Q_OBJECT
+public:
+    // The loaded desk, or nullptr.
+    static frmBetalning *Instance();
+    // Shows the desk, loading it first when none is loaded.
+    static frmBetalning *Show(QWidget *opener = nullptr);
+
+    explicit frmBetalning(QWidget *parent = nullptr);
+    ~frmBetalning() override;
+
+    // Translates the window, sets the fee captions from the open auction and
+    // lists the free payment kinds used before.
+    void Form_Load();
+
+    // Called with every object view the desk opens, so that whoever opened
+    // the desk keeps its own list up to date after a save there.
+    void setObjectViewWiring(std::function<void(frmVisaObjekt *)> wire);
+
+    // The payment kind chosen: one of the five fixed kinds, or the combo's
+    // text while "Annat sätt..." is chosen.
+    QString PaymentKind() const;
+
+    QLabel *labAktionsnrText = nullptr; // "KöpareNr", a link
+    QLineEdit *tboxAktionsnr = nullptr;
+    QPushButton *cmdVisaBokfördaKöp = nullptr;
+    QCheckBox *checkVisaObetaldaObjekt = nullptr;
+    QLineEdit *tboxFöretagsnamn = nullptr;
+    QLineEdit *tboxFörnamn = nullptr;
+    QLineEdit *tboxEfternamn = nullptr;
+    QLineEdit *tboxAdress = nullptr;
+    QLineEdit *tboxPostnr = nullptr;
+    QLineEdit *tboxOrt = nullptr;
+    QLabel *LabFakturadatum = nullptr;
+    FlexGrid *MSFlexGrid1 = nullptr;
+
+    QLineEdit *tboxSummaExMoms = nullptr; // Pris
+    QLabel *labMoms = nullptr;
+    QLineEdit *tboxMoms = nullptr;
+    QLabel *labKöpareAvg = nullptr;
+    QLineEdit *tboxKöpareAvg = nullptr;
+    QLabel *labSlagavgift = nullptr;
+    QLineEdit *tboxSlagAvgift = nullptr;
+    QLabel *labDDS = nullptr;
+    QLineEdit *tboxDroitDeSuit = nullptr;
+    QLineEdit *tboxSummaInkMoms = nullptr; // = Summa
+    QLabel *labAvrundning = nullptr;       // hidden
+    QLineEdit *tboxAvrundning = nullptr;   // hidden: the total rounded to five
+
+    QGroupBox *frameKassa = nullptr;
+    QRadioButton *optKontant = nullptr;
+    QRadioButton *optFaktura = nullptr;
+    QRadioButton *optCheck = nullptr;
+    QRadioButton *optKort = nullptr;
+    QRadioButton *OptKonto = nullptr;
+    QRadioButton *optOtherBet = nullptr;
+    QComboBox *cboAnnatBetSätt = nullptr;
+
+    QPushButton *cmdKvitto = nullptr;  // "Reg.betalning/kvitto"
+    ClickLabel *Picture10 = nullptr;   // its Excel icon
+    QPushButton *Command1 = nullptr;   // "Förteckning alla objekt"
+    ClickLabel *Picture4 = nullptr;
+    QPushButton *Command6 = nullptr;   // "Faktura"
+    ClickLabel *Picture7 = nullptr;
+    QPushButton *Command9 = nullptr;   // "Faktura ALLA obetalda kunder"
+    ClickLabel *Picture8 = nullptr;
+    ClickLabel *Picture13 = nullptr;   // information icons
+    ClickLabel *Picture9 = nullptr;
+    ClickLabel *Picture11 = nullptr;
+    ClickLabel *Picture12 = nullptr;
+    ClickLabel *Label7 = nullptr;      // "Skicka faktura via email eller fax", a link
+    QPushButton *cmdStäng = nullptr;
+
+    QAction *mnurbk = nullptr;             // "Registrera bet. kvitto"
+    QAction *mnuAllaObjekt = nullptr;      // "Förteckning alla objekt"
+    QAction *mnuFaktura = nullptr;         // "Faktura"
+    QAction *mnuFakturorObetalda = nullptr; // "Alla obetalda fakturor"
+    QAction *mnuStäng = nullptr;
+    QAction *mnuKarta = nullptr;
+
+    // The buyer summary for the number in tboxAktionsnr.
+    void cmdVisaBokfördaKöp_Click();
+    // Empties the grid: the header row and one empty row stay.
+    void rensa_msglexgrid();
+    void MSFlexGrid1_Click();
+    void MSFlexGrid1_DblClick();
+
+Q_SIGNALS:
+    // The desk has closed, however it was closed.
+    void closed();
+
+protected:
+    void reject() override { close(); }
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus(QVBoxLayout *layout);
+    QWidget *buildBuyerPart();
+    QWidget *buildAmounts();
+    QGroupBox *buildKassa();
+    void setGridLayout();
+    void clearBuyerBoxes();
+    void mnuKarta_Click();
+
+    std::function<void(frmVisaObjekt *)> wireObjectView_;
+};
+
+} // namespace klubbix
