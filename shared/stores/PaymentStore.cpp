@@ -66,6 +66,10 @@ bool ReadInvoiceDate(qint64 kundnr, const QString &auction, QString *date, QStri
     return true;
 }
 
+namespace {
+bool ReadObjectRows(QSqlQuery &query, QList<BuyerObjectRow> *rows, QString *error);
+}
+
 bool ReadBuyerObjects(const QString &auction, qint64 buyer, BuyerObjects which, QList<BuyerObjectRow> *rows,
                       QString *error)
 {
@@ -81,6 +85,13 @@ bool ReadBuyerObjects(const QString &auction, qint64 buyer, BuyerObjects which, 
                  " ORDER BY objektnr",
              {auction, QString::number(buyer)}, error))
         return false;
+    return ReadObjectRows(query, rows, error);
+}
+
+namespace {
+
+bool ReadObjectRows(QSqlQuery &query, QList<BuyerObjectRow> *rows, QString *error)
+{
     rows->clear();
     while (query.next()) {
         BuyerObjectRow r;
@@ -97,6 +108,38 @@ bool ReadBuyerObjects(const QString &auction, qint64 buyer, BuyerObjects which, 
         if (error)
             *error = errorText(query.lastError());
         return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadUnpaidObject(const QString &auction, double number, QList<BuyerObjectRow> *rows, QString *error)
+{
+    QSqlQuery query(gblConnection());
+    if (!run(query,
+             "SELECT objektnr, beskrivning, kundnr_köp, kundnr_sälj, pris, betald, droitdesuit FROM " +
+                 table(Schema::kObjekt) + " WHERE auktionsnamn = ? AND betald <> 'Ja' AND objektnr = ?",
+             {auction, number}, error))
+        return false;
+    return ReadObjectRows(query, rows, error);
+}
+
+bool ReadCustomerCardRow(qint64 kundnr, std::optional<QStringList> *out, QString *error)
+{
+    QSqlQuery query(gblConnection());
+    if (!run(query,
+             "SELECT attension, företagsnamn, förnamn, efternamn, adress, postnr, ort, personnr, telefonnr, "
+             "mobilnr, telearb, faxnr, epost, kundtyp, ovrigt FROM " +
+                 table(Schema::kKund) + " WHERE kundnr = ?",
+             {kundnr}, error))
+        return false;
+    out->reset();
+    if (query.next()) {
+        QStringList values;
+        for (int i = 0; i < 15; ++i)
+            values << textOf(query.value(i));
+        *out = values;
     }
     return true;
 }

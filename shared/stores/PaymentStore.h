@@ -60,6 +60,16 @@ enum class BuyerObjects {
 bool ReadBuyerObjects(const QString &auction, qint64 buyer, BuyerObjects which, QList<BuyerObjectRow> *rows,
                       QString *error);
 
+// The object `number` of the auction when it is not paid (`betald` other
+// than 'Ja'): one row or none.
+bool ReadUnpaidObject(const QString &auction, double number, QList<BuyerObjectRow> *rows, QString *error);
+
+// The fourteen lines of a customer card, in the order of the card: attension,
+// företagsnamn, förnamn, efternamn, adress, postnr, ort, personnr, telefonnr,
+// mobilnr, telearb, faxnr, epost, kundtyp, ovrigt (null columns empty).
+// nullopt in *out when there is no such customer.
+bool ReadCustomerCardRow(qint64 kundnr, std::optional<QStringList> *out, QString *error);
+
 // The distinct payment kinds of `inkomster` other than the five fixed ones
 // and the empty text, in the order the database gives them.
 bool ReadOtherPaymentKinds(QStringList *kinds, QString *error);

@@ -18,7 +18,8 @@ namespace {
 
 const QString kSourceDir = QStringLiteral(KLUBBIX_SOURCE_DIR);
 const QString kDeliveredFolder = kSourceDir + QStringLiteral("/resources");
-const QStringList kScannedFolders{"shared", "klubbix", "customer", "display", "webpublish"};
+const QStringList kScannedFolders{"shared", "klubbix", "customer", "display", "webpublish", "documents",
+                                   "platform"};
 const QSet<QString> kTranslateFunctions{"Translate", "TranslateCompanion"};
 // Wrappers that turn a literal into a string without changing it.
 const QSet<QString> kLiteralWrappers{"QStringLiteral", "QString", "QLatin1String", "QLatin1StringView",

@@ -1,0 +1,68 @@
+#pragma once
+// The buyer documents of the open auction: the receipt ("KVITTO") of the
+// buyer's unpaid objects, the list ("FÖRTECKNING") of all his objects and the
+// invoice ("FAKTURA") of his unpaid objects, written as a workbook and
+// printed, shown or saved through the document output (DocumentOutput.h).
+//
+// Four steps that callers may also take one by one (the payment
+// registration writes the rows inside its own transaction):
+//   SelectBuyerDocument   reads the buyer, the objects and the fees; checks
+//   BuildBuyerWorkbook    lays the sheet out, every sum with its cached result
+//   WriteBuyerDocumentRows  one `kvitto` row per object and copy, and an
+//                         invoice's date in `kostnader` (no transaction of its own)
+//   output                prepare (convert), commit the rows, deliver the copies
+// WriteBuyerDocument does all four and shows its own message on a failure:
+// nothing is written unless the document was built (and, for printing,
+// converted); the rows are committed before the first copy is printed.
+
+#include "DocumentOutput.h"
+#include "Money.h"
+#include "stores/PaymentStore.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+enum class BuyerDocumentKind { Receipt, List, Invoice };
+
+struct BuyerDocumentData
+{
+    BuyerDocumentKind kind = BuyerDocumentKind::Receipt;
+    // The buyer; nullopt in the one-object mode (no customer number given).
+    std::optional<qint64> customer;
+    CustomerAddress buyer;
+    QList<BuyerObjectRow> objects;
+    qint64 receiptNumber = 0;
+    // The open auction as the sheet shows it.
+    QString auction;
+    AuctionFees fees;        // VAT-free only when gblVatFree is 1
+    QString vatPercentText;  // gblVatPercent as stored
+    QString buyerFeeText;
+    QString hammerFeeText;
+    DdsSettings dds;
+    QDateTime now;
+    bool oneObjectMode() const { return !customer.has_value(); }
+};
+
+// Reads what the document needs. `customerNumber` is a whole number; when it
+// is empty, `objectNumber` (a Swedish decimal, "12,1") names one unpaid
+// object instead. False with the message to show in *error when the buyer is
+// unknown, both numbers are empty, a fee of the auction or an object's price
+// is no number, or the database fails.
+bool SelectBuyerDocument(const QString &customerNumber, const QString &objectNumber, qint64 receiptNumber,
+                         bool allObjects, bool invoice, BuyerDocumentData *data, QString *error);
+
+// The finished workbook. Shows the royalty settings' notices (GetDdsThreshold
+// once per object, GetDdsRate once per royalty object).
+std::optional<Document> BuildBuyerWorkbook(const BuyerDocumentData &data, QString *error);
+
+// One `kvitto` row per listed object for each of `copies`, and for an
+// invoice its date in `kostnader` once per copy, on the shared connection.
+bool WriteBuyerDocumentRows(const BuyerDocumentData &data, int copies, QString *error);
+
+// The whole document: `copies` copies printed, or one shown or saved. Shows
+// the reason of any failure (OK only). True when it went out.
+bool WriteBuyerDocument(const QString &customerNumber, const QString &objectNumber, qint64 receiptNumber,
+                        bool allObjects, bool invoice, const OutputRequest &output, int copies = 1);

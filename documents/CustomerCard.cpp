@@ -1,0 +1,83 @@
+#include "CustomerCard.h"
+
+#include "BidRules.h"
+#include "MessageBox.h"
+#include "SheetStyles.h"
+#include "XlsxBook.h"
+#include "modLang.h"
+#include "stores/PaymentStore.h"
+
+#include <QApplication>
+
+std::optional<Document> BuildCustomerCard(const QString &customerNumber, QString *error)
+{
+    std::optional<QStringList> row;
+    if (!customerNumber.trimmed().isEmpty()) {
+        const std::optional<qint64> customer = WholeCustomerNumber(customerNumber);
+        if (customer && !ReadCustomerCardRow(*customer, &row, error))
+            return std::nullopt;
+        if (!row) {
+            *error = Translate(QStringLiteral("Det finns ingen kund med angivet 'Kundnr'"));
+            return std::nullopt;
+        }
+    }
+
+    XlsxBook book;
+    SheetStyles styles(book);
+    CellStyle font;
+    font.valign = LXW_ALIGN_NONE;
+    lxw_format *card = styles.get(font);
+    if (book.sheet())
+        book.check(worksheet_set_column(book.sheet(), 0, 255, LXW_DEF_COL_WIDTH, card));
+    // The footer as it stands, not translated.
+    book.footer(QStringLiteral("Sida &P av &N"));
+
+    if (row) {
+        const QStringList &v = *row;
+        // v: attension, företagsnamn, förnamn, efternamn, adress, postnr, ort,
+        // personnr, telefonnr, mobilnr, telearb, faxnr, epost, kundtyp, ovrigt
+        const QString lines[][2] = {
+            {Translate(QStringLiteral("Kundnr:")), customerNumber},
+            {Translate(QStringLiteral("Attension:")), v[0]},
+            {Translate(QStringLiteral("Företagsnamn:")), v[1]},
+            {Translate(QStringLiteral("Namn:")), v[2] + u' ' + v[3]},
+            {Translate(QStringLiteral("Adress:")), v[4]},
+            {Translate(QStringLiteral("Postnr/Ort:")), v[5] + u' ' + v[6]},
+            {Translate(QStringLiteral("Personnr:")), v[7]},
+            {Translate(QStringLiteral("Telefonnr:")), v[8]},
+            {Translate(QStringLiteral("Mobilnr:")), v[9]},
+            {Translate(QStringLiteral("Telearb:")), v[10]},
+            {Translate(QStringLiteral("Faxnr:")), v[11]},
+            {Translate(QStringLiteral("epost:")), v[12]},
+            {Translate(QStringLiteral("Kundtyp:")), v[13]},
+            {Translate(QStringLiteral("Övrigt:")), v[14]},
+        };
+        for (int i = 0; i < 14; ++i)
+            book.text(i, 0, lines[i][0] + u' ' + lines[i][1], card);
+    }
+
+    Document document;
+    document.xlsx = book.finish(error);
+    if (document.xlsx.isEmpty())
+        return std::nullopt;
+    document.name = Translate(QStringLiteral("Kundkort")) + u' ' + customerNumber.trimmed();
+    return document;
+}
+
+bool WriteCustomerCard(const QString &customerNumber, const OutputRequest &output)
+{
+    QString error;
+    auto fail = [&error] {
+        QApplication::restoreOverrideCursor();
+        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+        return false;
+    };
+    const std::optional<Document> document = BuildCustomerCard(customerNumber, &error);
+    if (!document)
+        return fail();
+    DocumentOutput &out = CurrentDocumentOutput();
+    const std::optional<PreparedDocument> prepared = out.prepare(*document, output, &error);
+    if (!prepared || !out.deliver(*prepared, &error))
+        return fail();
+    return true;
+}

@@ -1,0 +1,420 @@
+#include "DocumentOutput.h"
+
+#include "modLang.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <unistd.h>
+
+namespace {
+
+std::function<PrinterChoice()> gChooser;
+DocumentOutput *gOutput = nullptr;
+
+constexpr int kConvertTimeoutMs = 120000;
+constexpr int kPrintTimeoutMs = 60000;
+
+QString CacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/klubbix");
+}
+
+bool WriteAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = Translate(QStringLiteral("Filen kunde inte sparas:")) + u' ' + QDir::toNativeSeparators(path) +
+                     QStringLiteral(" (") + file.errorString() + u')';
+        return false;
+    }
+    return true;
+}
+
+// A name that is safe as a file name: no folder separators or control characters.
+QString FileSafe(QString name)
+{
+    for (QChar &c : name)
+        if (c == u'/' || c == u'\\' || c.unicode() < 32 || c == u':')
+            c = u'_';
+    return name.left(80).trimmed();
+}
+
+// The private office profile `name` in the user's cache folder, set to
+// recalculate every workbook on load and to the Swedish locale.
+QString Profile(const QString &name)
+{
+    const QString folder = CacheFolder() + u'/' + name;
+    const QString settings = folder + QStringLiteral("/user/registrymodifications.xcu");
+    if (!QFile::exists(settings)) {
+        QDir().mkpath(folder + QStringLiteral("/user"));
+        QFile file(settings);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\"><prop oor:name=\"OOXMLRecalcMode\" "
+                "oor:op=\"fuse\"><value>0</value></prop></item>\n"
+                "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\"><prop oor:name=\"ODFRecalcMode\" "
+                "oor:op=\"fuse\"><value>0</value></prop></item>\n"
+                "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooSetupSystemLocale\" "
+                "oor:op=\"fuse\"><value>sv-SE</value></prop></item>\n"
+                "</oor:items>\n");
+        }
+    }
+    return folder;
+}
+
+QString ProfileUrl(const QString &folder)
+{
+    return QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded);
+}
+
+// The office binary itself (soffice.bin), so that stopping it stops the
+// office and not only its start-up wrapper; soffice when there is none.
+QString OfficeBinary(const QString &soffice)
+{
+    const QFileInfo wrapper(QFileInfo(soffice).canonicalFilePath());
+    const QString bin = wrapper.absolutePath() + QStringLiteral("/soffice.bin");
+    return QFileInfo::exists(bin) ? bin : soffice;
+}
+
+bool Run(const QString &program, const QStringList &arguments, int timeoutMs, QString *output)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted()) {
+        *output = process.errorString();
+        return false;
+    }
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        *output = QStringLiteral("timeout");
+        return false;
+    }
+    *output = QString::fromLocal8Bit(process.readAll()).trimmed();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool PdfMade(const QString &pdf) { return QFileInfo(pdf).size() > 0; }
+
+// The office kept running for this program, reached through its pipe.
+class KeptOffice
+{
+public:
+    static KeptOffice &instance()
+    {
+        static KeptOffice *office = [] {
+            auto *o = new KeptOffice;
+            qAddPostRoutine([] { KeptOffice::instance().stop(); });
+            return o;
+        }();
+        return *office;
+    }
+
+    // Converts through the running office; false when there is none or the
+    // conversion failed (the caller then converts once by itself).
+    bool convert(const QString &soffice, const QString &xlsx, const QString &pdf)
+    {
+        const QString unoconv = QStandardPaths::findExecutable(QStringLiteral("unoconv"));
+        const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+                                   ? QStringLiteral("/usr/bin/python3")
+                                   : QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (unoconv.isEmpty() || python.isEmpty() || !start(soffice))
+            return false;
+        QString output;
+        Run(python,
+            {unoconv, QStringLiteral("--no-launch"), QStringLiteral("--pipe=") + pipe_, QStringLiteral("-T"),
+             QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("pdf"), QStringLiteral("-o"), pdf, xlsx},
+            kConvertTimeoutMs, &output);
+        return PdfMade(pdf);
+    }
+
+    void stop()
+    {
+        if (!process_)
+            return;
+        process_->terminate();
+        if (!process_->waitForFinished(5000)) {
+            process_->kill();
+            process_->waitForFinished(2000);
+        }
+        delete process_;
+        process_ = nullptr;
+    }
+
+private:
+    bool start(const QString &soffice)
+    {
+        if (process_ && process_->state() != QProcess::NotRunning)
+            return true;
+        if (failed_)
+            return false;
+        delete process_;
+        const QString profile = Profile(QStringLiteral("office"));
+        // One pipe per user and profile: only its owner can connect to it.
+        pipe_ = QStringLiteral("klubbix_%1_%2")
+                    .arg(getuid())
+                    .arg(QString::fromLatin1(
+                        QCryptographicHash::hash(profile.toUtf8(), QCryptographicHash::Sha1).toHex().left(12)));
+        process_ = new QProcess;
+        process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_->setStandardOutputFile(QProcess::nullDevice());
+        process_->start(OfficeBinary(soffice),
+                        {QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
+                         QStringLiteral("--nologo"), QStringLiteral("--nodefault"), ProfileUrl(profile),
+                         QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe_)});
+        if (!process_->waitForStarted()) {
+            failed_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    QProcess *process_ = nullptr;
+    QString pipe_;
+    bool failed_ = false;
+};
+
+// One soffice run for one file, in a profile of its own that one
+// conversion uses at a time.
+bool ConvertOnce(const QString &soffice, const QString &xlsx, const QString &pdf, QString *output)
+{
+    const QString profile = Profile(QStringLiteral("office-once"));
+    QLockFile lock(profile + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(kConvertTimeoutMs)) {
+        *output = QStringLiteral("busy");
+        return false;
+    }
+    QTemporaryDir out;
+    Run(soffice,
+        {QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"), ProfileUrl(profile),
+         QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), out.path(), xlsx},
+        kConvertTimeoutMs, output);
+    // soffice says 0 even when the file could not be loaded: the PDF tells.
+    const QString made = out.filePath(QFileInfo(xlsx).completeBaseName() + QStringLiteral(".pdf"));
+    if (!PdfMade(made))
+        return false;
+    QFile::remove(pdf);
+    return QFile::rename(made, pdf) || QFile::copy(made, pdf);
+}
+
+} // namespace
+
+// --- Printer dialog -----------------------------------------------------------
+
+PrinterChoice ChoosePrinter(QWidget *parent)
+{
+    if (gChooser)
+        return gChooser();
+    QPrinter printer;
+    QPrintDialog dialog(&printer, parent);
+    PrinterChoice choice;
+    if (dialog.exec() != QDialog::Accepted) {
+        choice.cancelled = true;
+        return choice;
+    }
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        choice.pdfFile = printer.outputFileName();
+    else
+        choice.printer = printer.printerName();
+    choice.copies = printer.copyCount();
+    return choice;
+}
+
+void SetPrinterChooser(std::function<PrinterChoice()> chooser) { gChooser = std::move(chooser); }
+
+// --- The current output -----------------------------------------------------------
+
+DocumentOutput &CurrentDocumentOutput()
+{
+    static OfficeOutput real;
+    return gOutput ? *gOutput : real;
+}
+
+void SetDocumentOutput(DocumentOutput *output) { gOutput = output; }
+
+// --- Conversion -----------------------------------------------------------------------
+
+bool ConvertToPdf(const QString &xlsxFile, const QString &pdfFile, QString *error)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        if (error)
+            *error = Translate(QStringLiteral("LibreOffice (soffice) är inte installerat, så dokumentet kan inte "
+                                              "skrivas ut."));
+        return false;
+    }
+    QFile::remove(pdfFile);
+    if (KeptOffice::instance().convert(soffice, xlsxFile, pdfFile))
+        return true;
+    QString output;
+    if (ConvertOnce(soffice, xlsxFile, pdfFile, &output))
+        return true;
+    if (error)
+        *error = Translate(QStringLiteral("LibreOffice kunde inte göra om dokumentet till PDF.")) +
+                 (output.isEmpty() ? QString() : u' ' + output);
+    return false;
+}
+
+// --- The real output --------------------------------------------------------------
+
+QString OfficeOutput::ShowFolder() { return CacheFolder() + QStringLiteral("/documents"); }
+
+std::optional<PreparedDocument> OfficeOutput::prepare(const Document &document, const OutputRequest &request,
+                                                      QString *error)
+{
+    PreparedDocument prepared;
+    prepared.mode = request.mode;
+    prepared.name = document.name;
+    prepared.printer = request.printer;
+    switch (request.mode) {
+    case OutputMode::Save:
+        if (!WriteAtomically(request.savePath, document.xlsx, error))
+            return std::nullopt;
+        prepared.file = request.savePath;
+        return prepared;
+    case OutputMode::Show: {
+        const QString folder = ShowFolder();
+        QDir().mkpath(folder);
+        // Shown files may still be open; only week-old ones are cleared.
+        const QDateTime weekAgo = QDateTime::currentDateTime().addDays(-7);
+        for (const QFileInfo &old : QDir(folder).entryInfoList({QStringLiteral("*.xlsx")}, QDir::Files))
+            if (old.lastModified() < weekAgo)
+                QFile::remove(old.absoluteFilePath());
+        prepared.file = folder + u'/' + FileSafe(document.name) + u' ' +
+                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HHmmsszzz")) +
+                        QStringLiteral(".xlsx");
+        if (!WriteAtomically(prepared.file, document.xlsx, error))
+            return std::nullopt;
+        return prepared;
+    }
+    case OutputMode::Print: {
+        auto dir = std::make_shared<QTemporaryDir>();
+        if (!dir->isValid()) {
+            if (error)
+                *error = dir->errorString();
+            return std::nullopt;
+        }
+        const QString xlsx = dir->filePath(QStringLiteral("document.xlsx"));
+        if (!WriteAtomically(xlsx, document.xlsx, error))
+            return std::nullopt;
+        prepared.file = dir->filePath(QStringLiteral("document.pdf"));
+        if (!ConvertToPdf(xlsx, prepared.file, error))
+            return std::nullopt;
+        prepared.keep = dir;
+        return prepared;
+    }
+    }
+    return std::nullopt;
+}
+
+bool OfficeOutput::deliver(const PreparedDocument &prepared, QString *error)
+{
+    switch (prepared.mode) {
+    case OutputMode::Save:
+        return true;
+    case OutputMode::Show:
+        if (QDesktopServices::openUrl(QUrl::fromLocalFile(prepared.file)))
+            return true;
+        if (error)
+            *error = Translate(QStringLiteral("Dokumentet kunde inte visas:")) + u' ' + prepared.file;
+        return false;
+    case OutputMode::Print: {
+        if (!prepared.printer.pdfFile.isEmpty()) {
+            QFile pdf(prepared.file);
+            if (!pdf.open(QIODevice::ReadOnly)) {
+                if (error)
+                    *error = pdf.errorString();
+                return false;
+            }
+            return WriteAtomically(prepared.printer.pdfFile, pdf.readAll(), error);
+        }
+        const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
+        if (lp.isEmpty()) {
+            if (error)
+                *error = Translate(QStringLiteral("Utskriftsprogrammet lp saknas (paketet cups-client)."));
+            return false;
+        }
+        QStringList arguments;
+        if (!prepared.printer.printer.isEmpty())
+            arguments << QStringLiteral("-d") << prepared.printer.printer;
+        arguments << QStringLiteral("-n") << QStringLiteral("1") << QStringLiteral("--") << prepared.file;
+        QString output;
+        if (Run(lp, arguments, kPrintTimeoutMs, &output))
+            return true;
+        if (error)
+            *error = Translate(QStringLiteral("Skrivaren tog inte emot utskriften:")) + u' ' + output;
+        return false;
+    }
+    }
+    return false;
+}
+
+// --- The recording fake -------------------------------------------------------------
+
+std::optional<PreparedDocument> RecordingOutput::prepare(const Document &document, const OutputRequest &request,
+                                                         QString *error)
+{
+    calls.append({Call::Prepare, request.mode, document.name, document.xlsx, request.printer, request.savePath});
+    if (!failPrepare.isEmpty()) {
+        if (error)
+            *error = failPrepare;
+        return std::nullopt;
+    }
+    PreparedDocument prepared;
+    prepared.mode = request.mode;
+    prepared.name = document.name;
+    prepared.printer = request.printer;
+    prepared.file = request.savePath;
+    preparedBytes_.append(document.xlsx);
+    prepared.keep = std::make_shared<qsizetype>(preparedBytes_.size() - 1);
+    return prepared;
+}
+
+bool RecordingOutput::deliver(const PreparedDocument &prepared, QString *error)
+{
+    const qsizetype index = *std::static_pointer_cast<qsizetype>(prepared.keep);
+    calls.append({Call::Deliver, prepared.mode, prepared.name, preparedBytes_.value(index), prepared.printer, {}});
+    if (onDeliver)
+        onDeliver();
+    if (!failDeliver.isEmpty()) {
+        if (error)
+            *error = failDeliver;
+        return false;
+    }
+    return true;
+}
+
+QList<QByteArray> RecordingOutput::delivered() const
+{
+    QList<QByteArray> out;
+    for (const Call &call : calls)
+        if (call.kind == Call::Deliver)
+            out << call.xlsx;
+    return out;
+}
+
+int RecordingOutput::count(Call::Kind kind) const
+{
+    return int(std::count_if(calls.begin(), calls.end(), [kind](const Call &c) { return c.kind == kind; }));
+}

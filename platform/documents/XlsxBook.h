@@ -1,0 +1,48 @@
+#pragma once
+// A new .xlsx workbook written with libxlsxwriter, held in a private
+// temporary folder until finish() hands back its bytes. The writers use
+// libxlsxwriter's own calls on sheet() and newFormat(); this class only owns
+// the workbook, turns texts into UTF-8 and collects the first failure.
+//
+// Every formula is written with its cached result (formula()), because
+// LibreOffice shows an .xlsx's stored results without recalculating.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+class XlsxBook
+{
+public:
+    XlsxBook();
+    ~XlsxBook();
+    XlsxBook(const XlsxBook &) = delete;
+    XlsxBook &operator=(const XlsxBook &) = delete;
+
+    lxw_worksheet *sheet() const { return sheet_; }
+    lxw_format *newFormat() const { return workbook_ ? workbook_add_format(workbook_) : nullptr; }
+
+    // Cells by address ("A1") or by 0-based row and column. A null format
+    // leaves the cell's row or column format in effect.
+    void text(int row, int col, const QString &value, lxw_format *format = nullptr);
+    void number(int row, int col, double value, lxw_format *format = nullptr);
+    void formula(int row, int col, const QString &formula, double cached, lxw_format *format = nullptr);
+    void blank(int row, int col, lxw_format *format);
+    void footer(const QString &centre); // the centre footer, "&C" added here
+
+    // Notes the first failure of a libxlsxwriter call.
+    void check(lxw_error result);
+
+    // Closes the workbook and returns its bytes; empty with the reason in
+    // *error on a failure. The workbook cannot be written to afterwards.
+    QByteArray finish(QString *error);
+
+private:
+    QTemporaryDir dir_;
+    QByteArray path_;
+    lxw_workbook *workbook_ = nullptr;
+    lxw_worksheet *sheet_ = nullptr;
+    lxw_error firstError_ = LXW_NO_ERROR;
+};

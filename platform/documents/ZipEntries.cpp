@@ -1,0 +1,84 @@
+#include "ZipEntries.h"
+
+#include <zlib.h>
+
+namespace {
+
+quint32 U32(const QByteArray &d, qsizetype at)
+{
+    const auto *p = reinterpret_cast<const uchar *>(d.constData() + at);
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+quint16 U16(const QByteArray &d, qsizetype at)
+{
+    const auto *p = reinterpret_cast<const uchar *>(d.constData() + at);
+    return quint16(p[0] | p[1] << 8);
+}
+
+bool Inflate(const QByteArray &in, quint32 size, QByteArray *out)
+{
+    out->resize(size);
+    z_stream s{};
+    if (inflateInit2(&s, -MAX_WBITS) != Z_OK)
+        return false;
+    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+    s.avail_in = uInt(in.size());
+    s.next_out = reinterpret_cast<Bytef *>(out->data());
+    s.avail_out = uInt(size);
+    const int result = inflate(&s, Z_FINISH);
+    inflateEnd(&s);
+    return result == Z_STREAM_END && s.total_out == size;
+}
+
+} // namespace
+
+bool ReadZipEntries(const QByteArray &zip, QHash<QString, QByteArray> *entries, QString *error)
+{
+    auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    // The end-of-central-directory record, searched from the end (a comment may follow it).
+    qsizetype end = -1;
+    for (qsizetype at = zip.size() - 22; at >= 0 && at >= zip.size() - 22 - 65535; --at) {
+        if (U32(zip, at) == 0x06054b50) {
+            end = at;
+            break;
+        }
+    }
+    if (end < 0)
+        return fail(QStringLiteral("no .xlsx workbook (not a zip package)"));
+    const quint16 count = U16(zip, end + 10);
+    qsizetype at = U32(zip, end + 16);
+    for (int i = 0; i < count; ++i) {
+        if (at + 46 > zip.size() || U32(zip, at) != 0x02014b50)
+            return fail(QStringLiteral("damaged zip package"));
+        const quint16 method = U16(zip, at + 10);
+        const quint32 crc = U32(zip, at + 16);
+        const quint32 packed = U32(zip, at + 20);
+        const quint32 size = U32(zip, at + 24);
+        const quint16 nameLength = U16(zip, at + 28);
+        const quint16 extraLength = U16(zip, at + 30);
+        const quint16 commentLength = U16(zip, at + 32);
+        const quint32 local = U32(zip, at + 42);
+        const QString name = QString::fromUtf8(zip.mid(at + 46, nameLength));
+        at += 46 + nameLength + extraLength + commentLength;
+
+        if (local + 30 > quint64(zip.size()) || U32(zip, local) != 0x04034b50)
+            return fail(QStringLiteral("damaged zip entry %1").arg(name));
+        const qsizetype data = local + 30 + U16(zip, local + 26) + U16(zip, local + 28);
+        if (data + qsizetype(packed) > zip.size())
+            return fail(QStringLiteral("damaged zip entry %1").arg(name));
+        const QByteArray raw = zip.mid(data, packed);
+        QByteArray content;
+        if (method == 0)
+            content = raw;
+        else if (method != 8 || !Inflate(raw, size, &content))
+            return fail(QStringLiteral("damaged zip entry %1").arg(name));
+        if (crc32(0, reinterpret_cast<const Bytef *>(content.constData()), uInt(content.size())) != crc)
+            return fail(QStringLiteral("damaged zip entry %1").arg(name));
+        entries->insert(name, content);
+    }
+    return true;
+}

@@ -1,0 +1,54 @@
+#include "stores/ReceiptStore.h"
+
+#include "Schema.h"
+#include "modAccessHandler.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+QString errorText(const QSqlError &error)
+{
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
+}
+
+QString table(const char *name) { return u'"' + QString::fromUtf8(name) + u'"'; }
+
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
+{
+    if (ExecBound(query, sql, values))
+        return true;
+    if (error)
+        *error = errorText(query.lastError());
+    return false;
+}
+
+} // namespace
+
+bool InsertReceiptLine(const ReceiptLine &line, const QDateTime &now, QString *error)
+{
+    QSqlQuery query(gblConnection());
+    return run(query,
+               "INSERT INTO " + table(Schema::kKvitto) +
+                   " (kvittonr, datum, tid, auktionsnamn, kundnr_köp, kundnr_sälj, txt) VALUES (?, ?, ?, ?, ?, ?, ?)",
+               {line.kvittonr, now.toString(QStringLiteral("yyyy-MM-dd")), now.toString(QStringLiteral("HH:mm:ss")),
+                line.auktionsnamn, line.kundnrKöp, line.kundnrSälj, line.txt},
+               error);
+}
+
+bool SetInvoiceDate(qint64 customer, const QString &auction, const QDateTime &now, QString *error)
+{
+    const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QSqlQuery query(gblConnection());
+    if (!run(query,
+             "UPDATE " + table(Schema::kKostnader) + " SET FAKTURA_DATUM = ? WHERE AUKTIONSNAMN = ? AND KUNDNR = ?",
+             {stamp, auction, customer}, error))
+        return false;
+    if (query.numRowsAffected() > 0)
+        return true;
+    return run(query,
+               "INSERT INTO " + table(Schema::kKostnader) + " (KUNDNR, AUKTIONSNAMN, FAKTURA_DATUM) VALUES (?, ?, ?)",
+               {customer, auction, stamp}, error);
+}
