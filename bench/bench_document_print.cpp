@@ -2,12 +2,12 @@
 // cold (the first conversion starts the office) and warm; the median of the
 // warm runs is the figure. Usage: bench_document_print [runs] (default 5).
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
-#include "BuyerDocument.h"
-#include "CurrentAuction.h"
-#include "DocumentOutput.h"
-#include "modFilSparning.h"
+#include "documents/BuyerDocument.h"
+#include "shared/core/CurrentAuction.h"
+#include "platform/documents/DocumentOutput.h"
+#include "shared/data/modFilSparning.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -1,16 +1,16 @@
-#include "BuyerDocument.h"
+#include "documents/BuyerDocument.h"
 
-#include "BidRules.h"
-#include "CurrentAuction.h"
-#include "MessageBox.h"
-#include "ObjectNumbers.h"
-#include "SheetStyles.h"
-#include "XlsxBook.h"
-#include "modAccessHandler.h"
-#include "modFilSparning.h"
-#include "modHelpFunktions.h"
-#include "modLang.h"
-#include "stores/ReceiptStore.h"
+#include "shared/core/BidRules.h"
+#include "shared/core/CurrentAuction.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/ObjectNumbers.h"
+#include "platform/documents/SheetStyles.h"
+#include "platform/documents/XlsxBook.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/data/modHelpFunktions.h"
+#include "shared/core/modLang.h"
+#include "shared/data/stores/ReceiptStore.h"
 
 #include <QApplication>
 #include <QSqlError>

@@ -15,9 +15,9 @@
 // nothing is written unless the document was built (and, for printing,
 // converted); the rows are committed before the first copy is printed.
 
-#include "DocumentOutput.h"
-#include "Money.h"
-#include "stores/PaymentStore.h"
+#include "platform/documents/DocumentOutput.h"
+#include "shared/core/Money.h"
+#include "shared/data/stores/PaymentStore.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,11 +1,11 @@
-#include "CustomerCard.h"
+#include "documents/CustomerCard.h"
 
-#include "BidRules.h"
-#include "MessageBox.h"
-#include "SheetStyles.h"
-#include "XlsxBook.h"
-#include "modLang.h"
-#include "stores/PaymentStore.h"
+#include "shared/core/BidRules.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/documents/SheetStyles.h"
+#include "platform/documents/XlsxBook.h"
+#include "shared/core/modLang.h"
+#include "shared/data/stores/PaymentStore.h"
 
 #include <QApplication>
 

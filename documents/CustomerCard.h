@@ -4,7 +4,7 @@
 // page footer "Sida &P av &N", printed, shown or saved through the document
 // output. An empty number gives the footer and the font only.
 
-#include "DocumentOutput.h"
+#include "platform/documents/DocumentOutput.h"
 
 #include <QString>
 

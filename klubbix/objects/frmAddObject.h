@@ -27,9 +27,10 @@ class QPushButton;
 class QTimer;
 class QToolBar;
 class QWidget;
-class frmVisaObjekt;
 
 namespace klubbix {
+
+class frmVisaObjekt;
 
 struct SavedObjectRow;
 

@@ -32,9 +32,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
-class frmVisaObjekt;
 
 namespace klubbix {
+
+class frmVisaObjekt;
 
 class frmBetalning : public QDialog
 {

@@ -1,15 +1,16 @@
-#include "frmKassaRapport.h"
+#include "klubbix/payments/frmKassaRapport.h"
 
-#include "CurrentAuction.h"
-#include "FlexGrid.h"
-#include "MessageBox.h"
-#include "Numbers.h"
-#include "ObjectNumbers.h"
-#include "Twips.h"
-#include "WaitCursor.h"
-#include "WindowLabels.h"
-#include "modLang.h"
-#include "stores/PaymentStore.h"
+#include "shared/core/CurrentAuction.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/core/Numbers.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/ui/Twips.h"
+#include "shared/ui/WaitCursor.h"
+#include "shared/ui/WindowLabels.h"
+#include "shared/core/modLang.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/data/stores/PaymentStore.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
-#include "DocumentOutput.h"
+#include "platform/documents/DocumentOutput.h"
 
-#include "modLang.h"
+#include "shared/core/modLang.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,4 +1,4 @@
-#include "SheetStyles.h"
+#include "platform/documents/SheetStyles.h"
 
 lxw_format *SheetStyles::get(const CellStyle &s)
 {

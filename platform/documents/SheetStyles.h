@@ -3,7 +3,7 @@
 // distinct look: a writer says what a cell looks like and gets the one
 // libxlsxwriter format for it.
 
-#include "XlsxBook.h"
+#include "platform/documents/XlsxBook.h"
 
 #include <QHash>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "XlsxBook.h"
+#include "platform/documents/XlsxBook.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
-#include "XlsxReader.h"
+#include "platform/documents/XlsxReader.h"
 
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
 
-#include "ZipEntries.h"
+#include "platform/documents/ZipEntries.h"
 
 namespace {
 

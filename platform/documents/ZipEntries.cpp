@@ -1,4 +1,4 @@
-#include "ZipEntries.h"
+#include "platform/documents/ZipEntries.h"
 
 #include <zlib.h>
 

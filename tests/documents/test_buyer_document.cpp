@@ -3,17 +3,17 @@
 // they leave, the checks, and the way out through the recording output and
 // through real LibreOffice with a stand-in `lp`.
 
-#include "BuyerDocument.h"
-#include "CustomerCard.h"
-#include "DocumentOutput.h"
-#include "XlsxReader.h"
+#include "documents/BuyerDocument.h"
+#include "documents/CustomerCard.h"
+#include "platform/documents/DocumentOutput.h"
+#include "platform/documents/XlsxReader.h"
 
-#include "CurrentAuction.h"
-#include "MessageBox.h"
-#include "TestEnvironment.h"
-#include "WidgetTestSupport.h"
-#include "modAccessHandler.h"
-#include "modFilSparning.h"
+#include "shared/core/CurrentAuction.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
 
 #include <QFile>
 #include <QProcess>

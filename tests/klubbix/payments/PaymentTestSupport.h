@@ -3,11 +3,11 @@
 // the royalty settings, buyers, objects and cost rows put into the real
 // database, and the messages shown.
 
-#include "CurrentAuction.h"
-#include "MessageBox.h"
-#include "TestEnvironment.h"
-#include "WidgetTestSupport.h"
-#include "modFilSparning.h"
+#include "shared/core/CurrentAuction.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
+#include "shared/data/modFilSparning.h"
 
 #include <QTest>
 #include <QVariantMap>

@@ -1,12 +1,12 @@
 // The cash-desk report on a real database: all desks, one desk, a typed desk,
 // the DDS column, the total, and the translated "Alla kassor".
 
-#include "PaymentTestSupport.h"
+#include "tests/klubbix/payments/PaymentTestSupport.h"
 
-#include "FlexGrid.h"
-#include "frmAddObject.h"
-#include "frmKassaRapport.h"
-#include "modAccessHandler.h"
+#include "platform/ui/FlexGrid.h"
+#include "klubbix/objects/frmAddObject.h"
+#include "klubbix/payments/frmKassaRapport.h"
+#include "shared/data/modAccessHandler.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 
+using klubbix::frmAddObject;
 using klubbix::frmKassaRapport;
 using namespace pay;
 

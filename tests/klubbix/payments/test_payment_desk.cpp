@@ -2,13 +2,13 @@
 // objects, the amounts box by box, the checks of the number box, the
 // royalty notices, the invoice date, the grid's clicks and the payment kinds.
 
-#include "PaymentTestSupport.h"
+#include "tests/klubbix/payments/PaymentTestSupport.h"
 
-#include "FlexGrid.h"
-#include "frmAddObject.h"
-#include "frmBetalning.h"
-#include "frmVisaObjekt.h"
-#include "modAccessHandler.h"
+#include "platform/ui/FlexGrid.h"
+#include "klubbix/objects/frmAddObject.h"
+#include "klubbix/payments/frmBetalning.h"
+#include "klubbix/objects/frmVisaObjekt.h"
+#include "shared/data/modAccessHandler.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,7 +18,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+using klubbix::frmAddObject;
 using klubbix::frmBetalning;
+using klubbix::frmVisaObjekt;
 using namespace pay;
 
 namespace {

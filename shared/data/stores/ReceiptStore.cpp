@@ -1,7 +1,7 @@
-#include "stores/ReceiptStore.h"
+#include "shared/data/stores/ReceiptStore.h"
 
-#include "Schema.h"
-#include "modAccessHandler.h"
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
