@@ -10,6 +10,8 @@
 #include "klubbix/objects/frmSokning.h"
 #include "klubbix/objects/frmVisaObjekt.h"
 #include "klubbix/objects/ObjectListGrid.h"
+#include "klubbix/payments/frmEtiketter.h"
+#include "klubbix/payments/frmUtskrift.h"
 #include "klubbix/settings/frmSiteMapp.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
@@ -208,14 +210,14 @@ void frmAddObject::buildToolbar()
         QStyle::StandardPixmap icon;
         bool enabled;
     };
-    // Buttons whose windows this program does not have yet (printing, the
-    // payment desk, the settings window) stay disabled.
+    // Buttons whose windows this program does not have yet (the settings
+    // window) stay disabled.
     const Button buttons[] = {
         {1, "Avsluta", QStyle::SP_DialogCloseButton, true},
         {2, "Nytt Objekt", QStyle::SP_FileIcon, true},
         {3, "Visa Objekt", QStyle::SP_FileDialogContentsView, true},
         {4, "Ta bort", QStyle::SP_TrashIcon, true},
-        {5, "Skriv ut", QStyle::SP_DriveFDIcon, false},
+        {5, "Skriv ut", QStyle::SP_DriveFDIcon, true},
         {7, "Betalning", QStyle::SP_DialogApplyButton, true},
         {8, "Anbud", QStyle::SP_FileDialogDetailedView, true},
         {10, "Ny Kund", QStyle::SP_FileDialogNewFolder, true},
@@ -276,9 +278,8 @@ QAction *frmAddObject::addMenuItem(QMenu *menu, const QString &name, const QStri
 
 void frmAddObject::buildMenus()
 {
-    // Entries whose windows this program does not have yet (printing, labels,
-    // the cash report, the payment desk, Excel, the settings window) stay
-    // disabled.
+    // Entries whose windows this program does not have yet (Excel, the
+    // settings window) stay disabled.
     constexpr bool later = false;
 
     QMenu *arkiv = menuBar()->addMenu(QStringLiteral("&Arkiv"));
@@ -289,10 +290,12 @@ void frmAddObject::buildMenus()
             &frmAddObject::OpenObjectSearch);
     connect(addMenuItem(arkiv, "mKassa", "Kassa rapport...", QKeySequence(Qt::CTRL | Qt::Key_K)),
             &QAction::triggered, this, &frmAddObject::OpenCashReport);
-    addMenuItem(arkiv, "mSkrivUt", "Utskrift auktionslistor...", QKeySequence(Qt::CTRL | Qt::Key_P), later);
+    connect(addMenuItem(arkiv, "mSkrivUt", "Utskrift auktionslistor...", QKeySequence(Qt::CTRL | Qt::Key_P)),
+            &QAction::triggered, this, [this] { OpenAuctionLists(true); });
     addMenuItem(arkiv, "mnukundlista", "Utskrift kundlista...", {}, false);
     addMenuItem(arkiv, "mnuSäljlista", "Utskrift  säljlista...", {}, false);
-    addMenuItem(arkiv, "mnuEtiketter", "Utskrift etiketter...", Qt::Key_F9, later);
+    connect(addMenuItem(arkiv, "mnuEtiketter", "Utskrift etiketter...", Qt::Key_F9), &QAction::triggered, this,
+            &frmAddObject::OpenLabels);
     addMenuItem(arkiv, "mInställningar", "Inställningar...", QKeySequence(Qt::CTRL | Qt::Key_I), later);
     arkiv->addSeparator();
     connect(addMenuItem(arkiv, "mStäng", "Stäng", QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this,
@@ -498,6 +501,11 @@ void frmAddObject::CloseAuctionWindows()
         desk->close();
     if (klubbix::frmKassaRapport *report = klubbix::frmKassaRapport::Instance())
         report->close();
+    // Lists and labels of no auction would print empty pages.
+    if (frmUtskrift *lists = frmUtskrift::Existing())
+        lists->close();
+    if (frmEtiketter *labels = frmEtiketter::Existing())
+        labels->close();
 }
 
 void frmAddObject::RunCloseSteps()
@@ -827,6 +835,9 @@ void frmAddObject::Toolbar1_ButtonClick(int index)
     case 4:
         tbTaBort_Click();
         break;
+    case 5:
+        OpenAuctionLists(false);
+        break;
     case 7:
         OpenPaymentDesk();
         break;
@@ -840,8 +851,8 @@ void frmAddObject::Toolbar1_ButtonClick(int index)
         OpenCustomerList();
         break;
     default:
-        // 14 "Hjälp" does nothing; 5 and 13 are disabled until their
-        // windows exist.
+        // 14 "Hjälp" does nothing; 13 is disabled until its window
+        // exists.
         break;
     }
 }
@@ -944,6 +955,36 @@ void frmAddObject::OpenCustomerList()
 }
 
 void frmAddObject::OpenObjectSearch() { frmSokning::Open(); }
+
+void frmAddObject::OpenAuctionLists(bool modal)
+{
+    if (frmUtskrift *open = frmUtskrift::Existing()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto *dialog = new frmUtskrift;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &frmUtskrift::objectListEnableRequested, this, &frmAddObject::EnableAgain);
+    if (modal) {
+        dialog->exec();
+        return;
+    }
+    dialog->show();
+    setEnabled(false);
+}
+
+void frmAddObject::OpenLabels()
+{
+    frmEtiketter *window = frmEtiketter::Load();
+    if (window->isVisible()) {
+        // Open beside the new-object dialog already.
+        window->raise();
+        window->activateWindow();
+        return;
+    }
+    window->exec();
+}
 
 void frmAddObject::mOm_Click()
 {

@@ -180,6 +180,11 @@ private:
     void OpenCustomerList();
     // "Sök objekt..." and "Sök...": the object search beside this window.
     void OpenObjectSearch();
+    // "Utskrift auktionslistor..." (modal) and the tool bar's "Skriv ut"
+    // (beside this window, which stays disabled until the dialog closes).
+    void OpenAuctionLists(bool modal);
+    // "Utskrift etiketter...": the label window, modal.
+    void OpenLabels();
     // "Om Klubbix...": the about box, modal.
     void mOm_Click();
     // A window that disabled this one has closed (or asks for it).

@@ -72,8 +72,9 @@ public:
     static std::function<void(const QString &word)> AddWordOpener;
     // The dictionary editor, modal ("Språklista..."); nothing while unset.
     static std::function<void()> DictionaryEditorOpener;
-    // Prints the label of a stored object (its number as shown, "10,1");
-    // "Spara/skriv ut etikett..." only saves while unset.
+    // Prints the label of a stored object (its number as shown, "10,1"):
+    // the label window beside this dialog prints it. "Spara/skriv ut
+    // etikett..." only saves while unset.
     static std::function<void(const QString &number)> LabelPrinter;
 
     ~frmNewObject() override;
