@@ -415,8 +415,10 @@ void FtpControl::onDataBytesWritten(qint64 bytes)
 
 void FtpControl::onDataReadyRead()
 {
-    while (data_ && transfer_ == Transfer::Download && data_->bytesAvailable() > 0) {
+    while (data_ && transfer_ == Transfer::Download && data_->isReadable() && data_->bytesAvailable() > 0) {
         const QByteArray packet = data_->read(kFtpChunkBytes);
+        if (packet.isEmpty())
+            break;
         if (file_.write(packet) != packet.size()) {
             const QString why = file_.errorString();
             endTransfer();

@@ -167,7 +167,7 @@ inline void FtpSession::receiveThen(const QByteArray &finalReply)
     whenData([this, finalReply] {
         reply("150 Opening data connection");
         auto take = [this] {
-            if (data_)
+            if (data_ && data_->isReadable())
                 server.received += data_->readAll();
         };
         connect(data_, &QTcpSocket::readyRead, this, take);
