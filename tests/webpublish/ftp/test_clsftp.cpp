@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 using klubbixftp::clsFTP;
 using platform::FtpControl;
@@ -449,6 +450,26 @@ private Q_SLOTS:
             "Error user attempted to invoke 'bGetDirectory' while another function ('bLogin') was in progress"));
         QCOMPARE(rig->ftp.sGetLastError(), "No Error");
         QVERIFY(!rig->log.filter("bGetDirectory Started").size());
+    }
+
+    void busyCursorOnTheControlsWindow()
+    {
+        QWidget window;
+        ScriptedFtpServer server;
+        QVERIFY(server.start());
+        server.handlers["USER"] = [](FtpSession &s, const QString &) {
+            QTimer::singleShot(300, &s, [&s] { s.reply("230 Logged in"); });
+        };
+        auto *control = new FtpControl(&window);
+        control->setAccessPort(server.port());
+        clsFTP ftp;
+        klubbixftp::ForwardControlEvents(*control, ftp);
+        QVERIFY(ftp.bInit(control));
+        std::optional<Qt::CursorShape> during;
+        QTimer::singleShot(100, [&] { during = window.cursor().shape(); });
+        QVERIFY(ftp.bLogin("127.0.0.1", "klubb", kPassword));
+        QCOMPARE(during, std::optional<Qt::CursorShape>(Qt::BusyCursor));
+        QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
     }
 
     void abort()
