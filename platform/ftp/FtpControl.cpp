@@ -239,6 +239,16 @@ void FtpControl::onReply(const FtpReply &reply)
     emit ServerResponse(reply.code, reply.text);
     if (portSet)
         emit StateChanged(FtpDataPortSet);
+    if (lastSent_ == Sent::Quit && reply.code == 221 && control_) {
+        // The session is over: closed here rather than whenever the server
+        // gets round to it, so that a new login finds no half-closed one.
+        QTcpSocket *socket = control_;
+        socket->disconnect(this);
+        socket->disconnectFromHost();
+        socket->deleteLater();
+        control_ = nullptr;
+        onControlDisconnected();
+    }
 }
 
 bool FtpControl::send(const char *verb, const QString &argument, Sent kind)
@@ -267,7 +277,7 @@ void FtpControl::User() { send("USER", loginName_, Sent::Other); }
 void FtpControl::Pass() { send("PASS", password_, Sent::Other); }
 void FtpControl::Cwd() { send("CWD", workingDirectory_, Sent::Other); }
 void FtpControl::Cdup() { send("CDUP", QString(), Sent::Other); }
-void FtpControl::Quit() { send("QUIT", QString(), Sent::Other); }
+void FtpControl::Quit() { send("QUIT", QString(), Sent::Quit); }
 void FtpControl::Type() { send("TYPE", transferType_, Sent::Other); }
 void FtpControl::Pwd() { send("PWD", QString(), Sent::Pwd); }
 void FtpControl::Syst() { send("SYST", QString(), Sent::Other); }

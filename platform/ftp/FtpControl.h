@@ -87,7 +87,7 @@ public:
     void Pass();
     void Cwd();
     void Cdup();
-    void Quit();
+    void Quit(); // the session ends with its 221: FtpControlClosed follows at once
     void Pasv();
     void Type();
     void Stor(); // sends LocalFileName as RemoteFileName
@@ -107,7 +107,7 @@ signals:
     void WSAError(int number);
 
 private:
-    enum class Sent { None, Pasv, Pwd, Upload, Download, Other };
+    enum class Sent { None, Pasv, Pwd, Quit, Upload, Download, Other };
     enum class Transfer { None, Upload, Download };
 
     bool send(const char *verb, const QString &argument, Sent kind);

@@ -49,6 +49,14 @@ public:
     // Once the data connection is there: 150, send `bytes`, close it, then
     // `finalReply`. With `keepOpen` the data connection stays open.
     void sendThen(const QByteArray &bytes, const QByteArray &finalReply, bool keepOpen = false);
+    // Drops the data connection at once.
+    void abortData()
+    {
+        if (data_)
+            data_->abort();
+    }
+    // Called each time upload bytes have arrived (receiveThen).
+    std::function<void()> onDataBytes;
 
 private:
     void onCommandBytes();
@@ -167,8 +175,11 @@ inline void FtpSession::receiveThen(const QByteArray &finalReply)
     whenData([this, finalReply] {
         reply("150 Opening data connection");
         auto take = [this] {
-            if (data_ && data_->isReadable())
+            if (data_ && data_->isReadable() && data_->bytesAvailable() > 0) {
                 server.received += data_->readAll();
+                if (onDataBytes)
+                    onDataBytes();
+            }
         };
         connect(data_, &QTcpSocket::readyRead, this, take);
         connect(data_, &QTcpSocket::disconnected, this, [this, take, finalReply] {

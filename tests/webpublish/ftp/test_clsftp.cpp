@@ -554,18 +554,16 @@ private Q_SLOTS:
         QCOMPARE(rig->ftp.sGetLastError(), "No Error");
         QVERIFY(rig->log.filter("Timeout may have occured").isEmpty());
 
-        // After the logout: the late close records nothing either.
+        // A server that answers QUIT but keeps the connection: the session
+        // is closed with the 221 all the same, so a new login starts afresh.
         rig = std::make_unique<Rig>();
-        rig->server.handlers["QUIT"] = [](FtpSession &s, const QString &) {
-            s.reply("221 Goodbye");
-            QTimer::singleShot(300, &s, [&s] { s.close(); });
-        };
+        rig->server.handlers["QUIT"] = [](FtpSession &s, const QString &) { s.reply("221 Goodbye"); };
         QVERIFY(rig->login());
         QVERIFY(rig->ftp.bLogout());
-        QVERIFY(rig->ftp.bLoggedIn());
-        QTRY_VERIFY(!rig->ftp.bLoggedIn());
+        QVERIFY(!rig->ftp.bLoggedIn());
         QVERIFY(rig->log.contains("AccessControlChannelClosed"));
         QCOMPARE(rig->ftp.sGetLastError(), "No Error");
+        QTRY_VERIFY(rig->server.session()->control->state() != QAbstractSocket::ConnectedState);
 
         // After a new login a drop is a fault again: error 7, no hang.
         rig->server.handlers["TYPE"] = [](FtpSession &s, const QString &) { s.close(); };

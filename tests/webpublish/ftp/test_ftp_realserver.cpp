@@ -3,12 +3,12 @@
 
 #include "platform/ftp/FtpControl.h"
 #include "platform/core/ProgramFolder.h"
+#include "tests/webpublish/ftp/RealFtpServer.h"
 #include "webpublish/ftp/clsFTP.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,42 +16,6 @@ using klubbixftp::clsFTP;
 using platform::FtpControl;
 
 namespace {
-
-const QString kUser = "klubb";
-const QString kPassword = QString::fromUtf8("rätt lösen 42");
-
-class RealFtpServer
-{
-public:
-    QTemporaryDir root;
-    QProcess process;
-    quint16 port = 0;
-
-    bool start()
-    {
-        process.setProgram("/usr/bin/python3");
-        process.setArguments({QStringLiteral(KLUBBIX_SOURCE_DIR "/tests/webpublish/ftp/ftpserver.py"), root.path(),
-                              kUser, kPassword});
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.start();
-        if (!process.waitForStarted(10000))
-            return false;
-        QElapsedTimer clock;
-        clock.start();
-        while (!process.canReadLine() && clock.elapsed() < 20000)
-            process.waitForReadyRead(500);
-        port = process.readLine().trimmed().toUShort();
-        return port != 0;
-    }
-    void kill()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(10000);
-        }
-    }
-    ~RealFtpServer() { kill(); }
-};
 
 QByteArray Pattern(int size)
 {
