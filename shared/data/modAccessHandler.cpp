@@ -422,6 +422,62 @@ bool BackupDatabase(const QString &backupFolder, int keep)
     return true;
 }
 
+bool SnapshotDatabase(const QString &databaseFile, const QString &target, DatabaseCopyFailure *failure)
+{
+    const auto fail = [failure](const Failure &why) {
+        if (failure)
+            *failure = {why.code, why.text};
+        return false;
+    };
+    struct stat original {};
+    if (::stat(QFile::encodeName(databaseFile).constData(), &original) != 0) {
+        const int error = errno;
+        return fail(systemFailure(error, QStringLiteral("cannot read ") + databaseFile));
+    }
+    // Held while copying, as by any program with the database open: no
+    // compaction puts another file in the database's place meanwhile.
+    PresenceLock presence;
+    if (!presence.acquireShared(lockFilePath(databaseFile)))
+        return fail({ENOLCK, QStringLiteral("cannot take the presence lock beside ") + databaseFile});
+
+    // The copy never has wider permissions than the database, not even for a
+    // moment: it is made empty with them (and the umask cannot widen them),
+    // and VACUUM INTO fills an empty file it finds.
+    const QByteArray to = QFile::encodeName(target);
+    const mode_t permissions = original.st_mode & 0777;
+    const int fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+    if (fd < 0) {
+        const int error = errno;
+        return fail(systemFailure(error, QStringLiteral("cannot create ") + target));
+    }
+    Failure problem;
+    if (::fchmod(fd, permissions) != 0) {
+        const int error = errno;
+        problem = systemFailure(error, QStringLiteral("cannot set the permissions of ") + target);
+    }
+    ::close(fd);
+    if (!problem.isSet()) {
+        SqliteFile source(databaseFile, SQLITE_OPEN_READONLY);
+        if (!source.run("VACUUM INTO ?", target))
+            problem = source.failure();
+    }
+    if (!problem.isSet())
+        if (const int error = syncToDisk(target))
+            problem = systemFailure(error, QStringLiteral("cannot write ") + target + QStringLiteral(" to the disk"));
+    if (!problem.isSet()) {
+        SqliteFile copy(target, SQLITE_OPEN_READONLY);
+        QString verdict;
+        if (!copy.run("PRAGMA quick_check", QString(), &verdict) || verdict != QLatin1String("ok"))
+            problem = {SQLITE_CORRUPT, QStringLiteral("the copy failed its check: ") + verdict};
+    }
+    if (problem.isSet()) {
+        ::unlink(to.constData());
+        qWarning("Copy of %s to %s failed: %s", qPrintable(databaseFile), qPrintable(target), qPrintable(problem.text));
+        return fail(problem);
+    }
+    return true;
+}
+
 qint64 GetDatabaseSizeKB()
 {
     const QString folder = GetDatabaseFolder();

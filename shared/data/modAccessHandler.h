@@ -57,6 +57,20 @@ bool CompactDatabase();
 // `backupFolder`; when more than `keep` copies are there, deletes the one whose
 // name sorts lowest. False when the copy could not be made.
 bool BackupDatabase(const QString &backupFolder, int keep);
+// Why a copy of the database could not be made: the system's error number
+// (ENOENT for a missing source or target folder, EEXIST for a target that is
+// already there) or SQLite's result code, and a description.
+struct DatabaseCopyFailure {
+    int code = 0;
+    QString text;
+};
+// Writes a consistent copy of `databaseFile` to `target`, as of one moment even
+// while other programs write, for handing the database to someone else. The
+// target must not exist: it is created with the database file's permissions
+// before anything is written into it, flushed to the disk and checked
+// (PRAGMA quick_check). On failure nothing is left at `target` and *failure
+// says why. Needs no connection.
+bool SnapshotDatabase(const QString &databaseFile, const QString &target, DatabaseCopyFailure *failure = nullptr);
 // Size of "KlubbaV2.mdb" in the database folder in thousands of bytes, halves
 // to even; 0 when there is no such file or no connection.
 qint64 GetDatabaseSizeKB();

@@ -418,6 +418,85 @@ private Q_SLOTS:
         QCOMPARE(column("SELECT count(*) FROM kund"), QStringList{"0"});
     }
 
+    // The copy the FTP publisher hands on: what was committed, also while
+    // another program holds a write transaction open; the database's own
+    // permissions, even where the umask would take some away; a database file
+    // of its own (no write-ahead log needed) and nothing else left beside it.
+    void snapshotIsConsistentAndKeepsPermissions()
+    {
+        ExecOrFail("INSERT INTO kategori (typ) VALUES ('klar')");
+        QVERIFY(::chmod(QFile::encodeName(env->databaseFile()).constData(), 0660) == 0);
+        const mode_t umaskBefore = ::umask(022);
+        QProcess writer;
+        writer.start("sqlite3", {env->databaseFile()});
+        QVERIFY2(writer.waitForStarted(), "the sqlite3 command-line program is needed");
+        writer.write("BEGIN IMMEDIATE;\n"
+                     "INSERT INTO kategori (typ) VALUES ('halvfärdig');\n"
+                     ".print locked\n"
+                     ".shell sleep 3\n"
+                     "ROLLBACK;\n");
+        writer.closeWriteChannel();
+        QVERIFY(writer.waitForReadyRead(10000));
+
+        const QString target = env->databaseFile() + "52341,53";
+        QElapsedTimer timer;
+        timer.start();
+        DatabaseCopyFailure failure;
+        const bool made = SnapshotDatabase(env->databaseFile(), target, &failure);
+        const qint64 ms = timer.elapsed();
+        ::umask(umaskBefore);
+        writer.waitForFinished(10000);
+
+        QVERIFY2(made, qPrintable(failure.text));
+        QVERIFY2(ms < 2500, qPrintable(QString("the copy waited %1 ms").arg(ms)));
+        QCOMPARE(mode(target), 0660u);
+        QCOMPARE(sqliteProgram(target, "SELECT group_concat(typ) FROM kategori"), QString("klar"));
+        QCOMPARE(sqliteProgram(target, "PRAGMA journal_mode"), QString("delete"));
+        QCOMPARE(sqliteProgram(target, "PRAGMA integrity_check"), QString("ok"));
+        for (const QString &name : QDir(env->databaseFolder()).entryList(QDir::Files))
+            QVERIFY2(name == "KlubbaV2.mdb52341,53" || name.startsWith("KlubbaV2.mdb-") || name == "KlubbaV2.ldb" ||
+                         name == "KlubbaV2.mdb",
+                     qPrintable(name));
+        QVERIFY(IsDatabaseOpen());
+    }
+
+    void snapshotRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("code");
+        QTest::newRow("target already there") << "exists" << EEXIST;
+        QTest::newRow("target folder missing") << "folder" << ENOENT;
+        QTest::newRow("database missing") << "database" << ENOENT;
+    }
+    void snapshotRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, code);
+        QString source = env->databaseFile();
+        QString target = env->databaseFile() + "copy";
+        if (kind == "exists") {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("someone else's");
+        } else if (kind == "folder") {
+            target = env->root() + "/gone/KlubbaV2.mdbcopy";
+        } else {
+            source = env->root() + "/KlubbaV2.mdb";
+            target = env->root() + "/KlubbaV2.mdbcopy";
+        }
+        DatabaseCopyFailure failure;
+        QVERIFY(!SnapshotDatabase(source, target, &failure));
+        QCOMPARE(failure.code, code);
+        QVERIFY(!failure.text.isEmpty());
+        if (kind == "exists") {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("someone else's"));
+        } else {
+            QVERIFY(!QFileInfo::exists(target));
+        }
+    }
+
     // The size is that of the file named exactly "KlubbaV2.mdb" in the
     // database folder, in thousands of bytes, halves to even.
     void sizeInThousandsOfBytes_data()
