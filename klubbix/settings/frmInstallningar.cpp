@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -197,6 +198,12 @@ frmInstallningar::frmInstallningar(QWidget *opener)
     loaded_ = Form_Load();
     Command1->setEnabled(loaded_);
     mnuSparaStäng->setEnabled(loaded_);
+
+    // Wide enough for every tab caption, in whatever language they are shown.
+    const QMargins margins = layout->contentsMargins();
+    const int tabsWidth = SSTab1->tabBar()->sizeHint().width() + margins.left() + margins.right() + 8;
+    if (tabsWidth > width())
+        resize(tabsWidth, height());
 }
 
 frmInstallningar::~frmInstallningar()
@@ -307,6 +314,7 @@ QWidget *frmInstallningar::buildGeneralTab()
     ddsGrid->addWidget(tboxDDSKronor, 1, 0);
     ddsGrid->addWidget(NewCaption(dds, "Label12a", "pris"), 1, 1);
     ddsGrid->setColumnStretch(1, 1);
+    ddsGrid->setRowStretch(2, 1);
     grid->addWidget(dds, 2, 1);
 
     grid->setRowStretch(3, 1);
