@@ -12,6 +12,7 @@
 #include "klubbix/objects/ObjectListGrid.h"
 #include "klubbix/payments/frmEtiketter.h"
 #include "klubbix/payments/frmUtskrift.h"
+#include "klubbix/settings/frmInstallningar.h"
 #include "klubbix/settings/frmSiteMapp.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
@@ -210,8 +211,6 @@ void frmAddObject::buildToolbar()
         QStyle::StandardPixmap icon;
         bool enabled;
     };
-    // Buttons whose windows this program does not have yet (the settings
-    // window) stay disabled.
     const Button buttons[] = {
         {1, "Avsluta", QStyle::SP_DialogCloseButton, true},
         {2, "Nytt Objekt", QStyle::SP_FileIcon, true},
@@ -222,7 +221,7 @@ void frmAddObject::buildToolbar()
         {8, "Anbud", QStyle::SP_FileDialogDetailedView, true},
         {10, "Ny Kund", QStyle::SP_FileDialogNewFolder, true},
         {11, "Visa Kunder", QStyle::SP_DirOpenIcon, true},
-        {13, "Inställningar", QStyle::SP_ComputerIcon, false},
+        {13, "Inställningar", QStyle::SP_ComputerIcon, true},
         {14, "Hjälp", QStyle::SP_CustomBase, true},
     };
     int next = 1;
@@ -278,8 +277,8 @@ QAction *frmAddObject::addMenuItem(QMenu *menu, const QString &name, const QStri
 
 void frmAddObject::buildMenus()
 {
-    // Entries whose windows this program does not have yet (Excel, the
-    // settings window) stay disabled.
+    // Entries whose windows this program does not have yet (Excel) stay
+    // disabled.
     constexpr bool later = false;
 
     QMenu *arkiv = menuBar()->addMenu(QStringLiteral("&Arkiv"));
@@ -296,7 +295,8 @@ void frmAddObject::buildMenus()
     addMenuItem(arkiv, "mnuSäljlista", "Utskrift  säljlista...", {}, false);
     connect(addMenuItem(arkiv, "mnuEtiketter", "Utskrift etiketter...", Qt::Key_F9), &QAction::triggered, this,
             &frmAddObject::OpenLabels);
-    addMenuItem(arkiv, "mInställningar", "Inställningar...", QKeySequence(Qt::CTRL | Qt::Key_I), later);
+    connect(addMenuItem(arkiv, "mInställningar", "Inställningar...", QKeySequence(Qt::CTRL | Qt::Key_I)),
+            &QAction::triggered, this, &frmAddObject::mInställningar_Click);
     arkiv->addSeparator();
     connect(addMenuItem(arkiv, "mStäng", "Stäng", QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this,
             &frmAddObject::mStäng_Click);
@@ -805,6 +805,11 @@ void frmAddObject::cmdAndraObjektnummer_Click()
     dialog.exec();
 }
 
+void frmAddObject::mInställningar_Click()
+{
+    frmInstallningar::Open(this, true);
+}
+
 void frmAddObject::mnuKarta_Click()
 {
     frmSiteMapp *map = frmSiteMapp::Instance();
@@ -850,9 +855,11 @@ void frmAddObject::Toolbar1_ButtonClick(int index)
     case 11:
         OpenCustomerList();
         break;
+    case 13:
+        frmInstallningar::Open(this, false);
+        break;
     default:
-        // 14 "Hjälp" does nothing; 13 is disabled until its window
-        // exists.
+        // 14 "Hjälp" does nothing.
         break;
     }
 }

@@ -198,6 +198,8 @@ private:
     // Menu "Ändra objektnummer": the renumbering dialog for
     // gblCurrentObjectNumber, modal; it reloads the list after a change.
     void cmdAndraObjektnummer_Click();
+    // Menu "Inställningar...": the settings window, modal.
+    void mInställningar_Click();
     // Menu "Karta...": the function map, modal, with this window's place green.
     void mnuKarta_Click();
     void tbAvsluta_Click();

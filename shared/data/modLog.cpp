@@ -76,6 +76,14 @@ void OpenLog(const QString &path)
     logFile() = std::move(file);
 }
 
+bool IsProtectedLogPath(const QString &path)
+{
+    QString trimmed = path;
+    while (trimmed.endsWith(' '))
+        trimmed.chop(1);
+    return !trimmed.isEmpty() && isProtected(trimmed);
+}
+
 void CloseLog() { logFile().reset(); }
 
 void WriteLog(const QString &entry)

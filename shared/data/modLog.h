@@ -15,6 +15,10 @@
 // log open before, if any, stays open. A path that names a folder, the database
 // file, auktion.sav or lang.sav is refused, so that no such file is emptied.
 void OpenLog(const QString &path);
+// True when OpenLog refuses `path` (blanks at its end ignored) because it
+// names a folder, the database file or one of its companions (-wal, -shm,
+// .ldb), auktion.sav or lang.sav. The empty path is no such file.
+bool IsProtectedLogPath(const QString &path);
 // Closes the log; nothing happens when none is open.
 void CloseLog();
 // Writes `entry` as one line and then an empty line; lost when no log is open.

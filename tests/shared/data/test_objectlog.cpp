@@ -112,6 +112,12 @@ private Q_SLOTS:
             env.databaseFolder(),
             env.databaseFolder() + "/",
         };
+        // The check a settings save asks before storing a path.
+        for (const QString &path : refused)
+            QVERIFY2(IsProtectedLogPath(path + "  "), qPrintable(path));
+        QVERIFY(!IsProtectedLogPath(logPath));
+        QVERIFY(!IsProtectedLogPath(QString()));
+        QVERIFY(!IsProtectedLogPath(GetDatabaseFilePath() + ".txt"));
         for (const QString &path : refused) {
             OpenLog(path);
             WriteLog(path);

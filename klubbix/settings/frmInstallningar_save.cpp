@@ -1,0 +1,467 @@
+// The settings window's load, its save and the rules that run when boxes
+// lose the focus or are clicked.
+
+#include "klubbix/settings/frmInstallningar.h"
+
+#include "platform/core/Numbers.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/data/modHelpFunktions.h"
+#include "shared/data/modLog.h"
+#include "shared/data/stores/AuctionStore.h"
+#include "shared/data/stores/LanguageNameStore.h"
+#include "shared/ui/FocusTextBox.h"
+#include "shared/ui/TranslateForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlError>
+
+#include <limits>
+#include <optional>
+
+namespace klubbix {
+
+namespace {
+
+// Flags of the settings record as the check boxes set them.
+constexpr qint16 kOn = -1;
+constexpr qint16 kOff = 0;
+
+qint16 Flag(const QCheckBox *box) { return box->isChecked() ? kOn : kOff; }
+
+QString Trim(const QString &text) { return TrimPlainBlanks(text).toString(); }
+
+// The value of a box that passed the digits-only check (empty counts as 0);
+// nullopt when it is greater than `max`.
+std::optional<qint64> DigitsValue(const QString &text, qint64 max)
+{
+    const QString digits = Trim(text);
+    if (digits.isEmpty())
+        return 0;
+    // More digits than the largest limit has cannot fit.
+    if (digits.size() > 18)
+        return std::nullopt;
+    const qint64 value = digits.toLongLong();
+    if (value > max)
+        return std::nullopt;
+    return value;
+}
+
+void SetCaptionColour(QCheckBox *box, const QColor &colour)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    box->setPalette(palette);
+}
+
+// Shows a check's message (information icon) and puts the focus in its box.
+bool Refuse(QWidget *box, const QString &text, const QString &title = QString())
+{
+    MsgBox(Translate(text), QMessageBox::Information, title);
+    box->setFocus();
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        line->selectAll();
+    return false;
+}
+
+} // namespace
+
+// --- Load ------------------------------------------------------------------
+
+bool frmInstallningar::Form_Load()
+{
+    TranslateForm(this);
+    if (opener_)
+        opener_->setEnabled(false);
+    const SettingsRecord &s = gblSettings;
+    bool complete = true;
+
+    std::optional<AuctionWebSettings> web;
+    QString error;
+    if (!ReadAuctionWebSettings(gblConnection(), gblCurrentAuction, web, &error)) {
+        MsgBox(error);
+        complete = false;
+    }
+    if (web) {
+        // Setting a box to what it shows already runs no rule: an unpublished
+        // auction leaves the finished box and the bid text enabled.
+        if (Trim(web->publishOnWww) == QLatin1String("1")) {
+            CheckWWW->setChecked(true);
+            CheckWWW_Click();
+        }
+        if (Trim(web->finish) == QLatin1String("1")) {
+            CheckFinish->setChecked(true);
+            CheckFinish_Click();
+        }
+        if (!web->bidText.isEmpty())
+            tboxAnbud->setPlainText(web->bidText);
+    }
+
+    tboxFöretagsNamn->setText(Trim(s.CompanyName));
+    tboxMoms->setText(gblVatPercent);
+    tboxKöpareAvg->setText(gblBuyerFeePercent);
+    tboxSlagavgift->setText(gblHammerFee);
+
+    chbFet->setChecked(s.PrintBold != 0);
+    chbKursiv->setChecked(s.PrintItalic != 0);
+    tboxLägstaAnbudsPris->setText(QString::number(s.MinimumBidPrice));
+    tboxLägstaAnbudsHöjning->setText(QString::number(s.BidIncrement));
+    const QString fontName = Trim(s.PrintFontName);
+    labFonter->setText(fontName);
+    if (!fontName.isEmpty()) {
+        QFont font = labFonter->font();
+        font.setFamily(fontName);
+        labFonter->setFont(font);
+    }
+
+    // The fonts the system has; no printer needs to be installed.
+    cboFonter->addItems(QFontDatabase::families());
+    cboFonter->setCurrentIndex(cboFonter->findText(fontName));
+
+    tboxDDSProcent->setText(QString::number(s.DdsPercent));
+    tboxDDSKronor->setText(QString::number(s.DdsThreshold));
+    tboxAntalKvitton->setText(Trim(s.ReceiptCopies));
+    tboxLogPath->setText(Trim(s.LogFilePath));
+    tboxHuvudansvarig->setText(Trim(s.ResponsiblePerson));
+    tboxAdress->setText(Trim(s.CompanyAddress));
+    tboxPostnr->setText(Trim(s.CompanyPostalCode));
+    tboxOrt->setText(Trim(s.CompanyTown));
+    tboxTelefonnr->setText(Trim(s.CompanyPhone));
+    tboxFax->setText(Trim(s.CompanyFax));
+    tboxRegnr->setText(Trim(s.CompanyRegNo));
+    const QString receiptTexts[9] = {s.ReceiptText1, s.ReceiptText2, s.ReceiptText3, s.ReceiptText4, s.ReceiptText5,
+                                     s.ReceiptText6, s.ReceiptText7, s.ReceiptText8, s.ReceiptText9};
+    for (int i = 0; i < 9; ++i) {
+        tboxTextTillKöpare[i]->setText(Trim(receiptTexts[i]));
+        tboxTextTillKöpare[i]->setToolTip(Trim(receiptTexts[i]));
+    }
+    CheckAnvTemplateKvitto->setChecked(s.UseReceiptTemplate != 0);
+    ShowFolderOf(tboxLogPath->text());
+
+    LanguageNames names;
+    if (!ReadLanguageNames(gblConnection(), names, &error)) {
+        MsgBox(error);
+        complete = false;
+    }
+    for (int i = 0; i < 4; ++i)
+        tboxLANG[i]->setText(names[i]);
+
+    checkKomprimering->setChecked(s.CompactOnExit != 0);
+    checkBackup->setChecked(s.BackupOnExit != 0);
+    ShowBackupFolder();
+
+    // A stored language beyond the list selects nothing; the save then keeps it.
+    cboChooseLang->addItems(GetLanguageNames());
+    const int language = s.LanguageIndex - 1;
+    cboChooseLang->setCurrentIndex(language >= 0 && language < cboChooseLang->count() ? language : -1);
+
+    tboxEpost->setText(Trim(s.SenderAddress));
+    TboxSMTPserver->setText(Trim(s.SmtpServer));
+    tboxMailSignatur->setPlainText(Trim(s.MailSignature));
+    tboxDefaultKostnadForSaljare->setText(DoubleToSwedishText(s.DefaultSellerCost));
+    tboxDefaultKostnadForSaljareTxt->setText(Trim(s.DefaultSellerCostText));
+    checkDefaultKostnadForSaljareUse->setChecked(s.UseDefaultSellerCost == -1);
+    checkDefaultKostnadForSaljareUse_Click();
+
+    const QString names10[10] = {s.OfficeTemplateNameA, s.OfficeTemplateNameB, s.OfficeTemplateNameC,
+                                 s.OfficeTemplateNameD, s.OfficeTemplateNameE, s.OfficeTemplateNameF,
+                                 s.OfficeTemplateNameG, s.OfficeTemplateNameH, s.OfficeTemplateNameI,
+                                 s.OfficeTemplateNameJ};
+    for (int i = 0; i < 10; ++i) {
+        TboxText[i]->setText(Trim(names10[i]));
+        TboxPath[i]->setText(OfficeTemplatePath(i));
+    }
+
+    CheckMinimiProvisionIsActive->setChecked(s.UseMinimumCommission != 0);
+    TboxMinimiProvision->setText(Trim(s.MinimumCommission));
+    CheckMinimiProvisionIsActive_Click();
+    return complete;
+}
+
+void frmInstallningar::ShowBackupFolder()
+{
+    labSökvägTillBackup->setText(Translate(QStringLiteral("Sökväg till databas-backup:")) + GetDatabaseFolder());
+}
+
+// --- Save ------------------------------------------------------------------
+
+bool frmInstallningar::CheckEntries()
+{
+    if (!IsDigitsOnly(tboxMoms->text()))
+        return Refuse(tboxMoms, QStringLiteral("Du kan endast använda siffror utan decimaler som moms"),
+                      QStringLiteral("Info"));
+    const QString buyerFee = Trim(tboxKöpareAvg->text());
+    if (!buyerFee.isEmpty() && !IsSwedishNumber(buyerFee))
+        return Refuse(tboxKöpareAvg, QStringLiteral("Du kan endast använda siffror som 'köpare avgift'"));
+    if (!IsDigitsOnly(tboxSlagavgift->text()))
+        return Refuse(tboxSlagavgift, QStringLiteral("Du kan endast använda siffror utan decimaler som 'slagavgift'"));
+    if (!IsDigitsOnly(tboxLägstaAnbudsPris->text()))
+        return Refuse(tboxLägstaAnbudsPris,
+                      QStringLiteral("Du kan endast använda siffror utan decimaler som 'lägsta pris vid anbud'"));
+    if (!IsDigitsOnly(tboxLägstaAnbudsHöjning->text()))
+        return Refuse(tboxLägstaAnbudsHöjning,
+                      QStringLiteral("Du kan endast använda siffror utan decimaler som 'anbudshöjning'"));
+    if (!IsDigitsOnly(tboxDDSProcent->text()))
+        return Refuse(tboxDDSProcent, QStringLiteral("Du kan endast använda siffror utan decimaler som 'DDS %-sats'"));
+    if (!IsDigitsOnly(tboxDDSKronor->text()))
+        return Refuse(tboxDDSKronor, QStringLiteral("Du kan endast använda siffror utan decimaler som 'DDS Kronor'"));
+
+    // Values the settings fields cannot hold.
+    constexpr qint64 kMax16 = std::numeric_limits<qint16>::max();
+    constexpr qint64 kMax32 = std::numeric_limits<qint32>::max();
+    if (!DigitsValue(tboxDDSProcent->text(), kMax16))
+        return Refuse(tboxDDSProcent, QStringLiteral("DDS %-sats kan vara högst 32767."));
+    if (!DigitsValue(tboxDDSKronor->text(), kMax16))
+        return Refuse(tboxDDSKronor, QStringLiteral("DDS Kronor kan vara högst 32767."));
+    if (!DigitsValue(tboxLägstaAnbudsPris->text(), kMax32))
+        return Refuse(tboxLägstaAnbudsPris, QStringLiteral("Lägsta pris vid anbud kan vara högst 2147483647."));
+    if (!DigitsValue(tboxLägstaAnbudsHöjning->text(), kMax32))
+        return Refuse(tboxLägstaAnbudsHöjning, QStringLiteral("Anbudshöjning kan vara högst 2147483647."));
+    const QString cost = Trim(tboxDefaultKostnadForSaljare->text());
+    if (!cost.isEmpty() && !ParseSwedishNumber(cost))
+        return Refuse(tboxDefaultKostnadForSaljare,
+                      QStringLiteral("Standardkostnad för säljare måste vara ett tal, t.ex. 150 eller 99,50."));
+    if (IsProtectedLogPath(tboxLogPath->text()))
+        return Refuse(tboxLogPath, QStringLiteral("Loggfilen kan inte ligga där. Ange ett eget filnamn för "
+                                                  "loggfilen, t.ex. /home/auktion/logfil_för_klubbix.txt."));
+    return true;
+}
+
+bool frmInstallningar::Command1_Click()
+{
+    if (!loaded_)
+        return false;
+    // Nothing is written before every box has passed its check.
+    if (!CheckEntries())
+        return false;
+
+    auto orZero = [](const QString &text) {
+        const QString trimmed = Trim(text);
+        return trimmed.isEmpty() ? QStringLiteral("0") : trimmed;
+    };
+    const QString vat = orZero(tboxMoms->text());
+    const QString buyerFee = orZero(tboxKöpareAvg->text());
+    const QString hammerFee = orZero(tboxSlagavgift->text());
+
+    // The auction row and the language names: all or nothing.
+    {
+        const AuctionSettingsRow row{CheckWWW->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                                     CheckFinish->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                                     tboxAnbud->toPlainText(),
+                                     vat,
+                                     buyerFee,
+                                     hammerFee};
+        LanguageNames names;
+        for (int i = 0; i < 4; ++i)
+            names[i] = tboxLANG[i]->text();
+        QString error;
+        DbTransaction transaction;
+        bool written = transaction.isActive();
+        if (!written)
+            error = gblConnection().lastError().text();
+        written = written && UpdateAuctionSettings(gblConnection(), gblCurrentAuction, row, nullptr, &error) &&
+                  WriteLanguageNames(gblConnection(), names, &error);
+        if (written && !transaction.commit()) {
+            error = gblConnection().lastError().text();
+            written = false;
+        }
+        if (!written) {
+            transaction.rollback();
+            MsgBox(error.isEmpty() ? Translate(QStringLiteral("Okänt databasfel")) : error);
+            return false;
+        }
+    }
+
+    gblVatPercent = vat;
+    gblBuyerFeePercent = buyerFee;
+    gblHammerFee = hammerFee;
+
+    SettingsRecord &s = gblSettings;
+    s.MinimumBidPrice = qint32(*DigitsValue(tboxLägstaAnbudsPris->text(), std::numeric_limits<qint32>::max()));
+    const qint64 increment = *DigitsValue(tboxLägstaAnbudsHöjning->text(), std::numeric_limits<qint32>::max());
+    s.BidIncrement = increment > 0 ? qint32(increment) : 1;
+    s.ReceiptCopies = Trim(tboxAntalKvitton->text()).isEmpty() ? QStringLiteral("1") : tboxAntalKvitton->text();
+    s.DdsPercent = qint16(*DigitsValue(tboxDDSProcent->text(), std::numeric_limits<qint16>::max()));
+    s.DdsThreshold = qint16(*DigitsValue(tboxDDSKronor->text(), std::numeric_limits<qint16>::max()));
+
+    s.CompanyName = Trim(tboxFöretagsNamn->text());
+    s.CompanyAddress = Trim(tboxAdress->text());
+    s.CompanyPostalCode = Trim(tboxPostnr->text());
+    s.CompanyTown = Trim(tboxOrt->text());
+    s.CompanyPhone = Trim(tboxTelefonnr->text());
+    s.CompanyFax = Trim(tboxFax->text());
+    s.ResponsiblePerson = Trim(tboxHuvudansvarig->text());
+    s.CompanyRegNo = Trim(tboxRegnr->text());
+    QString *receiptTexts[9] = {&s.ReceiptText1, &s.ReceiptText2, &s.ReceiptText3, &s.ReceiptText4, &s.ReceiptText5,
+                                &s.ReceiptText6, &s.ReceiptText7, &s.ReceiptText8, &s.ReceiptText9};
+    for (int i = 0; i < 9; ++i)
+        *receiptTexts[i] = Trim(tboxTextTillKöpare[i]->text());
+    s.UseReceiptTemplate = Flag(CheckAnvTemplateKvitto);
+    s.PrintBold = Flag(chbFet);
+    s.PrintItalic = Flag(chbKursiv);
+    s.PrintFontName = labFonter->text();
+    s.LogFilePath = tboxLogPath->text();
+
+    // A language beyond the list (nothing selected) stays as stored.
+    bool languageChanged = false;
+    if (const int selected = cboChooseLang->currentIndex(); selected >= 0 && s.LanguageIndex != selected + 1) {
+        s.LanguageIndex = qint16(selected + 1);
+        languageChanged = true;
+    }
+
+    s.CompactOnExit = Flag(checkKomprimering);
+    s.BackupOnExit = Flag(checkBackup);
+    s.SenderAddress = tboxEpost->text();
+    s.SmtpServer = TboxSMTPserver->text();
+    s.MailSignature = tboxMailSignatur->toPlainText();
+    const QString cost = Trim(tboxDefaultKostnadForSaljare->text());
+    s.DefaultSellerCost = cost.isEmpty() ? 0.0 : *ParseSwedishNumber(cost);
+    s.DefaultSellerCostText = tboxDefaultKostnadForSaljareTxt->text();
+    s.UseDefaultSellerCost = Flag(checkDefaultKostnadForSaljareUse);
+
+    QString *templateNames[10] = {&s.OfficeTemplateNameA, &s.OfficeTemplateNameB, &s.OfficeTemplateNameC,
+                                  &s.OfficeTemplateNameD, &s.OfficeTemplateNameE, &s.OfficeTemplateNameF,
+                                  &s.OfficeTemplateNameG, &s.OfficeTemplateNameH, &s.OfficeTemplateNameI,
+                                  &s.OfficeTemplateNameJ};
+    QString *templatePaths[10] = {&s.OfficeTemplatePathA, &s.OfficeTemplatePathB, &s.OfficeTemplatePathC,
+                                  &s.OfficeTemplatePathD, &s.OfficeTemplatePathE, &s.OfficeTemplatePathF,
+                                  &s.OfficeTemplatePathG, &s.OfficeTemplatePathH, &s.OfficeTemplatePathI,
+                                  &s.OfficeTemplatePathJ};
+    for (int i = 0; i < 10; ++i) {
+        *templateNames[i] = TboxText[i]->text();
+        *templatePaths[i] = TboxPath[i]->text();
+    }
+    s.UseMinimumCommission = Flag(CheckMinimiProvisionIsActive);
+    s.MinimumCommission = TboxMinimiProvision->text();
+
+    if (!SaveSettings()) {
+        MsgBox(SettingsErrorString());
+        return false;
+    }
+    if (languageChanged)
+        MsgBox(Translate(QStringLiteral("Systemet måste startas om för att ändringarna skall få effekt.")),
+               QMessageBox::Information);
+    Form_Unload();
+    close();
+    return true;
+}
+
+void frmInstallningar::mnuSparaStäng_Click()
+{
+    if (Command1->isEnabled())
+        Command1_Click();
+}
+
+void frmInstallningar::Command2_Click() { close(); }
+
+void frmInstallningar::mnuStäng_Click() { close(); }
+
+void frmInstallningar::Form_Unload()
+{
+    if (opener_)
+        opener_->setEnabled(true);
+    opener_.clear();
+}
+
+void frmInstallningar::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    QDialog::closeEvent(event);
+}
+
+void frmInstallningar::done(int result)
+{
+    Form_Unload();
+    QDialog::done(result);
+}
+
+// --- Rules of single boxes ------------------------------------------------
+
+void frmInstallningar::tboxMoms_LostFocus()
+{
+    if (tboxMoms->text().isEmpty())
+        tboxMoms->setText(QStringLiteral("0"));
+}
+
+void frmInstallningar::tboxSlagavgift_LostFocus()
+{
+    if (tboxSlagavgift->text().isEmpty())
+        tboxSlagavgift->setText(QStringLiteral("0"));
+}
+
+void frmInstallningar::tboxKöpareAvg_LostFocus()
+{
+    QString text = tboxKöpareAvg->text();
+    text.replace(u'.', u',');
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    tboxKöpareAvg->setText(text);
+    if (!IsSwedishNumber(text)) {
+        MsgBox(Translate(QStringLiteral("Felaktig värde.")), QMessageBox::Information);
+        tboxKöpareAvg->setFocus();
+    }
+}
+
+void frmInstallningar::CheckWWW_Click()
+{
+    const bool on = CheckWWW->isChecked();
+    SetCaptionColour(CheckWWW, on ? Qt::blue : Qt::black);
+    QFont font = CheckWWW->font();
+    font.setBold(on);
+    CheckWWW->setFont(font);
+    CheckFinish->setEnabled(on);
+    tboxAnbud->setEnabled(on);
+}
+
+void frmInstallningar::CheckFinish_Click()
+{
+    SetCaptionColour(CheckFinish, CheckFinish->isChecked() ? Qt::red : Qt::black);
+}
+
+void frmInstallningar::checkDefaultKostnadForSaljareUse_Click()
+{
+    const bool on = checkDefaultKostnadForSaljareUse->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(tboxDefaultKostnadForSaljare),
+                       static_cast<QWidget *>(tboxDefaultKostnadForSaljareTxt),
+                       static_cast<QWidget *>(labDefaultKostnad), static_cast<QWidget *>(labDefaultKostnadTxt)})
+        w->setEnabled(on);
+}
+
+void frmInstallningar::CheckMinimiProvisionIsActive_Click()
+{
+    const bool on = CheckMinimiProvisionIsActive->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(TboxMinimiProvision), static_cast<QWidget *>(labMinimiProvision),
+                       static_cast<QWidget *>(labMinimiProvisionMoms)})
+        w->setEnabled(on);
+}
+
+void frmInstallningar::cboFonter_Click(int index)
+{
+    if (index < 0)
+        return;
+    const QString name = cboFonter->itemText(index);
+    labFonter->setText(name);
+    QFont font = labFonter->font();
+    font.setFamily(name);
+    labFonter->setFont(font);
+}
+
+void frmInstallningar::SSTab1_Click(int index)
+{
+    if (index == 0)
+        tboxMoms->setFocus();
+    else if (index == 2)
+        tboxLogPath->setFocus();
+}
+
+} // namespace klubbix
