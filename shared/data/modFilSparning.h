@@ -21,10 +21,19 @@ QString GetSettingsFolder();
 // field not in it. False on failure (no connection, the file cannot be opened
 // or read); SettingsErrorString() then says why and gblSettings is unchanged.
 bool LoadSettings(int recordLength = kSettingsRecordLength);
+// Every program works on a copy read at its start, while others may have
+// saved since. So a save writes only what the saving program owns into a
+// fresh read of the file: the rest keeps what the file holds now, and the copy
+// in memory takes it over from the file.
+//
 // Writes gblSettings as record 1 through the file the latest LoadSettings
-// opened, whole, at offset 0, and flushes. False on failure (nothing loaded,
-// write error).
+// opened, at offset 0, and flushes; the display block keeps what the file
+// holds. False on failure (nothing loaded, read or write error).
 bool SaveSettings();
+// Display's save: the display block of gblSettings into the record as the
+// file holds it now; every other field keeps what the file holds. False on
+// failure.
+bool SaveDisplaySettings();
 // Why the latest LoadSettings/SaveSettings failed.
 QString SettingsErrorString();
 

@@ -158,7 +158,9 @@ private Q_SLOTS:
         QVERIFY(LoadSettingsFile(file));
         const QByteArray expected = SetDistinctValue(gblSettings, *f);
         const SettingsRecord written = gblSettings;
-        QVERIFY(SaveSettings());
+        // The display block is written by Display's own save only.
+        const bool displayBlock = offset >= kDisplayBlockBegin && offset < kDisplayBlockEnd;
+        QVERIFY(displayBlock ? SaveDisplaySettings() : SaveSettings());
         const QByteArray bytes = ReadAll(file);
         QCOMPARE(bytes.size(), kSettingsRecordLength);
         QCOMPARE(bytes.mid(offset, width), expected);
@@ -298,7 +300,7 @@ private Q_SLOTS:
         QCOMPARE(gblSettings.CompanyName, QString("Huset"));
         gblSettings.DisplayRollingText = "Välkommen";
         gblSettings.MinimumCommission = "999"; // not part of its record
-        QVERIFY(SaveSettings());
+        QVERIFY(SaveDisplaySettings());
         const QByteArray after = ReadAll(file);
         QCOMPARE(after.size(), kSettingsRecordLength);
         QCOMPARE(after.mid(kSettingsRecordLengthShort), tail);
@@ -315,7 +317,7 @@ private Q_SLOTS:
         QFile::remove(file);
         QVERIFY(LoadSettingsFile(file, kSettingsRecordLengthShort));
         gblSettings.DisplayUseRollingText = 1;
-        QVERIFY(SaveSettings());
+        QVERIFY(SaveDisplaySettings());
         QCOMPARE(QFileInfo(file).size(), kSettingsRecordLengthShort);
 
         QVERIFY(LoadSettingsFile(file, kSettingsRecordLength));
@@ -349,6 +351,50 @@ private Q_SLOTS:
         for (const auto &[begin, end] : kReservedRanges)
             QCOMPARE(after.mid(begin, end - begin), original.mid(begin, end - begin));
         QCOMPARE(after.mid(569, 7), QByteArray("Runda 2"));
+    }
+
+    // Two programs with copies read at their start: each save keeps what the
+    // other saved in between, in its own part of the record.
+    void savesKeepTheOtherProgramsPart_data()
+    {
+        QTest::addColumn<bool>("displaySaves");
+        QTest::newRow("main program saves after Display") << false;
+        QTest::newRow("Display saves after the main program") << true;
+    }
+    void savesKeepTheOtherProgramsPart()
+    {
+        QFETCH(bool, displaySaves);
+        const QString file = path("merge.sav");
+        QFile::remove(file);
+        QVERIFY(LoadSettingsFile(file));
+        gblSettings.ReceiptCopies = "1";
+        gblSettings.DisplayPollInterval = "4000";
+        gblSettings.MinimumCommission = "100";
+        QVERIFY(SaveSettings());
+        QVERIFY(SaveDisplaySettings());
+
+        // This program's copy, read at its start.
+        QVERIFY(LoadSettingsFile(file, displaySaves ? kSettingsRecordLengthShort : kSettingsRecordLength));
+        // The other program saves meanwhile: field 13 (main program), field
+        // 35 (Display), field 99 (main program only).
+        SettingsRecord other = DecodeSettingsRecord(ReadAll(file));
+        other.ReceiptCopies = "3";
+        other.DisplayPollInterval = "2500";
+        other.MinimumCommission = "250";
+        WriteAll(file, EncodeSettingsRecord(other));
+
+        // This program changes a field of each part and saves.
+        gblSettings.ReceiptCopies = "7";
+        gblSettings.DisplayPollInterval = "9000";
+        QVERIFY(displaySaves ? SaveDisplaySettings() : SaveSettings());
+        const SettingsRecord after = DecodeSettingsRecord(ReadAll(file));
+        QCOMPARE(after.ReceiptCopies, QString(displaySaves ? "3" : "7"));
+        QCOMPARE(after.DisplayPollInterval, QString(displaySaves ? "9000" : "2500"));
+        // Fields 98 and 99 are the main program's alone; Display never writes them.
+        QCOMPARE(after.MinimumCommission, QString(displaySaves ? "250" : "100"));
+        // The copy in memory follows the file.
+        QCOMPARE(gblSettings.ReceiptCopies, after.ReceiptCopies);
+        QCOMPARE(gblSettings.DisplayPollInterval, after.DisplayPollInterval);
     }
 
     // The latest load's file is the one saves go to.
