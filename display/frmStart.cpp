@@ -2,6 +2,9 @@
 
 #include "display/Colours.h"
 #include "display/DisplayPictures.h"
+#include "display/TextScreens.h"
+#include "display/frmDisplay3.h"
+#include "display/frmLista.h"
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/Twips.h"
 
@@ -174,10 +177,15 @@ frmStart::frmStart(QWidget *parent)
     connect(Command3, &QPushButton::clicked, this, [this] { ShowHelp(QStringLiteral("Command3")); });
     connect(tboxPoll, &QLineEdit::textChanged, this, &frmStart::tboxPoll_Change);
 
+    connect(Command1, &QPushButton::clicked, this, &frmStart::Command1_Click);
+    connect(lstGammalAuktion, &QListWidget::itemDoubleClicked, this, &frmStart::Command1_Click);
+    connect(Command14, &QPushButton::clicked, this, &frmStart::Command14_Click);
+    connect(Command16, &QPushButton::clicked, this, &frmStart::Command16_Click);
+    connect(Command9, &QPushButton::clicked, this, &frmStart::Command9_Click);
+
     // The screens come with their own launchers; until then their buttons
     // stand disabled.
-    for (QPushButton *start : {Command16, Command18, Command19, Command21, Command14, Command1, Command4, Command9,
-                               cmdPreview})
+    for (QPushButton *start : {Command18, Command19, Command21, Command4, cmdPreview})
         start->setEnabled(false);
     Command4->setVisible(false);
 

@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 
+#include <memory>
+#include <optional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -21,6 +24,12 @@ class QTimer;
 class ClickLabel;
 
 namespace display {
+
+class LiveScreen;
+class frmDisplay;
+class frmDisplay2;
+class frmDisplay3;
+class frmLista;
 
 // A read-only box that shows a colour; its back colour is the setting.
 class ColourBox : public QLineEdit
@@ -65,6 +74,19 @@ public:
 
     // The auction chosen, trimmed.
     QString ChosenAuction() const;
+
+    // The start buttons: each fills its screen from the controls, shows it
+    // and (but for the results list) hides this window until it closes.
+    void Command1_Click();  // "Starta display(Avancerad)", and a double click on an auction
+    void Command14_Click(); // "Starta display(Enkel)"
+    void Command16_Click(); // "Starta display(Bilder)"
+    void Command9_Click();  // "Starta lista"
+
+    // The screens, each created once, at its first launch.
+    frmDisplay *displayScreen();
+    frmDisplay2 *simpleScreen();
+    frmDisplay3 *pictureScreen();
+    frmLista *resultsList();
 
     // Controls read by the launchers and the screens.
     QListWidget *lstGammalAuktion;
@@ -134,6 +156,20 @@ private:
     void paintLinks(QLabel *hovered);
     void setPicture1Left(int twips);
     void setPicture4Left(int twips);
+
+    // Launch steps shared by the start buttons.
+    enum class PollMessage { Missing, Faulty };
+    std::optional<qint32> checkPoll(PollMessage message);
+    enum class AverageMessage { Stops, GoesOn };
+    bool checkAverage(LiveScreen *screen, AverageMessage message);
+    void setMembers(LiveScreen *screen, qint32 poll);
+    void applyBackground(LiveScreen *screen);
+    void showScreen(LiveScreen *screen);
+
+    std::unique_ptr<frmDisplay> display_;
+    std::unique_ptr<frmDisplay2> display2_;
+    std::unique_ptr<frmDisplay3> display3_;
+    std::unique_ptr<frmLista> lista_;
 
     int picture1Left_ = 0;
     int picture4Left_ = 0;

@@ -1,5 +1,6 @@
 // The auction-room program Display: the splash window starts everything else.
 
+#include "display/LiveScreen.h"
 #include "display/frmSplash.h"
 #include "shared/ui/Manifest.h"
 #include "shared/ui/ProgramEnd.h"
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("display"));
     InstallTestTraceIfAsked(app);
+    display::InstallFontSubstitutes();
 
     // Held for the program's life: a copy started later sees it.
     SingleInstance instance(ProgramFolder() + u'/' + ProgramFileName());

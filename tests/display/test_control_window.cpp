@@ -144,8 +144,10 @@ private Q_SLOTS:
         QCOMPARE(w->ChosenAuction(), QStringLiteral("Höstauktion"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Klubbix - Display"));
         QVERIFY(messages_.isEmpty());
-        // The screens' buttons wait for their screens.
-        QVERIFY(!w->Command1->isEnabled());
+        // The buttons of the screens still to come wait for them; the hidden
+        // "släpande" stays hidden.
+        QVERIFY(w->Command1->isEnabled());
+        QVERIFY(!w->Command21->isEnabled());
         QVERIFY(!w->Command4->isVisibleTo(w));
     }
 

@@ -17,3 +17,20 @@ bool ReadAuctionNamesNewestFirst(const QSqlDatabase &db, QStringList &names, QSt
         names << query.value(0).toString();
     return true;
 }
+
+bool ReadAuctionDate(const QSqlDatabase &db, const QString &name, std::optional<QString> &date, QString *error)
+{
+    date.reset();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT datum FROM auktion WHERE namn = ?"));
+    query.addBindValue(name);
+    if (!query.exec()) {
+        if (error)
+            *error = query.lastError().text();
+        return false;
+    }
+    if (query.next())
+        date = query.value(0).toString();
+    return true;
+}
