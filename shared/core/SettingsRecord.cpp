@@ -152,6 +152,8 @@ constexpr bool LayoutIsPacked()
     return offset == kSettingsRecordLength;
 }
 static_assert(kLayout.size() == 99);
+static_assert(kLayout[34].offset == kDisplayBlockBegin, "the display block begins with field 35");
+static_assert(kLayout[48].offset == kDisplayBlockEnd, "the display block ends before field 49");
 static_assert(LayoutIsPacked(), "settings fields must be packed in file order");
 static_assert(kLayout[97].offset == kSettingsRecordLengthShort,
               "the short record must end where field 98 begins");

@@ -130,6 +130,12 @@ struct SettingsRecord
     QString MinimumCommission;          // 99 23918 text 100  minimum commission excluding VAT, text
 };
 
+// The display block, fields 35 to 48: bytes [kDisplayBlockBegin,
+// kDisplayBlockEnd) of the record. Display is the only program that changes
+// it.
+inline constexpr int kDisplayBlockBegin = 2157;
+inline constexpr int kDisplayBlockEnd = 11587;
+
 // The file form of a record. Decoding reads what `bytes` holds (zeros for what
 // it lacks); encoding gives exactly `length` bytes (a prefix of the full form).
 SettingsRecord DecodeSettingsRecord(QByteArrayView bytes);

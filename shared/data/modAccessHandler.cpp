@@ -533,3 +533,12 @@ bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values)
         query.addBindValue(value);
     return query.exec();
 }
+
+std::optional<qint64> DatabaseChangeStamp(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}

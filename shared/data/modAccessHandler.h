@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 class QSqlQuery;
 
 // The data source every program opens.
@@ -74,6 +76,12 @@ bool SnapshotDatabase(const QString &databaseFile, const QString &target, Databa
 // Size of "KlubbaV2.mdb" in the database folder in thousands of bytes, halves
 // to even; 0 when there is no such file or no connection.
 qint64 GetDatabaseSizeKB();
+
+// A number that changes whenever another connection has committed a change
+// to the database since the last call on `db` (SQLite's data_version). A
+// cheap check for screens that follow the database; nothing when it cannot be
+// read.
+std::optional<qint64> DatabaseChangeStamp(const QSqlDatabase &db);
 
 // A transaction on the shared connection that rolls back unless committed.
 class DbTransaction

@@ -1,29 +1,13 @@
 #pragma once
 // Helpers of the main program's tests: the program folder of the test's own
-// (tests/support) and a settings file written with chosen fields.
+// and a settings file written with chosen fields (tests/support).
 
 #include "shared/data/modFilSparning.h"
+#include "tests/support/SettingsFileSupport.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
-
-// A settings file `auktion.sav` in `folder` holding `record`.
-inline void WriteSettingsFile(const QString &folder, const SettingsRecord &record)
-{
-    QFile file(folder + QStringLiteral("/auktion.sav"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QVERIFY(file.write(EncodeSettingsRecord(record)) == kSettingsRecordLength);
-}
-
-// The settings record as the file in `folder` holds it now.
-inline SettingsRecord ReadSettingsFile(const QString &folder)
-{
-    QFile file(folder + QStringLiteral("/auktion.sav"));
-    if (!file.open(QIODevice::ReadOnly))
-        return SettingsRecord();
-    return DecodeSettingsRecord(file.readAll());
-}
 
 using namespace klubbix;

@@ -1,0 +1,129 @@
+// How soon a hammer price saved elsewhere shows on an advanced screen.
+//
+// The screen runs offscreen on its own connection with the default poll of
+// 4000 ms. A second connection saves hammer prices as the object view does
+// (one transaction per object), one every 1 to 2 seconds. For each save the
+// time from the commit until the previous-object row shows the price is
+// measured. Then an idle screen's statements per second are counted.
+//
+//   bench_display_latency [saves]   (default 20)
+
+#include "bench/BenchSupport.h"
+
+#include "display/TextScreens.h"
+#include "display/frmStart.h"
+
+#include "platform/ui/MessageBox.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/core/modLang.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+
+namespace {
+
+const QString kAuction = QStringLiteral("Vårauktion");
+
+bool Exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    query.prepare(sql);
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    if (query.exec())
+        return true;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(query.lastError().text()));
+    return false;
+}
+
+void Wait(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    UseOffscreenUnlessSet();
+    QApplication app(argc, argv);
+    const int saves = RunsFromArguments(argc, argv, 20);
+    TestEnvironment env;
+    if (!OpenBenchDatabase(env))
+        return 1;
+    SetMessageHook([](const ShownMessage &m) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
+        return QMessageBox::Ok;
+    });
+
+    QSqlQuery setup(gblConnection());
+    Exec(setup, QStringLiteral("INSERT INTO auktion (namn, datum) VALUES (?, '2024-04-01')"), {kAuction});
+    for (int n = 1; n <= saves + 5; ++n)
+        Exec(setup,
+             QStringLiteral("INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, pris, typ, återköp, utropspris, "
+                            "droitdesuit) VALUES (?, ?, ?, '0', 'V', '0', '1000', '0')"),
+             {kAuction, n, QStringLiteral("Objekt %1").arg(n)});
+    if (!LoadSettings(kSettingsRecordLengthShort))
+        return 1;
+
+    display::frmStart control;
+    if (!control.Form_Load())
+        return 1;
+    control.tboxPoll->setText(QStringLiteral("4000"));
+    control.tboxAntalObjekt->setText(QStringLiteral("20"));
+    control.Command1->click();
+    display::frmDisplay *screen = control.displayScreen();
+    Wait(4500); // the first regular poll
+
+    QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("writer"));
+    writer.setDatabaseName(QString::fromLatin1(kDataSourceName));
+    if (!writer.open()) {
+        std::fprintf(stderr, "second connection: %s\n", qPrintable(writer.lastError().text()));
+        return 1;
+    }
+
+    std::vector<double> delays;
+    for (int n = 1; n <= saves; ++n) {
+        Wait(1000 + int(QRandomGenerator::global()->bounded(1000)));
+        const QString price = QString::number(1000 + n);
+        QSqlQuery save(writer);
+        writer.transaction();
+        Exec(save, QStringLiteral("UPDATE objekt SET pris = ?, kundnr_köp = ? WHERE auktionsnamn = ? AND objektnr = ?"),
+             {price, QStringLiteral("17"), kAuction, n});
+        writer.commit();
+        QElapsedTimer shown;
+        shown.start();
+        const QString expected = QStringLiteral("1 %1").arg(price.mid(1));
+        while (screen->Label19->text() != expected && shown.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        delays.push_back(shown.nsecsElapsed() / 1e6);
+    }
+    writer.close();
+
+    // An idle screen: what it asks the database in ten seconds.
+    int checks = 0;
+    int polls = 0;
+    QObject::connect(screen->changeCheck, &QTimer::timeout, [&checks] { ++checks; });
+    QObject::connect(screen->Timer1, &QTimer::timeout, [&polls] { ++polls; });
+    Wait(10000);
+    // A poll runs three statements, a change check one.
+    const double perSecond = (checks + 3.0 * polls) / 10.0;
+
+    std::printf("sale shown on the screen after the commit, %d saves: median %.0f ms, worst %.0f ms (goal: both "
+                "under 500 ms)\n",
+                saves, Median(delays), *std::max_element(delays.begin(), delays.end()));
+    std::printf("idle screen: %.1f statements per second (%d change checks, %d polls in 10 s)\n", perSecond,
+                checks, polls);
+    screen->close();
+    return 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Display's own pictures, drawn once: the splash, the left panel of the
+// control window, the poll illustration (computer, monitors in two states,
+// the moving dot), the help icon, the small screen icon beside the start
+// buttons and the sketch of the information window.
+
+#include <QPixmap>
+
+namespace display {
+
+QPixmap SplashPicture(int width, int height);
+QPixmap LeftPanelPicture(int width, int height);
+QPixmap ComputerPicture();
+// A monitor of the illustration: dark at rest, yellow while the dot lights it.
+QPixmap MonitorPicture(bool lit);
+QPixmap DotPicture();
+QPixmap HelpIconPicture();
+QPixmap ScreenIconPicture();
+QPixmap SketchPicture(int width, int height);
+
+} // namespace display

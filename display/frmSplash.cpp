@@ -1,0 +1,128 @@
+#include "display/frmSplash.h"
+
+#include "display/DisplayPictures.h"
+#include "display/frmStart.h"
+#include "shared/ui/Manifest.h"
+#include "shared/ui/ProgramEnd.h"
+#include "shared/ui/Twips.h"
+
+#include "platform/ui/MessageBox.h"
+#include "platform/core/ProgramFolder.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modCheckVersions.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/core/modLang.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+
+namespace display {
+
+namespace {
+constexpr int kWidthTwips = 6735;
+constexpr int kHeightTwips = 3435;
+} // namespace
+
+frmSplash::frmSplash(bool anotherCopyRunning, QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+    , anotherCopyRunning_(anotherCopyRunning)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Px(kWidthTwips), Px(kHeightTwips));
+
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Picture"));
+    picture->setPixmap(SplashPicture(width(), height()));
+    picture->setGeometry(rect());
+
+    auto *title = new QLabel(QStringLiteral("Display"), this);
+    title->setObjectName(QStringLiteral("Label1"));
+    QFont titleFont(QStringLiteral("MS Sans Serif"));
+    titleFont.setPointSize(12);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    title->move(Px(360), Px(2400));
+    title->adjustSize();
+
+    lblVersion = new QLabel(QStringLiteral("Version"), this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setTextFormat(Qt::PlainText);
+    lblVersion->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    lblVersion->move(Px(360), Px(2820));
+    lblVersion->adjustSize();
+
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
+}
+
+std::optional<int> frmSplash::Form_Load()
+{
+    // One attempt, no registration: Display only uses what Klubbix set up.
+    if (!OpenDatabaseConnection(kDataSourceName)) {
+        MsgBox(QStringLiteral("Hittar inte Klubbix-databas. Installera Klubbix och prova igen. "
+                              "Programmet kommer nu att avslutas."),
+               QMessageBox::Critical, QStringLiteral("Databas koppling saknas"));
+        return 1;
+    }
+
+    // From here a failure shows its reason and ends the start: the splash has
+    // no close button, so the program ends with it.
+    if (!LoadSettings(kSettingsRecordLengthShort)) {
+        MsgBox(SettingsErrorString());
+        return 1;
+    }
+
+    show();
+    repaint();
+
+    if (anotherCopyRunning_) {
+        MsgBox(QStringLiteral("Du kör redan en instans av detta program. Det är inte tillåtet att köra fler "
+                              "då krockar i databasen inte tas omhand."),
+               QMessageBox::Critical, QStringLiteral("Varning"));
+        return 0;
+    }
+
+    lblVersion->setText(QStringLiteral("Version ") + ProgramVersionText());
+    lblVersion->adjustSize();
+
+    // No language chosen yet (0) counts as Swedish, the source texts.
+    gblLanguageIndex = gblSettings.LanguageIndex == 0 ? qint16(1) : gblSettings.LanguageIndex;
+    gblTranslationRule = TranslationRule::CompanionProgram;
+    gblTranslationOn = true;
+    // Display cannot run without its language file.
+    QFile languageFile(ProgramFolder() + QStringLiteral("/lang.sav"));
+    if (!languageFile.open(QIODevice::ReadOnly)) {
+        MsgBox(languageFile.fileName() + QStringLiteral(": ") + languageFile.errorString());
+        return 1;
+    }
+    languageFile.close();
+    LoadTranslations();
+    QCoreApplication::processEvents();
+
+    Timer1->start();
+    return std::nullopt;
+}
+
+void frmSplash::Timer1_Timer()
+{
+    Timer1->stop();
+    EnsureManifestFile();
+    auto *control = new frmStart();
+    if (control->Form_Load())
+        control->show();
+    else
+        control->deleteLater();
+    close();
+}
+
+} // namespace display

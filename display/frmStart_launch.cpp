@@ -1,0 +1,235 @@
+// The start buttons of the control window: each prepares its screen from the
+// controls, opens it and hides the control window until the screen closes.
+
+#include "display/frmStart.h"
+
+#include "display/TextScreens.h"
+#include "display/frmDisplay3.h"
+#include "display/frmLista.h"
+#include "shared/ui/WaitCursor.h"
+
+#include "platform/ui/MessageBox.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/ProgramFolder.h"
+#include "shared/core/modLang.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTimer>
+
+#include <limits>
+
+namespace display {
+
+namespace {
+
+// A background name is used as a file only when it is a bare name: it never
+// leads out of the program folder.
+bool IsBareName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QStringLiteral(".."));
+}
+
+void TooLarge(const QString &text)
+{
+    MsgBox(Translate(QStringLiteral("Talet ryms inte i fältet:")) + u' ' + text);
+}
+
+} // namespace
+
+frmDisplay *frmStart::displayScreen()
+{
+    if (!display_) {
+        display_ = std::make_unique<frmDisplay>();
+        display_->setControlWindow(this);
+    }
+    return display_.get();
+}
+
+frmDisplay2 *frmStart::simpleScreen()
+{
+    if (!display2_) {
+        display2_ = std::make_unique<frmDisplay2>();
+        display2_->setControlWindow(this);
+    }
+    return display2_.get();
+}
+
+frmDisplay3 *frmStart::pictureScreen()
+{
+    if (!display3_) {
+        display3_ = std::make_unique<frmDisplay3>();
+        display3_->setControlWindow(this);
+    }
+    return display3_.get();
+}
+
+frmLista *frmStart::resultsList()
+{
+    if (!lista_)
+        lista_ = std::make_unique<frmLista>();
+    return lista_.get();
+}
+
+std::optional<qint32> frmStart::checkPoll(PollMessage message)
+{
+    // An empty box counts as 0; for the advanced screen blanks only count as
+    // empty too.
+    const bool empty = message == PollMessage::Missing ? TrimPlainBlanks(tboxPoll->text()).isEmpty()
+                                                       : tboxPoll->text().isEmpty();
+    if (empty)
+        tboxPoll->setText(QStringLiteral("0"));
+    const QString text = tboxPoll->text();
+    const std::optional<double> value = ParseSwedishNumber(text);
+    if (!value || VbInt(*value) > 60000) {
+        MsgBox(message == PollMessage::Missing
+                   ? Translate(QStringLiteral("Poll-intervall för stort!(Max 60000) eller saknas."))
+                   : Translate(QStringLiteral("Poll-intervall för stort!(Max 60000), saknas eller felaktigt.")),
+               QMessageBox::Information, QStringLiteral("Info"));
+        return std::nullopt;
+    }
+    const double rounded = RoundHalfEven(*value);
+    if (rounded < std::numeric_limits<qint32>::min()) {
+        TooLarge(text);
+        return std::nullopt;
+    }
+    return qint32(rounded);
+}
+
+bool frmStart::checkAverage(LiveScreen *screen, AverageMessage message)
+{
+    const QString text = tboxAntalObjekt->text();
+    const std::optional<double> value = ParseSwedishNumber(text);
+    if (!value) {
+        if (message == AverageMessage::Stops) {
+            MsgBox(Translate(QStringLiteral("Intervall i meddeltidsberäkningen felaktigt.")), QMessageBox::Information);
+            return false;
+        }
+        // The screen keeps its earlier count and the launch goes on.
+        MsgBox(Translate(QStringLiteral("Värde för meddeltidsberäkning felaktigt.")), QMessageBox::Information);
+        return true;
+    }
+    const double rounded = RoundHalfEven(*value);
+    if (rounded < std::numeric_limits<qint16>::min() || rounded > std::numeric_limits<qint16>::max()) {
+        TooLarge(text);
+        return false;
+    }
+    screen->antalObjektIArray = qint16(rounded);
+    return true;
+}
+
+void frmStart::setMembers(LiveScreen *screen, qint32 poll)
+{
+    screen->pollInterv = poll;
+    screen->auktionsNamn = ChosenAuction();
+    screen->rollingText = txtLCDText->toPlainText();
+}
+
+void frmStart::applyBackground(LiveScreen *screen)
+{
+    const QString name = Combo1->currentText();
+    if (name == QLatin1String("Bakgrundsfärg")) {
+        screen->setBackColor(Text3->BackColor());
+        return;
+    }
+    if (!IsBareName(name))
+        return;
+    const QPixmap picture(ProgramFolder() + QStringLiteral("/back") + name + QStringLiteral(".gif"));
+    if (!picture.isNull())
+        screen->setBackgroundPicture(picture);
+}
+
+void frmStart::showScreen(LiveScreen *screen)
+{
+    screen->show();
+    screen->raise();
+    hide();
+}
+
+void frmStart::Command1_Click()
+{
+    std::optional<WaitCursor> wait(std::in_place);
+    const std::optional<qint32> poll = checkPoll(PollMessage::Missing);
+    if (!poll)
+        return;
+    frmDisplay *screen = displayScreen();
+    setMembers(screen, *poll);
+    if (Check1->checkState() == Qt::Unchecked) {
+        screen->Touch();
+        screen->Timer2->stop();
+        screen->Label5->hide();
+    }
+    screen->Touch();
+    if (Check2->checkState() == Qt::Checked)
+        screen->Label34->setText(tboxInformationstext->toPlainText());
+    else
+        screen->Label34->hide();
+    if (!checkAverage(screen, AverageMessage::Stops))
+        return;
+    applyBackground(screen);
+    screen->Timer2->setInterval(210 - 10 * Slider1->value());
+    wait.reset();
+    showScreen(screen);
+}
+
+void frmStart::Command14_Click()
+{
+    std::optional<WaitCursor> wait(std::in_place);
+    const std::optional<qint32> poll = checkPoll(PollMessage::Faulty);
+    if (!poll)
+        return;
+    frmDisplay2 *screen = simpleScreen();
+    setMembers(screen, *poll);
+    if (Check1->checkState() == Qt::Unchecked) {
+        screen->Touch();
+        screen->Timer2->stop();
+    }
+    screen->Touch();
+    if (!checkAverage(screen, AverageMessage::GoesOn))
+        return;
+    applyBackground(screen);
+    screen->Timer2->setInterval(210 - 10 * Slider1->value());
+    wait.reset();
+    showScreen(screen);
+}
+
+void frmStart::Command16_Click()
+{
+    std::optional<WaitCursor> wait(std::in_place);
+    const std::optional<qint32> poll = checkPoll(PollMessage::Faulty);
+    if (!poll)
+        return;
+    frmDisplay3 *screen = pictureScreen();
+    setMembers(screen, *poll);
+    if (Check1->checkState() == Qt::Unchecked) {
+        screen->Touch();
+        screen->Timer2->stop();
+    }
+    screen->Touch();
+    if (!checkAverage(screen, AverageMessage::GoesOn))
+        return;
+    applyBackground(screen);
+    wait.reset();
+    showScreen(screen);
+}
+
+void frmStart::Command9_Click()
+{
+    frmLista *list = resultsList();
+    list->auktionsNamn = ChosenAuction();
+    list->Touch();
+    list->Timer1->setInterval(21000 - 1000 * Slider2->value());
+    if (Check3->checkState() == Qt::Checked) {
+        list->Label34->setText(Text4->toPlainText());
+        list->Label34->show();
+    } else {
+        list->Label34->hide();
+    }
+    list->show();
+    list->raise();
+}
+
+} // namespace display

@@ -1,0 +1,36 @@
+#include "shared/data/stores/AuctionReads.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+bool ReadAuctionNamesNewestFirst(const QSqlDatabase &db, QStringList &names, QString *error)
+{
+    names.clear();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT namn FROM auktion ORDER BY datum DESC"))) {
+        if (error)
+            *error = query.lastError().text();
+        return false;
+    }
+    while (query.next())
+        names << query.value(0).toString();
+    return true;
+}
+
+bool ReadAuctionDate(const QSqlDatabase &db, const QString &name, std::optional<QString> &date, QString *error)
+{
+    date.reset();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT datum FROM auktion WHERE namn = ?"));
+    query.addBindValue(name);
+    if (!query.exec()) {
+        if (error)
+            *error = query.lastError().text();
+        return false;
+    }
+    if (query.next())
+        date = query.value(0).toString();
+    return true;
+}
