@@ -21,12 +21,6 @@ QString GetSettingsFolder();
 // field not in it. False on failure (no connection, the file cannot be opened
 // or read); SettingsErrorString() then says why and gblSettings is unchanged.
 bool LoadSettings(int recordLength = kSettingsRecordLength);
-// The display block, fields 35 to 48: bytes [kDisplayBlockBegin,
-// kDisplayBlockEnd) of the record. Display is the only program that changes
-// it.
-inline constexpr int kDisplayBlockBegin = 2157;
-inline constexpr int kDisplayBlockEnd = 11587;
-
 // Every program works on a copy read at its start, while others may have
 // saved since. So a save writes only what the saving program owns into a
 // fresh read of the file: the rest keeps what the file holds now, and the copy
