@@ -20,6 +20,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/ObjectNumbers.h"
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
@@ -617,10 +618,7 @@ void frmAddObject::DeleteSelectedObject(const std::function<bool(const QString &
         // Not committed: the guard rolls both deletions back here.
     }
     if (failed) {
-        QString description = failure.text().trimmed();
-        if (description.isEmpty())
-            description = QStringLiteral("Okänt databasfel");
-        MsgBox(numberedError(description, failure.nativeErrorCode()), QMessageBox::NoIcon, QString(),
+        MsgBox(numberedError(dbErrorText(failure), failure.nativeErrorCode()), QMessageBox::NoIcon, QString(),
                QMessageBox::Ok);
         return;
     }
