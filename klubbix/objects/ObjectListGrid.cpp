@@ -157,17 +157,21 @@ ObjectListFillResult FillObjectGrid(FlexGrid &grid, const ObjectListFill &fill)
     QElapsedTimer sinceProgress;
     int row = 1;
     bool translationFailed = false;
+    ObjectRow translated;
     const DbResult<qint64> listed = ObjectStore::ForEachListRow(db, fill.auction, [&](const ObjectRow &stored) {
-        ObjectRow object = stored;
+        const ObjectRow *shown = &stored;
         if (translate) {
             QString error;
-            object.description = TranslateDescription(object.description, fill.language, &error);
+            translated = stored;
+            translated.description = TranslateDescription(stored.description, fill.language, &error);
             if (!error.isEmpty()) {
                 result.error = error;
                 translationFailed = true;
                 return false;
             }
+            shown = &translated;
         }
+        const ObjectRow &object = *shown;
         // Another workstation may have added objects since the count.
         if (row >= grid.rows())
             grid.setRows(row + 1);

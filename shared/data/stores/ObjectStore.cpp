@@ -72,9 +72,9 @@ const QList<Member> kSearchColumns = {&ObjectRow::number, &ObjectRow::descriptio
                                       &ObjectRow::price,  &ObjectRow::seller,      &ObjectRow::buyer,
                                       &ObjectRow::date};
 // The texts of an object-list row, read as one joined value after the number.
-const QList<Member> kListTexts = {&ObjectRow::seller, &ObjectRow::description, &ObjectRow::category,
-                                  &ObjectRow::buyer,  &ObjectRow::price,       &ObjectRow::paid,
-                                  &ObjectRow::buyBack, &ObjectRow::type};
+const QList<TextMember> kListTexts = {&ObjectRow::seller, &ObjectRow::description, &ObjectRow::category,
+                                      &ObjectRow::buyer,  &ObjectRow::price,       &ObjectRow::paid,
+                                      &ObjectRow::buyBack, &ObjectRow::type};
 // What the object view writes at the hammer, in the order bound.
 const QList<Member> kHammerColumns = {
     &ObjectRow::type,    &ObjectRow::paid,         &ObjectRow::paidDate,  &ObjectRow::description,
@@ -207,7 +207,7 @@ const QChar kUnitSeparator(0x1f);
 QString listStatement(bool oneObject)
 {
     QStringList texts;
-    for (Member member : kListTexts)
+    for (TextMember member : kListTexts)
         texts << QStringLiteral("replace(coalesce(%1, ''), char(31), ' ')").arg(nameOf(member));
     return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?%5 ORDER BY %1")
         .arg(number(), texts.join(QStringLiteral(" || char(31) || ")), table(), auction(),
@@ -219,8 +219,8 @@ ObjectRow listRowFrom(const QSqlQuery &query)
     ObjectRow row;
     setFrom(row, &ObjectRow::number, query.value(0));
     const QStringList texts = query.value(1).toString().split(kUnitSeparator);
-    for (qsizetype i = 0; i < kListTexts.size(); ++i)
-        setFrom(row, kListTexts[i], i < texts.size() ? texts[i] : QString());
+    for (qsizetype i = 0; i < kListTexts.size() && i < texts.size(); ++i)
+        row.*kListTexts[i] = texts[i];
     return row;
 }
 
