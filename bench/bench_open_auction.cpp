@@ -90,7 +90,7 @@ double plainFetchMs(const QString &auction, int *rows)
     }
     *rows = n;
     // Keeps the reads from being optimised away.
-    static volatile qint64 sink;
+    [[maybe_unused]] static volatile qint64 sink;
     sink = length;
     return clock.nsecsElapsed() / 1e6;
 }

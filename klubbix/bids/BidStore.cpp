@@ -2,6 +2,7 @@
 
 #include "shared/core/Money.h"
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 
@@ -19,9 +20,7 @@ void setError(QString *error, const QSqlError &failure)
 {
     if (!error)
         return;
-    *error = failure.text().trimmed();
-    if (error->isEmpty())
-        *error = QStringLiteral("Okänt databasfel");
+    *error = dbErrorText(failure);
 }
 
 // Prepares and runs `sql` with `values` bound in order. On a failure the

@@ -14,11 +14,11 @@
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
-#include "shared/data/ObjectNumberLookups.h"
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/Twips.h"
 #include "shared/ui/WaitCursor.h"
+#include "shared/data/stores/ObjectStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -722,9 +722,10 @@ std::optional<NewBid> frmAnbud::checkBid(const QString &customerText, const QStr
 
     qint64 objects = 0;
     if (object) {
-        objects = CountObjectsWithNumber(gblCurrentAuction, *object, &error);
-        if (objects < 0)
-            return failed(error);
+        const DbResult<qint64> counted = ObjectStore::CountObjectsWithNumber(gblConnection(), gblCurrentAuction, *object);
+        if (!counted)
+            return failed(counted.errorText());
+        objects = *counted;
     }
     if (objects == 0) {
         MsgBox(Translate(QStringLiteral("Det finns inget objekt med objektnr:")) + objectTrimmed,

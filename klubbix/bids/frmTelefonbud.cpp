@@ -9,6 +9,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/ObjectNumbers.h"
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/ui/ClickLabel.h"
@@ -61,13 +62,11 @@ bool writeInTransaction(const QString &sql, const QVariantList &values, QString 
     QSqlQuery query(gblConnection());
     bool ok = transaction.isActive();
     if (!ok)
-        *error = gblConnection().lastError().text();
+        *error = dbErrorText(gblConnection().lastError());
     else if (!(ok = ExecBound(query, sql, values)))
-        *error = query.lastError().text();
+        *error = dbErrorText(query.lastError());
     else if (!(ok = transaction.commit()))
-        *error = gblConnection().lastError().text();
-    if (!ok && error->trimmed().isEmpty())
-        *error = QStringLiteral("Okänt databasfel");
+        *error = dbErrorText(gblConnection().lastError());
     return ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Numbers.h"
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QMultiHash>
@@ -48,12 +49,6 @@ QList<char32_t> caseVariants(char32_t c)
     return variants;
 }
 
-QString errorText(const QSqlError &error)
-{
-    const QString text = error.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
-}
-
 } // namespace
 
 bool ReadCustomerRows(const QStringList &columns, const QString &tail, const QVariantList &values,
@@ -79,7 +74,7 @@ bool ReadCustomerRows(const QStringList &columns, const QString &tail, const QVa
         ok = !query.lastError().isValid();
     }
     if (!ok && error)
-        *error = errorText(query.lastError());
+        *error = dbErrorText(query.lastError());
     return ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/ui/TranslateForm.h"
@@ -36,12 +37,6 @@ frmKategori *gInstance = nullptr;
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kDescriptionRole = Qt::UserRole + 1;
 
-QString errorText(const QSqlError &error)
-{
-    const QString text = error.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
-}
-
 // The hourglass for as long as the handler works, set back before a message.
 class Hourglass
 {
@@ -68,7 +63,7 @@ std::optional<qint64> countOf(const QString &sql, const QVariantList &values, QS
     QSqlQuery query(gblConnection());
     if (ExecBound(query, sql, values) && query.next())
         return query.value(0).toLongLong();
-    *error = errorText(query.lastError());
+    *error = dbErrorText(query.lastError());
     return std::nullopt;
 }
 
@@ -226,7 +221,7 @@ void frmKategori::fillList()
     List1->clear();
     QSqlQuery query(gblConnection());
     if (!ExecBound(query, QStringLiteral("SELECT DISTINCT typ, beskrivning FROM %1").arg(Schema::kKategori), {})) {
-        MsgBox(errorText(query.lastError()), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        MsgBox(dbErrorText(query.lastError()), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
     while (query.next()) {
@@ -239,7 +234,7 @@ void frmKategori::fillList()
         item->setData(kDescriptionRole, text);
     }
     if (query.lastError().isValid())
-        MsgBox(errorText(query.lastError()), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        MsgBox(dbErrorText(query.lastError()), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
 }
 
 QString frmKategori::description() const { return tboxBeskr->toPlainText(); }
@@ -296,7 +291,7 @@ void frmKategori::cmdSpara_Click()
     if (!ExecBound(insert, QStringLiteral("INSERT INTO %1 (typ, beskrivning) VALUES (?, ?)").arg(Schema::kKategori),
                    {name, description()})) {
         hourglass.release();
-        MsgBox(errorText(insert.lastError()), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        MsgBox(dbErrorText(insert.lastError()), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
     hourglass.release();
@@ -355,12 +350,12 @@ void frmKategori::Command1_Click()
         QSqlQuery update(gblConnection());
         QSqlQuery move(gblConnection());
         if (!transaction.isActive()) {
-            failure = errorText(gblConnection().lastError());
+            failure = dbErrorText(gblConnection().lastError());
         } else if (!ExecBound(update,
                               QStringLiteral("UPDATE %1 SET typ = ?, beskrivning = ? WHERE typ = ?")
                                   .arg(Schema::kKategori),
                               {name, description(), oldName})) {
-            failure = errorText(update.lastError());
+            failure = dbErrorText(update.lastError());
         } else if (update.numRowsAffected() == 0) {
             // Deleted since it was clicked (here or at another workstation).
             missing = true;
@@ -368,9 +363,9 @@ void frmKategori::Command1_Click()
                    && !ExecBound(move, QStringLiteral("UPDATE %1 SET kundtyp = ? WHERE upper(kundtyp) = upper(?)")
                                      .arg(Schema::kKund),
                                  {name, oldName})) {
-            failure = errorText(move.lastError());
+            failure = dbErrorText(move.lastError());
         } else if (!transaction.commit()) {
-            failure = errorText(gblConnection().lastError());
+            failure = dbErrorText(gblConnection().lastError());
         }
     }
     working.release();
@@ -425,7 +420,7 @@ void frmKategori::Command3_Click()
         DbTransaction transaction;
         QSqlQuery remove(gblConnection());
         if (!transaction.isActive()) {
-            reportFailure(errorText(gblConnection().lastError()));
+            reportFailure(dbErrorText(gblConnection().lastError()));
             return;
         }
         // A customer given the category since the count keeps it.
@@ -435,7 +430,7 @@ void frmKategori::Command3_Click()
                            .arg(Schema::kKategori, Schema::kKund),
                        {name, name})
             || !transaction.commit()) {
-            const QString description = errorText(remove.lastError().isValid() ? remove.lastError()
+            const QString description = dbErrorText(remove.lastError().isValid() ? remove.lastError()
                                                                                : gblConnection().lastError());
             transaction.rollback();
             reportFailure(description);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/WaitCursor.h"
@@ -64,12 +65,6 @@ struct Customer {
     QString numberText;
     std::array<QString, kCriteria> values;
 };
-
-QString errorText(const QSqlError &error)
-{
-    const QString text = error.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
-}
 
 QCheckBox *checkBox(QWidget *parent, const char *name, const char *text, bool ticked)
 {
@@ -186,7 +181,7 @@ void frmKundDubletter::Command1_Click()
     List1->clear();
     WaitCursor wait;
     auto fail = [this](const QSqlError &error) {
-        MsgBox(errorText(error), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        MsgBox(dbErrorText(error), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
     };
 
     // Every customer first, so that only one result set is open at a time.

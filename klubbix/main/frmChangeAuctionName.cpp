@@ -3,6 +3,7 @@
 #include "klubbix/main/frmStart.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/ui/TranslateForm.h"
@@ -119,8 +120,7 @@ void frmChangeAuctionName::cmdSpara_Click()
             ok = count.exec() && count.next();
         }
         if (!ok) {
-            const QString description = count.lastError().text().trimmed();
-            MsgBox(description.isEmpty() ? QStringLiteral("Okänt databasfel") : description, QMessageBox::NoIcon,
+            MsgBox(dbErrorText(count.lastError()), QMessageBox::NoIcon,
                    QString(), QMessageBox::Ok, this);
             return;
         }

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/core/modLang.h"
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/ui/WaitCursor.h"
 
@@ -77,8 +78,7 @@ void frmStart::DeleteAuction()
     }
     if (failed) {
         wait.reset();
-        const QString description = failure.text().trimmed();
-        MsgBox(description.isEmpty() ? QStringLiteral("Okänt databasfel") : description, QMessageBox::NoIcon,
+        MsgBox(dbErrorText(failure), QMessageBox::NoIcon,
                QString(), QMessageBox::Ok, this);
         return;
     }

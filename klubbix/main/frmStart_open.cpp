@@ -10,6 +10,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/ui/WaitCursor.h"
 
@@ -60,12 +61,6 @@ qint16 VatFreeFlag(const QVariant &value)
     return ok ? qint16(flag) : qint16(0);
 }
 
-QString Described(const QSqlError &error)
-{
-    const QString text = error.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
-}
-
 } // namespace
 
 QString frmStart::SelectedAuctionName()
@@ -100,17 +95,17 @@ void frmStart::MSFlexGrid1_DblClick()
         QStringLiteral("SELECT datum, momsPåAv, moms, slagavgift, kopareavgift FROM %1 WHERE namn = ?")
             .arg(QString::fromLatin1(Schema::kAuktion));
     if (!auction.prepare(sql)) {
-        fail(Described(auction.lastError()));
+        fail(dbErrorText(auction.lastError()));
         return;
     }
     auction.addBindValue(name);
     if (!auction.exec()) {
-        fail(Described(auction.lastError()));
+        fail(dbErrorText(auction.lastError()));
         return;
     }
     if (!auction.next()) {
         if (auction.lastError().isValid()) {
-            fail(Described(auction.lastError()));
+            fail(dbErrorText(auction.lastError()));
             return;
         }
         // Another workstation has deleted or renamed it since the list was

@@ -15,6 +15,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/core/modLang.h"
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/ui/EventWatcher.h"
 
@@ -57,9 +58,7 @@ std::optional<qint64> CountRows(const char *table, QString *error)
     QSqlQuery query(gblConnection());
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromUtf8(table))) || !query.next()) {
-        *error = query.lastError().text().trimmed();
-        if (error->isEmpty())
-            *error = QStringLiteral("Okänt databasfel");
+        *error = dbErrorText(query.lastError());
         return std::nullopt;
     }
     const qint64 count = query.value(0).toLongLong();

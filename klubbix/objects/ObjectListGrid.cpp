@@ -1,19 +1,15 @@
 #include "klubbix/objects/ObjectListGrid.h"
 
-#include "klubbix/bids/BidStore.h"
 #include "platform/core/Numbers.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
 #include "shared/core/ObjectNumbers.h"
-#include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modLanguage.h"
 
 #include <QElapsedTimer>
-#include <QSet>
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace klubbix {
 
@@ -21,48 +17,10 @@ namespace {
 
 constexpr int kProgressIntervalMs = 100;
 
-// The texts of a row come as one value, joined by the unit separator: the
-// driver's cost is per value fetched, and a list of 10,000 objects must open
-// in a blink. A separator inside a stored text shows as a blank.
-const QChar kUnitSeparator(0x1f);
-
-// The objects of an auction (bound: the auction), or with `oneObject` the one
-// object of it (bound: the auction, then the number), in the form
-// rowFromQuery reads.
-QString objectSelect(bool oneObject = false)
-{
-    QStringList texts;
-    for (const char *column :
-         {"kundnr_sälj", "beskrivning", "CATEGORY", "kundnr_köp", "pris", "betald", "återköp", "typ"})
-        texts << QStringLiteral("replace(coalesce(%1, ''), char(31), ' ')").arg(QString::fromUtf8(column));
-    return QStringLiteral("SELECT objektnr, %1 FROM %2 WHERE auktionsnamn = ?%3 ORDER BY objektnr")
-        .arg(texts.join(QStringLiteral(" || char(31) || ")), Schema::kObjekt,
-             oneObject ? QStringLiteral(" AND objektnr = ?") : QString());
-}
-
-ObjectListRow rowFromQuery(const QSqlQuery &query)
-{
-    ObjectListRow row;
-    row.number = query.value(0);
-    const QStringList texts = query.value(1).toString().split(kUnitSeparator);
-    auto text = [&texts](int i) { return i < texts.size() ? texts[i] : QString(); };
-    row.seller = text(0);
-    row.description = text(1);
-    row.category = text(2);
-    row.buyer = text(3);
-    row.price = text(4);
-    row.paid = text(5);
-    row.buyBack = text(6);
-    row.type = text(7);
-    return row;
-}
-
 void fail(ObjectListFillResult &result, const QSqlError &error)
 {
     result.ok = false;
-    result.error = error.text().trimmed();
-    if (result.error.isEmpty())
-        result.error = QStringLiteral("Okänt databasfel");
+    result.error = dbErrorText(error);
     result.errorNumber = error.nativeErrorCode();
 }
 
@@ -102,7 +60,7 @@ QString ObjectRowDescription(const QString &description, const QString &category
     return u'[' + category + QStringLiteral("] ") + oneLine;
 }
 
-bool WriteObjectRow(FlexGrid &grid, int row, const ObjectListRow &object, PaidText paidText,
+bool WriteObjectRow(FlexGrid &grid, int row, const ObjectRow &object, PaidText paidText,
                     const QPixmap &bidIcon)
 {
     if (row < 1 || row >= grid.rows() || grid.cols() < kObjectGridColumns)
@@ -114,7 +72,7 @@ bool WriteObjectRow(FlexGrid &grid, int row, const ObjectListRow &object, PaidTe
     else
         paid = Translate(object.paid);
 
-    const QString number = object.number.isNull() ? QString() : ObjectNumberText(object.number.toDouble());
+    const QString number = object.number ? ObjectNumberText(*object.number) : QString();
     const QString cells[kObjectGridColumns] = {number,
                                                object.seller,
                                                ObjectRowDescription(object.description, object.category),
@@ -178,81 +136,71 @@ ObjectListFillResult FillObjectGrid(FlexGrid &grid, const ObjectListFill &fill)
         return result;
     };
 
-    QSqlQuery count(gblConnection());
-    if (!ExecBound(count, QStringLiteral("SELECT count(*) FROM %1 WHERE auktionsnamn = ?").arg(Schema::kObjekt),
-                   {fill.auction})
-        || !count.next()) {
-        fail(result, count.lastError());
+    const QSqlDatabase db = gblConnection();
+    const DbResult<qint64> count = ObjectStore::CountObjects(db, fill.auction);
+    if (!count) {
+        fail(result, count.error());
         return finish(0);
     }
     // The header alone drops every object row with its styles.
     grid.setRows(1);
-    grid.setRows(int(count.value(0).toLongLong()) + 1);
-    count.finish();
+    grid.setRows(int(*count) + 1);
 
     // Which objects have advance bids: one query for the whole auction.
-    QSet<double> withBids;
-    QSqlQuery bids(gblConnection());
-    if (!ExecBound(bids,
-                   QStringLiteral("SELECT DISTINCT objektnummer FROM %1 WHERE auktionsnamn = ?").arg(Schema::kAnbud),
-                   {fill.auction})) {
-        fail(result, bids.lastError());
-        return finish(0);
-    }
-    while (bids.next())
-        if (!bids.value(0).isNull())
-            withBids.insert(bids.value(0).toDouble());
-    bids.finish();
-
-    QSqlQuery objects(gblConnection());
-    if (!ExecBound(objects, objectSelect(), {fill.auction})) {
-        fail(result, objects.lastError());
+    const DbResult<QSet<double>> withBids = ObjectStore::ObjectsWithAdvanceBids(db, fill.auction);
+    if (!withBids) {
+        fail(result, withBids.error());
         return finish(0);
     }
 
     const bool translate = fill.language != QLatin1String("LANG_1");
     QElapsedTimer sinceProgress;
     int row = 1;
-    while (objects.next()) {
-        ObjectListRow object = rowFromQuery(objects);
+    bool translationFailed = false;
+    ObjectRow translated;
+    const DbResult<qint64> listed = ObjectStore::ForEachListRow(db, fill.auction, [&](const ObjectRow &stored) {
+        const ObjectRow *shown = &stored;
         if (translate) {
             QString error;
-            object.description = TranslateDescription(object.description, fill.language, &error);
+            translated = stored;
+            translated.description = TranslateDescription(stored.description, fill.language, &error);
             if (!error.isEmpty()) {
                 result.error = error;
-                return finish(row - 1);
+                translationFailed = true;
+                return false;
             }
+            shown = &translated;
         }
+        const ObjectRow &object = *shown;
         // Another workstation may have added objects since the count.
         if (row >= grid.rows())
             grid.setRows(row + 1);
-        const bool hasBids = !object.number.isNull() && withBids.contains(object.number.toDouble());
+        const bool hasBids = object.number && withBids->contains(*object.number);
         WriteObjectRow(grid, row, object, fill.paidText, hasBids ? fill.bidIcon : QPixmap());
 
-        if (!object.number.isNull()) {
-            const double number = object.number.toDouble();
-            if (!result.largest || number > *result.largest)
-                result.largest = number;
-        }
+        if (object.number && (!result.largest || *object.number > *result.largest))
+            result.largest = object.number;
         if (fill.progress && (!sinceProgress.isValid() || sinceProgress.elapsed() >= kProgressIntervalMs)) {
-            fill.progress(object.number.isNull() ? QString() : ObjectNumberText(object.number.toDouble()),
-                          object.description);
+            fill.progress(object.number ? ObjectNumberText(*object.number) : QString(), object.description);
             sinceProgress.start();
         }
         ++row;
-    }
-    if (objects.lastError().isValid()) {
-        fail(result, objects.lastError());
+        return true;
+    });
+    if (translationFailed)
+        return finish(row - 1);
+    if (!listed) {
+        fail(result, listed.error());
         return finish(row - 1);
     }
     result.ok = true;
     return finish(row - 1);
 }
 
-bool RewriteObjectListRow(FlexGrid &grid, const ObjectListRow &object, bool hasAdvanceBids, const QPixmap &bidIcon,
+bool RewriteObjectListRow(FlexGrid &grid, const ObjectRow &object, bool hasAdvanceBids, const QPixmap &bidIcon,
                           QString *error)
 {
-    const QString number = ObjectNumberText(object.number.toDouble());
+    const QString number = ObjectNumberText(object.number.value_or(0));
     const int row = walkToObjectRow(grid, number);
     if (row < 1 || !WriteObjectRow(grid, row, object, PaidText::JaOrNej, hasAdvanceBids ? bidIcon : QPixmap())) {
         if (error)
@@ -270,28 +218,24 @@ bool RewriteObjectListRow(FlexGrid &grid, double number, const QPixmap &bidIcon,
     if (row < 1 || grid.textMatrix(row, kColObjectNumber).isEmpty())
         return true;
 
-    QSqlQuery query(gblConnection());
-    if (!ExecBound(query, objectSelect(true), {gblCurrentAuction, number})) {
+    const QSqlDatabase db = gblConnection();
+    const DbResult<std::optional<ObjectRow>> object = ObjectStore::ReadListRow(db, gblCurrentAuction, number);
+    if (!object) {
         if (error)
-            *error = query.lastError().text().trimmed();
+            *error = object.error().text().trimmed();
         return false;
     }
-    if (!query.next()) {
-        if (query.lastError().isValid()) {
-            if (error)
-                *error = query.lastError().text().trimmed();
-            return false;
-        }
+    if (!object->has_value())
         return true; // deleted meanwhile: the next reload drops the row
-    }
-    ObjectListRow object = rowFromQuery(query);
-    query.finish();
 
-    const qint64 bids = CountBids(gblCurrentAuction, number, error);
-    if (bids < 0)
+    const DbResult<bool> bids = ObjectStore::HasAdvanceBids(db, gblCurrentAuction, number);
+    if (!bids) {
+        if (error)
+            *error = bids.errorText();
         return false;
+    }
     const QString description = grid.textMatrix(row, kColDescription);
-    if (!RewriteObjectListRow(grid, object, bids > 0, bidIcon, error))
+    if (!RewriteObjectListRow(grid, **object, *bids, bidIcon, error))
         return false;
     grid.setTextMatrix(row, kColDescription, description);
     return true;

@@ -6,16 +6,16 @@
 // windows rewrite an object's row after a save (RewriteObjectListRow) instead
 // of reloading the list.
 
+#include "shared/data/stores/ObjectStore.h"
+
 #include <QColor>
 #include <QPixmap>
 #include <QString>
-#include <QVariant>
 
 #include <functional>
 #include <optional>
 
 class FlexGrid;
-class QSqlRecord;
 
 namespace klubbix {
 
@@ -37,19 +37,6 @@ inline const QColor kBuyBackBack(255, 255, 255);
 inline const QColor kBuyBackFore(255, 0, 0);
 inline const QColor kBidOnlyFore(0, 0, 255);
 
-// One object as the grid shows it: the `objekt` columns the row is made of.
-struct ObjectListRow {
-    QVariant number;     // objektnr (a double; null when the row has none)
-    QString seller;      // kundnr_sälj
-    QString description; // beskrivning, or its dictionary translation
-    QString category;    // CATEGORY
-    QString buyer;       // kundnr_köp
-    QString price;       // pris, digits
-    QString paid;        // betald: "Ja", "Nej" or anything else
-    QString buyBack;     // återköp: "1" for a buy-back
-    QString type;        // typ: "A" for a bid-only object
-};
-
 // How the "Betalt" column reads `betald`.
 enum class PaidText {
     Translated, // the stored text passed through Translate (the list's reload)
@@ -70,7 +57,7 @@ QString ObjectRowDescription(const QString &description, const QString &category
 // null, goes into column 0. Styles the row had before are dropped first, so a
 // row can be rewritten after the object changed. False when `row` is no data
 // row of the grid.
-bool WriteObjectRow(FlexGrid &grid, int row, const ObjectListRow &object, PaidText paidText,
+bool WriteObjectRow(FlexGrid &grid, int row, const ObjectRow &object, PaidText paidText,
                     const QPixmap &bidIcon);
 
 struct ObjectListFill {
@@ -108,7 +95,7 @@ ObjectListFillResult FillObjectGrid(FlexGrid &grid, const ObjectListFill &fill);
 // `hasAdvanceBids`, the description column left-aligned. False, with the
 // reason in *error ("Objektet finns inte i objektlistan." and the number),
 // when the walk runs past the last row; nothing is written then.
-bool RewriteObjectListRow(FlexGrid &grid, const ObjectListRow &object, bool hasAdvanceBids, const QPixmap &bidIcon,
+bool RewriteObjectListRow(FlexGrid &grid, const ObjectRow &object, bool hasAdvanceBids, const QPixmap &bidIcon,
                           QString *error);
 
 // Reads object `number` of gblCurrentAuction and whether it has advance bids

@@ -3,53 +3,25 @@
 #include "platform/core/Numbers.h"
 #include "shared/core/modLang.h"
 #include "shared/core/ObjectNumbers.h"
-#include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
+#include "shared/data/stores/ObjectStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 
 namespace klubbix {
 
-namespace
-{
+namespace {
 
-// The columns read, in grid order. Upper case on both sides of LIKE, as the
-// pattern is; the extension folds å ä ö as well.
-QString searchStatement(bool oneAuction)
-{
-    const QString columns = QStringLiteral("objektnr, beskrivning, auktionsnamn, pris, kundnr_sälj, kundnr_köp, datum");
-    const QString filter = oneAuction ? QStringLiteral("auktionsnamn = ? AND upper(beskrivning) LIKE ?")
-                                      : QStringLiteral("upper(beskrivning) LIKE ?");
-    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY auktionsnamn, objektnr")
-        .arg(columns, QString::fromLatin1(Schema::kObjekt), filter);
-}
-
-QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
-
-ObjectSearchHit hitFromQuery(const QSqlQuery &query)
+ObjectSearchHit hitFrom(const ObjectRow &row)
 {
     ObjectSearchHit hit;
     hit.cells.reserve(kSearchResultColumns);
-    const QVariant number = query.value(kSearchColNumber);
-    hit.cells << (number.isNull() ? QString() : ObjectNumberText(number.toDouble()));
-    hit.cells << textOf(query.value(kSearchColDescription));
-    hit.cells << textOf(query.value(kSearchColAuction));
-    hit.cells << FormatAmountText(textOf(query.value(kSearchColPrice)));
-    hit.cells << textOf(query.value(kSearchColSeller));
-    hit.cells << textOf(query.value(kSearchColBuyer));
-    hit.cells << textOf(query.value(kSearchColDate));
+    hit.cells << (row.number ? ObjectNumberText(*row.number) : QString());
+    hit.cells << row.description << row.auction << FormatAmountText(row.price) << row.seller << row.buyer
+              << row.date;
     return hit;
-}
-
-QString describe(const QSqlError &error)
-{
-    const QString text = error.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
 }
 
 } // namespace
@@ -103,41 +75,28 @@ ObjectSearchOutcome ListObjectSearch(const QString &searchText, const QString &a
     ObjectSearchOutcome outcome;
     const bool oneAuction = auctionChoice != AllAuctionsChoice();
 
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    bool ran = query.prepare(searchStatement(oneAuction));
-    if (ran) {
-        if (oneAuction)
-            query.addBindValue(auctionChoice);
-        query.addBindValue(SearchPattern(searchText));
-        ran = query.exec();
-    }
-    if (!ran) {
-        outcome.ok = false;
-        outcome.error = describe(query.lastError());
-        return outcome;
-    }
-
     QElapsedTimer sinceEvents;
-    while (query.next()) {
-        onHit(hitFromQuery(query));
-        // The first hit shows at once; after that the window is brought up to
-        // date a few dozen times a second rather than after every row.
-        if (!sinceEvents.isValid() || sinceEvents.elapsed() >= kSearchEventPassMs) {
-            QCoreApplication::processEvents();
-            sinceEvents.start();
-        }
-        ++outcome.listed;
-        if (stopRequested()) {
-            outcome.stopped = true;
-            break;
-        }
-    }
-    if (!outcome.stopped && query.lastError().isValid()) {
+    const DbResult<qint64> listed = ObjectStore::SearchDescriptions(
+        gblConnection(), oneAuction ? std::optional<QString>(auctionChoice) : std::nullopt, SearchPattern(searchText),
+        [&](const ObjectRow &row) {
+            onHit(hitFrom(row));
+            // The first hit shows at once; after that the window is brought up
+            // to date a few dozen times a second rather than after every row.
+            if (!sinceEvents.isValid() || sinceEvents.elapsed() >= kSearchEventPassMs) {
+                QCoreApplication::processEvents();
+                sinceEvents.start();
+            }
+            ++outcome.listed;
+            if (stopRequested()) {
+                outcome.stopped = true;
+                return false;
+            }
+            return true;
+        });
+    if (!listed) {
         outcome.ok = false;
-        outcome.error = describe(query.lastError());
+        outcome.error = listed.errorText();
     }
-    query.finish();
     return outcome;
 }
 

@@ -10,7 +10,9 @@
 #include "klubbix/objects/frmSokning.h"
 #include "klubbix/objects/frmVisaObjekt.h"
 #include "klubbix/objects/ObjectListGrid.h"
+#include "klubbix/payments/frmBetalning.h"
 #include "klubbix/payments/frmEtiketter.h"
+#include "klubbix/payments/frmKassaRapport.h"
 #include "klubbix/payments/frmUtskrift.h"
 #include "klubbix/settings/frmInstallningar.h"
 #include "klubbix/settings/frmSiteMapp.h"
@@ -19,15 +21,14 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/ObjectNumbers.h"
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
-#include "shared/data/ObjectNumberLookups.h"
+#include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/Twips.h"
 #include "shared/ui/WaitCursor.h"
-#include "klubbix/payments/frmBetalning.h"
-#include "klubbix/payments/frmKassaRapport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -617,10 +618,7 @@ void frmAddObject::DeleteSelectedObject(const std::function<bool(const QString &
         // Not committed: the guard rolls both deletions back here.
     }
     if (failed) {
-        QString description = failure.text().trimmed();
-        if (description.isEmpty())
-            description = QStringLiteral("Okänt databasfel");
-        MsgBox(numberedError(description, failure.nativeErrorCode()), QMessageBox::NoIcon, QString(),
+        MsgBox(numberedError(dbErrorText(failure), failure.nativeErrorCode()), QMessageBox::NoIcon, QString(),
                QMessageBox::Ok);
         return;
     }
@@ -639,13 +637,12 @@ void frmAddObject::Command18_Click()
         MsgBox(Translate(QStringLiteral("Felaktigt objektnr angivet!")), QMessageBox::Information);
         return;
     }
-    QString error;
-    const qint64 count = CountObjectsWithNumber(gblCurrentAuction, *number, &error);
-    if (count < 0) {
-        MsgBox(error.trimmed(), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+    const DbResult<qint64> count = ObjectStore::CountObjectsWithNumber(gblConnection(), gblCurrentAuction, *number);
+    if (!count) {
+        MsgBox(count.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
         return;
     }
-    if (count == 0) {
+    if (*count == 0) {
         MsgBox(Translate(QStringLiteral("Det finns inget objekt med objektnr")) + QStringLiteral(": ") + typed,
                QMessageBox::Information);
         return;
@@ -900,7 +897,7 @@ void frmAddObject::OpenObjectView()
 void frmAddObject::KeepRowUpToDate(frmVisaObjekt *view)
 {
     QPointer<frmAddObject> guard(this);
-    view->setListRowWriter([guard](const ObjectListRow &row, bool hasBids, QString *error) {
+    view->setListRowWriter([guard](const ObjectRow &row, bool hasBids, QString *error) {
         if (!guard)
             return true; // no list to keep up to date
         if (!RewriteObjectListRow(*guard->MSFlexGrid1, row, hasBids, guard->BidIcon(), error))

@@ -12,9 +12,9 @@
 #include "shared/core/ObjectNumbers.h"
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
-#include "shared/data/ObjectNumberLookups.h"
 #include "shared/ui/FocusTextBox.h"
 #include "shared/ui/TranslateForm.h"
+#include "shared/data/stores/ObjectStore.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -422,14 +422,12 @@ void frmNewObject::FillCategories()
 
 void frmNewObject::Command17_Click()
 {
-    bool ok = false;
-    QString error;
-    const std::optional<double> largest = LargestObjectNumber(gblCurrentAuction, &ok, &error);
-    if (!ok) {
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    const DbResult<std::optional<double>> largest = ObjectStore::LargestObjectNumber(gblConnection(), gblCurrentAuction);
+    if (!largest) {
+        MsgBox(largest.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
-    TboxObjektnr->setText(ObjectNumberText(NextFreeObjectNumber(largest)));
+    TboxObjektnr->setText(ObjectNumberText(NextFreeObjectNumber(*largest)));
 }
 
 void frmNewObject::Command3_Click() { close(); }

@@ -15,8 +15,8 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/modLanguage.h"
-#include "shared/data/ObjectNumberLookups.h"
 #include "shared/ui/FocusTextBox.h"
+#include "shared/data/stores/ObjectStore.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -338,17 +338,16 @@ void frmNewObject::TboxObjektnr_LostFocus()
         SetBackColor(TboxObjektnr, kWhite);
         return;
     }
-    QString error;
-    const qint64 taken = CountObjectsWithNumber(gblCurrentAuction, *number, &error);
-    if (taken < 0) {
+    const DbResult<qint64> taken = ObjectStore::CountObjectsWithNumber(gblConnection(), gblCurrentAuction, *number);
+    if (!taken) {
         SetBackColor(TboxObjektnr, kRefused);
         TboxObjektnr->clear();
         TboxObjektnr->setFocus();
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        MsgBox(taken.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         SetBackColor(TboxObjektnr, kWhite);
         return;
     }
-    if (taken == 0) {
+    if (*taken == 0) {
         SetBackColor(TboxObjektnr, kNumberGreen);
         return;
     }

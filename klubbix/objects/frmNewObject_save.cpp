@@ -13,8 +13,8 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/modLog.h"
-#include "shared/data/ObjectNumberLookups.h"
 #include "shared/ui/FocusTextBox.h"
+#include "shared/data/stores/ObjectStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -134,13 +134,12 @@ bool frmNewObject::CheckCustomerFields()
 
 bool frmNewObject::NumberIsFree(double number)
 {
-    QString error;
-    const qint64 taken = CountObjectsWithNumber(gblCurrentAuction, number, &error);
-    if (taken < 0) {
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    const DbResult<qint64> taken = ObjectStore::CountObjectsWithNumber(gblConnection(), gblCurrentAuction, number);
+    if (!taken) {
+        MsgBox(taken.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return false;
     }
-    if (taken != 0) {
+    if (*taken != 0) {
         SetBackColor(TboxObjektnr, kRefused);
         MsgBox(Translate(QStringLiteral("Det finns redan ett objekt med detta 'Objektnummer'")),
                QMessageBox::Critical, QStringLiteral("Info"), QMessageBox::Ok, this);

@@ -82,7 +82,7 @@ public:
     // Rewrites the object list's row of a saved object. Returns false with a
     // description when it could not; the save then reports it (the object is
     // stored all the same).
-    using ListRowWriter = std::function<bool(const ObjectListRow &row, bool hasAdvanceBids, QString *error)>;
+    using ListRowWriter = std::function<bool(const ObjectRow &row, bool hasAdvanceBids, QString *error)>;
     void setListRowWriter(ListRowWriter writer);
 
     // The number of the object the view shows; nullopt before a load has
@@ -238,7 +238,7 @@ private:
     void showBidOnlyWarning(bool shown);
 
     // Saving (frmVisaObjekt_save.cpp).
-    void rewriteListRow(const ObjectListRow &row);
+    void rewriteListRow(const ObjectRow &row);
 
     // Navigation and keys (frmVisaObjekt_keys.cpp).
     void moveTo(Move move);

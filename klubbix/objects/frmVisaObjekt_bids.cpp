@@ -12,7 +12,9 @@
 #include "shared/core/modLang.h"
 #include "shared/core/Money.h"
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/ObjectStore.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -28,26 +30,17 @@ namespace {
 const QColor kReserveBack(255, 255, 0);
 const QColor kBelowReserveFore(255, 0, 0);
 
-QString errorText(const QSqlQuery &query)
-{
-    const QString text = query.lastError().text().trimmed();
-    return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
-}
-
 // The object's reserve; nullopt in *reserve when the object has no row.
 bool readReserve(double number, std::optional<QString> *reserve, QString *error)
 {
-    QSqlQuery query(gblConnection());
-    if (!ExecBound(query,
-                   QStringLiteral("SELECT bevakningspris FROM %1 WHERE auktionsnamn = ? AND objektnr = ?")
-                       .arg(Schema::kObjekt),
-                   {gblCurrentAuction, number})) {
-        *error = errorText(query);
+    const DbResult<std::optional<ObjectRow>> object = ObjectStore::ReadObject(gblConnection(), gblCurrentAuction, number);
+    if (!object) {
+        *error = object.errorText();
         return false;
     }
     reserve->reset();
-    if (query.next())
-        *reserve = query.value(0).isNull() ? QString() : query.value(0).toString();
+    if (object->has_value())
+        *reserve = (*object)->reserve;
     return true;
 }
 
@@ -71,7 +64,7 @@ bool ReadValidBids(const QString &auction, double number, QList<PanelBid> *bids,
                                   "ORDER BY a.rowid")
                        .arg(Schema::kAnbud, Schema::kObjekt),
                    {number, auction})) {
-        *error = errorText(query);
+        *error = dbErrorText(query.lastError());
         return false;
     }
     QList<LinkedBid> linked;
@@ -100,7 +93,7 @@ bool ReadValidBids(const QString &auction, double number, QList<PanelBid> *bids,
                                   "AND REF_OBJEKTNUMMER IS NOT NULL)")
                        .arg(Schema::kObjekt, Schema::kAnbud),
                    {auction, auction, number})) {
-        *error = errorText(sold);
+        *error = dbErrorText(sold.lastError());
         return false;
     }
     while (sold.next())
@@ -266,7 +259,7 @@ void frmVisaObjekt::fillTelephoneLayer()
                                   "ORDER BY rowid")
                        .arg(Schema::kTelefonBud),
                    {*loadedNumber_, gblCurrentAuction})) {
-        MsgBox(errorText(query), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+        MsgBox(dbErrorText(query.lastError()), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
         return;
     }
     QString lines;

@@ -14,6 +14,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
+#include "shared/data/stores/ObjectStore.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -24,7 +25,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace klubbix {
 
@@ -82,45 +82,35 @@ void frmVisaObjekt::moveTo(Move move)
     if (move == Move::Previous)
         showBidOnlyWarning(false);
 
-    QString condition;
+    ObjectStore::Neighbour which = ObjectStore::Neighbour::Exact;
     QString noRow;
     switch (move) {
     case Move::Previous:
-        condition = QStringLiteral("objektnr < ? ORDER BY objektnr DESC");
+        which = ObjectStore::Neighbour::Previous;
         noRow = QStringLiteral("Det finns inte något 'föregående objekt'");
         break;
     case Move::Next:
-        condition = QStringLiteral("objektnr > ? ORDER BY objektnr ASC");
+        which = ObjectStore::Neighbour::Next;
         noRow = QStringLiteral("Det finns inte något 'nästa objekt'");
         break;
     case Move::Slider:
-        condition = QStringLiteral("objektnr = ?");
         noRow = QStringLiteral("Det finns inte något 'nästa objekt'");
         break;
     case Move::Typed:
-        condition = QStringLiteral("objektnr = ?");
         noRow = QStringLiteral("Objektnummer saknas!");
         break;
     }
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT objektnr, typ FROM %1 WHERE auktionsnamn = ? AND %2 LIMIT 1")
-                           .arg(Schema::kObjekt, condition))) {
-        MsgBox(query.lastError().text().trimmed(), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+    const DbResult<std::optional<ObjectRow>> next =
+        ObjectStore::FindObject(gblConnection(), gblCurrentAuction, from, which);
+    if (!next) {
+        MsgBox(next.error().text().trimmed(), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
         return;
     }
-    query.addBindValue(gblCurrentAuction);
-    query.addBindValue(from);
-    if (!query.exec()) {
-        MsgBox(query.lastError().text().trimmed(), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
-        return;
-    }
-    if (!query.next()) {
+    if (!next->has_value()) {
         MsgBox(Translate(noRow), QMessageBox::Information);
         return;
     }
-    const double found = query.value(0).toDouble();
-    query.finish();
+    const double found = (*next)->number.value_or(0);
 
     // The direct winning bid belongs to the object left behind.
     tboxLägstaVinnandeBud->clear();

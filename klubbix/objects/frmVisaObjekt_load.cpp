@@ -13,6 +13,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
+#include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/WaitCursor.h"
 
@@ -36,79 +37,19 @@ namespace {
 
 const QColor kYellow(255, 255, 0);
 
-// The columns of the object's row that the view shows, null read as empty.
-struct StoredObject {
-    double number = 0;
-    QString beskrivning, kundnrKop, bevakningspris, skick, startPrice, category, utropspris;
-    QString droitdesuit, aterkop, kassa, typ, kundnrSalj, betald;
-    QString pris, topBud; // null kept: the fees tell a null price from an empty one
-};
-
-QString errorText(const QSqlQuery &query)
-{
-    const QString text = query.lastError().text().trimmed();
-    return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
-}
-
-// Reads the object `number` of `auction`; nullopt in *object when there is none.
-bool readObject(const QString &auction, double number, std::optional<StoredObject> *object, QString *error)
-{
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT objektnr, beskrivning, kundnr_köp, bevakningspris, SKICK, START_PRICE, "
-                                      "CATEGORY, utropspris, droitdesuit, återköp, KASSA, typ, kundnr_sälj, betald, "
-                                      "pris, top_bud FROM %1 WHERE objektnr = ? AND auktionsnamn = ?")
-                           .arg(Schema::kObjekt))) {
-        *error = errorText(query);
-        return false;
-    }
-    query.addBindValue(number);
-    query.addBindValue(auction);
-    if (!query.exec()) {
-        *error = errorText(query);
-        return false;
-    }
-    object->reset();
-    if (!query.next())
-        return true;
-    auto text = [&query](int column) {
-        const QVariant value = query.value(column);
-        return value.isNull() ? QString() : value.toString();
-    };
-    StoredObject row;
-    row.number = query.value(0).toDouble();
-    row.beskrivning = text(1);
-    row.kundnrKop = text(2);
-    row.bevakningspris = text(3);
-    row.skick = text(4);
-    row.startPrice = text(5);
-    row.category = text(6);
-    row.utropspris = text(7);
-    row.droitdesuit = text(8);
-    row.aterkop = text(9);
-    row.kassa = text(10);
-    row.typ = text(11);
-    row.kundnrSalj = text(12);
-    row.betald = text(13);
-    row.pris = text(14);
-    row.topBud = text(15);
-    *object = row;
-    return true;
-}
-
 // One whole number from a query such as a count or a maximum; nullopt for null.
 bool readNumber(const QString &sql, const QVariantList &values, std::optional<double> *result, QString *error)
 {
     QSqlQuery query(gblConnection());
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
-        *error = errorText(query);
+        *error = dbErrorText(query.lastError());
         return false;
     }
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec() || !query.next()) {
-        *error = errorText(query);
+        *error = dbErrorText(query.lastError());
         return false;
     }
     const QVariant value = query.value(0);
@@ -116,22 +57,6 @@ bool readNumber(const QString &sql, const QVariantList &values, std::optional<do
         result->reset();
     else
         *result = value.toDouble();
-    return true;
-}
-
-bool readCategories(QStringList *categories, QString *error)
-{
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT DISTINCT CATEGORY FROM %1 WHERE CATEGORY IS NOT NULL ORDER BY CATEGORY")
-                           .arg(Schema::kObjekt)) ||
-        !query.exec()) {
-        *error = errorText(query);
-        return false;
-    }
-    categories->clear();
-    while (query.next())
-        categories->append(query.value(0).toString());
     return true;
 }
 
@@ -189,13 +114,13 @@ bool frmVisaObjekt::Form_Load()
     };
 
     // Slider: one position per whole object number.
-    std::optional<double> largest;
-    if (!readNumber(QStringLiteral("SELECT max(objektnr) FROM %1 WHERE auktionsnamn = ?").arg(Schema::kObjekt),
-                    {gblCurrentAuction}, &largest, &error))
-        return fail(error);
+    const QSqlDatabase db = gblConnection();
+    const DbResult<std::optional<double>> largest = ObjectStore::LargestObjectNumber(db, gblCurrentAuction);
+    if (!largest)
+        return fail(largest.errorText());
     {
         settingSlider_ = true;
-        const int maximum = int(RoundHalfEven(largest.value_or(0)));
+        const int maximum = int(RoundHalfEven(largest->value_or(0)));
         Slider1->setMaximum(maximum);
         Slider1->setEnabled(maximum != 1);
         if (maximum != 1) {
@@ -205,11 +130,11 @@ bool frmVisaObjekt::Form_Load()
         settingSlider_ = false;
     }
 
-    QStringList categories;
-    if (!readCategories(&categories, &error))
-        return fail(error);
+    const DbResult<QStringList> categories = ObjectStore::ReadCategories(db);
+    if (!categories)
+        return fail(categories.errorText());
     cboCategory->clear();
-    cboCategory->addItems(categories);
+    cboCategory->addItems(*categories);
 
     labMoms->setText(feeLabel(QStringLiteral("Moms"), gblVatPercent, QStringLiteral("%")));
     labKöpareAvg->setText(feeLabel(QStringLiteral("Köpareavg"), gblBuyerFeePercent, QStringLiteral("%")));
@@ -217,43 +142,44 @@ bool frmVisaObjekt::Form_Load()
     labDDS->setText(feeLabel(QStringLiteral("Droit De Suite"), QString::number(gblSettings.DdsPercent),
                              QStringLiteral("%")));
 
-    std::optional<StoredObject> stored;
-    if (!readObject(gblCurrentAuction, gblCurrentObjectNumber, &stored, &error))
-        return fail(error);
+    const DbResult<std::optional<ObjectRow>> stored = ObjectStore::ReadObject(db, gblCurrentAuction, gblCurrentObjectNumber);
     if (!stored)
+        return fail(stored.errorText());
+    if (!stored->has_value())
         return fail(Translate(QStringLiteral("Objektnummer saknas!")));
-    const StoredObject &row = *stored;
+    const ObjectRow &row = **stored;
+    const double number = row.number.value_or(0);
     const AuctionFees fees = CurrentAuctionFees();
     if (!fees.isValid())
         return fail(invalidFeesText());
 
-    TboxObjektnr->setText(ObjectNumberText(row.number));
+    TboxObjektnr->setText(ObjectNumberText(number));
     // The box shows every line end as one LF; the save writes CR LF back.
-    QString description = row.beskrivning;
+    QString description = row.description;
     description.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     description.replace(u'\r', u'\n');
     tboxBeskrivning->setPlainText(description);
-    tboxAuktionsnr->setText(row.kundnrKop);
-    tboxBevakning->setText(row.bevakningspris);
-    tboxSkick->setText(row.skick);
+    tboxAuktionsnr->setText(row.buyer);
+    tboxBevakning->setText(row.reserve);
+    tboxSkick->setText(row.condition);
     TboxStartPrice->setText(row.startPrice);
     cboCategory->setEditText(row.category);
-    tboxUtropspris->setText(row.utropspris);
-    DROITDESUITE = row.droitdesuit;
-    checkÅterköp->setChecked(row.aterkop.trimmed() == QLatin1String("1"));
-    tboxKassa->setText(row.kassa);
-    CheckTyp->setChecked(row.typ == QLatin1String("A"));
+    tboxUtropspris->setText(row.estimate);
+    DROITDESUITE = row.droitDeSuite;
+    checkÅterköp->setChecked(row.buyBack.trimmed() == QLatin1String("1"));
+    tboxKassa->setText(row.till);
+    CheckTyp->setChecked(row.type == QLatin1String("A"));
     showBidOnlyWarning(CheckTyp->isChecked());
-    checkDDS->setChecked(IsDroitDeSuiteMarked(row.droitdesuit));
+    checkDDS->setChecked(IsDroitDeSuiteMarked(row.droitDeSuite));
 
     // The fees. The threshold is asked on every load for its notice; the
     // rate only when the royalty applies.
     GetDdsThreshold();
     const ObjectFees computed =
-        ObjectFeesAtLoad(StoredObjectPrice{row.pris, row.topBud, row.aterkop, row.droitdesuit}, fees,
+        ObjectFeesAtLoad(StoredObjectPrice{row.price, row.topBid, row.buyBack, row.droitDeSuite}, fees,
                          CurrentDdsSettings());
     if (!computed.valid) {
-        const QString value = row.aterkop.trimmed() == QLatin1String("1") ? row.topBud : row.pris;
+        const QString value = row.buyBack.trimmed() == QLatin1String("1") ? row.topBid : row.price;
         return fail(Translate(QStringLiteral("Objektets pris är inget tal:")) + u' ' + value);
     }
     if (computed.royaltyApplies)
@@ -271,16 +197,16 @@ bool frmVisaObjekt::Form_Load()
     tboxSlagAvgift->setText(computed.hammerFeeText);
     tboxPrisInkMoms->setText(computed.totalText());
 
-    tboxSäljare->setText(row.kundnrSalj);
-    if (row.betald == QLatin1String("Ja"))
+    tboxSäljare->setText(row.seller);
+    if (row.paid == QLatin1String("Ja"))
         optJa->setChecked(true);
     else
         optNej->setChecked(true);
-    loadedNumber_ = row.number;
+    loadedNumber_ = number;
 
     // The bid panel: the valid advance bids, or the reserve alone.
     QList<PanelBid> validBids;
-    if (!ReadValidBids(gblCurrentAuction, row.number, &validBids, &error))
+    if (!ReadValidBids(gblCurrentAuction, number, &validBids, &error))
         return fail(error);
     if (validBids.isEmpty()) {
         Picture2->hide();
@@ -301,7 +227,7 @@ bool frmVisaObjekt::Form_Load()
     std::optional<double> telephoneBids;
     if (!readNumber(QStringLiteral("SELECT count(*) FROM %1 WHERE OBJEKTNUMMER = ? AND AUKTIONSNAMN = ?")
                         .arg(Schema::kTelefonBud),
-                    {row.number, gblCurrentAuction}, &telephoneBids, &error))
+                    {number, gblCurrentAuction}, &telephoneBids, &error))
         return fail(error);
     PicTelefonbud->setVisible(telephoneBids.value_or(0) > 0);
 

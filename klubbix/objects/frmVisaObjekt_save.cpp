@@ -16,6 +16,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/modLog.h"
+#include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/WaitCursor.h"
 
 #include <QCheckBox>
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <cmath>
 
@@ -39,10 +39,7 @@ namespace {
 // followed by the database's error number, untranslated.
 void reportDatabaseError(const QSqlError &error)
 {
-    QString text = error.text().trimmed();
-    if (text.isEmpty())
-        text = QStringLiteral("Okänt databasfel");
-    MsgBox(text + error.nativeErrorCode(), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+    MsgBox(dbErrorText(error) + error.nativeErrorCode(), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
 }
 
 // A reserve or price box as a whole number: 0 when empty, a Swedish number
@@ -86,20 +83,12 @@ bool frmVisaObjekt::Command1_Click()
 
     // A bid-only object takes its price from its bids.
     if (CheckTyp->isChecked()) {
-        QSqlQuery stored(gblConnection());
-        stored.setForwardOnly(true);
-        if (!stored.prepare(QStringLiteral("SELECT pris FROM %1 WHERE objektnr = ? AND auktionsnamn = ?")
-                                .arg(Schema::kObjekt))) {
-            reportDatabaseError(stored.lastError());
+        const DbResult<std::optional<ObjectRow>> stored = ObjectStore::ReadObject(gblConnection(), gblCurrentAuction, number);
+        if (!stored) {
+            reportDatabaseError(stored.error());
             return false;
         }
-        stored.addBindValue(number);
-        stored.addBindValue(gblCurrentAuction);
-        if (!stored.exec()) {
-            reportDatabaseError(stored.lastError());
-            return false;
-        }
-        if (stored.next() && !stored.value(0).isNull() && stored.value(0).toString() != tboxPrisIKr->text()) {
+        if (stored->has_value() && !(*stored)->price.isNull() && (*stored)->price != tboxPrisIKr->text()) {
             const QString question =
                 Translate(QStringLiteral("Objektet är ett 'anbudsobjekt' vilket endast bör uppdateras via anbud! "
                                          "Ändrar du priset kommer kanske slupriset att misstämma.")) +
@@ -193,8 +182,6 @@ bool frmVisaObjekt::Command1_Click()
     const QString reserveText = digitsValue(tboxBevakning->text());
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const std::optional<qint64> total = IntOfNumberText(tboxPrisInkMoms->text());
-    const QVariant nullText{QMetaType::fromType<QString>()};
-    const QVariant nullNumber{QMetaType::fromType<qint64>()};
 
     const QString logEntry =
         QStringLiteral("UPPDATERING AV OBJEKT") + QStringLiteral("obnr:") + ObjectNumberText(number) +
@@ -211,25 +198,32 @@ bool frmVisaObjekt::Command1_Click()
     DbTransaction transaction;
     if (!transaction.isActive())
         return failed(gblConnection().lastError());
-    QSqlQuery update(gblConnection());
-    if (!update.prepare(QStringLiteral("UPDATE %1 SET typ = ?, betald = ?, BETALD_DATUM = ?, beskrivning = ?, "
-                                       "top_bud = ?, pris = ?, kundnr_köp = ?, kundnr_sälj = ?, utropspris = ?, "
-                                       "bevakningspris = ?, återköp = ?, droitdesuit = ?, datum = ?, KASSA = ?, "
-                                       "KASSA_TOT_SUMMA = ?, START_PRICE = ?, SKICK = ?, CATEGORY = ? "
-                                       "WHERE auktionsnamn = ? AND objektnr = ?")
-                            .arg(Schema::kObjekt)))
-        return failed(update.lastError());
-    for (const QVariant &value : QVariantList{
-             type, paid, paid == QLatin1String("Ja") ? QVariant(now) : nullText, description,
-             QString::number(priceAmount), storedPrice, buyer, seller, tboxUtropspris->text(), reserveText,
-             buyBack ? QStringLiteral("1") : QStringLiteral("0"),
-             checkDDS->checkState() != Qt::Unchecked ? QStringLiteral("Droit De Suite") : QStringLiteral("0"), now,
-             tboxKassa->text(), total ? QVariant(*total) : nullNumber, digitsValue(TboxStartPrice->text()),
-             tboxSkick->text(), cboCategory->currentText(), gblCurrentAuction, number})
-        update.addBindValue(value);
-    if (!update.exec())
-        return failed(update.lastError());
-    if (update.numRowsAffected() == 0) {
+    ObjectRow hammer;
+    hammer.auction = gblCurrentAuction;
+    hammer.number = number;
+    hammer.type = type;
+    hammer.paid = paid;
+    if (paid == QLatin1String("Ja"))
+        hammer.paidDate = now;
+    hammer.description = description;
+    hammer.topBid = QString::number(priceAmount);
+    hammer.price = storedPrice;
+    hammer.buyer = buyer;
+    hammer.seller = seller;
+    hammer.estimate = tboxUtropspris->text();
+    hammer.reserve = reserveText;
+    hammer.buyBack = buyBack ? QStringLiteral("1") : QStringLiteral("0");
+    hammer.droitDeSuite = checkDDS->checkState() != Qt::Unchecked ? QStringLiteral("Droit De Suite") : QStringLiteral("0");
+    hammer.date = now;
+    hammer.till = tboxKassa->text();
+    hammer.tillTotal = total;
+    hammer.startPrice = digitsValue(TboxStartPrice->text());
+    hammer.condition = tboxSkick->text();
+    hammer.category = cboCategory->currentText();
+    const DbResult<qint64> written = ObjectStore::UpdateHammerPrice(gblConnection(), hammer);
+    if (!written)
+        return failed(written.error());
+    if (*written == 0) {
         // Another workstation has deleted the object since it was loaded.
         transaction.rollback();
         return refuse("Objektnummer saknas!");
@@ -239,43 +233,23 @@ bool frmVisaObjekt::Command1_Click()
         return failed(gblConnection().lastError());
     bSparat = true;
 
-    ObjectListRow listRow;
-    listRow.number = number;
-    listRow.seller = seller;
-    listRow.description = description;
-    listRow.category = cboCategory->currentText();
-    listRow.buyer = buyer;
-    listRow.price = storedPrice;
-    listRow.paid = paid;
-    listRow.buyBack = buyBack ? QStringLiteral("1") : QStringLiteral("0");
-    listRow.type = type;
     wait.reset();
-    rewriteListRow(listRow);
+    rewriteListRow(hammer);
     return true;
 }
 
-void frmVisaObjekt::rewriteListRow(const ObjectListRow &row)
+void frmVisaObjekt::rewriteListRow(const ObjectRow &row)
 {
     if (!listRowWriter_)
         return;
     // The list marks every object that has advance bids, valid or not.
-    QSqlQuery bids(gblConnection());
-    bids.setForwardOnly(true);
-    if (!bids.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE auktionsnamn = ? AND objektnummer = ?")
-                          .arg(Schema::kAnbud))) {
-        reportDatabaseError(bids.lastError());
+    const DbResult<bool> hasBids = ObjectStore::HasAdvanceBids(gblConnection(), gblCurrentAuction, row.number.value_or(0));
+    if (!hasBids) {
+        reportDatabaseError(hasBids.error());
         return;
     }
-    bids.addBindValue(gblCurrentAuction);
-    bids.addBindValue(row.number);
-    if (!bids.exec() || !bids.next()) {
-        reportDatabaseError(bids.lastError());
-        return;
-    }
-    const bool hasBids = bids.value(0).toLongLong() > 0;
-    bids.finish();
     QString error;
-    if (!listRowWriter_(row, hasBids, &error))
+    if (!listRowWriter_(row, *hasBids, &error))
         MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
 }
 

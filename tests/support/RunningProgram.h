@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 
 // A real program of a test's program folder, started with the trace that
 // names every window shown and every message box (answered with OK).
@@ -51,9 +52,22 @@ public:
         output_ += QString::fromUtf8(process.readAllStandardError());
         return output_;
     }
+    // The names of the windows shown so far, in order.
+    QStringList shownWindows() { return traced(QStringLiteral("WINDOW ")); }
+    // The message boxes shown so far as "<icon number>: <first line>", in order.
+    QStringList shownMessages() { return traced(QStringLiteral("MSGBOX ")); }
 
     QProcess process;
 
 private:
+    QStringList traced(const QString &prefix)
+    {
+        QStringList lines;
+        for (const QString &line : trace().split(u'\n'))
+            if (line.startsWith(prefix))
+                lines << line.mid(prefix.size());
+        return lines;
+    }
+
     QString output_;
 };

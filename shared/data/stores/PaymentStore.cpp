@@ -1,18 +1,13 @@
 #include "shared/data/stores/PaymentStore.h"
 
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
-
-QString errorText(const QSqlError &error)
-{
-    const QString text = error.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
-}
 
 QString table(const char *name) { return u'"' + QString::fromUtf8(name) + u'"'; }
 
@@ -23,7 +18,7 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QStri
     if (ExecBound(query, sql, values))
         return true;
     if (error)
-        *error = errorText(query.lastError());
+        *error = dbErrorText(query.lastError());
     return false;
 }
 
@@ -106,7 +101,7 @@ bool ReadObjectRows(QSqlQuery &query, QList<BuyerObjectRow> *rows, QString *erro
     }
     if (query.lastError().isValid()) {
         if (error)
-            *error = errorText(query.lastError());
+            *error = dbErrorText(query.lastError());
         return false;
     }
     return true;

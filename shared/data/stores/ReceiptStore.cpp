@@ -1,18 +1,13 @@
 #include "shared/data/stores/ReceiptStore.h"
 
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
-
-QString errorText(const QSqlError &error)
-{
-    const QString text = error.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
-}
 
 QString table(const char *name) { return u'"' + QString::fromUtf8(name) + u'"'; }
 
@@ -21,7 +16,7 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QStri
     if (ExecBound(query, sql, values))
         return true;
     if (error)
-        *error = errorText(query.lastError());
+        *error = dbErrorText(query.lastError());
     return false;
 }
 

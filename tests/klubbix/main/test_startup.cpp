@@ -87,6 +87,9 @@ private Q_SLOTS:
         QVERIFY2(klubbix.waitForTrace(QStringLiteral("WINDOW frmShowLangShooser")), qPrintable(klubbix.trace()));
         QVERIFY2(!klubbix.trace().contains(QStringLiteral("MSGBOX")), qPrintable(klubbix.trace()));
         QVERIFY(!klubbix.trace().contains(QStringLiteral("WINDOW frmStart")));
+        QCOMPARE(klubbix.shownMessages(), QStringList());
+        QVERIFY(klubbix.shownWindows().contains(QStringLiteral("frmShowLangShooser")));
+        QVERIFY(!klubbix.shownWindows().contains(QStringLiteral("frmStart")));
         QCOMPARE(ReadDataSourceAttribute(QString::fromLatin1(kDataSourceName), QStringLiteral("Database")),
                  folder_->database());
         // The settings file is created beside the database it belongs to.

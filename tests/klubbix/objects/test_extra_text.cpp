@@ -8,6 +8,9 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
+#include "tests/support/Messages.h"
+#include "tests/support/ProgramState.h"
+#include "tests/support/Rows.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -29,8 +32,9 @@ const QString kOther = QStringLiteral("Höstauktion");
 
 void insertObject(const QString &auction, double number, const QVariant &extra)
 {
-    ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, BESKRIVNING_EXTRA) VALUES (?, ?, ?, ?)",
-               {number, auction, "Vas", extra});
+    ObjectRow row = PlainObject(number, auction);
+    row.extraDescription = extra.isNull() ? QString() : extra.toString();
+    InsertObject(row);
 }
 
 // BESKRIVNING_EXTRA of one object; "<NULL>" for a null value, "<none>" when
@@ -52,7 +56,7 @@ class ExtraTextTest : public QObject
 {
     Q_OBJECT
     TestEnvironment env;
-    QList<ShownMessage> messages;
+    MessageFixture messages;
 
     std::unique_ptr<frmExtraText> openFor(const QString &number)
     {
@@ -66,12 +70,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(env.openUpgradedDatabase());
-        RecordMessages(messages);
+        messages.install();
     }
 
     void init()
     {
-        ExecOrFail("DELETE FROM objekt");
+        ResetProgramState();
+        EmptyTables({"objekt"});
         messages.clear();
         gblCurrentAuction = kAuction;
         insertObject(kAuction, 10, "tio");
@@ -145,7 +150,7 @@ private Q_SLOTS:
             QCOMPARE(after.selectionEnd() - after.selectionStart(), selLength);
             QVERIFY(window->tboxExtratext->hasFocus());
         }
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
         // Nothing is stored by the buttons.
         QCOMPARE(storedExtra(kAuction, 10), QString("tio"));
     }
@@ -164,7 +169,7 @@ private Q_SLOTS:
     void loadsTheStoredTextOfTheObject()
     {
         auto window = openFor("10,1");
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
         QCOMPARE(window->windowTitle(), QString("Extra beskrivning"));
         QCOMPARE(window->tboxExtratext->toPlainText(), QString("första rad\nandra <b>rad</b>"));
         QVERIFY(window->Command1->isEnabled());
@@ -175,7 +180,7 @@ private Q_SLOTS:
     void neverSetOpensEmpty()
     {
         auto window = openFor("11");
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
         QVERIFY(window->tboxExtratext->toPlainText().isEmpty());
         QVERIFY(window->Command1->isEnabled());
     }
@@ -200,7 +205,7 @@ private Q_SLOTS:
         window->tboxExtratext->setPlainText(typed);
         window->Command1->click();
 
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.value(0).text));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(storedExtra(kAuction, 10.1), stored);
         // Only that object's row changes.
@@ -236,8 +241,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, number);
         auto window = openFor(number);
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].text, "Det finns inget objekt med objektnr: " + number);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].text, "Det finns inget objekt med objektnr: " + number);
         QVERIFY(window->tboxExtratext->toPlainText().isEmpty());
         QVERIFY(!window->Command1->isEnabled());
     }
@@ -248,8 +253,8 @@ private Q_SLOTS:
         CloseDatabaseConnection();
         auto window = openFor("10,1");
         QVERIFY(OpenDatabaseConnection(kDataSourceName));
-        QCOMPARE(messages.size(), 1);
-        QVERIFY(!messages[0].text.isEmpty());
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(!messages.shown[0].text.isEmpty());
         QVERIFY(!window->Command1->isEnabled());
 
         QSignalSpy finished(window.get(), &QDialog::finished);
@@ -271,7 +276,7 @@ private Q_SLOTS:
         CloseDatabaseConnection();
         window->Command1->click();
         QVERIFY(OpenDatabaseConnection(kDataSourceName));
-        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(finished.count(), 0);
         QCOMPARE(window->tboxExtratext->toPlainText(), QString("bevarad text"));
 
@@ -287,8 +292,8 @@ private Q_SLOTS:
         QSignalSpy finished(window.get(), &QDialog::finished);
         window->tboxExtratext->setPlainText("text");
         window->Command1->click();
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].text, QString("Det finns inget objekt med objektnr: 10"));
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].text, QString("Det finns inget objekt med objektnr: 10"));
         QCOMPARE(finished.count(), 0);
         QCOMPARE(window->tboxExtratext->toPlainText(), QString("text"));
     }
@@ -299,19 +304,19 @@ private Q_SLOTS:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QTest::mouseClick(window->Picture18, Qt::LeftButton);
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].text, QString("Dessa inställningar kommer endast vara synliga på hemsidan."));
-        QCOMPARE(messages[0].icon, QMessageBox::NoIcon);
-        QCOMPARE(messages[0].title, QCoreApplication::applicationName());
-        QCOMPARE(messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].text, QString("Dessa inställningar kommer endast vara synliga på hemsidan."));
+        QCOMPARE(messages.shown[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(messages.shown[0].title, QCoreApplication::applicationName());
+        QCOMPARE(messages.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
     // Shown modally by exec(), the window loads first and takes the focus in
     // its box; translation follows the chosen language.
     void execLoadsTranslatedWithTheFocusInTheBox()
     {
-        gblTranslationOn = true;
-        gblLanguageIndex = 2;
+        const Temporarily translationOn(gblTranslationOn, true);
+        const Temporarily language(gblLanguageIndex, qint16(2));
         LoadTranslations();
         frmExtraText window;
         window.CurrentObno = "10,1";
@@ -329,8 +334,6 @@ private Q_SLOTS:
         });
         poll.start(10);
         QCOMPARE(window.exec(), int(QDialog::Rejected));
-        gblLanguageIndex = 1;
-        gblTranslationOn = false;
 
         QVERIFY(focused);
         QCOMPARE(shown, QString("första rad\nandra <b>rad</b>"));

@@ -18,6 +18,8 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modLog.h"
 #include "shared/ui/FocusTextBox.h"
+#include "tests/support/ProgramState.h"
+#include "tests/support/Rows.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -58,13 +60,15 @@ const QString kTaken = QStringLiteral("Det finns redan ett objekt med detta 'Obj
 void insertObject(const QString &auction, double number, const QString &description = QStringLiteral("Sak"),
                   const QVariant &category = QVariant())
 {
-    ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, CATEGORY) VALUES (?, ?, ?, ?)",
-               {number, auction, description, category});
+    ObjectRow row = PlainObject(number, auction);
+    row.description = description;
+    row.category = category.isNull() ? QString() : category.toString();
+    InsertObject(row);
 }
 
 void insertCustomer(qint64 number, const QString &first, const QString &last)
 {
-    ExecOrFail("INSERT INTO kund (kundnr, förnamn, efternamn) VALUES (?, ?, ?)", {number, first, last});
+    InsertCustomer(number, {{"förnamn", first}, {"efternamn", last}});
 }
 
 qint64 objectCount() { return QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {kAuction}); }
@@ -142,8 +146,10 @@ private Q_SLOTS:
 
     void init()
     {
-        for (const char *table : {"objekt", "kund", "språk"})
-            ExecOrFail(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(table)));
+        ResetProgramState();
+        gblTranslationOn = true;
+        LoadTranslations();
+        EmptyTables({"objekt", "kund", "språk"});
         ExecOrFail("DROP TRIGGER IF EXISTS refuse_insert");
         insertCustomer(12, "Anna", "Berg");
         insertCustomer(123, "Olle", "Ås");

@@ -15,6 +15,8 @@
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
+#include "tests/support/ProgramState.h"
+#include "tests/support/Rows.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -47,17 +49,21 @@ struct Object {
 
 void insertObject(const QString &auction, const Object &o)
 {
-    auto textOrNull = [](const QString &s) { return s.isNull() ? QVariant() : QVariant(s); };
-    ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, kundnr_sälj, beskrivning, CATEGORY, kundnr_köp, pris, "
-               "betald, återköp, typ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               {o.number, auction, o.seller, o.description, textOrNull(o.category), o.buyer, o.price, o.paid,
-                o.buyBack, o.type});
+    ObjectRow row = PlainObject(o.number, auction);
+    row.seller = o.seller;
+    row.description = o.description;
+    row.category = o.category;
+    row.buyer = o.buyer;
+    row.price = o.price;
+    row.paid = o.paid;
+    row.buyBack = o.buyBack;
+    row.type = o.type;
+    InsertObject(row);
 }
 
 void insertBid(const QString &auction, double number, const QString &customer = "200")
 {
-    ExecOrFail("INSERT INTO anbud (kundnr, objektnummer, pris, auktionsnamn) VALUES (?, ?, ?, ?)",
-               {customer, number, "500", auction});
+    InsertBid(customer, number, "500", auction);
 }
 
 QStringList column(const FlexGrid &grid, int col)
@@ -142,14 +148,17 @@ class ObjectListTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(OpenTranslatedDatabase(env, SettingsFile::Loaded));
+        QVERIFY(env.openUpgradedDatabase());
         RecordMessages(messages, answer);
     }
 
     void init()
     {
-        for (const char *table : {"objekt", "anbud", "TELEFON_BUD", "kund", "språk", "inställningar"})
-            ExecOrFail(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(table)));
+        ResetProgramState();
+        QVERIFY(LoadSettings());
+        gblTranslationOn = true;
+        LoadTranslations();
+        EmptyTables({"objekt", "anbud", "TELEFON_BUD", "kund", "språk", "inställningar"});
         messages.clear();
         answer = QMessageBox::Yes;
         gblCurrentAuction.clear();
@@ -275,7 +284,7 @@ private Q_SLOTS:
         insertStandardAuction();
         openAuction(kAuction);
         const int row = rowOf("1");
-        ObjectListRow paid;
+        ObjectRow paid;
         paid.number = 1.0;
         paid.description = "Vas";
         paid.paid = "Ja";

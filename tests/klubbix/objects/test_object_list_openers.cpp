@@ -87,9 +87,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(env.openUpgradedDatabase());
-        gblTranslationOn = true;
-        gblLanguageIndex = 1;
-        LoadTranslations();
         messages.install();
     }
 
@@ -97,6 +94,9 @@ private Q_SLOTS:
     {
         emptyTables();
         openAuction();
+        gblTranslationOn = true;
+        gblLanguageIndex = 1;
+        LoadTranslations();
         messages.clear();
         restartLog(env);
         for (qint64 customer : {7, 12, 100})

@@ -12,6 +12,9 @@
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
+#include "tests/support/Messages.h"
+#include "tests/support/ProgramState.h"
+#include "tests/support/Rows.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -51,9 +54,14 @@ struct Object {
 
 void insertObject(const Object &o)
 {
-    ExecOrFail("INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, pris, kundnr_sälj, kundnr_köp, datum, "
-               "betald) VALUES (?, ?, ?, ?, ?, ?, ?, 'Nej')",
-               {o.auction, o.number, o.description, o.price, o.seller, o.buyer, o.date});
+    auto text = [](const QVariant &value) { return value.isNull() ? QString() : value.toString(); };
+    ObjectRow row = PlainObject(o.number, o.auction);
+    row.description = text(o.description);
+    row.price = text(o.price);
+    row.seller = o.seller;
+    row.buyer = o.buyer;
+    row.date = o.date;
+    InsertObject(row);
 }
 
 // Hits as "auction|number" in grid order.
@@ -79,7 +87,7 @@ class ObjectSearchTest : public QObject
 {
     Q_OBJECT
     TestEnvironment env;
-    QList<ShownMessage> messages;
+    MessageFixture messages;
 
     frmSokning *window() { return frmSokning::Instance(); }
 
@@ -106,14 +114,17 @@ class ObjectSearchTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(OpenTranslatedDatabase(env, SettingsFile::Loaded));
-        RecordMessages(messages);
+        QVERIFY(env.openUpgradedDatabase());
+        messages.install();
     }
 
     void init()
     {
-        for (const char *table : {"objekt", "auktion", "kund"})
-            ExecOrFail(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(table)));
+        ResetProgramState();
+        QVERIFY(LoadSettings());
+        gblTranslationOn = true;
+        LoadTranslations();
+        EmptyTables({"objekt", "auktion", "kund"});
         insertAuction(kAutumn, "2023-10-01");
         insertAuction(kSpring, "2024-04-01");
         insertAuction(QStringLiteral("Sommarauktion"), "2023-06-15");
@@ -203,7 +214,7 @@ private Q_SLOTS:
         QFETCH(QString, choice);
         QFETCH(QStringList, hits);
         QCOMPARE(search(text, wildcard, choice.isEmpty() ? AllAuctionsChoice() : choice), hits);
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
         QVERIFY(window()->cmdSearch->isEnabled());
         QVERIFY(!window()->cmdAvbryt->isEnabled());
     }
@@ -267,10 +278,10 @@ private Q_SLOTS:
         ExecOrFail("ALTER TABLE auktion RENAME TO auktion_gone");
         frmSokning *w = window();
         ExecOrFail("ALTER TABLE auktion_gone RENAME TO auktion");
-        QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].text.startsWith("Fel vid laddning av gamla auktioner."), qPrintable(messages[0].text));
-        QVERIFY(messages[0].text.contains("auktion"));
-        QVERIFY(messages[0].title.isEmpty());
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown[0].text.startsWith("Fel vid laddning av gamla auktioner."), qPrintable(messages.shown[0].text));
+        QVERIFY(messages.shown[0].text.contains("auktion"));
+        QVERIFY(messages.shown[0].title.isEmpty());
         QCOMPARE(w->cboSearch->count(), 1);
         QCOMPARE(w->cboSearch->currentText(), kSpring);
         QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -283,10 +294,10 @@ private Q_SLOTS:
         ExecOrFail("ALTER TABLE objekt RENAME TO objekt_gone");
         w->cmdSearch_Click();
         ExecOrFail("ALTER TABLE objekt_gone RENAME TO objekt");
-        QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].text.contains("objekt"), qPrintable(messages[0].text));
-        QCOMPARE(messages[0].buttons, QMessageBox::Ok);
-        QVERIFY(messages[0].title.isEmpty());
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown[0].text.contains("objekt"), qPrintable(messages.shown[0].text));
+        QCOMPARE(messages.shown[0].buttons, QMessageBox::Ok);
+        QVERIFY(messages.shown[0].title.isEmpty());
         QCOMPARE(w->MSFlexGrid3->rows(), 1);
         QVERIFY(w->cmdSearch->isEnabled());
         QVERIFY(!w->cmdAvbryt->isEnabled());
@@ -318,10 +329,10 @@ private Q_SLOTS:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTest::mouseClick(w->Picture9, Qt::LeftButton);
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].icon, QMessageBox::Information);
-        QVERIFY(messages[0].title.isEmpty());
-        QCOMPARE(messages[0].text,
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].icon, QMessageBox::Information);
+        QVERIFY(messages.shown[0].title.isEmpty());
+        QCOMPARE(messages.shown[0].text,
                  "Sökning kan göras mha wildcards, dvs du kan ersätta ett eller flera tecken med '*'.\n\n"
                  "Exempelvis: \n"
                  "Söker du efter ett objekt som innehåller ordet 'tavla' kan du ange '*tavla*'.\n"
@@ -336,7 +347,7 @@ private Q_SLOTS:
         QTest::qWait(20);
         QCOMPARE(QApplication::topLevelWidgets().size(), before.size());
         QVERIFY(QApplication::activeModalWidget() == nullptr);
-        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.shown.size(), 1);
     }
 
     // The stop button heard through the event loop while the list fills: the
@@ -397,7 +408,7 @@ private Q_SLOTS:
         });
         w->cmdSearch_Click();
         QCOMPARE(hitsOf(*grid), (QStringList{"Stor|1", "Stor|2", "Stor|3"}));
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
     }
 
     void closingWhileListingStopsFirst()
@@ -481,7 +492,7 @@ private Q_SLOTS:
         QCOMPARE((QStringList{info.labKundnr->text(), info.labKöpare->text(), info.labAdress->text(),
                               info.labPostNrOrt->text(), info.labTele->text()}),
                  buyer);
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
     }
 
     void informationWindowShownModally()

@@ -36,7 +36,7 @@ struct ListGrid {
     }
     void attach(frmVisaObjekt *view)
     {
-        view->setListRowWriter([this](const ObjectListRow &row, bool hasBids, QString *error) {
+        view->setListRowWriter([this](const ObjectRow &row, bool hasBids, QString *error) {
             return RewriteObjectListRow(grid, row, hasBids, icon, error);
         });
     }

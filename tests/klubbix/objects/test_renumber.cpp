@@ -11,6 +11,9 @@
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
+#include "tests/support/Messages.h"
+#include "tests/support/ProgramState.h"
+#include "tests/support/Rows.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -31,14 +34,14 @@ const QString kOther = QStringLiteral("Höstauktion");
 
 void insertObject(const QString &auction, double number, const QString &description)
 {
-    ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (?, ?, ?)",
-               {number, auction, description});
+    ObjectRow row = PlainObject(number, auction);
+    row.description = description;
+    InsertObject(row);
 }
 
-void insertBid(const QString &auction, double number, const QString &customer, QVariant linkedTo = {})
+void insertBid(const QString &auction, double number, const QString &customer, QVariant linkedTo = kNullNumber)
 {
-    ExecOrFail("INSERT INTO anbud (kundnr, objektnummer, pris, auktionsnamn, REF_OBJEKTNUMMER) VALUES (?, ?, ?, ?, ?)",
-               {customer, number, "500", auction, linkedTo});
+    InsertBid(customer, number, "500", auction, linkedTo);
 }
 
 // Rows of a query, each row's columns joined by "|".
@@ -78,7 +81,7 @@ class RenumberTest : public QObject
 {
     Q_OBJECT
     TestEnvironment env;
-    QList<ShownMessage> messages;
+    MessageFixture messages;
 
     // A loaded dialog for gblCurrentObjectNumber with `text` in its box.
     std::unique_ptr<frmChangeObjektnr> dialogWith(const QString &text)
@@ -93,14 +96,14 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(env.openUpgradedDatabase());
-        QVERIFY(LoadSettings());
-        RecordMessages(messages);
+        messages.install();
     }
 
     void init()
     {
-        for (const char *table : {"objekt", "anbud", "TELEFON_BUD"})
-            ExecOrFail(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(table)));
+        ResetProgramState();
+        QVERIFY(LoadSettings());
+        EmptyTables({"objekt", "anbud", "TELEFON_BUD"});
         messages.clear();
         gblCurrentAuction = kAuction;
         gblCurrentObjectNumber = 12;
@@ -114,8 +117,7 @@ private Q_SLOTS:
         // An alternative bid on 13 linked to 12.
         insertBid(kAuction, 13, "303", 12.0);
         insertBid(kOther, 12, "304");
-        ExecOrFail("INSERT INTO TELEFON_BUD (KUNDNR, OBJEKTNUMMER, NOTERING, AUKTIONSNAMN) VALUES (?, ?, ?, ?)",
-                   {401, 12.0, "ring före", kAuction});
+        InsertPhoneBid(401, 12, "ring före", kAuction);
     }
 
     void cleanup()
@@ -141,7 +143,7 @@ private Q_SLOTS:
         QSignalSpy finished(dialog.get(), &QDialog::finished);
         dialog->cmdSpara->click();
 
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.value(0).text));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QCOMPARE(objects(), QStringList({"Höstauktion|12|Annan vas", "Höstauktion|20|Annan stol",
@@ -181,9 +183,9 @@ private Q_SLOTS:
         QSignalSpy finished(dialog.get(), &QDialog::finished);
         dialog->cmdSpara->click();
 
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].text, message);
-        QCOMPARE(messages[0].icon, QMessageBox::Information);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].text, message);
+        QCOMPARE(messages.shown[0].icon, QMessageBox::Information);
         QCOMPARE(finished.count(), 0);
         QCOMPARE(objects(), objectsBefore);
         QCOMPARE(bids(), bidsBefore);
@@ -193,7 +195,7 @@ private Q_SLOTS:
     {
         auto dialog = dialogWith("20");
         dialog->cmdSpara->click();
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
         QCOMPARE(rows("SELECT objektnr FROM objekt WHERE auktionsnamn = 'Vårauktion 2024' ORDER BY objektnr"),
                  QStringList({"13", "20"}));
     }
@@ -210,8 +212,8 @@ private Q_SLOTS:
         QSignalSpy finished(dialog.get(), &QDialog::finished);
         dialog->cmdSpara->click();
 
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].text, QString("Det finns inget objekt med objektnr: 12"));
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].text, QString("Det finns inget objekt med objektnr: 12"));
         QCOMPARE(finished.count(), 0);
         QCOMPARE(objects(), objectsBefore);
         QCOMPARE(bids(), bidsBefore);
@@ -224,8 +226,8 @@ private Q_SLOTS:
         auto dialog = dialogWith("15");
         QCOMPARE(dialog->windowTitle(), QString("Ändra objektnummer  0"));
         dialog->cmdSpara->click();
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].text, QString("Det finns inget objekt med objektnr: 0"));
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].text, QString("Det finns inget objekt med objektnr: 0"));
         QCOMPARE(bids(), bidsBefore);
     }
 
@@ -240,9 +242,9 @@ private Q_SLOTS:
         dialog->cmdSpara->click();
         ExecOrFail("DROP TRIGGER refuse_bids");
 
-        QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].text.contains("bids locked"), qPrintable(messages[0].text));
-        QCOMPARE(messages[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown[0].text.contains("bids locked"), qPrintable(messages.shown[0].text));
+        QCOMPARE(messages.shown[0].icon, QMessageBox::NoIcon);
         QCOMPARE(finished.count(), 0);
         QCOMPARE(objects(), objectsBefore);
         QCOMPARE(bids(), bidsBefore);
@@ -265,7 +267,7 @@ private Q_SLOTS:
         });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
 
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).text));
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.value(0).text));
         QCOMPARE(rows("SELECT objektnr FROM objekt WHERE auktionsnamn = 'Vårauktion 2024' ORDER BY objektnr"),
                  QStringList({"13", "13.5"}));
         QCOMPARE(list->MSFlexGrid1->findRow("12"), -1);
@@ -283,7 +285,7 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
         QCOMPARE(objects(), objectsBefore);
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
     }
 };
 

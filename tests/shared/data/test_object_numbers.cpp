@@ -1,6 +1,6 @@
 #include "shared/core/ObjectNumbers.h"
 #include "shared/data/modAccessHandler.h"
-#include "shared/data/ObjectNumberLookups.h"
+#include "shared/data/stores/ObjectStore.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QTest>
@@ -138,22 +138,28 @@ private Q_SLOTS:
         ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn) VALUES (?, ?)", {10.1, "Vår"});
         ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn) VALUES (?, ?)", {99.0, "Höst"});
 
-        bool ok = false;
-        const std::optional<double> largest = LargestObjectNumber("Vår", &ok);
-        QVERIFY(ok);
-        QCOMPARE(largest, std::optional<double>(10.1));
-        QCOMPARE(ObjectNumberText(NextFreeObjectNumber(largest)), QString("11,1"));
+        const QSqlDatabase db = gblConnection();
+        const DbResult<std::optional<double>> largest = ObjectStore::LargestObjectNumber(db, "Vår");
+        QVERIFY(largest.ok());
+        QCOMPARE(*largest, std::optional<double>(10.1));
+        QCOMPARE(ObjectNumberText(NextFreeObjectNumber(*largest)), QString("11,1"));
 
-        QCOMPARE(LargestObjectNumber("Tom", &ok), std::optional<double>());
-        QVERIFY(ok);
+        const DbResult<std::optional<double>> empty = ObjectStore::LargestObjectNumber(db, "Tom");
+        QVERIFY(empty.ok());
+        QCOMPARE(*empty, std::optional<double>());
         // The name is bound: an apostrophe or an injection finds nothing.
-        QCOMPARE(LargestObjectNumber("x' OR '1'='1", &ok), std::optional<double>());
-        QVERIFY(ok);
+        const DbResult<std::optional<double>> injected = ObjectStore::LargestObjectNumber(db, "x' OR '1'='1");
+        QVERIFY(injected.ok());
+        QCOMPARE(*injected, std::optional<double>());
 
-        QCOMPARE(CountObjectsWithNumber("Vår", *ParseObjectNumber(u"10,1")), qint64(1));
-        QCOMPARE(CountObjectsWithNumber("Vår", 10.2), qint64(0));
-        QCOMPARE(CountObjectsWithNumber("Vår", 99), qint64(0));
-        QCOMPARE(CountObjectsWithNumber("Höst", 99), qint64(1));
+        auto countWith = [&db](const QString &auction, double number) {
+            const DbResult<qint64> count = ObjectStore::CountObjectsWithNumber(db, auction, number);
+            return count ? *count : qint64(-1);
+        };
+        QCOMPARE(countWith("Vår", *ParseObjectNumber(u"10,1")), qint64(1));
+        QCOMPARE(countWith("Vår", 10.2), qint64(0));
+        QCOMPARE(countWith("Vår", 99), qint64(0));
+        QCOMPARE(countWith("Höst", 99), qint64(1));
     }
 };
 

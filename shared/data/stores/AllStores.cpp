@@ -1,0 +1,10 @@
+#include "shared/data/stores/AllStores.h"
+
+#include "shared/data/stores/ObjectStore.h"
+
+QList<StoreStatements> AllStoreStatements()
+{
+    return {
+        {QStringLiteral("ObjectStore"), ObjectStore::Statements()},
+    };
+}

@@ -1,0 +1,480 @@
+#include "shared/data/stores/ObjectStore.h"
+
+#include "shared/core/Schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <array>
+#include <variant>
+
+namespace ObjectStore {
+namespace {
+
+using TextMember = QString ObjectRow::*;
+using RealMember = std::optional<double> ObjectRow::*;
+using WholeMember = std::optional<qint64> ObjectRow::*;
+using Member = std::variant<TextMember, RealMember, WholeMember>;
+
+struct Column
+{
+    const char *name;
+    Member member;
+};
+
+// The one place where the columns of `objekt` are spelled, in stored order.
+const std::array<Column, 23> kColumns = {{
+    {"objektnr", &ObjectRow::number},
+    {"beskrivning", &ObjectRow::description},
+    {"kundnr_köp", &ObjectRow::buyer},
+    {"kundnr_sälj", &ObjectRow::seller},
+    {"pris", &ObjectRow::price},
+    {"betald", &ObjectRow::paid},
+    {"återköp", &ObjectRow::buyBack},
+    {"typ", &ObjectRow::type},
+    {"droitdesuit", &ObjectRow::droitDeSuite},
+    {"utropspris", &ObjectRow::estimate},
+    {"bevakningspris", &ObjectRow::reserve},
+    {"top_bud", &ObjectRow::topBid},
+    {"datum", &ObjectRow::date},
+    {"auktionsnamn", &ObjectRow::auction},
+    {"BESKRIVNING_EXTRA", &ObjectRow::extraDescription},
+    {"SKICK", &ObjectRow::condition},
+    {"REDOVISAD", &ObjectRow::accounted},
+    {"BETALD_DATUM", &ObjectRow::paidDate},
+    {"REDOVISAD_DATUM", &ObjectRow::accountedDate},
+    {"KASSA", &ObjectRow::till},
+    {"KASSA_TOT_SUMMA", &ObjectRow::tillTotal},
+    {"START_PRICE", &ObjectRow::startPrice},
+    {"CATEGORY", &ObjectRow::category},
+}};
+
+const Column &columnOf(Member member)
+{
+    for (const Column &column : kColumns)
+        if (column.member == member)
+            return column;
+    Q_UNREACHABLE();
+}
+
+QString nameOf(Member member) { return QString::fromUtf8(columnOf(member).name); }
+
+QString table() { return QString::fromUtf8(Schema::kObjekt); }
+QString bidTable() { return QString::fromUtf8(Schema::kAnbud); }
+
+// The columns of the object number and of the auction, for the WHERE clauses.
+QString number() { return nameOf(&ObjectRow::number); }
+QString auction() { return nameOf(&ObjectRow::auction); }
+
+// The columns a search hit shows.
+const QList<Member> kSearchColumns = {&ObjectRow::number, &ObjectRow::description, &ObjectRow::auction,
+                                      &ObjectRow::price,  &ObjectRow::seller,      &ObjectRow::buyer,
+                                      &ObjectRow::date};
+// The texts of an object-list row, read as one joined value after the number.
+const QList<TextMember> kListTexts = {&ObjectRow::seller, &ObjectRow::description, &ObjectRow::category,
+                                      &ObjectRow::buyer,  &ObjectRow::price,       &ObjectRow::paid,
+                                      &ObjectRow::buyBack, &ObjectRow::type};
+// What the object view writes at the hammer, in the order bound.
+const QList<Member> kHammerColumns = {
+    &ObjectRow::type,    &ObjectRow::paid,         &ObjectRow::paidDate,  &ObjectRow::description,
+    &ObjectRow::topBid,  &ObjectRow::price,        &ObjectRow::buyer,     &ObjectRow::seller,
+    &ObjectRow::estimate, &ObjectRow::reserve,     &ObjectRow::buyBack,   &ObjectRow::droitDeSuite,
+    &ObjectRow::date,    &ObjectRow::till,         &ObjectRow::tillTotal, &ObjectRow::startPrice,
+    &ObjectRow::condition, &ObjectRow::category};
+
+QList<Member> allColumns()
+{
+    QList<Member> members;
+    for (const Column &column : kColumns)
+        members << column.member;
+    return members;
+}
+
+QString columnList(const QList<Member> &members)
+{
+    QStringList names;
+    for (Member member : members)
+        names << nameOf(member);
+    return names.join(QStringLiteral(", "));
+}
+
+void setFrom(ObjectRow &row, Member member, const QVariant &value)
+{
+    std::visit(
+        [&](auto m) {
+            using Field = std::remove_reference_t<decltype(row.*m)>;
+            if constexpr (std::is_same_v<Field, QString>)
+                row.*m = value.isNull() ? QString() : value.toString();
+            else if constexpr (std::is_same_v<Field, std::optional<double>>)
+                row.*m = value.isNull() ? std::nullopt : std::optional<double>(value.toDouble());
+            else
+                row.*m = value.isNull() ? std::nullopt : std::optional<qint64>(value.toLongLong());
+        },
+        member);
+}
+
+QVariant valueOf(const ObjectRow &row, Member member)
+{
+    return std::visit(
+        [&](auto m) -> QVariant {
+            using Field = std::remove_cvref_t<decltype(row.*m)>;
+            if constexpr (std::is_same_v<Field, QString>)
+                return (row.*m).isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(row.*m);
+            else if constexpr (std::is_same_v<Field, std::optional<double>>)
+                return row.*m ? QVariant(*(row.*m)) : QVariant(QMetaType::fromType<double>());
+            else
+                return row.*m ? QVariant(*(row.*m)) : QVariant(QMetaType::fromType<qint64>());
+        },
+        member);
+}
+
+ObjectRow rowFrom(const QSqlQuery &query, const QList<Member> &members)
+{
+    ObjectRow row;
+    for (qsizetype i = 0; i < members.size(); ++i)
+        setFrom(row, members[i], query.value(int(i)));
+    return row;
+}
+
+// --- The statements ------------------------------------------------------------------
+
+QString selectWhere(const QList<Member> &members, const QString &where)
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columnList(members), table(), where);
+}
+
+QString objectStatement()
+{
+    return selectWhere(allColumns(), QStringLiteral("%1 = ? AND %2 = ?").arg(auction(), number()));
+}
+
+QString auctionObjectsStatement()
+{
+    return selectWhere(allColumns(), QStringLiteral("%1 = ? ORDER BY %2").arg(auction(), number()));
+}
+
+QString buyerObjectsStatement()
+{
+    return selectWhere(allColumns(),
+                       QStringLiteral("%1 = ? AND %2 = ? ORDER BY %3").arg(auction(), nameOf(&ObjectRow::buyer), number()));
+}
+
+QString hammerStatement()
+{
+    QStringList assignments;
+    for (Member member : kHammerColumns)
+        assignments << nameOf(member) + QStringLiteral(" = ?");
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
+        .arg(table(), assignments.join(QStringLiteral(", ")), auction(), number());
+}
+
+QString largestStatement()
+{
+    return QStringLiteral("SELECT max(%1) FROM %2 WHERE %3 = ?").arg(number(), table(), auction());
+}
+
+QString countWithNumberStatement()
+{
+    return QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ?").arg(table(), auction(), number());
+}
+
+QString countStatement() { return QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table(), auction()); }
+
+QString categoriesStatement()
+{
+    const QString category = nameOf(&ObjectRow::category);
+    return QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1").arg(category, table());
+}
+
+QString findStatement(Neighbour which)
+{
+    QString condition;
+    switch (which) {
+    case Neighbour::Previous: condition = QStringLiteral("%1 < ? ORDER BY %1 DESC"); break;
+    case Neighbour::Next: condition = QStringLiteral("%1 > ? ORDER BY %1 ASC"); break;
+    case Neighbour::Exact: condition = QStringLiteral("%1 = ?"); break;
+    }
+    return selectWhere({&ObjectRow::number, &ObjectRow::type},
+                       auction() + QStringLiteral(" = ? AND ") + condition.arg(number()) + QStringLiteral(" LIMIT 1"));
+}
+
+// The texts of a list row come as one value, joined by the unit separator: the
+// driver's cost is per value fetched, and a list of 10,000 objects must open
+// in a blink.
+const QChar kUnitSeparator(0x1f);
+
+QString listStatement(bool oneObject)
+{
+    QStringList texts;
+    for (TextMember member : kListTexts)
+        texts << QStringLiteral("replace(coalesce(%1, ''), char(31), ' ')").arg(nameOf(member));
+    return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?%5 ORDER BY %1")
+        .arg(number(), texts.join(QStringLiteral(" || char(31) || ")), table(), auction(),
+             oneObject ? QStringLiteral(" AND %1 = ?").arg(number()) : QString());
+}
+
+ObjectRow listRowFrom(const QSqlQuery &query)
+{
+    ObjectRow row;
+    setFrom(row, &ObjectRow::number, query.value(0));
+    const QStringList texts = query.value(1).toString().split(kUnitSeparator);
+    for (qsizetype i = 0; i < kListTexts.size() && i < texts.size(); ++i)
+        row.*kListTexts[i] = texts[i];
+    return row;
+}
+
+QString bidObjectsStatement()
+{
+    return QStringLiteral("SELECT DISTINCT objektnummer FROM %1 WHERE auktionsnamn = ?").arg(bidTable());
+}
+
+QString hasBidsStatement()
+{
+    return QStringLiteral("SELECT count(*) FROM %1 WHERE auktionsnamn = ? AND objektnummer = ?").arg(bidTable());
+}
+
+QString searchStatement(bool oneAuction)
+{
+    // Upper case on both sides of LIKE, as the pattern is; our SQLite
+    // extension folds å ä ö as well.
+    const QString description = nameOf(&ObjectRow::description);
+    const QString filter = oneAuction ? QStringLiteral("%1 = ? AND upper(%2) LIKE ?").arg(auction(), description)
+                                      : QStringLiteral("upper(%1) LIKE ?").arg(description);
+    return selectWhere(kSearchColumns, filter + QStringLiteral(" ORDER BY %1, %2").arg(auction(), number()));
+}
+
+// --- Running them --------------------------------------------------------------------
+
+// Prepares `sql` forward-only on `db`, binds `values` in order and runs it.
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+// The rows of a statement that reads `members`, all of them.
+DbResult<QList<ObjectRow>> readRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                                    const QList<Member> &members)
+{
+    QSqlQuery query(db);
+    if (!run(query, sql, values))
+        return query.lastError();
+    QList<ObjectRow> rows;
+    while (query.next())
+        rows << rowFrom(query, members);
+    if (query.lastError().isValid())
+        return query.lastError();
+    return rows;
+}
+
+// The first row of a statement that reads `members`; nullopt when none.
+DbResult<std::optional<ObjectRow>> readFirst(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                                             const QList<Member> &members)
+{
+    QSqlQuery query(db);
+    if (!run(query, sql, values))
+        return query.lastError();
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            return query.lastError();
+        return std::optional<ObjectRow>();
+    }
+    return std::optional<ObjectRow>(rowFrom(query, members));
+}
+
+// The value of the single row of a count or a maximum.
+DbResult<QVariant> readValue(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(db);
+    if (!run(query, sql, values) || !query.next())
+        return query.lastError();
+    return query.value(0);
+}
+
+DbResult<qint64> readCount(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    DbResult<QVariant> value = readValue(db, sql, values);
+    if (!value)
+        return value.error();
+    return value->toLongLong();
+}
+
+// Hands the rows of `query` to `onRow` until it says stop.
+DbResult<qint64> forEach(QSqlQuery &query, const std::function<ObjectRow(const QSqlQuery &)> &read,
+                         const std::function<bool(const ObjectRow &)> &onRow)
+{
+    qint64 handed = 0;
+    while (query.next()) {
+        ++handed;
+        if (!onRow(read(query)))
+            return handed;
+    }
+    if (query.lastError().isValid())
+        return query.lastError();
+    return handed;
+}
+
+} // namespace
+
+DbResult<std::optional<ObjectRow>> ReadObject(const QSqlDatabase &db, const QString &auction, double number)
+{
+    return readFirst(db, objectStatement(), {auction, number}, allColumns());
+}
+
+DbResult<qint64> UpdateHammerPrice(const QSqlDatabase &db, const ObjectRow &row)
+{
+    QVariantList values;
+    for (Member member : kHammerColumns)
+        values << valueOf(row, member);
+    values << row.auction << valueOf(row, &ObjectRow::number);
+    QSqlQuery query(db);
+    if (!run(query, hammerStatement(), values))
+        return query.lastError();
+    return qint64(query.numRowsAffected());
+}
+
+DbResult<QList<ObjectRow>> ReadAuctionObjects(const QSqlDatabase &db, const QString &auction)
+{
+    return readRows(db, auctionObjectsStatement(), {auction}, allColumns());
+}
+
+DbResult<QList<ObjectRow>> ReadBuyerObjects(const QSqlDatabase &db, const QString &auction, const QString &buyer)
+{
+    return readRows(db, buyerObjectsStatement(), {auction, buyer}, allColumns());
+}
+
+DbResult<std::optional<double>> LargestObjectNumber(const QSqlDatabase &db, const QString &auction)
+{
+    DbResult<QVariant> value = readValue(db, largestStatement(), {auction});
+    if (!value)
+        return value.error();
+    return value->isNull() ? std::nullopt : std::optional<double>(value->toDouble());
+}
+
+DbResult<qint64> CountObjectsWithNumber(const QSqlDatabase &db, const QString &auction, double number)
+{
+    return readCount(db, countWithNumberStatement(), {auction, number});
+}
+
+DbResult<qint64> CountObjects(const QSqlDatabase &db, const QString &auction)
+{
+    return readCount(db, countStatement(), {auction});
+}
+
+DbResult<QStringList> ReadCategories(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!run(query, categoriesStatement(), {}))
+        return query.lastError();
+    QStringList categories;
+    while (query.next())
+        categories << query.value(0).toString();
+    if (query.lastError().isValid())
+        return query.lastError();
+    return categories;
+}
+
+DbResult<std::optional<ObjectRow>> FindObject(const QSqlDatabase &db, const QString &auction, double from,
+                                             Neighbour which)
+{
+    return readFirst(db, findStatement(which), {auction, from}, {&ObjectRow::number, &ObjectRow::type});
+}
+
+DbResult<qint64> ForEachListRow(const QSqlDatabase &db, const QString &auction,
+                                const std::function<bool(const ObjectRow &)> &onRow)
+{
+    QSqlQuery query(db);
+    if (!run(query, listStatement(false), {auction}))
+        return query.lastError();
+    return forEach(query, listRowFrom, onRow);
+}
+
+DbResult<std::optional<ObjectRow>> ReadListRow(const QSqlDatabase &db, const QString &auction, double number)
+{
+    QSqlQuery query(db);
+    if (!run(query, listStatement(true), {auction, number}))
+        return query.lastError();
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            return query.lastError();
+        return std::optional<ObjectRow>();
+    }
+    return std::optional<ObjectRow>(listRowFrom(query));
+}
+
+DbResult<QSet<double>> ObjectsWithAdvanceBids(const QSqlDatabase &db, const QString &auction)
+{
+    QSqlQuery query(db);
+    if (!run(query, bidObjectsStatement(), {auction}))
+        return query.lastError();
+    QSet<double> numbers;
+    while (query.next())
+        if (!query.value(0).isNull())
+            numbers.insert(query.value(0).toDouble());
+    if (query.lastError().isValid())
+        return query.lastError();
+    return numbers;
+}
+
+DbResult<bool> HasAdvanceBids(const QSqlDatabase &db, const QString &auction, double number)
+{
+    DbResult<qint64> count = readCount(db, hasBidsStatement(), {auction, number});
+    if (!count)
+        return count.error();
+    return *count > 0;
+}
+
+DbResult<qint64> SearchDescriptions(const QSqlDatabase &db, const std::optional<QString> &auction,
+                                    const QString &pattern, const std::function<bool(const ObjectRow &)> &onHit)
+{
+    QSqlQuery query(db);
+    const QVariantList values = auction ? QVariantList{*auction, pattern} : QVariantList{pattern};
+    if (!run(query, searchStatement(auction.has_value()), values))
+        return query.lastError();
+    return forEach(
+        query, [](const QSqlQuery &q) { return rowFrom(q, kSearchColumns); }, onHit);
+}
+
+QStringList Statements()
+{
+    return {objectStatement(),
+            hammerStatement(),
+            auctionObjectsStatement(),
+            buyerObjectsStatement(),
+            largestStatement(),
+            countWithNumberStatement(),
+            countStatement(),
+            categoriesStatement(),
+            findStatement(Neighbour::Previous),
+            findStatement(Neighbour::Next),
+            findStatement(Neighbour::Exact),
+            listStatement(false),
+            listStatement(true),
+            bidObjectsStatement(),
+            hasBidsStatement(),
+            searchStatement(false),
+            searchStatement(true)};
+}
+
+QStringList ColumnNames()
+{
+    QStringList names;
+    for (const Column &column : kColumns)
+        names << QString::fromUtf8(column.name);
+    return names;
+}
+
+QVariantList ColumnValues(const ObjectRow &row)
+{
+    QVariantList values;
+    for (const Column &column : kColumns)
+        values << valueOf(row, column.member);
+    return values;
+}
+
+} // namespace ObjectStore

@@ -1,0 +1,128 @@
+#pragma once
+// The objects of the auctions (`objekt`): every read and write the programs
+// make on them, on the connection and for the auction the caller names (the
+// windows of the main program pass gblConnection() and gblCurrentAuction).
+// Every value is bound. A failure comes back as the database's error in the
+// DbResult; nothing here shows a message.
+
+#include "shared/data/DbResult.h"
+
+#include <QList>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+// One row of `objekt`. A text column that is null reads as a null QString, so
+// a caller can tell it from the empty text where that matters (the fees of an
+// unsold object). A read fills the columns it names and leaves the rest null.
+struct ObjectRow
+{
+    std::optional<double> number;   // the object number ("12,1" is 12.1); null in a damaged row
+    QString auction;                // the auction's name
+    QString description;
+    QString buyer;                  // buyer's customer number, digits; empty when unsold
+    QString seller;                 // seller's customer number
+    QString price;                  // hammer price in whole kronor, digits; "0" when unsold
+    QString paid;                   // "Ja" or "Nej"
+    QString buyBack;                // "1" when bought back, else "0"
+    QString type;                   // "A" bid-only object, "V" ordinary
+    QString droitDeSuite;           // "Droit De Suite" when the royalty applies, else "0"
+    QString estimate;               // the estimate (starting price shown in the catalogue)
+    QString reserve;                // the reserve price, digits
+    QString topBid;                 // the price entered for a bought-back object
+    QString date;                   // created or changed, "yyyy-MM-dd HH:mm:ss"
+    QString extraDescription;
+    QString condition;
+    QString accounted;              // settled with the seller
+    QString paidDate;               // when paid, "yyyy-MM-dd HH:mm:ss"
+    QString accountedDate;
+    QString till;                   // the till's note
+    std::optional<qint64> tillTotal; // total to pay at the till, whole kronor
+    QString startPrice;
+    QString category;
+};
+
+namespace ObjectStore {
+
+// --- One object -------------------------------------------------------------
+
+// Every column of the object `number` of `auction`; nullopt when the auction
+// has no such object.
+DbResult<std::optional<ObjectRow>> ReadObject(const QSqlDatabase &db, const QString &auction, double number);
+
+// Writes what the object view lets the clerk change at the hammer (type, paid
+// state and date, description, top bid, price, buyer, seller, estimate,
+// reserve, buy-back, droit de suite, date, till note and total, start price,
+// condition, category) from `row` into the object `row.number` of
+// `row.auction`. Gives the number of rows written: 0 when the object is gone.
+// Opens no transaction: the caller runs it inside its own.
+DbResult<qint64> UpdateHammerPrice(const QSqlDatabase &db, const ObjectRow &row);
+
+// --- Several objects -----------------------------------------------------------
+
+// Every object of the auction, every column, by object number.
+DbResult<QList<ObjectRow>> ReadAuctionObjects(const QSqlDatabase &db, const QString &auction);
+// The objects the customer `buyer` bought in the auction, every column, by
+// object number.
+DbResult<QList<ObjectRow>> ReadBuyerObjects(const QSqlDatabase &db, const QString &auction, const QString &buyer);
+
+// The largest object number of the auction: nullopt when it has no objects.
+DbResult<std::optional<double>> LargestObjectNumber(const QSqlDatabase &db, const QString &auction);
+// How many objects of the auction carry `number` (0 or 1 while numbers are
+// kept unique within an auction).
+DbResult<qint64> CountObjectsWithNumber(const QSqlDatabase &db, const QString &auction, double number);
+// How many objects the auction has.
+DbResult<qint64> CountObjects(const QSqlDatabase &db, const QString &auction);
+// Every category given to an object of any auction, once each, sorted.
+DbResult<QStringList> ReadCategories(const QSqlDatabase &db);
+
+// The object next to `from` in the auction: the one below it (Previous), the
+// one above it (Next) or exactly `from` (Exact). Only `number` and `type` are
+// read; nullopt when there is none.
+enum class Neighbour { Previous, Next, Exact };
+DbResult<std::optional<ObjectRow>> FindObject(const QSqlDatabase &db, const QString &auction, double from,
+                                             Neighbour which);
+
+// --- The object list ---------------------------------------------------------------
+
+// Hands every object of the auction to `onRow` in object-number order, as the
+// object list shows it: number, seller, description, category, buyer, price,
+// paid, buy-back and type, a null text read as the empty one and the unit
+// separator (char 31) inside a text as a blank. `onRow` returning false stops
+// the listing (not a failure). Gives the number of rows handed over.
+DbResult<qint64> ForEachListRow(const QSqlDatabase &db, const QString &auction,
+                                const std::function<bool(const ObjectRow &)> &onRow);
+// The object `number` of the auction as ForEachListRow gives it; nullopt when
+// the auction has no such object.
+DbResult<std::optional<ObjectRow>> ReadListRow(const QSqlDatabase &db, const QString &auction, double number);
+// The object numbers of the auction that have advance bids (the list marks
+// them), and whether one object has any.
+DbResult<QSet<double>> ObjectsWithAdvanceBids(const QSqlDatabase &db, const QString &auction);
+DbResult<bool> HasAdvanceBids(const QSqlDatabase &db, const QString &auction, double number);
+
+// --- The search ----------------------------------------------------------------------
+
+// Hands every object whose description, in upper case, is LIKE `pattern` (an
+// upper-case LIKE pattern) to `onHit`, by auction name and then object
+// number: in `auction`, or in every auction when it is nullopt. Only number,
+// description, auction, price, seller, buyer and date are read. `onHit`
+// returning false stops the search there (not a failure). Gives the number of
+// hits handed over.
+DbResult<qint64> SearchDescriptions(const QSqlDatabase &db, const std::optional<QString> &auction,
+                                    const QString &pattern, const std::function<bool(const ObjectRow &)> &onHit);
+
+// --- For the statement check and the tests' row builders ------------------------------
+
+// Every statement this store runs, each once.
+QStringList Statements();
+// The columns of `objekt` in stored order, and the values of a row in that
+// order (a null text or number as a null value).
+QStringList ColumnNames();
+QVariantList ColumnValues(const ObjectRow &row);
+
+} // namespace ObjectStore

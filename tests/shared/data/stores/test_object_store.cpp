@@ -1,0 +1,387 @@
+// The object store on the real driver: every column read back as written,
+// null kept apart from empty, the hammer update writing its columns and no
+// others, each read limited to its auction (and buyer), the list rows, the
+// search, the neighbour lookup, and failures reported as the database's error.
+
+#include "shared/data/DbResult.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/ObjectStore.h"
+#include "tests/support/ProgramState.h"
+#include "tests/support/Rows.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QSqlError>
+#include <QTest>
+
+namespace {
+
+const QString kAuction = QStringLiteral("Vårauktion");
+const QString kOther = QStringLiteral("Höst'auktion");
+
+// Every column with a value of its own.
+ObjectRow fullRow(double number, const QString &auction)
+{
+    ObjectRow row;
+    row.number = number;
+    row.auction = auction;
+    row.description = QStringLiteral("Vas, blå\r\nmed lock");
+    row.buyer = QStringLiteral("17");
+    row.seller = QStringLiteral("100");
+    row.price = QStringLiteral("1200");
+    row.paid = QStringLiteral("Ja");
+    row.buyBack = QStringLiteral("0");
+    row.type = QStringLiteral("A");
+    row.droitDeSuite = QStringLiteral("Droit De Suite");
+    row.estimate = QStringLiteral("800");
+    row.reserve = QStringLiteral("900");
+    row.topBid = QStringLiteral("1200");
+    row.date = QStringLiteral("2024-05-01 10:00:00");
+    row.extraDescription = QStringLiteral("<b>extra</b>");
+    row.condition = QStringLiteral("Repad");
+    row.accounted = QStringLiteral("Ja");
+    row.paidDate = QStringLiteral("2024-05-01 11:00:00");
+    row.accountedDate = QStringLiteral("2024-05-02 09:00:00");
+    row.till = QStringLiteral("K7");
+    row.tillTotal = 1537;
+    row.startPrice = QStringLiteral("500");
+    row.category = QStringLiteral("Glas");
+    return row;
+}
+
+QStringList numbersOf(const QList<ObjectRow> &rows)
+{
+    QStringList numbers;
+    for (const ObjectRow &row : rows)
+        numbers << (row.number ? QString::number(*row.number) : QStringLiteral("-"));
+    return numbers;
+}
+
+} // namespace
+
+class ObjectStoreTest : public QObject
+{
+    Q_OBJECT
+    TestEnvironment env;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(env.openUpgradedDatabase());
+    }
+
+    void init()
+    {
+        ResetProgramState();
+        EmptyAuctionTables();
+    }
+
+    void everyColumnReadsBackAsWritten()
+    {
+        const ObjectRow written = fullRow(12.1, kAuction);
+        InsertObject(written);
+        InsertObject(fullRow(12.1, kOther));
+
+        const DbResult<std::optional<ObjectRow>> read = ObjectStore::ReadObject(gblConnection(), kAuction, 12.1);
+        QVERIFY2(read.ok(), qPrintable(read.errorText()));
+        QVERIFY(read->has_value());
+        QCOMPARE(ObjectStore::ColumnValues(**read), ObjectStore::ColumnValues(written));
+        QCOMPARE((*read)->tillTotal, std::optional<qint64>(1537));
+        QCOMPARE((*read)->auction, kAuction);
+    }
+
+    void nullStaysApartFromEmpty()
+    {
+        ObjectRow row = PlainObject(5, kAuction);
+        row.price = QString();    // null
+        row.topBid = QString(""); // empty
+        row.tillTotal.reset();
+        InsertObject(row);
+
+        const DbResult<std::optional<ObjectRow>> read = ObjectStore::ReadObject(gblConnection(), kAuction, 5);
+        QVERIFY(read.ok() && read->has_value());
+        QVERIFY((*read)->price.isNull());
+        QVERIFY(!(*read)->topBid.isNull());
+        QVERIFY((*read)->topBid.isEmpty());
+        QVERIFY(!(*read)->tillTotal.has_value());
+        QVERIFY((*read)->extraDescription.isNull());
+    }
+
+    void missingObjectIsNoFailure_data()
+    {
+        QTest::addColumn<QString>("auction");
+        QTest::addColumn<double>("number");
+        QTest::newRow("other number") << kAuction << 13.0;
+        QTest::newRow("near number") << kAuction << 12.2;
+        QTest::newRow("other auction") << QStringLiteral("Sommar") << 12.1;
+        QTest::newRow("injection") << QStringLiteral("x' OR '1'='1") << 12.1;
+    }
+    void missingObjectIsNoFailure()
+    {
+        QFETCH(QString, auction);
+        QFETCH(double, number);
+        InsertObject(PlainObject(12.1, kAuction));
+        const DbResult<std::optional<ObjectRow>> read = ObjectStore::ReadObject(gblConnection(), auction, number);
+        QVERIFY(read.ok());
+        QVERIFY(!read->has_value());
+    }
+
+    void hammerUpdateWritesItsColumnsOnly()
+    {
+        const ObjectRow before = fullRow(7, kAuction);
+        InsertObject(before);
+        InsertObject(fullRow(7, kOther));
+
+        ObjectRow hammer;
+        hammer.auction = kAuction;
+        hammer.number = 7;
+        hammer.type = "V";
+        hammer.paid = "Nej";
+        hammer.description = "Stol";
+        hammer.topBid = "350";
+        hammer.price = "350";
+        hammer.buyer = "18";
+        hammer.seller = "101";
+        hammer.estimate = "300";
+        hammer.reserve = "";
+        hammer.buyBack = "1";
+        hammer.droitDeSuite = "0";
+        hammer.date = "2024-05-03 12:00:00";
+        hammer.till = "K8";
+        hammer.tillTotal = 420;
+        hammer.startPrice = "";
+        hammer.condition = "Hel";
+        hammer.category = "Möbler";
+        // Not written by the hammer update: they keep what they held.
+        hammer.extraDescription = "ändrad";
+        hammer.accounted = "Nej";
+        hammer.accountedDate = "2025-01-01 00:00:00";
+
+        const DbResult<qint64> written = ObjectStore::UpdateHammerPrice(gblConnection(), hammer);
+        QVERIFY2(written.ok(), qPrintable(written.errorText()));
+        QCOMPARE(*written, qint64(1));
+
+        const ObjectRow after = **ObjectStore::ReadObject(gblConnection(), kAuction, 7);
+        ObjectRow expected = hammer;
+        expected.paidDate = QString(); // paid "Nej": the caller passed no date, the column is cleared
+        expected.extraDescription = before.extraDescription;
+        expected.accounted = before.accounted;
+        expected.accountedDate = before.accountedDate;
+        QCOMPARE(ObjectStore::ColumnValues(after), ObjectStore::ColumnValues(expected));
+        QVERIFY(after.paidDate.isNull());
+        // The same number in another auction is left alone.
+        QCOMPARE(ObjectStore::ColumnValues(**ObjectStore::ReadObject(gblConnection(), kOther, 7)),
+                 ObjectStore::ColumnValues(fullRow(7, kOther)));
+    }
+
+    void hammerUpdateOfAGoneObjectWritesNothing()
+    {
+        ObjectRow hammer = fullRow(8, kAuction);
+        const DbResult<qint64> written = ObjectStore::UpdateHammerPrice(gblConnection(), hammer);
+        QVERIFY(written.ok());
+        QCOMPARE(*written, qint64(0));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt"), qint64(0));
+    }
+
+    void auctionAndBuyerObjects()
+    {
+        for (double number : {3.0, 1.0, 2.5, 10.0}) {
+            ObjectRow row = PlainObject(number, kAuction);
+            row.buyer = number == 2.5 || number == 10 ? "17" : "";
+            InsertObject(row);
+        }
+        ObjectRow elsewhere = PlainObject(2, kOther);
+        elsewhere.buyer = "17";
+        InsertObject(elsewhere);
+
+        const DbResult<QList<ObjectRow>> all = ObjectStore::ReadAuctionObjects(gblConnection(), kAuction);
+        QVERIFY(all.ok());
+        QCOMPARE(numbersOf(*all), QStringList({"1", "2.5", "3", "10"}));
+        QCOMPARE(all->first().description, QString("Vas"));
+
+        const DbResult<QList<ObjectRow>> bought = ObjectStore::ReadBuyerObjects(gblConnection(), kAuction, "17");
+        QVERIFY(bought.ok());
+        QCOMPARE(numbersOf(*bought), QStringList({"2.5", "10"}));
+        QCOMPARE(numbersOf(*ObjectStore::ReadBuyerObjects(gblConnection(), kOther, "17")), QStringList({"2"}));
+        QVERIFY(ObjectStore::ReadBuyerObjects(gblConnection(), kAuction, "18")->isEmpty());
+
+        QCOMPARE(*ObjectStore::CountObjects(gblConnection(), kAuction), qint64(4));
+        QCOMPARE(*ObjectStore::CountObjects(gblConnection(), "Tom"), qint64(0));
+    }
+
+    void categoriesOnceEachSortedWithoutNull()
+    {
+        const QList<QVariant> categories = {"Möbler", "Glas", QVariant(), "Glas", ""};
+        double number = 0;
+        for (const QVariant &category : categories) {
+            ++number;
+            ObjectRow row = PlainObject(number, number > 3 ? kOther : kAuction);
+            row.category = category.isNull() ? QString() : category.toString();
+            InsertObject(row);
+        }
+        const DbResult<QStringList> read = ObjectStore::ReadCategories(gblConnection());
+        QVERIFY(read.ok());
+        QCOMPARE(*read, QStringList({"", "Glas", "Möbler"}));
+    }
+
+    void neighbours_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("found");
+        using N = ObjectStore::Neighbour;
+        QTest::newRow("next after whole") << 12.0 << int(N::Next) << "12.1";
+        QTest::newRow("next after decimal") << 12.1 << int(N::Next) << "13";
+        QTest::newRow("next between") << 12.05 << int(N::Next) << "12.1";
+        QTest::newRow("next after last") << 13.0 << int(N::Next) << "-";
+        QTest::newRow("previous") << 13.0 << int(N::Previous) << "12.1";
+        QTest::newRow("previous before first") << 12.0 << int(N::Previous) << "-";
+        QTest::newRow("exact") << 12.1 << int(N::Exact) << "12.1";
+        QTest::newRow("exact missing") << 12.2 << int(N::Exact) << "-";
+    }
+    void neighbours()
+    {
+        QFETCH(double, from);
+        QFETCH(int, which);
+        QFETCH(QString, found);
+        for (double number : {13.0, 12.0, 12.1}) {
+            ObjectRow row = PlainObject(number, kAuction);
+            row.type = number == 12.1 ? "A" : "V";
+            InsertObject(row);
+        }
+        InsertObject(PlainObject(12.5, kOther));
+        const DbResult<std::optional<ObjectRow>> next =
+            ObjectStore::FindObject(gblConnection(), kAuction, from, ObjectStore::Neighbour(which));
+        QVERIFY(next.ok());
+        QCOMPARE(next->has_value() ? QString::number(*(*next)->number) : QString("-"), found);
+        if (found == "12.1")
+            QCOMPARE((*next)->type, QString("A"));
+    }
+
+    void listRows()
+    {
+        ObjectRow first = PlainObject(2, kAuction);
+        first.description = QStringLiteral("Vas\x1f med lock");
+        first.buyer = QString(); // null reads as empty in the list
+        first.category = QString();
+        InsertObject(first);
+        InsertObject(PlainObject(1, kAuction));
+        InsertObject(PlainObject(3, kAuction));
+        InsertObject(PlainObject(1.5, kOther));
+
+        QList<ObjectRow> listed;
+        const DbResult<qint64> handed = ObjectStore::ForEachListRow(gblConnection(), kAuction, [&](const ObjectRow &row) {
+            listed << row;
+            return true;
+        });
+        QVERIFY(handed.ok());
+        QCOMPARE(*handed, qint64(3));
+        QCOMPARE(numbersOf(listed), QStringList({"1", "2", "3"}));
+        const ObjectRow &two = listed[1];
+        QCOMPARE(two.description, QString("Vas  med lock"));
+        QVERIFY(!two.buyer.isNull() && two.buyer.isEmpty());
+        QVERIFY(!two.category.isNull() && two.category.isEmpty());
+        QCOMPARE(two.seller, QString("100"));
+        QCOMPARE(two.price, QString("0"));
+        QCOMPARE(two.paid, QString("Nej"));
+        QCOMPARE(two.buyBack, QString("0"));
+        QCOMPARE(two.type, QString("V"));
+        // Columns the list does not show are not read.
+        QVERIFY(two.date.isNull());
+
+        int calls = 0;
+        const DbResult<qint64> stopped = ObjectStore::ForEachListRow(gblConnection(), kAuction, [&](const ObjectRow &) {
+            ++calls;
+            return false;
+        });
+        QVERIFY(stopped.ok());
+        QCOMPARE(calls, 1);
+
+        const DbResult<std::optional<ObjectRow>> one = ObjectStore::ReadListRow(gblConnection(), kAuction, 2);
+        QVERIFY(one.ok() && one->has_value());
+        QCOMPARE(ObjectStore::ColumnValues(**one), ObjectStore::ColumnValues(two));
+        QVERIFY(!ObjectStore::ReadListRow(gblConnection(), kAuction, 1.5)->has_value());
+    }
+
+    void advanceBidMarks()
+    {
+        InsertObject(PlainObject(1, kAuction));
+        InsertObject(PlainObject(2, kAuction));
+        InsertBid("200", 2, "500", kAuction);
+        InsertBid("201", 2, "600", kAuction);
+        InsertBid("202", 1, "500", kOther);
+
+        const DbResult<QSet<double>> marked = ObjectStore::ObjectsWithAdvanceBids(gblConnection(), kAuction);
+        QVERIFY(marked.ok());
+        QCOMPARE(*marked, QSet<double>({2.0}));
+        QCOMPARE(*ObjectStore::HasAdvanceBids(gblConnection(), kAuction, 2), true);
+        QCOMPARE(*ObjectStore::HasAdvanceBids(gblConnection(), kAuction, 1), false);
+        QCOMPARE(*ObjectStore::HasAdvanceBids(gblConnection(), kOther, 1), true);
+    }
+
+    void searchByDescription()
+    {
+        const QList<std::pair<QString, double>> objects = {
+            {kAuction, 10}, {kAuction, 2}, {kOther, 3}, {kOther, 1}, {kAuction, 4}};
+        const QStringList descriptions = {"Tavla, olja", "Öl", "tavla", "Kaffeservis", "Ölglas"};
+        for (qsizetype i = 0; i < objects.size(); ++i) {
+            ObjectRow row = PlainObject(objects[i].second, objects[i].first);
+            row.description = descriptions[i];
+            InsertObject(row);
+        }
+        auto search = [&](const std::optional<QString> &auction, const QString &pattern, int stopAfter = 0) {
+            QStringList hits;
+            const DbResult<qint64> handed =
+                ObjectStore::SearchDescriptions(gblConnection(), auction, pattern, [&](const ObjectRow &row) {
+                    hits << row.auction + u'|' + QString::number(*row.number) + u'|' + row.description;
+                    return stopAfter == 0 || hits.size() < stopAfter;
+                });
+            if (!handed.ok() || *handed != hits.size())
+                return QStringList{"failed"};
+            return hits;
+        };
+        // By auction name, then number; upper case with å ä ö folded.
+        QCOMPARE(search(std::nullopt, "%TAVLA%"),
+                 QStringList({kOther + "|3|tavla", kAuction + "|10|Tavla, olja"}));
+        QCOMPARE(search(kAuction, "ÖL%"), QStringList({kAuction + "|2|Öl", kAuction + "|4|Ölglas"}));
+        QCOMPARE(search(kAuction, "%SERVIS"), QStringList());
+        QCOMPARE(search(std::nullopt, "%", 2).size(), 2);
+    }
+
+    void failuresComeBackAsTheDatabaseError()
+    {
+        InsertObject(PlainObject(1, kAuction));
+        CloseDatabaseConnection();
+        const DbResult<std::optional<ObjectRow>> read = ObjectStore::ReadObject(gblConnection(), kAuction, 1);
+        const DbResult<qint64> written = ObjectStore::UpdateHammerPrice(gblConnection(), PlainObject(1, kAuction));
+        const DbResult<QList<ObjectRow>> all = ObjectStore::ReadAuctionObjects(gblConnection(), kAuction);
+        const DbResult<qint64> listed = ObjectStore::ForEachListRow(gblConnection(), kAuction, [](const ObjectRow &) { return true; });
+        QVERIFY(OpenDatabaseConnection(kDataSourceName));
+        for (const QString &text : {read.errorText(), written.errorText(), all.errorText(), listed.errorText()})
+            QVERIFY2(!text.isEmpty(), qPrintable(text));
+        QVERIFY(!read.ok() && !written.ok() && !all.ok() && !listed.ok());
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt"), qint64(1));
+    }
+
+    void errorText_data()
+    {
+        QTest::addColumn<QString>("driverText");
+        QTest::addColumn<QString>("databaseText");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("both") << "QODBC: failed" << "no such table" << "no such table QODBC: failed";
+        QTest::newRow("blanks around") << "" << "  locked \n" << "locked";
+        QTest::newRow("nothing") << "" << "" << "Okänt databasfel";
+        QTest::newRow("blanks only") << " " << "" << "Okänt databasfel";
+    }
+    void errorText()
+    {
+        QFETCH(QString, driverText);
+        QFETCH(QString, databaseText);
+        QFETCH(QString, shown);
+        const QSqlError error(driverText, databaseText, QSqlError::StatementError);
+        QCOMPARE(dbErrorText(error), shown);
+        QCOMPARE(DbResult<int>(error).errorText(), shown);
+    }
+};
+
+QTEST_GUILESS_MAIN(ObjectStoreTest)
+#include "test_object_store.moc"

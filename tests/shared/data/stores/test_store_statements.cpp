@@ -1,0 +1,87 @@
+// Every statement of every store run against the upgraded schema, so that a
+// misspelt table or column fails here rather than in a window. The driver
+// checks a SELECT when it is prepared but a write only when it runs, so each
+// statement runs once, its values all null (no row matches), in a
+// transaction that is rolled back.
+
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/AllStores.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+// Prepares `sql`, binds null to each "?" and runs it, inside a transaction
+// that is rolled back; false with the reason in *error when it fails.
+bool runsOnTheSchema(const QString &sql, QString *error)
+{
+    DbTransaction transaction;
+    if (!transaction.isActive()) {
+        *error = gblConnection().lastError().text();
+        return false;
+    }
+    QSqlQuery query(gblConnection());
+    bool ran = query.prepare(sql);
+    if (ran) {
+        for (qsizetype i = 0; i < sql.count(u'?'); ++i)
+            query.addBindValue(QVariant());
+        ran = query.exec();
+    }
+    *error = query.lastError().text();
+    return ran;
+}
+
+} // namespace
+
+class StoreStatementsTest : public QObject
+{
+    Q_OBJECT
+    TestEnvironment env;
+
+private slots:
+    void initTestCase() { QVERIFY(env.openUpgradedDatabase()); }
+
+    // The check itself: it refuses what the schema does not have, reads and
+    // writes alike, and takes what it has.
+    void misspeltNamesFail_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("known") << "SELECT objektnr FROM objekt WHERE auktionsnamn = ?" << true;
+        QTest::newRow("upgrade column") << "SELECT KASSA_TOT_SUMMA FROM objekt WHERE auktionsnamn = ?" << true;
+        QTest::newRow("misspelt column") << "SELECT objektnummer FROM objekt WHERE auktionsnamn = ?" << false;
+        QTest::newRow("wrong case of ö") << "SELECT kundnr_KÖP FROM objekt" << false;
+        QTest::newRow("misspelt table") << "SELECT objektnr FROM objekten" << false;
+        QTest::newRow("update") << "UPDATE objekt SET pris = ? WHERE objektnr = ?" << true;
+        QTest::newRow("misspelt in update") << "UPDATE objekt SET prisen = ? WHERE objektnr = ?" << false;
+        QTest::newRow("misspelt in where") << "DELETE FROM objekt WHERE objektnummer = ?" << false;
+    }
+    void misspeltNamesFail()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, runs);
+        QString error;
+        QCOMPARE(runsOnTheSchema(sql, &error), runs);
+    }
+
+    void everyStatementRuns()
+    {
+        const QList<StoreStatements> stores = AllStoreStatements();
+        QVERIFY(!stores.isEmpty());
+        for (const StoreStatements &store : stores) {
+            QVERIFY2(!store.statements.isEmpty(), qPrintable(store.store));
+            QCOMPARE(QSet<QString>(store.statements.begin(), store.statements.end()).size(),
+                     store.statements.size());
+            for (const QString &sql : store.statements) {
+                QString error;
+                QVERIFY2(runsOnTheSchema(sql, &error), qPrintable(store.store + ": " + error + " in " + sql));
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(StoreStatementsTest)
+#include "test_store_statements.moc"
