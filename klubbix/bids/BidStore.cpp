@@ -156,7 +156,7 @@ std::optional<BidOnlyOutcome> RedecideBidOnlyObject(const QString &auction, doub
     if (!execute(QStringLiteral("UPDATE %1 SET kundnr_köp = ?, pris = ?, betald = 'Nej' "
                                 "WHERE objektnr = ? AND auktionsnamn = ?")
                      .arg(table(Schema::kObjekt)),
-                 {outcome.decision.buyer, QString::number(outcome.decision.price), object, auction}, error))
+                 {BoundText(outcome.decision.buyer), QString::number(outcome.decision.price), object, auction}, error))
         return std::nullopt;
     return outcome;
 }

@@ -32,7 +32,6 @@ namespace klubbix {
 namespace {
 
 // An empty box is stored as the empty text, never as NULL.
-QString boundText(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
 
 // Restores a flag on every way out of a scope.
 class FlagScope
@@ -171,24 +170,24 @@ bool frmNewObject::InsertObject(double number, const QString &paid, const QStrin
         MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return false;
     }
-    const QString price = boundText(tboxPrisIKr->text());
+    const QString price = BoundText(tboxPrisIKr->text());
     query.addBindValue(number);
-    query.addBindValue(boundText(tboxBeskrivning->text()));
-    query.addBindValue(boundText(tboxAuktionsnr->text()));
+    query.addBindValue(BoundText(tboxBeskrivning->text()));
+    query.addBindValue(BoundText(tboxAuktionsnr->text()));
     query.addBindValue(price);
     query.addBindValue(paid);
     query.addBindValue(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    query.addBindValue(boundText(gblCurrentAuction));
-    query.addBindValue(TrimBlanks(boundText(tboxSäljare->text())));
-    query.addBindValue(boundText(tboxUtropspris->text()));
-    query.addBindValue(boundText(tboxBevakninspris->text()));
+    query.addBindValue(BoundText(gblCurrentAuction));
+    query.addBindValue(TrimBlanks(BoundText(tboxSäljare->text())));
+    query.addBindValue(BoundText(tboxUtropspris->text()));
+    query.addBindValue(BoundText(tboxBevakninspris->text()));
     query.addBindValue(droit);
     query.addBindValue(QStringLiteral("0"));
     query.addBindValue(type);
     query.addBindValue(price);
-    query.addBindValue(boundText(TboxStartPrice->text()));
-    query.addBindValue(boundText(cboCategory->currentText()));
-    query.addBindValue(boundText(tboxSkick->text()));
+    query.addBindValue(BoundText(TboxStartPrice->text()));
+    query.addBindValue(BoundText(cboCategory->currentText()));
+    query.addBindValue(BoundText(tboxSkick->text()));
     if (!query.exec()) {
         const QString error = query.lastError().text();
         transaction.rollback();

@@ -22,9 +22,6 @@ namespace {
 
 // The width of the dictionary's columns.
 constexpr int kWordLength = 255;
-
-QString boundText(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
-
 } // namespace
 
 frmSprakLaggTill::frmSprakLaggTill(QWidget *parent)
@@ -132,7 +129,7 @@ void frmSprakLaggTill::Command1_Click()
     if (stored) {
         for (QLineEdit *box : {tboxLANG_1, static_cast<QLineEdit *>(tboxLANG_2), static_cast<QLineEdit *>(tboxLANG_3),
                                static_cast<QLineEdit *>(tboxLANG_4), static_cast<QLineEdit *>(tboxLANG_5)})
-            query.addBindValue(boundText(box->text()));
+            query.addBindValue(BoundText(box->text()));
         stored = query.exec();
     }
     if (!stored)

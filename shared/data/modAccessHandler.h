@@ -27,6 +27,11 @@ QSqlDatabase gblConnection();
 // then in query.lastError().
 bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values);
 
+// A text as a bound value. Qt binds a null QString as NULL, while the schema
+// and every reader mean "none" by the empty text (no buyer is '', not NULL):
+// bind user and decided texts through this.
+inline QString BoundText(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
+
 // Writes the user data source `name` for the SQLite file "<folder>/<name>.mdb",
 // loading our Unicode extension from the program folder. False on failure.
 bool RegisterDataSource(const QString &name, const QString &folder);

@@ -20,8 +20,6 @@ namespace {
 
 QString q(const char *identifier) { return '"' + QString::fromUtf8(identifier) + '"'; }
 
-QString bound(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
-
 // Runs a statement that gives one value; nullopt on a failure, with the
 // description in *error.
 std::optional<QVariant> singleValue(const QString &sql, const QVariantList &values, QString *error)
@@ -90,7 +88,7 @@ bool CustomerCategoryExists(const QString &category, QString *error)
 {
     const std::optional<QVariant> value =
         singleValue("SELECT count(*) FROM " + q(Schema::kKategori) + " WHERE upper(typ) = upper(?)",
-                    {bound(category)}, error);
+                    {BoundText(category)}, error);
     return value && value->toLongLong() != 0;
 }
 
@@ -121,8 +119,8 @@ bool ReassignCustomerCategory(const QString &oldCategory, const QString &newCate
         QSqlQuery query(gblConnection());
         if (transaction.isActive() &&
             query.prepare("UPDATE " + q(Schema::kKund) + " SET kundtyp = ? WHERE upper(kundtyp) = upper(?)")) {
-            query.addBindValue(bound(newCategory));
-            query.addBindValue(bound(oldCategory));
+            query.addBindValue(BoundText(newCategory));
+            query.addBindValue(BoundText(oldCategory));
             if (query.exec() && transaction.commit())
                 return true;
         }
@@ -138,7 +136,7 @@ QString CountAuctions() { return count("SELECT count(*) FROM " + q(Schema::kAukt
 
 QString CountAuctionObjects(const QString &auctionName)
 {
-    return count("SELECT count(*) FROM " + q(Schema::kObjekt) + " WHERE auktionsnamn = ?", {bound(auctionName)});
+    return count("SELECT count(*) FROM " + q(Schema::kObjekt) + " WHERE auktionsnamn = ?", {BoundText(auctionName)});
 }
 
 void StartWebCheck() { StartProgram(QStringLiteral("Sidvakt.exe")); }
@@ -195,7 +193,7 @@ QString FirstObjectNumber()
         singleValue("SELECT objektnr FROM " + q(Schema::kObjekt) +
                         " WHERE auktionsnamn = ? AND typeof(objektnr) IN ('integer', 'real') "
                         "ORDER BY objektnr LIMIT 1",
-                    {bound(gblCurrentAuction)}, &error);
+                    {BoundText(gblCurrentAuction)}, &error);
     if (!value) {
         Notify(error);
         return {};

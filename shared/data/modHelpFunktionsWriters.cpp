@@ -22,8 +22,6 @@ namespace {
 
 QString q(const char *identifier) { return '"' + QString::fromUtf8(identifier) + '"'; }
 
-QString bound(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
-
 void setError(QString *error, const QString &text)
 {
     if (error)
@@ -151,8 +149,8 @@ bool RenameAuction(const QString &oldName, const QString &newName)
             QSqlQuery exists(gblConnection());
             exists.prepare("SELECT count(*) FROM " + q(Schema::kAuktion) +
                            " WHERE upper(namn) = upper(?) AND namn <> ?");
-            exists.addBindValue(bound(newName));
-            exists.addBindValue(bound(oldName));
+            exists.addBindValue(BoundText(newName));
+            exists.addBindValue(BoundText(oldName));
             if (!exists.exec() || !exists.next()) {
                 failure = exists.lastError().text();
             } else if (exists.value(0).toLongLong() != 0) {
@@ -172,8 +170,8 @@ bool RenameAuction(const QString &oldName, const QString &newName)
                     failure = update.lastError().text();
                     break;
                 }
-                update.addBindValue(bound(newName));
-                update.addBindValue(bound(oldName));
+                update.addBindValue(BoundText(newName));
+                update.addBindValue(BoundText(oldName));
                 if (!update.exec())
                     failure = update.lastError().text();
             }
@@ -241,13 +239,13 @@ bool InsertIncome(const QString &auctionName, const QString &buyerNumber, const 
         setError(error, query.lastError().text());
         return false;
     }
-    query.addBindValue(bound(auctionName));
+    query.addBindValue(BoundText(auctionName));
     query.addBindValue(buyer);
     for (int i = 0; i < 5; ++i)
         query.addBindValue(values.at(i));
     query.addBindValue(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    query.addBindValue(bound(paymentKind));
-    query.addBindValue(bound(description));
+    query.addBindValue(BoundText(paymentKind));
+    query.addBindValue(BoundText(description));
     query.addBindValue(values.at(5));
     if (!query.exec()) {
         setError(error, query.lastError().text());
@@ -267,7 +265,7 @@ bool ExportMailingListByCountry(const QString &filePath, const QString &countryP
     const QString sql = kMailingListSelection +
                         (countryPattern == QLatin1String("%") ? QStringLiteral(" AND LAND <> '' AND LAND LIKE ?")
                                                               : QStringLiteral(" AND LAND LIKE ?"));
-    return writeMailingList(filePath, sql, {bound(countryPattern)}, error);
+    return writeMailingList(filePath, sql, {BoundText(countryPattern)}, error);
 }
 
 bool WriteHtmlFile(const QString &filePath, const QString &text, QString *error)

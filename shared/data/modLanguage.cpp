@@ -20,8 +20,6 @@ const char *translationColumn(const QString &column)
     return nullptr;
 }
 
-QString boundText(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
-
 QString table() { return QStringLiteral("\"%1\"").arg(QString::fromUtf8(Schema::kSprak)); }
 
 void setError(QString *error, const QSqlQuery &query)
@@ -41,8 +39,8 @@ bool WordInDictionary(const QString &word, QString *error)
         setError(error, query);
         return false;
     }
-    query.addBindValue(boundText(word));
-    query.addBindValue(boundText(word));
+    query.addBindValue(BoundText(word));
+    query.addBindValue(BoundText(word));
     if (!query.exec() || !query.next()) {
         setError(error, query);
         return false;
@@ -68,9 +66,9 @@ QString TranslateWord(const QString &word, const QString &column, QString *error
         setError(error, query);
         return word;
     }
-    query.addBindValue(boundText(word));
-    query.addBindValue(boundText(word));
-    query.addBindValue(boundText(word));
+    query.addBindValue(BoundText(word));
+    query.addBindValue(BoundText(word));
+    query.addBindValue(BoundText(word));
     if (!query.exec()) {
         setError(error, query);
         return word;

@@ -48,8 +48,7 @@ inline void insertObject(const Object &o, const QString &auction = kAuction)
 {
     ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, typ, bevakningspris, utropspris, kundnr_köp, "
                "pris, betald, återköp, kundnr_sälj, CATEGORY) VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, '0', '100', '')",
-               {o.number, auction, o.description, o.type, o.reserve.isNull() ? QString("") : o.reserve, o.buyer,
-                o.price, o.paid});
+               {o.number, auction, o.description, o.type, BoundText(o.reserve), BoundText(o.buyer), o.price, o.paid});
 }
 
 inline void insertBid(const QString &customer, double object, const QString &amount,
@@ -94,14 +93,18 @@ inline QStringList storedBids(const QString &auction = kAuction)
     return bids;
 }
 
-// Buyer, price and paid state of an object, as "kundnr_köp pris betald".
+// Buyer, price and paid state of an object, as "kundnr_köp pris betald"; a
+// NULL shows as "NULL", since no buyer is the empty text.
 inline QString objectSale(double number, const QString &auction = kAuction)
 {
     const QVariantList cells =
         row("SELECT kundnr_köp, pris, betald FROM objekt WHERE objektnr = ? AND auktionsnamn = ?", {number, auction});
     if (cells.size() != 3)
         return QStringLiteral("<none>");
-    return cells[0].toString() + u' ' + cells[1].toString() + u' ' + cells[2].toString();
+    QStringList texts;
+    for (const QVariant &cell : cells)
+        texts << (cell.isNull() ? QStringLiteral("NULL") : cell.toString());
+    return texts.join(u' ');
 }
 
 // Records every message box; questions take the next queued answer (No when

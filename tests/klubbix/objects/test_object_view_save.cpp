@@ -231,6 +231,7 @@ private slots:
         QTest::newRow("2000, the top bid itself") << "2000" << "" << "12";
         QTest::newRow("2500: the buyer typed") << "2500" << "40" << "40";
         QTest::newRow("0: not sold, the buyer stays") << "0" << "40" << "40";
+        QTest::newRow("0 without a buyer: none stored") << "0" << "" << "";
     }
 
     void automaticBuyerFromTheTopAdvanceBid()
@@ -248,6 +249,8 @@ private slots:
         view->tboxAuktionsnr->setText(buyer);
         QVERIFY(view->Command1_Click());
         QCOMPARE(objectRow(5).value("kundnr_köp").toString(), saved);
+        // No buyer is the empty text, never NULL.
+        QVERIFY(!objectRow(5).value("kundnr_köp").isNull());
         QCOMPARE(view->tboxAuktionsnr->text(), saved);
     }
 
