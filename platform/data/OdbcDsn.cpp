@@ -57,12 +57,13 @@ bool WriteUserDataSource(const QString &name, const QString &driver, const DsnAt
     return true;
 }
 
-QString ReadDataSourceAttribute(const QString &name, const QString &attribute)
+namespace {
+QString readAttribute(const QString &name, const QString &attribute, UWORD mode)
 {
     // An empty section or key makes the installer list names instead.
     if (name.isEmpty() || attribute.isEmpty())
         return {};
-    ConfigMode mode(ODBC_BOTH_DSN);
+    ConfigMode scope(mode);
     // The installer keeps every answer for 20 seconds, keyed by the request
     // and blind to changes of the file; a default no earlier request used
     // makes it read the file again, so a data source edited by hand counts.
@@ -77,4 +78,28 @@ QString ReadDataSourceAttribute(const QString &name, const QString &attribute)
     if (value == unset)
         return {};
     return QString::fromUtf8(value);
+}
+} // namespace
+
+QString ReadDataSourceAttribute(const QString &name, const QString &attribute)
+{
+    return readAttribute(name, attribute, ODBC_BOTH_DSN);
+}
+
+bool SetUserDataSourceAttribute(const QString &name, const QString &attribute, const QString &value,
+                                QString *error)
+{
+    if (attribute.isEmpty() || readAttribute(name, QStringLiteral("Driver"), ODBC_USER_DSN).isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no user data source ") + name;
+        return false;
+    }
+    ConfigMode mode(ODBC_USER_DSN);
+    if (!SQLWritePrivateProfileString(name.toUtf8().constData(), attribute.toUtf8().constData(),
+                                      value.toUtf8().constData(), "odbc.ini")) {
+        if (error)
+            *error = installerError();
+        return false;
+    }
+    return true;
 }

@@ -16,3 +16,10 @@ bool WriteUserDataSource(const QString &name, const QString &driver, const DsnAt
 // One attribute of a data source (user first, then system); empty when the
 // data source or the attribute is not there.
 QString ReadDataSourceAttribute(const QString &name, const QString &attribute);
+
+// Sets one attribute of the user data source `name`, which must exist: a data
+// source the user does not have (a system one included) is left alone rather
+// than shadowed by a user entry holding only this attribute. False when there
+// is no such user data source or the installer refuses (message in *error).
+bool SetUserDataSourceAttribute(const QString &name, const QString &attribute, const QString &value,
+                                QString *error = nullptr);

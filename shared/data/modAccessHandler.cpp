@@ -37,6 +37,24 @@ ConnectionState &state()
     return s;
 }
 
+// WAL with the driver's default synchronous=NORMAL can lose the last commits
+// (a hammer price, a payment) to a power cut; FULL syncs every commit.
+const char *const kSyncAttribute = "SyncPragma";
+const char *const kSyncFull = "FULL";
+
+// A data source registered by an earlier version lacks the full sync: bring
+// it up to date before opening. A data source the user does not own (a system
+// one) is left as its administrator wrote it.
+void requireDurableCommits(const QString &name)
+{
+    if (ReadDataSourceAttribute(name, kSyncAttribute).compare(QLatin1String(kSyncFull), Qt::CaseInsensitive) == 0)
+        return;
+    QString error;
+    if (!SetUserDataSourceAttribute(name, kSyncAttribute, kSyncFull, &error))
+        qWarning("Cannot set %s=%s in the data source %s: %s", kSyncAttribute, kSyncFull, qPrintable(name),
+                 qPrintable(error));
+}
+
 QString lockFilePath(const QString &databaseFile)
 {
     const QFileInfo info(databaseFile);
@@ -193,6 +211,7 @@ bool RegisterDataSource(const QString &name, const QString &folder)
         {"LoadExt", UnicodeExtensionPath()},
         {"Timeout", QString::number(kBusyTimeoutMs)},
         {"JournalMode", "WAL"},
+        {kSyncAttribute, kSyncFull},
         {"NoCreat", "1"},
         // Customer and receipt numbers are 64-bit; without this the driver
         // hands INTEGER columns over as 32-bit values.
@@ -210,6 +229,7 @@ bool OpenDatabaseConnection(const QString &name)
     const QString file = QDir::cleanPath(QFileInfo(configured).absoluteFilePath());
     if (!QFileInfo(file).isFile())
         return false;
+    requireDurableCommits(name);
 
     ConnectionState &s = state();
     // Presence first, file second: a compaction elsewhere holds the lock

@@ -33,10 +33,12 @@ bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values)
 inline QString BoundText(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
 
 // Writes the user data source `name` for the SQLite file "<folder>/<name>.mdb",
-// loading our Unicode extension from the program folder. False on failure.
+// loading our Unicode extension from the program folder, with every commit
+// synced to the disk. False on failure.
 bool RegisterDataSource(const QString &name, const QString &folder);
 // Opens the connection to the data source; false on any failure (a missing
-// data source or database file included).
+// data source or database file included). A user data source written without
+// the full commit sync (by an earlier version) gets it first.
 bool OpenDatabaseConnection(const QString &name);
 // Closes the connection; closing what is closed does nothing.
 void CloseDatabaseConnection();

@@ -108,6 +108,48 @@ private Q_SLOTS:
         QVERIFY(presenceHeld(env->databaseFolder()));
     }
 
+    // A committed hammer price must survive a power cut: every commit is
+    // synced (synchronous FULL = 2), also through a data source that an
+    // earlier version registered without it.
+    void commitsAreSyncedToTheDisk_data()
+    {
+        QTest::addColumn<QString>("registration");
+        QTest::newRow("registered now") << "now";
+        QTest::newRow("registered without the sync") << "earlier";
+        QTest::newRow("sync NORMAL by hand") << "normal";
+    }
+
+    void commitsAreSyncedToTheDisk()
+    {
+        QFETCH(QString, registration);
+        QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), env->databaseFile()));
+        if (registration == "now") {
+            QVERIFY(RegisterDataSource(kDataSourceName, env->databaseFolder()));
+        } else {
+            QVERIFY(writeDataSourceByHand(*env, env->databaseFile()));
+            if (registration == "normal")
+                QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "SyncPragma", "NORMAL"));
+        }
+        QVERIFY(OpenDatabaseConnection(kDataSourceName));
+        QCOMPARE(column("PRAGMA synchronous"), QStringList{"2"});
+        QCOMPARE(column("PRAGMA journal_mode"), QStringList{"wal"});
+        QCOMPARE(ReadDataSourceAttribute(kDataSourceName, "SyncPragma"), QString("FULL"));
+        // The rest of the data source stays as it was.
+        QCOMPARE(ReadDataSourceAttribute(kDataSourceName, "Database"), env->databaseFile());
+        QCOMPARE(ReadDataSourceAttribute(kDataSourceName, "LoadExt"), UnicodeExtensionPath());
+    }
+
+    // Only a data source of the user's own is brought up to date: writing one
+    // attribute for a name the user does not have would shadow a system data
+    // source with an entry holding nothing else.
+    void onlyAUserDataSourceIsUpdated()
+    {
+        QVERIFY(!SetUserDataSourceAttribute(kDataSourceName, "SyncPragma", "FULL"));
+        QCOMPARE(ReadDataSourceAttribute(kDataSourceName, "SyncPragma"), QString());
+        QFile ini(env->home() + "/.odbc.ini");
+        QVERIFY(!ini.exists() || (ini.open(QIODevice::ReadOnly) && !ini.readAll().contains("KlubbaV2")));
+    }
+
     void deliveredTablesHaveTheirColumns()
     {
         QVERIFY(env->openFreshDatabase());
