@@ -407,8 +407,11 @@ void frmVisaObjekt::buildWindow()
         QFont bold = labAnbud->font();
         bold.setBold(true);
         labAnbud->setFont(bold);
+        // Red only while enabled: disabled (no valid bid) it greys out like
+        // any disabled text, so the clerk sees the state at a glance.
         QPalette palette = labAnbud->palette();
-        palette.setColor(QPalette::WindowText, kWarningRed);
+        palette.setColor(QPalette::Active, QPalette::WindowText, kWarningRed);
+        palette.setColor(QPalette::Inactive, QPalette::WindowText, kWarningRed);
         labAnbud->setPalette(palette);
     }
     PicTelefonbud = pictureBox(notarie, "PicTelefonbud", telephoneIcon(),

@@ -41,6 +41,20 @@ Cell cellOf(FlexGrid &grid, int row, int col)
 
 bool samePicture(const QPixmap &a, const QPixmap &b) { return !a.isNull() && a.toImage() == b.toImage(); }
 
+// Whether the widget, drawn as it stands, shows pure red anywhere (the
+// warning colour of the bid indicator's text).
+bool drawsRed(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                return true;
+        }
+    return false;
+}
+
 } // namespace
 
 class ObjectViewLoadTest : public QObject
@@ -352,6 +366,7 @@ private slots:
             QVERIFY(grid.textMatrix(row - 1, 1).toInt() >= grid.textMatrix(row, 1).toInt());
         QVERIFY(!view->Picture2->isHidden());
         QVERIFY(view->labAnbud->isEnabled());
+        QVERIFY(drawsRed(view->labAnbud));
         QCOMPARE(grid.row(), 1);
     }
 
@@ -410,6 +425,10 @@ private slots:
         QVERIFY(reserve.picture.isNull());
         QVERIFY(view->Picture2->isHidden());
         QVERIFY(!view->labAnbud->isEnabled());
+        // Disabled, "ANBUD !" takes the palette's disabled text colour.
+        QVERIFY(!drawsRed(view->labAnbud));
+        QCOMPARE(view->labAnbud->palette().color(QPalette::Disabled, QPalette::WindowText),
+                 QApplication::palette(view->labAnbud).color(QPalette::Disabled, QPalette::WindowText));
         QVERIFY(view->tboxLägstaVinnandeBud->text().isEmpty());
 
         // A transfer from it changes nothing.
