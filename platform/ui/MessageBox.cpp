@@ -2,6 +2,7 @@
 
 #include "shared/core/Notice.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 namespace {
@@ -32,12 +33,33 @@ const bool kNoticesShown = [] {
 
 void SetMessageHook(MessageHook h) { hook() = std::move(h); }
 
+QStringList ButtonTexts(QMessageBox::StandardButtons buttons)
+{
+    QStringList texts;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return texts;
+    QMessageBox box;
+    box.setStandardButtons(buttons);
+    for (quint32 value = QMessageBox::FirstButton; value <= QMessageBox::LastButton; value <<= 1) {
+        if (!(buttons & value))
+            continue;
+        if (const QAbstractButton *button = box.button(QMessageBox::StandardButton(value))) {
+            // "&&" stands for a shown "&"; a single one marks the mnemonic.
+            QString text = button->text();
+            text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+            text.remove(u'&');
+            text.replace(u'\x01', u'&');
+            texts << text;
+        }
+    }
+    return texts;
+}
+
 QMessageBox::StandardButton MsgBox(const QString &text, QMessageBox::Icon icon, const QString &title,
                                    QMessageBox::StandardButtons buttons, QWidget *parent)
 {
-    const ShownMessage shown{text, title, icon, buttons};
     if (hook())
-        return hook()(shown);
+        return hook()(ShownMessage{text, title, icon, buttons, ButtonTexts(buttons)});
     QMessageBox box(icon, title.isEmpty() ? QCoreApplication::applicationName() : title, text, buttons,
                     parent);
     box.setTextFormat(Qt::PlainText);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -12,6 +13,9 @@ struct ShownMessage {
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    // The buttons' texts as the box shows them, in the order of `buttons`'
+    // values and without the mnemonic "&" ("Ja", "Nej" in Swedish).
+    QStringList buttonTexts;
 };
 
 using MessageHook = std::function<QMessageBox::StandardButton(const ShownMessage &)>;
@@ -21,6 +25,11 @@ QMessageBox::StandardButton MsgBox(const QString &text,
                                    const QString &title = QString(),
                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                    QWidget *parent = nullptr);
+
+// The texts a message box gives these standard buttons in the language Qt
+// speaks now, ordered and written as in ShownMessage::buttonTexts. Empty in a
+// process without widgets.
+QStringList ButtonTexts(QMessageBox::StandardButtons buttons);
 
 // Installs a hook (tests); an empty hook restores the real boxes.
 void SetMessageHook(MessageHook hook);

@@ -3,6 +3,7 @@
 #include "platform/core/Cp1252.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/ProgramFolder.h"
+#include "shared/core/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -37,6 +38,18 @@ QStringList SplitLines(const QString &content)
     return content.split(u'\r');
 }
 
+// The language names of line 2; empty for a file of fewer lines.
+QStringList LanguageNamesOf(const QStringList &lines)
+{
+    if (lines.size() < 2)
+        return {};
+    QStringList names = lines[1].split(kCellSeparator);
+    // The LF of the line end before line 2 starts the first name.
+    if (names[0].startsWith(u'\n'))
+        names[0].remove(0, 1);
+    return names;
+}
+
 // Column of the chosen language; an index outside 1..11 counts as Swedish.
 int ChosenColumn()
 {
@@ -60,7 +73,6 @@ QString Lookup(const QString &text, TranslationRule rule)
     }
     return text;
 }
-
 
 } // namespace
 
@@ -92,18 +104,18 @@ void LoadTranslations()
             row[cell] = StoredCell(cells[cell]);
     }
     gblTranslationTable = std::move(table);
+
+    // Qt's own buttons and dialogs follow. The source column is the
+    // programs' own Swedish, whatever the file names it, and so is a language
+    // the file does not name (no file, a short list): its texts stay Swedish.
+    const int column = ChosenColumn();
+    const QString name = column == 0 ? QString() : LanguageNamesOf(lines).value(column);
+    LoadQtTranslations(name.isEmpty() ? QStringLiteral("Svenska") : name);
 }
 
 QStringList GetLanguageNames()
 {
-    const QStringList lines = SplitLines(ReadLanguageFile());
-    if (lines.size() < 2)
-        return {};
-    QStringList names = lines[1].split(kCellSeparator);
-    // The LF of the line end before line 2 starts the first name.
-    if (names[0].startsWith(u'\n'))
-        names[0].remove(0, 1);
-    return names;
+    return LanguageNamesOf(SplitLines(ReadLanguageFile()));
 }
 
 QString GetLanguageName(qint16 position)

@@ -50,7 +50,8 @@ QString TranslateCompanion(const QString &text);
 
 // Reads lang.sav into gblTranslationTable. A missing or unreadable file gives
 // an empty table, so every text comes back unchanged; cells beyond the
-// eleventh on a line are ignored.
+// eleventh on a line are ignored. Qt's own texts (standard buttons and
+// dialogs) are switched to the chosen language as well (LoadQtTranslations).
 void LoadTranslations();
 
 // The language names of line 2 in file order (position 0 is Swedish). Empty

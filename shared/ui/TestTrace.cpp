@@ -22,6 +22,11 @@ protected:
             auto *widget = qobject_cast<QWidget *>(watched);
             if (widget && widget->isWindow() && !widget->objectName().isEmpty()) {
                 std::fprintf(stderr, "WINDOW %s\n", widget->objectName().toUtf8().constData());
+                // The texts a question's Yes and No would show, in the
+                // language the start-up gave Qt.
+                if (widget->objectName() == QLatin1String("frmStart"))
+                    std::fprintf(stderr, "QUESTION BUTTONS %s\n",
+                                 ButtonTexts(QMessageBox::Yes | QMessageBox::No).join(u'|').toUtf8().constData());
                 std::fflush(stderr);
             }
         }
@@ -38,6 +43,7 @@ void InstallTestTraceIfAsked(QApplication &app)
     app.installEventFilter(new TestTrace(&app));
     SetMessageHook([](const ShownMessage &shown) {
         std::fprintf(stderr, "MSGBOX %d: %s\n", int(shown.icon), shown.text.toUtf8().constData());
+        std::fprintf(stderr, "BUTTONS %s\n", shown.buttonTexts.join(u'|').toUtf8().constData());
         std::fflush(stderr);
         for (auto answer : {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::No})
             if (shown.buttons & answer)

@@ -1,7 +1,8 @@
 #pragma once
 // A program folder of a test's own: the build's SQLite extension and the
-// chosen executables linked in, the delivered database and lang.sav copied,
-// and stub programs that record how they were started.
+// chosen executables linked in, the delivered database, lang.sav and our
+// catalogue of Qt's own texts copied, and stub programs that record how they
+// were started.
 
 #include "platform/core/Cp1252.h"
 #include "platform/core/ProgramFolder.h"
@@ -31,6 +32,8 @@ public:
         for (const QString &program : programs)
             QFile::link(BuildProgramFolder() + u'/' + program, path_ + u'/' + program);
         QFile::copy(BuildProgramFolder() + QStringLiteral("/lang.sav"), path_ + QStringLiteral("/lang.sav"));
+        QFile::copy(BuildProgramFolder() + QStringLiteral("/klubbix_qt_sv.qm"),
+                    path_ + QStringLiteral("/klubbix_qt_sv.qm"));
         if (withDatabase) {
             QFile::copy(BuildProgramFolder() + QStringLiteral("/KlubbaV2.mdb"), database());
             QFile(database()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);

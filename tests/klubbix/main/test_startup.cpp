@@ -132,6 +132,32 @@ private Q_SLOTS:
         QCOMPARE(first.process.state(), QProcess::Running);
     }
 
+    // The standard buttons speak the chosen language from the start; without
+    // our catalogue of Qt's texts they stay English and the start goes on.
+    void questionButtonsSpeakTheChosenLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("catalogue");
+        QTest::addColumn<QString>("buttons");
+        QTest::newRow("Svenska") << 1 << true << "Ja|Nej";
+        QTest::newRow("English") << 2 << true << "Yes|No";
+        QTest::newRow("Svenska, catalogue missing") << 1 << false << "Yes|No";
+    }
+
+    void questionButtonsSpeakTheChosenLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, catalogue);
+        QFETCH(QString, buttons);
+        folder_ = std::make_unique<TestProgramFolder>(env_->root());
+        if (!catalogue)
+            QVERIFY(QFile::remove(folder_->file(QStringLiteral("klubbix_qt_sv.qm"))));
+        WriteSettingsFile(folder_->path(), WithLanguage(qint16(language)));
+        RunningKlubbix klubbix(*env_, *folder_);
+        QVERIFY2(klubbix.waitForTrace(QStringLiteral("QUESTION BUTTONS ") + buttons), qPrintable(klubbix.trace()));
+        QCOMPARE(klubbix.process.state(), QProcess::Running);
+    }
+
     // --- The splash window in the test process -------------------------------
 
     void splashRegistersTheDataSourceAndShowsTheChooserFirst()

@@ -1,6 +1,8 @@
 #include "platform/core/Cp1252.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/QtTranslations.h"
 #include "shared/ui/TranslateForm.h"
 
 #include <QAction>
@@ -92,7 +94,9 @@ private Q_SLOTS:
 
     void init()
     {
+        LoadQtTranslations(QString());
         QFile::remove(folder_.path() + "/lang.sav");
+        QFile::remove(folder_.path() + "/klubbix_qt_sv.qm");
         gblTranslationOn = false;
         gblLanguageIndex = 1;
         gblTranslationTable.clear();
@@ -245,6 +249,84 @@ private Q_SLOTS:
         writeLangFile(ToCp1252(u"Rubrik\r\nSvenska#*#Français\r\n"));
         QCOMPARE(GetLanguageName(1), QString("Français"));
         QCOMPARE(ReadLanguageFile(), QString("Rubrik\r\nSvenska#*#Français\r\n"));
+    }
+
+    void qtLanguageCodes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("Svenska") << "Svenska" << "sv";
+        QTest::newRow("English") << "English" << "en";
+        QTest::newRow("Deutsch") << "Deutsch" << "de";
+        QTest::newRow("Norsk") << "Norsk" << "nb";
+        QTest::newRow("Dansk") << "Dansk" << "da";
+        QTest::newRow("Suomi") << "Suomi" << "fi";
+        QTest::newRow("Français") << QString::fromUtf8("Français") << "fr";
+        QTest::newRow("English name of a language") << "Swedish" << "sv";
+        QTest::newRow("case and blanks") << " sVENSKA " << "sv";
+        QTest::newRow("unknown") << "Klingonska" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void qtLanguageCodes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        QCOMPARE(QtLanguageCode(name), code);
+    }
+
+    // Qt's own texts follow the chosen language of lang.sav: the buttons of a
+    // question, the file dialog (our own catalogue) and a text box's menu
+    // (Debian's). A language Qt has no texts for, or a missing catalogue,
+    // leaves them English and nothing fails.
+    void qtTextsFollowTheChosenLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("ownCatalogue");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("lookIn");
+        QTest::addColumn<QString>("undo");
+        const QByteArray names = "Rubrik\r\nSvenska#*#English#*#Deutsch#*#Klingonska#*#Norsk\r\nSpara#*#Save\r\n";
+        const QStringList swedish{"Ja", "Nej", "Avbryt"};
+        const QStringList english{"Yes", "No", "Cancel"};
+        QTest::newRow("Svenska") << names << 1 << true << swedish << QString("Leta i:") << QString::fromUtf8("&Ångra");
+        QTest::newRow("English") << names << 2 << true << english << QString("Look in:") << QString("&Undo");
+        QTest::newRow("Deutsch, from Debian's own") << names << 3 << true << QStringList{"Ja", "Nein", "Abbrechen"}
+                                                    << QString("Suchen in:") << QString::fromUtf8("&Rückgängig");
+        QTest::newRow("a language Qt does not know") << names << 4 << true << english << QString("Look in:")
+                                                     << QString("&Undo");
+        QTest::newRow("Svenska without our catalogue") << names << 1 << false << english << QString("Look in:")
+                                                       << QString::fromUtf8("&Ångra");
+        QTest::newRow("no lang.sav: the programs' own Swedish")
+            << QByteArray() << 2 << true << swedish << QString("Leta i:") << QString::fromUtf8("&Ångra");
+    }
+
+    void qtTextsFollowTheChosenLanguage()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, language);
+        QFETCH(bool, ownCatalogue);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, lookIn);
+        QFETCH(QString, undo);
+        if (ownCatalogue)
+            QVERIFY(QFile::copy(QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR "/klubbix_qt_sv.qm"),
+                                folder_.path() + "/klubbix_qt_sv.qm"));
+        if (file.isNull()) {
+            gblTranslationOn = true;
+            gblLanguageIndex = qint16(language);
+            LoadTranslations();
+        } else {
+            load(file, qint16(language));
+        }
+        QCOMPARE(ButtonTexts(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel), buttons);
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), undo);
+
+        // Another choice replaces the texts; English brings Qt's own back.
+        load("Rubrik\r\nSvenska#*#English\r\n", 2);
+        QCOMPARE(ButtonTexts(QMessageBox::Yes | QMessageBox::No), QStringList({"Yes", "No"}));
     }
 
     void translateFormTranslatesEachControlKind()
