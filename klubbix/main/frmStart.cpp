@@ -26,6 +26,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <algorithm>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -203,10 +205,13 @@ void frmStart::Form_Resize()
 
     SetWidthTwips(MSFlexGrid1, SW - 1500);
     SetHeightTwips(MSFlexGrid1, SH - 1550);
+    fitAuctionColumns();
     SetWidthTwips(frameSearch, SW - 1500);
     SetHeightTwips(frameSearch, SH - 1550);
+    searchRow_->resize(std::max(0, frameSearch->width() - 2 * searchRow_->x()), searchRow_->height());
     SetWidthTwips(MSFlexGrid3, SW - 1700);
     SetHeightTwips(MSFlexGrid3, SH - 3200);
+    fitSearchColumns();
     SetHeightTwips(FrameNyAuktion, SH - 1500);
     SetWidthTwips(FrameNyAuktion, SW - 1500);
     SetHeightTwips(FrameSysinfo, SH - 1500);

@@ -169,6 +169,7 @@ public:
 private:
     void connectSearchPanel();
     void connectSystemInfoPanel();
+    QWidget *searchRow_ = nullptr; // the search box, auction choice and buttons
     bool searchStop_ = false;
     bool searchListing_ = false;
     bool closeAfterSearch_ = false;
@@ -282,6 +283,11 @@ private:
     void buildToolbar();
     void buildAuctionList();
     void buildInternet();
+    // Widen the auction list's and the search result's columns to their
+    // contents where the window has room (the fill and every resize call
+    // them).
+    void fitAuctionColumns();
+    void fitSearchColumns();
 
     // The left menu's panel name of a label or icon; empty for other widgets.
     QString menuFunctionOf(const QObject *widget) const;

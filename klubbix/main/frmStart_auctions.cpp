@@ -10,6 +10,7 @@
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
+#include "shared/ui/Twips.h"
 #include "shared/ui/WaitCursor.h"
 
 #include <QComboBox>
@@ -32,7 +33,26 @@ void frmStart::buildAuctionList()
     MSFlexGrid1 = new FlexGrid(canvas_);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setSelectionMode(FlexGrid::flexSelectionByRow);
+    // A name longer than its column loses its middle, so that the date a
+    // "+" put at its end stays in view; its tool tip holds it whole.
+    MSFlexGrid1->setTextElideMode(Qt::ElideMiddle);
     MSFlexGrid1->hide();
+}
+
+void frmStart::fitAuctionColumns()
+{
+    if (MSFlexGrid1->cols() != kAuctionColumns)
+        return;
+    // Dates and counts always fit. The name gets what the other columns
+    // leave of the list's width, at least the width it was designed with.
+    MSFlexGrid1->fitColToCells(2);
+    MSFlexGrid1->fitColToCells(9);
+    int others = 0;
+    for (int col = 0; col < kAuctionColumns; ++col)
+        if (col != 1)
+            others += MSFlexGrid1->columnWidth(col);
+    const int room = MSFlexGrid1->viewport()->width() - others;
+    MSFlexGrid1->fitColToCells(1, Twips(room));
 }
 
 void frmStart::LaddaGamlaAuktioner()
@@ -104,6 +124,7 @@ void frmStart::LaddaGamlaAuktioner()
         MSFlexGrid1->setRow(row);
         MSFlexGrid1->setCol(0);
         MSFlexGrid1->setCellPicture(rowIcon);
+        MSFlexGrid1->setToolTipMatrix(row, 1, name);
         if (published) {
             for (int col = 0; col < kAuctionColumns; ++col) {
                 MSFlexGrid1->setCol(col);
@@ -112,6 +133,8 @@ void frmStart::LaddaGamlaAuktioner()
         }
         cboSearch->addItem(name);
     }
+
+    fitAuctionColumns();
 
     // The newest auction is the selected one; with no auctions there is no
     // row to select and none is current.

@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -240,25 +241,40 @@ void frmStart::buildSearchPanel()
     frameSearch = NewPanelFrame(canvas_, "frameSearch");
     Label7 = NewHeading(frameSearch, "Label7", QStringLiteral("Sök efter specifika objekt i systemet..."));
     Label7->setGeometry(8, 6, 600, 24);
-    Label8 = NewLabel(frameSearch, "Label8", QStringLiteral("Objekt   "));
-    Label8->setGeometry(8, 44, 70, 22);
-    tboxSearch = new QLineEdit(frameSearch);
+    // The search row lays itself out: its buttons keep their whole
+    // (translated) texts and the two boxes share what the panel's width
+    // leaves.
+    searchRow_ = new QWidget(frameSearch);
+    QWidget *searchRow = searchRow_;
+    searchRow->setObjectName(QStringLiteral("searchRow"));
+    auto *row = new QHBoxLayout(searchRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    Label8 = NewLabel(searchRow, "Label8", QStringLiteral("Objekt   "));
+    Label8->setMinimumWidth(64);
+    tboxSearch = new QLineEdit(searchRow);
     tboxSearch->setObjectName(QStringLiteral("tboxSearch"));
-    tboxSearch->setGeometry(80, 42, 200, 24);
-    Label27 = NewLabel(frameSearch, "Label27", QStringLiteral("Auktion"));
-    Label27->setGeometry(296, 44, 60, 22);
-    cboSearch = new QComboBox(frameSearch);
+    Label27 = NewLabel(searchRow, "Label27", QStringLiteral("Auktion"));
+    cboSearch = new QComboBox(searchRow);
     cboSearch->setObjectName(QStringLiteral("cboSearch"));
     cboSearch->setEditable(true);
     cboSearch->setInsertPolicy(QComboBox::NoInsert);
-    cboSearch->setGeometry(356, 42, 200, 24);
-    cmdSearch = new QPushButton(QStringLiteral("Sök nu"), frameSearch);
+    cboSearch->setMinimumContentsLength(12);
+    cboSearch->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmdSearch = new QPushButton(QStringLiteral("Sök nu"), searchRow);
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
-    cmdSearch->setGeometry(570, 41, 80, 26);
-    cmdAvbryt = new QPushButton(QStringLiteral("Stoppa sökning"), frameSearch);
+    cmdAvbryt = new QPushButton(QStringLiteral("Stoppa sökning"), searchRow);
     cmdAvbryt->setObjectName(QStringLiteral("cmdAvbryt"));
-    cmdAvbryt->setGeometry(656, 41, 110, 26);
     cmdAvbryt->setEnabled(false);
+    row->addWidget(Label8);
+    row->addWidget(tboxSearch, 1);
+    row->addSpacing(10);
+    row->addWidget(Label27);
+    row->addWidget(cboSearch, 1);
+    row->addSpacing(8);
+    row->addWidget(cmdSearch);
+    row->addWidget(cmdAvbryt);
+    searchRow->setGeometry(8, 41, 740, 26);
     checkWildcard = new QCheckBox(QStringLiteral("Automatisk wildcard-sökning"), frameSearch);
     checkWildcard->setObjectName(QStringLiteral("checkWildcard"));
     checkWildcard->setGeometry(80, 72, 240, 22);

@@ -12,6 +12,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/ui/EventWatcher.h"
+#include "shared/ui/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace klubbix {
 
@@ -28,9 +31,31 @@ constexpr int kResultWidths[kSearchResultColumns] = {700, 2000, 1500, 900, 700, 
 
 } // namespace
 
+void frmStart::fitSearchColumns()
+{
+    if (MSFlexGrid3->cols() != kSearchResultColumns)
+        return;
+    // Numbers, customers and dates show whole. What the grid has left goes
+    // to the auction names, then to the descriptions; a text still too long
+    // loses its middle and shows whole as its tool tip.
+    int shown = 0;
+    for (int col = 0; col < kSearchResultColumns; ++col) {
+        if (col != kSearchColDescription && col != kSearchColAuction)
+            MSFlexGrid3->fitColToCells(col);
+        shown += MSFlexGrid3->columnWidth(col);
+    }
+    for (int col : {int(kSearchColAuction), int(kSearchColDescription)}) {
+        const int before = MSFlexGrid3->columnWidth(col);
+        const int room = MSFlexGrid3->viewport()->width() - shown;
+        MSFlexGrid3->fitColToCells(col, Twips(before + std::max(room, 0)));
+        shown += MSFlexGrid3->columnWidth(col) - before;
+    }
+}
+
 void frmStart::connectSearchPanel()
 {
     MSFlexGrid3->setSelectionMode(FlexGrid::flexSelectionByRow);
+    MSFlexGrid3->setTextElideMode(Qt::ElideMiddle);
     cmdSearch->setEnabled(true);
     connect(cmdSearch, &QPushButton::clicked, this, &frmStart::cmdSearch_Click);
     connect(cmdAvbryt, &QPushButton::clicked, this, &frmStart::cmdAvbryt_Click);
@@ -78,6 +103,9 @@ void frmStart::cmdSearch_Click()
         tboxSearch->text(), auctionChoice,
         [this](const ObjectSearchHit &hit) {
             MSFlexGrid3->addItem(hit.cells);
+            const int row = MSFlexGrid3->rows() - 1;
+            for (int col : {int(kSearchColDescription), int(kSearchColAuction)})
+                MSFlexGrid3->setToolTipMatrix(row, col, MSFlexGrid3->textMatrix(row, col));
             StatusPanel1->setText(QStringLiteral("Objekt: ") + hit.description());
         },
         // The shut-down ("Avsluta") closes the connection: nothing more can
@@ -87,6 +115,7 @@ void frmStart::cmdSearch_Click()
     // A failed search keeps the hits listed so far and says why; a finished
     // or stopped one gives the count. After the shut-down there is nothing
     // left to count or report.
+    fitSearchColumns();
     if (outcome.ok && IsDatabaseOpen())
         StatusPanel1->setText(SearchCountText(outcome.listed, SearchTotal(auctionChoice)));
     cmdAvbryt->setEnabled(false);

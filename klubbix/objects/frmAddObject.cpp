@@ -366,6 +366,9 @@ void frmAddObject::buildMenus()
 void frmAddObject::Form_Load()
 {
     TranslateForm(this);
+    // The design width holds the tool bar's buttons in the fonts they were
+    // designed for; here the window opens wide enough for their texts.
+    resize(std::max(width(), Toolbar1->sizeHint().width()), height());
 
     const SettingsRecord &s = gblSettings;
     if (s.ObjectWindowTop != 0 && s.ObjectWindowHeight != 0 && s.ObjectWindowLeft != 0 && s.ObjectWindowWidth != 0) {
@@ -440,6 +443,7 @@ bool frmAddObject::FillForOpening(const QString &auction, const std::function<vo
         return false;
     }
     setObjectNumber(NextNumberOnOpening(result.largest));
+    Form_Resize();
     return true;
 }
 
@@ -467,8 +471,19 @@ void frmAddObject::Form_Resize()
         MSFlexGrid1->resize(MSFlexGrid1->width(), Px(H - 1800));
     if (W > 210)
         MSFlexGrid1->resize(Px(W - 100), MSFlexGrid1->height());
-    if (W > 9100)
-        MSFlexGrid1->setColWidthTwips(kColDescription, W - 4700);
+    if (W > 9100) {
+        // The description takes what the other columns leave (W - 4700 at
+        // their design widths). Those show their headings and values whole
+        // in the fonts here, taking what more they need from the description.
+        int others = 0;
+        for (int col = 0; col < MSFlexGrid1->cols(); ++col) {
+            if (col == kColDescription)
+                continue;
+            MSFlexGrid1->fitColToCells(col);
+            others += Twips(MSFlexGrid1->columnWidth(col));
+        }
+        MSFlexGrid1->setColWidthTwips(kColDescription, W - 400 - others);
+    }
     if (W > 500)
         Picture1->resize(Px(W - 100), kStripHeightPx);
 }

@@ -15,6 +15,7 @@
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ObjectStore.h"
+#include "shared/ui/Twips.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace klubbix {
 
@@ -112,8 +115,14 @@ void frmVisaObjekt::layOutBidGrid()
     grid.setFormatString(Translate(QStringLiteral("Kundnr")) + QStringLiteral(" | ") + Translate(QStringLiteral("Bud")) +
                          QStringLiteral(" | ") + Translate(QStringLiteral("Bevakning")));
     const int widths[] = {900, 800, 1300};
-    for (int col = 0; col < 3; ++col)
+    int shown = 0;
+    for (int col = 0; col < 3; ++col) {
         grid.setColWidthTwips(col, widths[col]);
+        shown += grid.columnWidth(col);
+    }
+    // Designed 3200 twips wide for 3000 of columns; a heading that needs
+    // more room in the fonts here widens the grid with its column.
+    grid.setFixedWidth(Px(std::max(3200, Twips(shown) + 200)));
     grid.setRows(1);
 }
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -93,6 +94,7 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
     header->setHighlightSections(false);
     header->setSectionsClickable(false);
     header->viewport()->installEventFilter(this);
+    header->installEventFilter(this);
     header->viewport()->setMouseTracking(true);
     viewport()->setMouseTracking(true);
 
@@ -196,13 +198,55 @@ bool FlexGrid::setColWidthTwips(int col, int twips)
     if (!validCol(col) || twips < 0)
         return false;
     colTwips_[col] = twips;
+    applyColWidth(col);
+    return true;
+}
+
+void FlexGrid::applyColWidth(int col)
+{
+    const int twips = colTwips_.at(col);
+    if (twips < 0)
+        return;
     const int pixels = Px(twips);
     if (pixels == 0) {
         setColumnHidden(col, true);
-    } else {
-        setColumnHidden(col, false);
-        setColumnWidth(col, pixels);
+        return;
     }
+    setColumnHidden(col, false);
+    // Widths were designed in twips for other fonts: a heading wider than its
+    // column here widens the column rather than being cut.
+    setColumnWidth(col, std::max(pixels, headingWidth(col)));
+}
+
+int FlexGrid::headingWidth(int col) const
+{
+    const QTableWidgetItem *heading = horizontalHeaderItem(col);
+    if (!heading || heading->text().trimmed().isEmpty())
+        return 0;
+    // The section's padding and border, as the style draws them: a wide
+    // section less the room its label gets.
+    QHeaderView *header = horizontalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Horizontal;
+    option.section = col;
+    option.text = heading->text();
+    option.rect = QRect(0, 0, 1000, header->height());
+    const int inset = 1000 - header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
+    return header->fontMetrics().horizontalAdvance(heading->text()) + inset;
+}
+
+bool FlexGrid::fitColToCells(int col, int maxTwips)
+{
+    if (!validCol(col) || isColumnHidden(col))
+        return false;
+    // From the width the column was given, so that it narrows again when its
+    // cells or the room do.
+    applyColWidth(col);
+    const int given = columnWidth(col);
+    const int needed = std::min(sizeHintForColumn(col), qRound(double(maxTwips) / kTwipsPerPixel));
+    if (needed > given)
+        setColumnWidth(col, needed);
     return true;
 }
 
@@ -281,6 +325,7 @@ bool FlexGrid::setTextMatrix(int row, int col, const QString &text)
         return false;
     if (row == 0) {
         headerItem(col)->setText(text);
+        applyColWidth(col);
         return true;
     }
     if (QTableWidgetItem *cell = item(row - 1, col)) {
@@ -412,6 +457,21 @@ QPixmap FlexGrid::cellPicture() const
     return cell ? cell->data(Qt::DecorationRole).value<QPixmap>() : QPixmap();
 }
 
+bool FlexGrid::setToolTipMatrix(int row, int col, const QString &tip)
+{
+    if (!validDataCell(row, col))
+        return false;
+    if (QTableWidgetItem *cell = cellItem(row, col, !tip.isEmpty()))
+        cell->setToolTip(tip);
+    return true;
+}
+
+QString FlexGrid::toolTipMatrix(int row, int col) const
+{
+    const QTableWidgetItem *cell = cellItem(row, col);
+    return cell ? cell->toolTip() : QString();
+}
+
 bool FlexGrid::setRowData(int row, const QVariant &value)
 {
     if (!validDataCell(row, 0))
@@ -469,10 +529,8 @@ void FlexGrid::clear()
     for (int c = 0; c < cols(); ++c)
         headerItem(c)->setText(QString());
     // Emptying the cells resets the model; the header may forget its widths.
-    for (int c = 0; c < cols(); ++c) {
-        if (colTwips_.at(c) >= 0)
-            setColWidthTwips(c, colTwips_.at(c));
-    }
+    for (int c = 0; c < cols(); ++c)
+        applyColWidth(c);
     syncView();
 }
 
@@ -663,6 +721,13 @@ void FlexGrid::mouseMoveEvent(QMouseEvent *event)
 
 bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == horizontalHeader() && event->type() == QEvent::FontChange) {
+        // The headings' font (it does not follow the grid's): their columns
+        // may need more room.
+        for (int c = 0; c < cols(); ++c)
+            applyColWidth(c);
+        return false;
+    }
     if (watched != horizontalHeader()->viewport())
         return QTableWidget::eventFilter(watched, event);
     switch (event->type()) {
@@ -838,6 +903,8 @@ void FlexGrid::applyStyleSheet()
                                  " border: none; border-right: 1px solid %1; border-bottom: 1px solid %1;"
                                  " padding: 0px 3px; }")
                       .arg(grid, backColorFixed_.name(), foreColorFixed_.name()));
+    for (int c = 0; c < cols(); ++c)
+        applyColWidth(c);
 }
 
 void FlexGrid::applyHeaderAlignment(int col)

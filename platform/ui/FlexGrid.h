@@ -28,6 +28,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <limits>
+
 class FlexGrid : public QTableWidget
 {
     Q_OBJECT
@@ -105,8 +107,16 @@ public:
     int fixedCols() const { return 0; }
 
     // Column width in twips; 0 hides the column (its cells still hold text).
+    // A shown column is never narrower than its heading: where the fonts here
+    // need more room than the twips give, it shows wider (columnWidth() is
+    // what it shows) while colWidthTwips() keeps the width it was given.
     bool setColWidthTwips(int col, int twips);
     int colWidthTwips(int col) const;  // -1 when col is out of range
+    // Shows a column wider than it was given (and than its heading) where
+    // its cells (text, picture and margins) need it, up to `maxTwips`; each
+    // call starts again from the width it was given. A list calls it after
+    // filling; a later width or font change undoes it.
+    bool fitColToCells(int col, int maxTwips = std::numeric_limits<int>::max());
     bool setColAlignment(int col, Alignment alignment);
     Alignment colAlignment(int col) const;
     // Minimum height of every row (RowHeightMin); 0 gives the font's height.
@@ -158,6 +168,11 @@ public:
     // text; a null pixmap removes it.
     bool setCellPicture(const QPixmap &picture);
     QPixmap cellPicture() const;
+    // A data cell's own tool tip, shown over it instead of the grid's (for a
+    // text the cell may show elided); the empty text removes it. Like
+    // textMatrix, it leaves the current cell alone.
+    bool setToolTipMatrix(int row, int col, const QString &tip);
+    QString toolTipMatrix(int row, int col) const;
 
     // A hidden value carried with a data row (RowData); it moves with the row
     // when rows are sorted, inserted or removed.
@@ -240,6 +255,8 @@ private:
     void updateRowHeight();
     void applyStyleSheet();
     void applyHeaderAlignment(int col);
+    void applyColWidth(int col);
+    int headingWidth(int col) const; // 0 for a blank heading
     Qt::Alignment displayAlignment(int col, const QString &text) const;
     void updateMouseCell(int row, int col);
     int headerSectionAt(const QPoint &pos) const;

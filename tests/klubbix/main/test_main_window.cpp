@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
@@ -550,6 +551,34 @@ private Q_SLOTS:
         QCOMPARE(main_->MSFlexGrid1->rowSel(), 1);
         QCOMPARE(main_->MSFlexGrid1->colSel(), 9);
         QVERIFY(messages_.isEmpty());
+    }
+
+    // A name made with "+" ends in its date: the name column widens to show
+    // it whole as far as the list has room; a longer one loses its middle
+    // (the date stays in view) and its tool tip holds it whole.
+    void auctionNamesShowWithTheirDates()
+    {
+        QVERIFY(openMainWindow(1));
+        const QString dated = QStringLiteral("Vårauktion  2024-05-01");
+        const QString longName = QStringLiteral("Stora vårauktionen med möbler, konst och smycken från dödsbon  2024-05-08");
+        for (const QString &name : {dated, longName})
+            ExecOrFail("INSERT INTO auktion (namn, datum) VALUES (?, ?)", {name, name.right(10)});
+        main_->LaddaGamlaAuktioner();
+        QCoreApplication::processEvents();
+        FlexGrid *grid = main_->MSFlexGrid1;
+        QCOMPARE(grid->textMatrix(1, 1), longName);
+        QCOMPARE(grid->textMatrix(2, 1), dated);
+        const int width = grid->columnWidth(1);
+        const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        QVERIFY(width >= 2000 / 15);
+        QVERIFY(width >= grid->fontMetrics().horizontalAdvance(dated) + margins);
+        QVERIFY(width < grid->fontMetrics().horizontalAdvance(longName));
+        QVERIFY(!grid->horizontalScrollBar()->isVisible());
+        QCOMPARE(grid->textElideMode(), Qt::ElideMiddle);
+        QCOMPARE(grid->toolTipMatrix(1, 1), longName);
+        QCOMPARE(grid->toolTipMatrix(2, 1), dated);
+        // The date column shows its dates whole too.
+        QVERIFY(grid->columnWidth(2) >= grid->fontMetrics().horizontalAdvance("2024-05-08") + margins);
     }
 
     void aFailingAuctionQueryIsReported()

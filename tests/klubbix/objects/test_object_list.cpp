@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -200,9 +201,19 @@ private Q_SLOTS:
         QVERIFY(w->FillForOpening(kAuction, [&](const QString &text) { progress << text; }, &error));
 
         QCOMPARE(grid().formatString(), QString("Objektnr | Säljare | Beskrivning | Köparenr | Pris | Betalt"));
+        // The designed widths; the description takes what the others leave
+        // of the window's width (a column may show wider than designed to
+        // hold its heading and values).
         const int widths[] = {800, 900, 4000, 900, 900, 800};
-        for (int col = 0; col < 6; ++col)
+        int others = 0;
+        for (int col = 0; col < 6; ++col) {
+            if (col == kColDescription)
+                continue;
             QCOMPARE(grid().colWidthTwips(col), widths[col]);
+            QVERIFY(grid().columnWidth(col) * 15 >= widths[col] - 7);
+            others += grid().columnWidth(col) * 15;
+        }
+        QCOMPARE(grid().colWidthTwips(kColDescription), w->width() * 15 - 400 - others);
         QCOMPARE(grid().colAlignment(kColDescription), FlexGrid::flexAlignLeftCenter);
         QCOMPARE(grid().colAlignment(kColPrice), FlexGrid::flexAlignRightTop);
 
@@ -702,9 +713,10 @@ private Q_SLOTS:
 
     void geometryKeptInSettings()
     {
-        // All four fields 0: the designed size.
+        // All four fields 0: the designed size, as wide as the tool bar's
+        // buttons need where the fonts here make them wider.
         frmAddObject *w = openAuction(kAuction);
-        QCOMPARE(w->size(), QSize(788, 495));
+        QCOMPARE(w->size(), QSize(std::max(788, w->Toolbar1->sizeHint().width()), 495));
         w->move(120, 90);
         w->resize(900, 600);
         QSignalSpy refresh(w, &frmAddObject::auctionListRefreshRequested);
@@ -737,7 +749,7 @@ private Q_SLOTS:
         // One field 0: the designed size again.
         gblSettings.ObjectWindowTop = 0;
         w = openAuction(kAuction);
-        QCOMPARE(w->size(), QSize(788, 495));
+        QCOMPARE(w->size(), QSize(std::max(788, w->Toolbar1->sizeHint().width()), 495));
     }
 
     // "Ny Auktion...": the main window is asked for its new-auction name box
@@ -761,11 +773,20 @@ private Q_SLOTS:
         w->resize(1000, 700);
         w->Form_Resize();
         QCOMPARE(grid().width(), (1000 * 15 - 100 + 7) / 15);
-        QCOMPARE(grid().colWidthTwips(kColDescription), 1000 * 15 - 4700);
+        // The description takes what the other columns leave: 4700 twips
+        // at their design widths, more where a heading widened its column.
+        int others = 0;
+        for (int col = 0; col < kObjectGridColumns; ++col)
+            if (col != kColDescription)
+                others += grid().columnWidth(col) * 15;
+        QVERIFY(others >= 4300);
+        const int description = 1000 * 15 - 400 - others;
+        QCOMPARE(grid().colWidthTwips(kColDescription), description);
+        QVERIFY(!grid().horizontalScrollBar()->isVisible());
         // Narrow: the description keeps its width.
         w->resize(500, 700);
         w->Form_Resize();
-        QCOMPARE(grid().colWidthTwips(kColDescription), 1000 * 15 - 4700);
+        QCOMPARE(grid().colWidthTwips(kColDescription), description);
     }
 
     // --- Customer ----------------------------------------------------------

@@ -109,7 +109,8 @@ private Q_SLOTS:
     void columnWidthsInTwips()
     {
         FlexGrid grid;
-        grid.setFormatString("Objektnr|Beskrivning|Auktion");
+        // Blank headings: the widths are the twips exactly.
+        grid.setFormatString(" | | ");
         QVERIFY(grid.setColWidthTwips(0, 800));
         QVERIFY(grid.setColWidthTwips(1, 300));
         QCOMPARE(grid.colWidthTwips(0), 800);
@@ -134,6 +135,66 @@ private Q_SLOTS:
         grid.clear();
         QCOMPARE(grid.columnWidth(0), 53);
         QCOMPARE(grid.columnWidth(2), 100);
+    }
+
+    // Widths were designed in twips for other fonts: a heading never shows
+    // cut, its column widens instead, whenever the width, the heading or the
+    // font changes; colWidthTwips keeps the width the window gave.
+    void headingsShowWhole()
+    {
+        FlexGrid grid;
+        grid.setFormatString("Objektnr | |Auktion");
+        const QFontMetrics metrics = grid.horizontalHeader()->fontMetrics();
+        QVERIFY(grid.setColWidthTwips(0, 300));
+        QCOMPARE(grid.colWidthTwips(0), 300);
+        const int narrow = grid.columnWidth(0);
+        QVERIFY(narrow > metrics.horizontalAdvance("Objektnr "));
+        QVERIFY(grid.setColWidthTwips(1, 300));
+        QCOMPARE(grid.columnWidth(1), 20);
+        // Wide enough already: the twips hold.
+        QVERIFY(grid.setColWidthTwips(2, 3000));
+        QCOMPARE(grid.columnWidth(2), 200);
+
+        // A longer heading widens its column, a shorter one gives back.
+        QVERIFY(grid.setTextMatrix(0, 0, "Objektnummer och underbeteckning"));
+        QVERIFY(grid.columnWidth(0) > metrics.horizontalAdvance("Objektnummer och underbeteckning"));
+        QVERIFY(grid.setTextMatrix(0, 0, "Objektnr "));
+        QCOMPARE(grid.columnWidth(0), narrow);
+
+        // A larger font of the headings widens the column again.
+        QFont large = grid.horizontalHeader()->font();
+        large.setPointSizeF(large.pointSizeF() * 2);
+        grid.horizontalHeader()->setFont(large);
+        QVERIFY(grid.columnWidth(0) > narrow);
+        QCOMPARE(grid.colWidthTwips(0), 300);
+
+        // Hidden stays hidden.
+        QVERIFY(grid.setColWidthTwips(0, 0));
+        QVERIFY(grid.isColumnHidden(0));
+    }
+
+    // A list widens a column to its cells, up to a limit, never narrowing it.
+    void columnFittedToItsCells()
+    {
+        FlexGrid grid;
+        grid.setFormatString(" | ");
+        grid.setColWidthTwips(0, 300);
+        grid.setColWidthTwips(1, 3000);
+        grid.setRows(3);
+        grid.setTextMatrix(1, 0, "2024-05-01");
+        grid.setTextMatrix(2, 0, "Vårauktion i Stora salen  2024-05-01");
+        grid.setTextMatrix(1, 1, "x");
+        const int whole = grid.fontMetrics().horizontalAdvance("Vårauktion i Stora salen  2024-05-01");
+        QVERIFY(grid.fitColToCells(0, 1500));
+        QCOMPARE(grid.columnWidth(0), 100);
+        QVERIFY(grid.fitColToCells(0));
+        QVERIFY(grid.columnWidth(0) > whole);
+        QVERIFY(grid.fitColToCells(1));
+        QCOMPARE(grid.columnWidth(1), 200);
+        QVERIFY(!grid.fitColToCells(2));
+        // Fitting again starts from the given width: less room narrows it.
+        QVERIFY(grid.fitColToCells(0, 1500));
+        QCOMPARE(grid.columnWidth(0), 100);
     }
 
     void textMatrixAndRowCount()
