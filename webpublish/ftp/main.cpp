@@ -1,6 +1,7 @@
 // The FTP publisher KlubbixFTP: uploads a copy of the shared database to the
 // web host. Started by Klubbix without arguments; no second-copy check.
 
+#include "shared/core/QtTranslations.h"
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/TestTrace.h"
 #include "webpublish/ftp/frmFTP.h"
@@ -16,6 +17,9 @@ int main(int argc, char *argv[])
     // The program ends through its end commands, which store the settings.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallTestTraceIfAsked(app);
+    // The publisher speaks Swedish only (it reads no lang.sav): so do Qt's
+    // own buttons and dialogs.
+    LoadQtTranslations(QStringLiteral("Svenska"));
 
     std::optional<int> ended;
     SetProgramEndHandler([&ended](int code) {

@@ -153,7 +153,7 @@ private Q_SLOTS:
         if (!catalogue)
             QVERIFY(QFile::remove(folder_->file(QStringLiteral("klubbix_qt_sv.qm"))));
         WriteSettingsFile(folder_->path(), WithLanguage(qint16(language)));
-        RunningKlubbix klubbix(*env_, *folder_);
+        RunningProgram klubbix(*env_, *folder_, QStringLiteral("Klubbix"));
         QVERIFY2(klubbix.waitForTrace(QStringLiteral("QUESTION BUTTONS ") + buttons), qPrintable(klubbix.trace()));
         QCOMPARE(klubbix.process.state(), QProcess::Running);
     }

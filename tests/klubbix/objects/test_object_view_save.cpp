@@ -254,6 +254,19 @@ private slots:
         QCOMPARE(view->tboxAuktionsnr->text(), saved);
     }
 
+    // A buyer stored as NULL (by an earlier version) goes back as the empty
+    // text when the view saves without one: no buyer is '', never NULL.
+    void noBuyerIsSavedAsTheEmptyText()
+    {
+        insertObject(5, {{"kundnr_köp", QVariant(QMetaType::fromType<QString>())}});
+        QVERIFY(objectRow(5).value("kundnr_köp").isNull());
+        frmVisaObjekt *view = openView(5);
+        QVERIFY(view);
+        QVERIFY(view->Command1_Click());
+        QVERIFY(!objectRow(5).value("kundnr_köp").isNull());
+        QCOMPARE(objectRow(5).value("kundnr_köp").toString(), "");
+    }
+
     void bidOnlyQuestion()
     {
         insertObject(5, {{"typ", "A"}, {"pris", "700"}});
