@@ -1,6 +1,7 @@
 #pragma once
 // A program folder of a test's own: the build's SQLite extension and the
-// chosen executables linked in, the delivered database and lang.sav copied,
+// chosen executables linked in, the delivered database, lang.sav and the
+// workbook templates copied,
 // and stub programs that record how they were started.
 
 #include "platform/core/Cp1252.h"
@@ -31,6 +32,11 @@ public:
         for (const QString &program : programs)
             QFile::link(BuildProgramFolder() + u'/' + program, path_ + u'/' + program);
         QFile::copy(BuildProgramFolder() + QStringLiteral("/lang.sav"), path_ + QStringLiteral("/lang.sav"));
+        // The delivered workbook templates, as the house's own copies.
+        for (const QString &name : QDir(BuildProgramFolder()).entryList({QStringLiteral("*.xlsx")}, QDir::Files)) {
+            QFile::copy(BuildProgramFolder() + u'/' + name, file(name));
+            QFile(file(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
         if (withDatabase) {
             QFile::copy(BuildProgramFolder() + QStringLiteral("/KlubbaV2.mdb"), database());
             QFile(database()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
