@@ -42,4 +42,23 @@ struct PaymentOutcome
 
 PaymentOutcome RegisterPayment(const PaymentRequest &request);
 
+// A cash sale in the object view, after the object was saved as paid: one
+// write transaction with a new receipt number, the cash receipt's `kvitto`
+// rows of every copy and, when `bookIncome`, the income row (whole amounts
+// of the view's boxes, the royalty by its whole part, no buyer, "Kontant");
+// then the cash receipt from the house's template, converted once and
+// printed `copies` times or shown.
+struct CashSaleRequest
+{
+    double objectNumber = 0;
+    int copies = 1;
+    bool bookIncome = true;
+    QString templateFolder;
+    OutputRequest output;
+    // The view's boxes as shown.
+    QString price, hammerFee, buyerFee, vat, royalty, total;
+};
+
+PaymentOutcome RegisterCashSale(const CashSaleRequest &request);
+
 } // namespace klubbix
