@@ -59,9 +59,11 @@ double Units(Money m) { return m.toDouble(); }
 } // namespace
 
 bool SelectBuyerDocument(const QString &customerNumber, const QString &objectNumber, qint64 receiptNumber,
-                         bool allObjects, bool invoice, BuyerDocumentData *data, QString *error)
+                         bool allObjects, bool invoice, BuyerDocumentData *data, QString *error,
+                         bool requireKnownBuyer)
 {
     BuyerDocumentData d;
+    d.allObjects = allObjects;
     d.kind = invoice ? BuyerDocumentKind::Invoice : allObjects ? BuyerDocumentKind::List : BuyerDocumentKind::Receipt;
     d.receiptNumber = receiptNumber;
     d.auction = gblCurrentAuction;
@@ -94,12 +96,14 @@ bool SelectBuyerDocument(const QString &customerNumber, const QString &objectNum
         std::optional<CustomerAddress> address;
         if (customer && !ReadCustomerAddress(*customer, &address, error))
             return false;
-        if (!address) {
+        if (!address && (requireKnownBuyer || !customer)) {
             *error = Translate(QStringLiteral("Det finns ingen kund med angivet 'Kundnr'"));
             return false;
         }
         d.customer = customer;
-        d.buyer = *address;
+        d.buyerFound = address.has_value();
+        if (address)
+            d.buyer = *address;
         const BuyerObjects which = d.kind == BuyerDocumentKind::List ? BuyerObjects::All : BuyerObjects::NotPaid;
         if (!ReadBuyerObjects(d.auction, *customer, which, &d.objects, error))
             return false;
@@ -373,29 +377,39 @@ bool WriteBuyerDocument(const QString &customerNumber, const QString &objectNumb
     const std::optional<Document> document = BuildBuyerWorkbook(data, &error);
     if (!document)
         return fail(error);
+    if (!OutputDocument(*document, output, copies,
+                        [&data](int outgoing, QString *e) { return WriteBuyerDocumentRows(data, outgoing, e); },
+                        &error))
+        return fail(error);
+    return true;
+}
+
+bool OutputDocument(const Document &document, const OutputRequest &output, int copies,
+                    const std::function<bool(int outgoing, QString *error)> &writeRows, QString *error)
+{
     const int outgoing = output.mode == OutputMode::Print ? std::max(copies, 0) : 1;
     if (outgoing == 0)
         return true;
 
     DocumentOutput &out = CurrentDocumentOutput();
-    const std::optional<PreparedDocument> prepared = out.prepare(*document, output, &error);
+    const std::optional<PreparedDocument> prepared = out.prepare(document, output, error);
     if (!prepared)
-        return fail(error);
-    {
+        return false;
+    if (writeRows) {
         // The rows go in together, and the lock is let go before any message.
         DbTransaction transaction;
-        bool written = transaction.isActive() && WriteBuyerDocumentRows(data, outgoing, &error);
+        bool written = transaction.isActive() && writeRows(outgoing, error);
         if (written && !transaction.commit())
             written = false;
-        if (!written && error.isEmpty())
-            error = gblConnection().lastError().text();
+        if (!written && error->isEmpty())
+            *error = gblConnection().lastError().text();
         if (!written) {
             transaction.rollback();
-            return fail(error);
+            return false;
         }
     }
     for (int copy = 0; copy < outgoing; ++copy)
-        if (!out.deliver(*prepared, &error))
-            return fail(error);
+        if (!out.deliver(*prepared, error))
+            return false;
     return true;
 }

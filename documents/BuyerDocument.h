@@ -23,6 +23,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 enum class BuyerDocumentKind { Receipt, List, Invoice };
@@ -32,7 +33,9 @@ struct BuyerDocumentData
     BuyerDocumentKind kind = BuyerDocumentKind::Receipt;
     // The buyer; nullopt in the one-object mode (no customer number given).
     std::optional<qint64> customer;
+    bool buyerFound = false; // the buyer's `kund` row was found (buyer holds it)
     CustomerAddress buyer;
+    bool allObjects = false; // as asked (an invoice lists unpaid objects all the same)
     QList<BuyerObjectRow> objects;
     qint64 receiptNumber = 0;
     // The open auction as the sheet shows it.
@@ -50,9 +53,12 @@ struct BuyerDocumentData
 // is empty, `objectNumber` (a Swedish decimal, "12,1") names one unpaid
 // object instead. False with the message to show in *error when the buyer is
 // unknown, both numbers are empty, a fee of the auction or an object's price
-// is no number, or the database fails.
+// is no number, or the database fails. With `requireKnownBuyer` false a whole
+// number without a `kund` row is no failure: buyerFound stays false and his
+// objects are read all the same.
 bool SelectBuyerDocument(const QString &customerNumber, const QString &objectNumber, qint64 receiptNumber,
-                         bool allObjects, bool invoice, BuyerDocumentData *data, QString *error);
+                         bool allObjects, bool invoice, BuyerDocumentData *data, QString *error,
+                         bool requireKnownBuyer = true);
 
 // The finished workbook. Shows the royalty settings' notices (GetDdsThreshold
 // once per object, GetDdsRate once per royalty object).
@@ -61,6 +67,14 @@ std::optional<Document> BuildBuyerWorkbook(const BuyerDocumentData &data, QStrin
 // One `kvitto` row per listed object for each of `copies`, and for an
 // invoice its date in `kostnader` once per copy, on the shared connection.
 bool WriteBuyerDocumentRows(const BuyerDocumentData &data, int copies, QString *error);
+
+// Sends a built document out: prepare (a print converts it once), then
+// `writeRows` (when given) with the number of copies going out, in one
+// transaction that is committed before the first copy is delivered. Printing 0 copies writes and
+// sends nothing. False with the reason in *error; nothing is written when
+// preparing failed.
+bool OutputDocument(const Document &document, const OutputRequest &output, int copies,
+                    const std::function<bool(int outgoing, QString *error)> &writeRows, QString *error);
 
 // The whole document: `copies` copies printed, or one shown or saved. Shows
 // the reason of any failure (OK only). True when it went out.

@@ -534,11 +534,6 @@ void frmVisaObjekt::buildWindow()
     Command10->setObjectName(QStringLiteral("Command10"));
     small->addWidget(CmdPrintKvittoSmallStandardPrinter);
     small->addWidget(Command10);
-    // The receipts are built on their own: until they are connected the
-    // four receipt commands stay disabled, and the Enter chain's automatic
-    // small receipt (a click on the disabled button) prints nothing.
-    for (QPushButton *receipt : {Command2, CmdPrintKvittoSmallStandardPrinter, Command10})
-        receipt->setEnabled(false);
     bottom->addWidget(Command1);
     bottom->addWidget(Command2);
     bottom->addWidget(cmdStäng);
@@ -577,8 +572,6 @@ void frmVisaObjekt::buildMenus()
     kvitto->setObjectName(QStringLiteral("mnuKvitto"));
     mnuKvittoTillSkrivare = item(kvitto, "mnuKvittoTillSkrivare", "&Kvitto till skrivare", Qt::Key_F9);
     mnuKvittoTillExcel = item(kvitto, "mnuKvittoTillExcel", "&Kvitto till Excel", Qt::Key_F11);
-    mnuKvittoTillSkrivare->setEnabled(false);
-    mnuKvittoTillExcel->setEnabled(false);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Hjälp"));
     help->setObjectName(QStringLiteral("mnuHjälp"));
@@ -621,6 +614,12 @@ void frmVisaObjekt::connectHandlers()
     connect(CheckTyp, &QCheckBox::toggled, this, &frmVisaObjekt::CheckTyp_Click);
     connect(CheckTabStandard, &QCheckBox::clicked, this, &frmVisaObjekt::CheckTabStandard_Click);
     connect(CheckPrintKvittoSmall, &QCheckBox::clicked, this, &frmVisaObjekt::CheckPrintKvittoSmall_Click);
+    connect(CmdPrintKvittoSmallStandardPrinter, &QPushButton::clicked, this,
+            &frmVisaObjekt::CmdPrintKvittoSmallStandardPrinter_Click);
+    connect(Command10, &QPushButton::clicked, this, &frmVisaObjekt::Command10_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmVisaObjekt::Command2_Click);
+    connect(mnuKvittoTillSkrivare, &QAction::triggered, this, &frmVisaObjekt::mnuKvittoTillSkrivare_Click);
+    connect(mnuKvittoTillExcel, &QAction::triggered, this, &frmVisaObjekt::mnuKvittoTillExcel_Click);
 
     // The slider moves the view when the clerk moves it, not when a load
     // places it.

@@ -22,8 +22,9 @@
 //
 // The files: frmVisaObjekt.cpp (the window), frmVisaObjekt_load.cpp (loading
 // and fees), frmVisaObjekt_save.cpp (saving, closing), frmVisaObjekt_keys.cpp
-// (navigation, keyboard flow, focus, seller check) and frmVisaObjekt_bids.cpp
-// (bid panel, transfer, telephone-bid layer).
+// (navigation, keyboard flow, focus, seller check), frmVisaObjekt_bids.cpp
+// (bid panel, transfer, telephone-bid layer) and frmVisaObjekt_receipts.cpp
+// (small and cash receipts).
 
 #include "klubbix/objects/ObjectListGrid.h"
 
@@ -223,6 +224,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void cashReceipt(bool print);
+    void smallReceipt(const QString &printer, const QString &pdfFile);
     enum class Move { Previous, Next, Slider, Typed };
 
     frmVisaObjekt();
@@ -249,6 +252,17 @@ private:
     void sellerCheck();
     void CheckTabStandard_Click();
     void CheckPrintKvittoSmall_Click();
+
+    // Receipts of an object sold without a buyer number
+    // (frmVisaObjekt_receipts.cpp): the small receipt on the default printer
+    // or after the printer dialog; the cash receipt printed (F9: the object
+    // saved as paid, a receipt number, the income booked, the next object) or
+    // shown (F11: no income, the view stays).
+    void CmdPrintKvittoSmallStandardPrinter_Click();
+    void Command10_Click();
+    void Command2_Click();
+    void mnuKvittoTillSkrivare_Click();
+    void mnuKvittoTillExcel_Click();
     void CheckTyp_Click();
 
     // Bid panel (frmVisaObjekt_bids.cpp).

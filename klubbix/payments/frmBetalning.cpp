@@ -202,6 +202,7 @@ frmBetalning::frmBetalning(QWidget *parent) : QDialog(parent)
     connect(cmdStäng, &QPushButton::clicked, this, &QDialog::close);
     connect(mnuStäng, &QAction::triggered, this, &QDialog::close);
     connect(mnuKarta, &QAction::triggered, this, &frmBetalning::mnuKarta_Click);
+    wireKassa();
 
     setGridLayout();
 }
@@ -238,11 +239,6 @@ void frmBetalning::buildMenus(QVBoxLayout *layout)
     hjälp->setObjectName(QStringLiteral("mnuHjälp"));
     mnuKarta = item(hjälp, "mnuKarta", "Karta");
     layout->setMenuBar(menuBar);
-
-    // The registration and the documents come with their own work; until
-    // then their entries stay disabled.
-    for (QAction *action : {mnurbk, mnuAllaObjekt, mnuFaktura, mnuFakturorObetalda})
-        action->setEnabled(false);
 }
 
 QWidget *frmBetalning::buildBuyerPart()
@@ -252,7 +248,6 @@ QWidget *frmBetalning::buildBuyerPart()
     grid->setContentsMargins(0, 0, 0, 0);
 
     labAktionsnrText = link(part, "labAktionsnrText", "KöpareNr");
-    labAktionsnrText->setEnabled(false);
     tboxAktionsnr = new QLineEdit(part);
     tboxAktionsnr->setObjectName(QStringLiteral("tboxAktionsnr"));
     tboxAktionsnr->setAlignment(Qt::AlignRight);
@@ -260,7 +255,6 @@ QWidget *frmBetalning::buildBuyerPart()
     cmdVisaBokfördaKöp =
         button(part, "cmdVisaBokfördaKöp", "Visa kund", "Visa bokförda köp som gjorts av angiven kund");
     Picture13 = icon(part, "Picture13", QStyle::SP_MessageBoxInformation);
-    Picture13->setEnabled(false);
     checkVisaObetaldaObjekt = new QCheckBox(QStringLiteral("Summera endast obetalda objekt"), part);
     checkVisaObetaldaObjekt->setObjectName(QStringLiteral("checkVisaObetaldaObjekt"));
     checkVisaObetaldaObjekt->setChecked(true);
@@ -415,9 +409,6 @@ QGroupBox *frmBetalning::buildKassa()
     cmdStäng = button(frameKassa, "cmdStäng", "Stäng");
     v->addWidget(cmdStäng);
 
-    for (QWidget *w : std::initializer_list<QWidget *>{cmdKvitto, Picture10, Command1, Picture4, Picture9, Command6,
-                                                       Picture7, Picture11, Command9, Picture8, Picture12, Label7})
-        w->setEnabled(false);
     return frameKassa;
 }
 

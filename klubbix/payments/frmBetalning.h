@@ -16,10 +16,13 @@
 // Show() loads it when none is loaded; closing it destroys it and enables the
 // object list again.
 
+#include "platform/documents/DocumentOutput.h"
+
 #include <QDialog>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class ClickLabel;
 class FlexGrid;
@@ -61,7 +64,7 @@ public:
     // text while "Annat sätt..." is chosen.
     QString PaymentKind() const;
 
-    QLabel *labAktionsnrText = nullptr; // "KöpareNr", a link
+    ClickLabel *labAktionsnrText = nullptr; // "KöpareNr", a link
     QLineEdit *tboxAktionsnr = nullptr;
     QPushButton *cmdVisaBokfördaKöp = nullptr;
     QCheckBox *checkVisaObetaldaObjekt = nullptr;
@@ -125,6 +128,31 @@ public:
     void MSFlexGrid1_Click();
     void MSFlexGrid1_DblClick();
 
+    // Taking payment: registered with a new receipt number, the receipts
+    // printed on the printer chosen in the dialog (cmdKvitto, mnurbk) or
+    // shown (Picture10).
+    void cmdKvitto_Click();
+    void Picture10_Click();
+    // The list of all the buyer's objects, printed (Command1) or shown (Picture4).
+    void Command1_Click();
+    void Picture4_Click();
+    // The invoice, the copies chosen in the dialog (Command6) or shown (Picture7).
+    void Command6_Click();
+    void Picture7_Click();
+    // Invoices for every known buyer with unpaid objects, printed or shown.
+    void Command9_Click();
+    void Picture8_Click();
+    // Asks, then runs Command6 for every buyer with unpaid objects.
+    void mnuFakturorObetalda_Click();
+    // Information icons.
+    void Picture13_Click();
+    void Picture9_Click();
+    void Picture11_Click();
+    void Picture12_Click();
+    // The links that start the Customer program for the buyer.
+    void labAktionsnrText_Click();
+    void Label7_Click();
+
 Q_SIGNALS:
     // The desk has closed, however it was closed.
     void closed();
@@ -142,6 +170,16 @@ private:
     void setGridLayout();
     void clearBuyerBoxes();
     void mnuKarta_Click();
+    void wireKassa();
+    // The number check before a document: the buyer's whole number, or
+    // nullopt after its message (an empty box; an unknown buyer, box red).
+    std::optional<qint64> checkedBuyer(bool titled);
+    void registerPayment(bool print);
+    // One buyer document through the generated writer or the template.
+    bool buyerDocument(const QString &buyer, bool allObjects, bool invoice, const OutputRequest &output,
+                       int copies);
+    void invoicesOfAllUnpaid(bool print);
+    bool linkNumberAcceptable();
 
     std::function<void(frmVisaObjekt *)> wireObjectView_;
 };

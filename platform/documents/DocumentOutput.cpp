@@ -13,6 +13,7 @@
 #include <QLockFile>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -242,6 +243,21 @@ PrinterChoice ChoosePrinter(QWidget *parent)
 }
 
 void SetPrinterChooser(std::function<PrinterChoice()> chooser) { gChooser = std::move(chooser); }
+
+namespace {
+std::function<std::optional<QString>()> gDefaultPrinter;
+}
+
+std::optional<QString> DefaultPrinter()
+{
+    if (gDefaultPrinter)
+        return gDefaultPrinter();
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        return std::nullopt;
+    return QPrinterInfo::defaultPrinterName();
+}
+
+void SetDefaultPrinterLookup(std::function<std::optional<QString>()> lookup) { gDefaultPrinter = std::move(lookup); }
 
 // --- The current output -----------------------------------------------------------
 

@@ -50,6 +50,12 @@ PrinterChoice ChoosePrinter(QWidget *parent = nullptr);
 // Installs a scripted dialog; an empty function restores the real one.
 void SetPrinterChooser(std::function<PrinterChoice()> chooser);
 
+// The system's default printer (its queue name; empty when the print system
+// names none), or nullopt when no printer is installed at all. Tests replace
+// the lookup with SetDefaultPrinterLookup.
+std::optional<QString> DefaultPrinter();
+void SetDefaultPrinterLookup(std::function<std::optional<QString>()> lookup);
+
 enum class OutputMode { Print, Show, Save };
 
 struct OutputRequest

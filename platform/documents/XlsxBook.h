@@ -22,6 +22,7 @@ public:
     XlsxBook &operator=(const XlsxBook &) = delete;
 
     lxw_worksheet *sheet() const { return sheet_; }
+    lxw_workbook *workbook() const { return workbook_; }
     lxw_format *newFormat() const { return workbook_ ? workbook_add_format(workbook_) : nullptr; }
 
     // Cells by address ("A1") or by 0-based row and column. A null format

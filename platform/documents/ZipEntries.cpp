@@ -30,7 +30,111 @@ bool Inflate(const QByteArray &in, quint32 size, QByteArray *out)
     return result == Z_STREAM_END && s.total_out == size;
 }
 
+bool Deflate(const QByteArray &in, QByteArray *out)
+{
+    z_stream s{};
+    if (deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    out->resize(qsizetype(deflateBound(&s, uLong(in.size()))));
+    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+    s.avail_in = uInt(in.size());
+    s.next_out = reinterpret_cast<Bytef *>(out->data());
+    s.avail_out = uInt(out->size());
+    const int result = deflate(&s, Z_FINISH);
+    const uLong written = s.total_out;
+    deflateEnd(&s);
+    if (result != Z_STREAM_END)
+        return false;
+    out->resize(qsizetype(written));
+    return true;
+}
+
+void Put16(QByteArray *d, quint32 v)
+{
+    d->append(char(v & 0xff));
+    d->append(char((v >> 8) & 0xff));
+}
+void Put32(QByteArray *d, quint32 v)
+{
+    Put16(d, v & 0xffff);
+    Put16(d, v >> 16);
+}
+
 } // namespace
+
+QByteArray WriteZipEntries(const QList<QPair<QString, QByteArray>> &entries, QString *error)
+{
+    auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return QByteArray();
+    };
+    if (entries.size() > 0xffff)
+        return fail(QStringLiteral("too many entries for a zip package"));
+    // A fixed time stamp (1980-01-01 00:00): the content is what matters.
+    const quint32 dosTime = 0, dosDate = (0 << 9) | (1 << 5) | 1;
+    QByteArray zip;
+    QByteArray directory;
+    for (const auto &[name, content] : entries) {
+        const QByteArray utf8Name = name.toUtf8();
+        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(content.constData()), uInt(content.size())));
+        QByteArray packed;
+        quint16 method = 8;
+        if (!Deflate(content, &packed))
+            return fail(QStringLiteral("the zip entry %1 could not be compressed").arg(name));
+        if (packed.size() >= content.size()) {
+            packed = content;
+            method = 0;
+        }
+        if (quint64(zip.size()) + quint64(packed.size()) + 30 + quint64(utf8Name.size()) > 0xffffffffULL)
+            return fail(QStringLiteral("the zip package is too large"));
+        const quint32 offset = quint32(zip.size());
+        // Local header; bit 11: the name is UTF-8.
+        Put32(&zip, 0x04034b50);
+        Put16(&zip, 20);
+        Put16(&zip, 1 << 11);
+        Put16(&zip, method);
+        Put16(&zip, dosTime);
+        Put16(&zip, dosDate);
+        Put32(&zip, crc);
+        Put32(&zip, quint32(packed.size()));
+        Put32(&zip, quint32(content.size()));
+        Put16(&zip, quint32(utf8Name.size()));
+        Put16(&zip, 0);
+        zip += utf8Name;
+        zip += packed;
+
+        Put32(&directory, 0x02014b50);
+        Put16(&directory, 20);
+        Put16(&directory, 20);
+        Put16(&directory, 1 << 11);
+        Put16(&directory, method);
+        Put16(&directory, dosTime);
+        Put16(&directory, dosDate);
+        Put32(&directory, crc);
+        Put32(&directory, quint32(packed.size()));
+        Put32(&directory, quint32(content.size()));
+        Put16(&directory, quint32(utf8Name.size()));
+        Put16(&directory, 0); // extra
+        Put16(&directory, 0); // comment
+        Put16(&directory, 0); // disk
+        Put16(&directory, 0); // internal attributes
+        Put32(&directory, 0); // external attributes
+        Put32(&directory, offset);
+        directory += utf8Name;
+    }
+    const quint32 directoryOffset = quint32(zip.size());
+    zip += directory;
+    Put32(&zip, 0x06054b50);
+    Put16(&zip, 0);
+    Put16(&zip, 0);
+    Put16(&zip, quint32(entries.size()));
+    Put16(&zip, quint32(entries.size()));
+    Put32(&zip, quint32(directory.size()));
+    Put32(&zip, directoryOffset);
+    Put16(&zip, 0);
+    return zip;
+}
 
 bool ReadZipEntries(const QByteArray &zip, QHash<QString, QByteArray> *entries, QString *error)
 {

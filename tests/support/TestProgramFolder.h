@@ -1,8 +1,8 @@
 #pragma once
 // A program folder of a test's own: the build's SQLite extension and the
-// chosen executables linked in, the delivered database, lang.sav and our
-// catalogue of Qt's own texts copied, and stub programs that record how they
-// were started.
+// chosen executables linked in, the delivered database, lang.sav, our
+// catalogue of Qt's own texts and the workbook templates copied, and stub
+// programs that record how they were started.
 
 #include "platform/core/Cp1252.h"
 #include "platform/core/ProgramFolder.h"
@@ -34,6 +34,11 @@ public:
         QFile::copy(BuildProgramFolder() + QStringLiteral("/lang.sav"), path_ + QStringLiteral("/lang.sav"));
         QFile::copy(BuildProgramFolder() + QStringLiteral("/klubbix_qt_sv.qm"),
                     path_ + QStringLiteral("/klubbix_qt_sv.qm"));
+        // The delivered workbook templates, as the house's own copies.
+        for (const QString &name : QDir(BuildProgramFolder()).entryList({QStringLiteral("*.xlsx")}, QDir::Files)) {
+            QFile::copy(BuildProgramFolder() + u'/' + name, file(name));
+            QFile(file(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
         if (withDatabase) {
             QFile::copy(BuildProgramFolder() + QStringLiteral("/KlubbaV2.mdb"), database());
             QFile(database()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);

@@ -28,7 +28,8 @@ bool ReadCustomerAddress(qint64 kundnr, std::optional<CustomerAddress> *out, QSt
 {
     QSqlQuery query(gblConnection());
     if (!run(query,
-             "SELECT företagsnamn, förnamn, efternamn, adress, postnr, ort, telefonnr, mobilnr FROM " +
+             "SELECT företagsnamn, förnamn, efternamn, adress, postnr, ort, telefonnr, mobilnr, attension, LAND "
+             "FROM " +
                  table(Schema::kKund) + " WHERE kundnr = ?",
              {kundnr}, error))
         return false;
@@ -43,6 +44,8 @@ bool ReadCustomerAddress(qint64 kundnr, std::optional<CustomerAddress> *out, QSt
         a.ort = textOf(query.value(5));
         a.telefonnr = textOf(query.value(6));
         a.mobilnr = textOf(query.value(7));
+        a.attension = textOf(query.value(8));
+        a.land = textOf(query.value(9));
         *out = a;
     }
     return true;
@@ -115,6 +118,17 @@ bool ReadUnpaidObject(const QString &auction, double number, QList<BuyerObjectRo
     if (!run(query,
              "SELECT objektnr, beskrivning, kundnr_köp, kundnr_sälj, pris, betald, droitdesuit FROM " +
                  table(Schema::kObjekt) + " WHERE auktionsnamn = ? AND betald <> 'Ja' AND objektnr = ?",
+             {auction, number}, error))
+        return false;
+    return ReadObjectRows(query, rows, error);
+}
+
+bool ReadAuctionObject(const QString &auction, double number, QList<BuyerObjectRow> *rows, QString *error)
+{
+    QSqlQuery query(gblConnection());
+    if (!run(query,
+             "SELECT objektnr, beskrivning, kundnr_köp, kundnr_sälj, pris, betald, droitdesuit FROM " +
+                 table(Schema::kObjekt) + " WHERE auktionsnamn = ? AND objektnr = ?",
              {auction, number}, error))
         return false;
     return ReadObjectRows(query, rows, error);

@@ -26,6 +26,8 @@ struct CustomerAddress
     QString ort;
     QString telefonnr;
     QString mobilnr;
+    QString attension;
+    QString land;
 };
 
 // The customer `kundnr`, or nullopt in *out when there is none.
@@ -63,6 +65,8 @@ bool ReadBuyerObjects(const QString &auction, qint64 buyer, BuyerObjects which, 
 // The object `number` of the auction when it is not paid (`betald` other
 // than 'Ja'): one row or none.
 bool ReadUnpaidObject(const QString &auction, double number, QList<BuyerObjectRow> *rows, QString *error);
+// The object `number` of the auction, paid or not: one row or none.
+bool ReadAuctionObject(const QString &auction, double number, QList<BuyerObjectRow> *rows, QString *error);
 
 // The fourteen lines of a customer card, in the order of the card: attension,
 // företagsnamn, förnamn, efternamn, adress, postnr, ort, personnr, telefonnr,

@@ -133,11 +133,11 @@ private slots:
         QVERIFY(view->bSparat);
         QVERIFY(!view->Command1->isEnabled());
         QCOMPARE(view->LoadedObjectNumber(), std::optional<double>(12.1));
-        // The receipts are not part of the view yet: present and disabled.
+        // The receipt commands are there and usable.
         for (QPushButton *receipt : {view->Command2, view->CmdPrintKvittoSmallStandardPrinter, view->Command10})
-            QVERIFY(!receipt->isEnabled());
-        QVERIFY(!view->mnuKvittoTillSkrivare->isEnabled());
-        QVERIFY(!view->mnuKvittoTillExcel->isEnabled());
+            QVERIFY(receipt->isEnabled());
+        QVERIFY(view->mnuKvittoTillSkrivare->isEnabled());
+        QVERIFY(view->mnuKvittoTillExcel->isEnabled());
         QVERIFY(messages.shown.isEmpty());
 
         // An edit marks it unsaved; an ordinary object hides the warning.

@@ -1,0 +1,306 @@
+#include "documents/TemplateDocuments.h"
+
+#include "platform/documents/XlsxReader.h"
+#include "platform/documents/XlsxTemplate.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/data/modHelpFunktions.h"
+#include "shared/data/stores/ReceiptStore.h"
+
+#include <QApplication>
+
+namespace {
+
+// The invoice template's object rows: 13 to 26, then one inserted row after
+// every further object.
+constexpr int kFirstObjectRow = 13;
+constexpr int kLastTemplateObjectRow = 26;
+// The cash receipt's object row.
+constexpr int kCashObjectRow = 14;
+
+void ShowFailure(const QString &message)
+{
+    QApplication::restoreOverrideCursor();
+    MsgBox(message, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+}
+
+std::optional<XlsxTemplate> OpenTemplate(const QString &path, QString *error)
+{
+    return XlsxTemplate::ReadFile(path, error);
+}
+
+std::optional<Document> Finish(const XlsxTemplate &sheet, const QString &name, QString *error)
+{
+    Document document;
+    document.xlsx = sheet.finish(error);
+    if (document.xlsx.isEmpty())
+        return std::nullopt;
+    document.name = name;
+    return document;
+}
+
+} // namespace
+
+QString TemplatePath(const QString &folder, const char *name) { return folder + u'/' + QString::fromUtf8(name); }
+
+QString TemplateFailure(const QString &reason, const QString &templatePath)
+{
+    return reason + QStringLiteral(". Path= ") + templatePath;
+}
+
+// --- The buyer document --------------------------------------------------------
+
+std::optional<Document> BuildTemplateBuyerDocument(const BuyerDocumentData &data, const QString &templatePath,
+                                                   QString *error)
+{
+    std::optional<XlsxTemplate> sheet = OpenTemplate(templatePath, error);
+    if (!sheet)
+        return std::nullopt;
+    const QString customer = data.customer ? QString::number(*data.customer) : QString();
+    // No number on an invoice of all objects; lists carry their 0.
+    const bool invoiceOfAll = data.allObjects && data.kind == BuyerDocumentKind::Invoice;
+    sheet->setText(QStringLiteral("D10"),
+                   invoiceOfAll ? QString() : QStringLiteral("Nr.") + QString::number(data.receiptNumber));
+    sheet->setText(QStringLiteral("E10"), QStringLiteral("Kunden Nr.") + customer);
+    if (data.buyerFound) {
+        const CustomerAddress &b = data.buyer;
+        sheet->setText(QStringLiteral("A3"), b.attension);
+        sheet->setText(QStringLiteral("A4"), b.förnamn + u' ' + b.efternamn);
+        sheet->setText(QStringLiteral("A5"), b.företagsnamn);
+        sheet->setText(QStringLiteral("A6"), b.adress);
+        sheet->setText(QStringLiteral("A7"), b.postnr + u' ' + b.ort);
+        sheet->setText(QStringLiteral("A8"), b.land);
+    }
+    sheet->setDate(QStringLiteral("F4"), data.now.date());
+
+    int row = kFirstObjectRow;
+    for (const BuyerObjectRow &object : data.objects) {
+        const DocumentLine line = DocumentLineFor(object.pris, object.droitdesuit, data.fees, data.dds);
+        sheet->setNumber(CellAddress(1, row), object.objektnr);
+        sheet->setText(CellAddress(2, row), object.beskrivning);
+        sheet->setNumber(CellAddress(6, row), double(line.price));
+        ++row;
+        if (row > kLastTemplateObjectRow && !sheet->insertRows(row, 1, error))
+            return std::nullopt;
+    }
+    QString name = data.kind == BuyerDocumentKind::Invoice ? Translate(QStringLiteral("FAKTURA"))
+                   : data.kind == BuyerDocumentKind::List  ? Translate(QStringLiteral("FÖRTECKNING"))
+                                                           : Translate(QStringLiteral("KVITTO")) + u' ' +
+                                                                 QString::number(data.receiptNumber);
+    if (data.customer)
+        name += u' ' + Translate(QStringLiteral("kund")) + u' ' + customer;
+    return Finish(*sheet, name, error);
+}
+
+bool WriteBuyerDocumentFromTemplate(const QString &customerNumber, const QString &objectNumber,
+                                    qint64 receiptNumber, bool allObjects, bool invoice,
+                                    const QString &templateFolder, const OutputRequest &output, int copies)
+{
+    const QString path = TemplatePath(templateFolder, kInvoiceTemplate);
+    QString error;
+    BuyerDocumentData data;
+    std::optional<Document> document;
+    if (SelectBuyerDocument(customerNumber, objectNumber, receiptNumber, allObjects, invoice, &data, &error,
+                            /*requireKnownBuyer=*/false))
+        document = BuildTemplateBuyerDocument(data, path, &error);
+    if (!document ||
+        !OutputDocument(*document, output, copies,
+                        [&data](int outgoing, QString *e) { return WriteBuyerDocumentRows(data, outgoing, e); },
+                        &error)) {
+        ShowFailure(TemplateFailure(error, path));
+        return false;
+    }
+    return true;
+}
+
+// --- The cash receipt ------------------------------------------------------------
+
+bool SelectCashReceipt(const QString &objectNumber, qint64 receiptNumber, CashReceiptData *data, QString *error)
+{
+    CashReceiptData d;
+    d.receiptNumber = receiptNumber;
+    d.auction = gblCurrentAuction;
+    d.vatPercentText = gblVatPercent;
+    d.buyerFeeText = gblBuyerFeePercent;
+    d.hammerFeeText = gblHammerFee;
+    d.fees = ParseAuctionFees(gblVatFree == 1, gblVatPercent, gblBuyerFeePercent, gblHammerFee);
+    d.dds = CurrentDdsSettings();
+    d.now = QDateTime::currentDateTime();
+    if (!d.fees.isValid()) {
+        *error = Translate(QStringLiteral("Auktionens avgifter eller moms är inget tal."));
+        return false;
+    }
+    const std::optional<double> number = ParseObjectNumber(objectNumber);
+    if (!number) {
+        *error = Translate(QStringLiteral("Felaktigt objektnr angivet!"));
+        return false;
+    }
+    if (!ReadAuctionObject(d.auction, *number, &d.objects, error))
+        return false;
+    for (const BuyerObjectRow &object : d.objects) {
+        if (!DocumentLineFor(object.pris, object.droitdesuit, d.fees, d.dds).valid) {
+            *error = Translate(QStringLiteral("Priset är inget tal för objekt")) + u' ' +
+                     ObjectNumberText(object.objektnr) + QStringLiteral(": ") + object.pris;
+            return false;
+        }
+    }
+    *data = d;
+    return true;
+}
+
+std::optional<Document> BuildCashReceipt(const CashReceiptData &data, const QString &templatePath, QString *error)
+{
+    std::optional<XlsxTemplate> sheet = OpenTemplate(templatePath, error);
+    if (!sheet)
+        return std::nullopt;
+    const bool vatFree = data.fees.vatFree;
+    sheet->setText(QStringLiteral("H1"), Translate(QStringLiteral("Datum")) + u' ' +
+                                             data.now.toString(QStringLiteral("yyyy-MM-dd")));
+    sheet->setText(QStringLiteral("H2"),
+                   Translate(QStringLiteral("Kvitto nr:")) + u' ' + QString::number(data.receiptNumber));
+    sheet->setText(QStringLiteral("C13"), vatFree ? Translate(QStringLiteral("Klubbat belopp"))
+                                                  : Translate(QStringLiteral("Klubbat belopp exkl. moms")));
+    sheet->setText(QStringLiteral("E13"), Translate(QStringLiteral("Köpare avgift")) + u' ' + data.buyerFeeText +
+                                              u' ' + Translate(QStringLiteral("% inkl.moms")));
+    sheet->setText(QStringLiteral("F13"), Translate(QStringLiteral("Slagavgift")) + u' ' + data.hammerFeeText +
+                                              u' ' + Translate(QStringLiteral("inkl.moms")));
+    sheet->setText(QStringLiteral("G13"),
+                   vatFree ? Translate(QStringLiteral("Varav moms")) + u' ' + data.vatPercentText + QStringLiteral(" %")
+                           : Translate(QStringLiteral("Moms")) + u' ' + data.vatPercentText + QStringLiteral(" % ") +
+                                 Translate(QStringLiteral("tillkommer")));
+
+    const QString sum = vatFree ? QStringLiteral("SUM(C%1:F%1)") : QStringLiteral("SUM(C%1:G%1)");
+    int row = kCashObjectRow;
+    double firstTotal = 0;
+    for (const BuyerObjectRow &object : data.objects) {
+        // The royalty settings' notices, as often as they are asked.
+        GetDdsThreshold();
+        const DocumentLine line = DocumentLineFor(object.pris, object.droitdesuit, data.fees, data.dds);
+        if (line.royaltyApplies)
+            GetDdsRate();
+        sheet->setNumber(CellAddress(1, row), object.objektnr);
+        sheet->setText(CellAddress(2, row), object.beskrivning);
+        sheet->setNumber(CellAddress(3, row), double(line.price));
+        if (line.royaltyApplies)
+            sheet->setNumber(CellAddress(4, row), line.royalty.toDouble());
+        sheet->setNumber(CellAddress(5, row), line.buyerFee.toDouble());
+        sheet->setNumber(CellAddress(6, row), double(line.hammerFee));
+        sheet->setNumber(CellAddress(7, row), line.vat.toDouble());
+        sheet->setFormula(CellAddress(8, row), sum.arg(row), line.total.toDouble());
+        if (row == kCashObjectRow)
+            firstTotal = line.total.toDouble();
+        ++row;
+    }
+    // Row 14's total stands there whether an object was found or not.
+    sheet->setFormula(CellAddress(8, kCashObjectRow), sum.arg(kCashObjectRow), firstTotal);
+
+    const SettingsRecord &s = gblSettings;
+    sheet->setText(QStringLiteral("A28"), s.ReceiptText1.trimmed());
+    const QString more[] = {s.ReceiptText2, s.ReceiptText3, s.ReceiptText4, s.ReceiptText5,
+                            s.ReceiptText6, s.ReceiptText7, s.ReceiptText8, s.ReceiptText9};
+    for (int i = 0; i < 8; ++i)
+        sheet->setText(CellAddress(1, 30 + i), more[i].trimmed());
+    sheet->setText(QStringLiteral("A2"), s.CompanyAddress.trimmed());
+    sheet->setText(QStringLiteral("A3"), s.CompanyPostalCode.trimmed());
+    sheet->setText(QStringLiteral("A4"), s.CompanyTown.trimmed());
+    sheet->setText(QStringLiteral("A5"), Translate(QStringLiteral("Fax:")) + u' ' + s.CompanyFax.trimmed());
+    sheet->setText(QStringLiteral("A6"), Translate(QStringLiteral("Tfn:")) + QStringLiteral("  ") +
+                                             s.CompanyPhone.trimmed());
+    return Finish(*sheet, Translate(QStringLiteral("KVITTO")) + u' ' + QString::number(data.receiptNumber), error);
+}
+
+bool WriteCashReceiptRows(const CashReceiptData &data, int copies, QString *error)
+{
+    for (int copy = 0; copy < copies; ++copy) {
+        for (const BuyerObjectRow &object : data.objects) {
+            ReceiptLine line;
+            line.kvittonr = data.receiptNumber;
+            line.auktionsnamn = data.auction;
+            line.kundnrKöp = QStringLiteral("0");
+            line.kundnrSälj = object.kundnrSälj;
+            line.txt = Translate(QStringLiteral("Pris:")) + u' ' + object.pris + QStringLiteral(".  ") +
+                       object.beskrivning;
+            if (!InsertReceiptLine(line, data.now, error))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool WriteCashReceipt(const QString &templatePath, const QString &objectNumber, qint64 receiptNumber,
+                      const OutputRequest &output, int copies)
+{
+    QString error;
+    CashReceiptData data;
+    std::optional<Document> document;
+    if (SelectCashReceipt(objectNumber, receiptNumber, &data, &error))
+        document = BuildCashReceipt(data, templatePath, &error);
+    if (!document ||
+        !OutputDocument(*document, output, copies,
+                        [&data](int outgoing, QString *e) { return WriteCashReceiptRows(data, outgoing, e); },
+                        &error)) {
+        ShowFailure(TemplateFailure(error, templatePath));
+        return false;
+    }
+    return true;
+}
+
+// --- The small receipt and the customer-number sheet ------------------------------
+
+std::optional<Document> BuildSmallReceipt(const QString &templateFolder, const SmallReceiptAmounts &amounts,
+                                          QString *error)
+{
+    std::optional<XlsxTemplate> sheet = OpenTemplate(TemplatePath(templateFolder, kSmallReceiptTemplate), error);
+    if (!sheet)
+        return std::nullopt;
+    const char *const captions[] = {"Inropat gods", "Provision", "Moms", "Slagavgift", "Droit de suite", "Betalat"};
+    const int rows[] = {4, 5, 6, 7, 8, 10};
+    const QString values[] = {amounts.price,     amounts.buyerFee, amounts.vat,
+                              amounts.hammerFee, amounts.royalty,  amounts.total};
+    for (int i = 0; i < 6; ++i)
+        sheet->setText(CellAddress(2, rows[i]), Translate(QString::fromUtf8(captions[i])));
+    for (int i = 0; i < 6; ++i)
+        sheet->setText(CellAddress(3, rows[i]), values[i]);
+    sheet->setDate(QStringLiteral("B12"), QDate::currentDate());
+    const SettingsRecord &s = gblSettings;
+    sheet->setText(QStringLiteral("B15"), s.CompanyAddress.trimmed());
+    sheet->setText(QStringLiteral("B16"), s.CompanyPostalCode.trimmed() + u' ' + s.CompanyTown.trimmed());
+    sheet->setText(QStringLiteral("B17"), s.CompanyPhone.trimmed());
+    return Finish(*sheet, Translate(QStringLiteral("Kvitto")), error);
+}
+
+bool WriteSmallReceipt(const QString &templateFolder, const SmallReceiptAmounts &amounts, const OutputRequest &output)
+{
+    QString error;
+    const std::optional<Document> document = BuildSmallReceipt(templateFolder, amounts, &error);
+    if (!document || !OutputDocument(*document, output, 1, {}, &error)) {
+        ShowFailure(TemplateFailure(error, TemplatePath(templateFolder, kSmallReceiptTemplate)));
+        return false;
+    }
+    return true;
+}
+
+std::optional<Document> BuildCustomerNumberSheet(const QString &templateFolder, const QString &customerNumber,
+                                                 QString *error)
+{
+    std::optional<XlsxTemplate> sheet = OpenTemplate(TemplatePath(templateFolder, kCustomerNumberTemplate), error);
+    if (!sheet)
+        return std::nullopt;
+    sheet->setText(QStringLiteral("A1"), customerNumber);
+    return Finish(*sheet, Translate(QStringLiteral("Kundnr")) + u' ' + customerNumber.trimmed(), error);
+}
+
+bool WriteCustomerNumberSheet(const QString &templateFolder, const QString &customerNumber,
+                              const OutputRequest &output)
+{
+    QString error;
+    const std::optional<Document> document = BuildCustomerNumberSheet(templateFolder, customerNumber, &error);
+    if (!document || !OutputDocument(*document, output, 1, {}, &error)) {
+        ShowFailure(TemplateFailure(error, TemplatePath(templateFolder, kCustomerNumberTemplate)));
+        return false;
+    }
+    return true;
+}

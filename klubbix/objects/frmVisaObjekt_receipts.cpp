@@ -1,0 +1,120 @@
+// The object view's receipts for a buyer without a customer number: the
+// small receipt of the amounts shown, and the numbered cash receipt with
+// its payment.
+
+#include "klubbix/objects/frmVisaObjekt.h"
+
+#include "documents/TemplateDocuments.h"
+#include "klubbix/payments/PaymentRegistration.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/documents/DocumentOutput.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/ui/WaitCursor.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace klubbix {
+
+void frmVisaObjekt::smallReceipt(const QString &printer, const QString &pdfFile)
+{
+    OutputRequest output;
+    output.mode = OutputMode::Print;
+    output.printer.printer = printer;
+    output.printer.pdfFile = pdfFile;
+    const SmallReceiptAmounts amounts{tboxPrisIKr->text(),    tboxKöpareAvg->text(),   tboxMoms->text(),
+                                      tboxSlagAvgift->text(), tboxDroitDeSuit->text(), tboxPrisInkMoms->text()};
+    WriteSmallReceipt(ProgramFolder(), amounts, output);
+}
+
+void frmVisaObjekt::CmdPrintKvittoSmallStandardPrinter_Click()
+{
+    if (!tboxAuktionsnr->text().isEmpty())
+        return;
+    const std::optional<QString> printer = DefaultPrinter();
+    if (!printer) {
+        MsgBox(Translate(QStringLiteral("Det finns ingen skrivare installerad. Utskriften kan inte göras.")),
+               QMessageBox::Information);
+        return;
+    }
+    smallReceipt(*printer, QString());
+}
+
+void frmVisaObjekt::Command10_Click()
+{
+    if (!tboxAuktionsnr->text().isEmpty())
+        return;
+    const PrinterChoice choice = ChoosePrinter(this);
+    if (choice.cancelled)
+        return;
+    smallReceipt(choice.printer, choice.pdfFile);
+}
+
+void frmVisaObjekt::Command2_Click() { cashReceipt(true); }
+void frmVisaObjekt::mnuKvittoTillSkrivare_Click() { Command2_Click(); }
+void frmVisaObjekt::mnuKvittoTillExcel_Click() { cashReceipt(false); }
+
+void frmVisaObjekt::cashReceipt(bool print)
+{
+    std::optional<WaitCursor> wait(std::in_place);
+    auto tell = [&wait](const QString &text) {
+        wait.reset();
+        MsgBox(text, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+    };
+    if (!tboxAuktionsnr->text().isEmpty()) {
+        wait.reset();
+        MsgBox(Translate(QStringLiteral("Det går bara skriva ut kontant kvitto här. Dvs, objektet kan inte vara "
+                                        "knytet till en köpare.")),
+               QMessageBox::Information);
+        return;
+    }
+    const std::optional<int> copies = ReceiptCopiesSetting(gblSettings.ReceiptCopies);
+    if (!copies) {
+        tell(Translate(QStringLiteral("Antal kvitton i inställningarna är inget tal:")) + u' ' +
+             gblSettings.ReceiptCopies.trimmed());
+        return;
+    }
+    CashSaleRequest request;
+    request.copies = *copies;
+    request.bookIncome = print;
+    request.templateFolder = ProgramFolder();
+    request.output.mode = print ? OutputMode::Print : OutputMode::Show;
+    // The dialog comes first: a cancel changes nothing.
+    if (print) {
+        wait.reset();
+        request.output.printer = ChoosePrinter(this);
+        if (request.output.printer.cancelled)
+            return;
+        wait.emplace();
+    }
+    // The receipt is built from the stored object, so the object is saved
+    // as paid first; a refused save stops here.
+    optJa->setChecked(true);
+    wait.reset();
+    if (!Command1_Click())
+        return;
+    const std::optional<double> number = LoadedObjectNumber();
+    if (!number)
+        return;
+    wait.emplace();
+    request.objectNumber = *number;
+    request.price = tboxPrisIKr->text();
+    request.hammerFee = tboxSlagAvgift->text();
+    request.buyerFee = tboxKöpareAvg->text();
+    request.vat = tboxMoms->text();
+    request.royalty = tboxDroitDeSuit->text();
+    request.total = tboxPrisInkMoms->text();
+    const PaymentOutcome outcome = RegisterCashSale(request);
+    if (!outcome.message.isEmpty()) {
+        tell(outcome.message);
+        return;
+    }
+    wait.reset();
+    // The next object only once the receipts went out.
+    if (print)
+        mnuNästaObjekt_Click();
+}
+
+} // namespace klubbix

@@ -1,0 +1,193 @@
+#include "klubbix/payments/PaymentRegistration.h"
+
+#include "documents/BuyerDocument.h"
+#include "documents/TemplateDocuments.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/Money.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/data/modHelpFunktions.h"
+#include "platform/core/Numbers.h"
+#include "shared/core/ObjectNumbers.h"
+#include "shared/data/stores/RegistrationStore.h"
+
+namespace klubbix {
+
+namespace {
+
+// The registration's transaction takes the write lock at its start.
+using RegistrationTransaction = WriteLockTransaction;
+
+QString notPrintedMessage(qint64 number, const QString &reason)
+{
+    return Translate(QStringLiteral("Betalningen är registrerad med kvittonummer")) + u' ' + QString::number(number) +
+           QStringLiteral(". ") + Translate(QStringLiteral("Kvittot kunde inte skrivas ut:")) + u' ' + reason;
+}
+
+// Prepares the document once and delivers it: `copies` times when printed,
+// once when shown. False with the reason.
+bool sendOut(const Document &document, const OutputRequest &output, int copies, QString *error)
+{
+    DocumentOutput &out = CurrentDocumentOutput();
+    const std::optional<PreparedDocument> prepared = out.prepare(document, output, error);
+    if (!prepared)
+        return false;
+    const int deliveries = output.mode == OutputMode::Print ? copies : 1;
+    for (int copy = 0; copy < deliveries; ++copy)
+        if (!out.deliver(*prepared, error))
+            return false;
+    return true;
+}
+
+// The whole kronor of a box ("61,7" gives 61, "1 250" gives 1250).
+std::optional<qint64> wholeKronor(const QString &box)
+{
+    QString text = box;
+    text.remove(u' ');
+    if (text.trimmed().isEmpty())
+        return 0;
+    const std::optional<double> value = ParseSwedishNumber(text);
+    if (!value)
+        return std::nullopt;
+    return qint64(VbInt(*value));
+}
+
+} // namespace
+
+std::optional<int> ReceiptCopiesSetting(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 1;
+    bool ok = false;
+    const int copies = trimmed.toInt(&ok);
+    if (!ok || copies < 0)
+        return std::nullopt;
+    return copies;
+}
+
+PaymentOutcome RegisterPayment(const PaymentRequest &request)
+{
+    PaymentOutcome outcome;
+    const QString buyer = QString::number(request.buyer);
+    BuyerDocumentData data;
+    {
+        RegistrationTransaction transaction;
+        auto fail = [&](const QString &reason) {
+            transaction.rollback();
+            outcome.message = reason.isEmpty() ? transaction.lastError().text() : reason;
+            return outcome;
+        };
+        if (!transaction.isActive())
+            return fail(transaction.lastError().text());
+
+        QString error;
+        if (!SelectBuyerDocument(buyer, QString(), 0, false, false, &data, &error))
+            return fail(error);
+        // What the desk's summary lists as unpaid is what is paid for.
+        data.objects.removeIf([](const BuyerObjectRow &o) { return o.betald != u"Nej"; });
+        QList<BoughtObject> bought;
+        QList<double> numbers;
+        for (const BuyerObjectRow &o : std::as_const(data.objects)) {
+            bought.append({o.pris, o.droitdesuit});
+            numbers.append(o.objektnr);
+        }
+        const AuctionFees fees = CurrentAuctionFees();
+        if (!fees.isValid())
+            return fail(Translate(QStringLiteral("Auktionens avgifter eller moms är inget tal.")));
+        const BuyerTotals totals = BuyerTotalsAtDesk(bought, fees, CurrentDdsSettings());
+        if (!totals.valid)
+            return fail(Translate(QStringLiteral("Summan blev för stor.")));
+
+        if (!NextReceiptNumber(&data.receiptNumber, &error))
+            return fail(error);
+        if (!WriteBuyerDocumentRows(data, std::max(request.copies, 0), &error))
+            return fail(error);
+        if (!InsertIncome(data.auction, buyer, QString::number(totals.priceSum), QString::number(totals.hammerFees),
+                          QString::number(totals.buyerFee), QString::number(totals.vat),
+                          QString::number(totals.royalty.floor()), QString::number(totals.total), request.kind,
+                          Translate(QStringLiteral("Inbetalning av kundnr:")) + buyer, &error))
+            return fail(error);
+        if (!MarkObjectsPaid(data.auction, numbers, data.now, &error))
+            return fail(error);
+        if (!transaction.commit())
+            return fail(QString());
+    }
+    outcome.registered = true;
+    outcome.receiptNumber = data.receiptNumber;
+    if (request.copies <= 0)
+        return outcome;
+
+    // The receipt, after the commit: a failure here leaves the payment.
+    QString error;
+    const QString templatePath = TemplatePath(request.templateFolder, kInvoiceTemplate);
+    std::optional<Document> document;
+    if (request.useTemplate) {
+        data.buyerFound = true;
+        document = BuildTemplateBuyerDocument(data, templatePath, &error);
+        if (!document)
+            error = TemplateFailure(error, templatePath);
+    } else {
+        document = BuildBuyerWorkbook(data, &error);
+    }
+    if (!document || !sendOut(*document, request.output, request.copies, &error))
+        outcome.message = notPrintedMessage(data.receiptNumber, error);
+    return outcome;
+}
+
+PaymentOutcome RegisterCashSale(const CashSaleRequest &request)
+{
+    PaymentOutcome outcome;
+    CashReceiptData data;
+    {
+        RegistrationTransaction transaction;
+        auto fail = [&](const QString &reason) {
+            transaction.rollback();
+            outcome.message = reason.isEmpty() ? transaction.lastError().text() : reason;
+            return outcome;
+        };
+        if (!transaction.isActive())
+            return fail(transaction.lastError().text());
+        QString error;
+        if (!SelectCashReceipt(ObjectNumberText(request.objectNumber), 0, &data, &error))
+            return fail(error);
+        if (!NextReceiptNumber(&data.receiptNumber, &error))
+            return fail(error);
+        if (!WriteCashReceiptRows(data, std::max(request.copies, 0), &error))
+            return fail(error);
+        if (request.bookIncome) {
+            const QString *boxes[] = {&request.price, &request.hammerFee, &request.buyerFee,
+                                      &request.vat,   &request.royalty,   &request.total};
+            QStringList whole;
+            for (const QString *box : boxes) {
+                const std::optional<qint64> kronor = wholeKronor(*box);
+                if (!kronor)
+                    return fail(Translate(QStringLiteral("Beloppet är inget tal:")) + u' ' + *box);
+                whole << QString::number(*kronor);
+            }
+            if (!InsertIncome(data.auction, QString(), whole[0], whole[1], whole[2], whole[3], whole[4], whole[5],
+                              QStringLiteral("Kontant"),
+                              Translate(QStringLiteral("Betalning av objekt:")) +
+                                  ObjectNumberText(request.objectNumber),
+                              &error))
+                return fail(error);
+        }
+        if (!transaction.commit())
+            return fail(QString());
+    }
+    outcome.registered = true;
+    outcome.receiptNumber = data.receiptNumber;
+    if (request.copies <= 0)
+        return outcome;
+    QString error;
+    const QString templatePath = TemplatePath(request.templateFolder, kCashReceiptTemplate);
+    const std::optional<Document> document = BuildCashReceipt(data, templatePath, &error);
+    if (!document)
+        error = TemplateFailure(error, templatePath);
+    if (!document || !sendOut(*document, request.output, request.copies, &error))
+        outcome.message = notPrintedMessage(data.receiptNumber, error);
+    return outcome;
+}
+
+} // namespace klubbix

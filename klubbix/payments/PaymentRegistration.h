@@ -1,0 +1,64 @@
+#pragma once
+// Taking payment from a buyer at the desk, without a window:
+//   1. one write transaction: the buyer's unpaid objects and their amounts,
+//      a new receipt number, the `kvitto` rows of every copy, the payment
+//      row, the paid marks on exactly those objects; committed or nothing;
+//   2. after the commit, the receipt built from what the transaction read,
+//      converted once and printed `copies` times (or shown). A receipt that
+//      does not go out never undoes the payment: the outcome says so.
+// The write lock is held in step 1 only, never while an office converts.
+
+#include "platform/documents/DocumentOutput.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace klubbix {
+
+// The number of receipts the settings ask for (`ReceiptCopies`): a blank
+// text counts as 1; nullopt when the text is no whole number.
+std::optional<int> ReceiptCopiesSetting(const QString &text);
+
+struct PaymentRequest
+{
+    qint64 buyer = 0;
+    QString kind;             // "Kontant", ..., or the free kind
+    int copies = 1;           // receipts; 0 registers without one
+    bool useTemplate = false; // the house's invoice template instead of the generated receipt
+    QString templateFolder;
+    OutputRequest output;     // Print (on the chosen printer) or Show
+};
+
+struct PaymentOutcome
+{
+    bool registered = false;
+    qint64 receiptNumber = 0;
+    // Not registered: why (nothing was written). Registered: empty, or the
+    // message that the receipt did not go out, naming the receipt number.
+    QString message;
+};
+
+PaymentOutcome RegisterPayment(const PaymentRequest &request);
+
+// A cash sale in the object view, after the object was saved as paid: one
+// write transaction with a new receipt number, the cash receipt's `kvitto`
+// rows of every copy and, when `bookIncome`, the income row (whole amounts
+// of the view's boxes, the royalty by its whole part, no buyer, "Kontant");
+// then the cash receipt from the house's template, converted once and
+// printed `copies` times or shown.
+struct CashSaleRequest
+{
+    double objectNumber = 0;
+    int copies = 1;
+    bool bookIncome = true;
+    QString templateFolder;
+    OutputRequest output;
+    // The view's boxes as shown.
+    QString price, hammerFee, buyerFee, vat, royalty, total;
+};
+
+PaymentOutcome RegisterCashSale(const CashSaleRequest &request);
+
+} // namespace klubbix

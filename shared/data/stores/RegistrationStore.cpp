@@ -1,0 +1,124 @@
+#include "shared/data/stores/RegistrationStore.h"
+
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+QString errorText(const QSqlError &error)
+{
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
+}
+
+QString table(const char *name) { return u'"' + QString::fromUtf8(name) + u'"'; }
+
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
+{
+    if (ExecBound(query, sql, values))
+        return true;
+    if (error)
+        *error = errorText(query.lastError());
+    return false;
+}
+
+} // namespace
+
+WriteLockTransaction::WriteLockTransaction() : WriteLockTransaction(gblConnection()) {}
+
+WriteLockTransaction::WriteLockTransaction(QSqlDatabase db) : db_(std::move(db))
+{
+    if (!db_.isValid() || !db_.isOpen()) {
+        error_ = QSqlError(QStringLiteral("No database connection"), QString(), QSqlError::ConnectionError);
+        return;
+    }
+    active_ = run(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+WriteLockTransaction::~WriteLockTransaction() { rollback(); }
+
+bool WriteLockTransaction::run(const QString &statement)
+{
+    QSqlQuery query(db_);
+    if (query.exec(statement))
+        return true;
+    if (!error_.isValid())
+        error_ = query.lastError();
+    return false;
+}
+
+bool WriteLockTransaction::commit()
+{
+    if (!active_)
+        return false;
+    if (run(QStringLiteral("COMMIT"))) {
+        active_ = false;
+        return true;
+    }
+    rollback();
+    return false;
+}
+
+void WriteLockTransaction::rollback()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    QSqlQuery query(db_);
+    query.exec(QStringLiteral("ROLLBACK"));
+}
+
+bool NextReceiptNumber(qint64 *number, QString *error)
+{
+    QSqlQuery query(gblConnection());
+    if (!run(query, "SELECT max(kvittonr) FROM " + table(Schema::kKvitto), {}, error))
+        return false;
+    if (!query.next()) {
+        if (error)
+            *error = errorText(query.lastError());
+        return false;
+    }
+    const QVariant greatest = query.value(0);
+    *number = greatest.isNull() ? 1 : greatest.toLongLong() + 1;
+    return true;
+}
+
+bool MarkObjectsPaid(const QString &auction, const QList<double> &numbers, const QDateTime &now, QString *error)
+{
+    const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QSqlQuery query(gblConnection());
+    for (double number : numbers)
+        if (!run(query,
+                 "UPDATE " + table(Schema::kObjekt) +
+                     " SET betald = 'Ja', betald_datum = ? WHERE auktionsnamn = ? AND objektnr = ?",
+                 {stamp, auction, number}, error))
+            return false;
+    return true;
+}
+
+bool ReadUnpaidBuyers(const QString &auction, bool knownOnly, QStringList *buyers, QString *error)
+{
+    QSqlQuery query(gblConnection());
+    const QString sql =
+        knownOnly
+            ? "SELECT DISTINCT CAST(o.kundnr_köp AS INTEGER) AS k, o.kundnr_köp FROM " + table(Schema::kObjekt) +
+                  " o JOIN " + table(Schema::kKund) +
+                  " c ON c.kundnr = CAST(o.kundnr_köp AS INTEGER) WHERE o.betald = 'Nej' AND o.kundnr_köp <> '' "
+                  "AND o.auktionsnamn = ? ORDER BY k"
+            : "SELECT DISTINCT CAST(kundnr_köp AS INTEGER) AS k, CAST(kundnr_köp AS INTEGER) FROM " +
+                  table(Schema::kObjekt) +
+                  " WHERE kundnr_köp <> '' AND betald = 'Nej' AND auktionsnamn = ? ORDER BY k";
+    if (!run(query, sql, {auction}, error))
+        return false;
+    buyers->clear();
+    while (query.next())
+        *buyers << query.value(1).toString();
+    if (query.lastError().isValid()) {
+        if (error)
+            *error = errorText(query.lastError());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,417 @@
+// The documents filled into the delivered templates, on a real database and
+// read back with the .xlsx reader: the buyer document (cells, row insertion,
+// an unknown buyer), the cash receipt (cells and amounts), the small receipt,
+// the customer-number sheet, failures that write nothing, the templates left
+// as they were, and the invoice converted by real LibreOffice.
+
+#include "documents/TemplateDocuments.h"
+#include "platform/documents/DocumentOutput.h"
+#include "platform/documents/XlsxReader.h"
+
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/TestProgramFolder.h"
+#include "tests/support/WidgetTestSupport.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kAuction = QStringLiteral("Vårauktion");
+const QString kDds = QStringLiteral("Droit De Suite");
+
+void insertCustomer(qint64 number)
+{
+    ExecOrFail("INSERT INTO kund (kundnr, attension, förnamn, efternamn, företagsnamn, adress, postnr, ort, LAND) "
+               "VALUES (?, 'Att: Inköp', 'Anna', 'Berg', 'Berg AB', 'Storgatan 1', '123 45', 'Lund', 'Sverige')",
+               {number});
+}
+
+void insertObject(double number, const QString &buyer, const QString &price, const QString &paid = "Nej",
+                  const QString &dds = "0", const QString &description = "Vas")
+{
+    ExecOrFail("INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, kundnr_köp, kundnr_sälj, pris, betald, "
+               "droitdesuit) VALUES (?, ?, ?, ?, '100', ?, ?, ?)",
+               {kAuction, number, description, buyer, price, paid, dds});
+}
+
+OutputRequest print()
+{
+    OutputRequest r;
+    r.mode = OutputMode::Print;
+    r.printer.printer = QStringLiteral("Kassan");
+    return r;
+}
+
+XlsxSheet sheetOf(const QByteArray &bytes)
+{
+    QString error;
+    const std::optional<XlsxSheet> sheet = ReadXlsxSheet(bytes, 0, &error);
+    if (!sheet)
+        qFatal("unreadable workbook: %s", qPrintable(error));
+    return *sheet;
+}
+
+QByteArray checksum(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+double serialOf(const QDate &date) { return double(QDate(1899, 12, 30).daysTo(date)); }
+
+QString pdfText(const QString &pdf)
+{
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+} // namespace
+
+class TemplateDocumentsTest : public QObject
+{
+    Q_OBJECT
+
+    TestEnvironment *env = nullptr;
+    TestProgramFolder *folder = nullptr;
+    QList<ShownMessage> shown;
+    RecordingOutput output;
+
+    QString templates() const { return folder->path(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = new TestEnvironment;
+        QVERIFY(OpenTranslatedDatabase(*env));
+        folder = new TestProgramFolder(env->root(), false);
+        QVERIFY(QFile::exists(folder->file(kInvoiceTemplate)));
+        shown.clear();
+        RecordMessages(shown);
+        output = RecordingOutput();
+        SetDocumentOutput(&output);
+        gblCurrentAuction = kAuction;
+        gblVatPercent = "25";
+        gblBuyerFeePercent = "25";
+        gblHammerFee = "50";
+        gblVatFree = 0;
+        gblSettings.DdsPercent = 5;
+        gblSettings.DdsThreshold = 2000;
+        gblSettings.CompanyAddress = "Auktionsvägen 3     ";
+        gblSettings.CompanyPostalCode = "222 22";
+        gblSettings.CompanyTown = "Lund";
+        gblSettings.CompanyPhone = "046-99";
+        gblSettings.CompanyFax = "046-98";
+        gblSettings.ReceiptText1 = "  Tack för ditt köp!";
+        gblSettings.ReceiptText2 = "Rad två";
+        gblSettings.ReceiptText9 = "Rad nio";
+        insertCustomer(7);
+    }
+    void cleanup()
+    {
+        SetDocumentOutput(nullptr);
+        SetMessageHook({});
+        CloseDatabaseConnection();
+        delete folder;
+        delete env;
+    }
+
+    void buyerDocumentCells_data()
+    {
+        QTest::addColumn<bool>("allObjects");
+        QTest::addColumn<bool>("invoice");
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<QString>("d10");
+        QTest::addColumn<int>("objects"); // listed
+        QTest::newRow("receipt 57") << false << false << qint64(57) << "Nr.57" << 2;
+        QTest::newRow("list") << true << false << qint64(0) << "Nr.0" << 3;
+        QTest::newRow("invoice of all objects") << true << true << qint64(0) << "" << 2;
+        QTest::newRow("invoice, not of all") << false << true << qint64(0) << "Nr.0" << 2;
+    }
+    void buyerDocumentCells()
+    {
+        QFETCH(bool, allObjects);
+        QFETCH(bool, invoice);
+        QFETCH(qint64, number);
+        QFETCH(QString, d10);
+        QFETCH(int, objects);
+        insertObject(2, "7", "2500", "Nej", kDds, "Tavla 'olja' med en mycket lång beskrivning som inte får plats");
+        insertObject(1, "7", "1000,75");
+        insertObject(3, "7", "140", "Ja");
+        insertObject(4, "8", "99");
+        QVERIFY(WriteBuyerDocumentFromTemplate(" 007", "", number, allObjects, invoice, templates(), print()));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        QCOMPARE(output.delivered().size(), 1);
+        const XlsxSheet s = sheetOf(output.delivered().first());
+        QCOMPARE(s.cell("D10").text, d10);
+        QCOMPARE(s.cell("E10").text, QString("Kunden Nr.7"));
+        QCOMPARE(s.cell("A3").text, QString("Att: Inköp"));
+        QCOMPARE(s.cell("A4").text, QString("Anna Berg"));
+        QCOMPARE(s.cell("A5").text, QString("Berg AB"));
+        QCOMPARE(s.cell("A6").text, QString("Storgatan 1"));
+        QCOMPARE(s.cell("A7").text, QString("123 45 Lund"));
+        QCOMPARE(s.cell("A8").text, QString("Sverige"));
+        QCOMPARE(s.cell("F4").number, serialOf(QDate::currentDate()));
+        QCOMPARE(s.cell("F4").numberFormat, QString("yyyy-mm-dd"));
+        QCOMPARE(s.cell("A13").number, 1.0);
+        QCOMPARE(s.cell("F13").number, 1000.0); // the whole part of the price
+        QCOMPARE(s.cell("B14").text, QString("Tavla 'olja' med en mycket lång beskrivning som inte får plats"));
+        QCOMPARE(s.cell("F14").number, 2500.0);
+        QCOMPARE(s.cell("A15").type != XlsxCell::Type::Empty, objects == 3);
+        // The template's captions stay, and its sum is left to be computed.
+        QCOMPARE(s.cell("B12").text, QString("Beskrivning"));
+        QCOMPARE(s.cell("F28").formula, QString("SUM(F13:F27)"));
+        QVERIFY(!s.cell("F28").hasCachedValue);
+
+        QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE kvittonr = ? AND kundnr_köp = '7'", {number}), objects);
+        QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE txt = 'Pris: 1000,75.   Vas'"), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM kostnader WHERE kundnr = 7 AND faktura_datum <> ''"),
+                 invoice ? 1 : 0);
+    }
+
+    // The template holds fourteen object rows and an empty one; from the
+    // fourteenth object on each object inserts a row after itself, so what
+    // stood below moves down and the template's sum covers every object.
+    void rowInsertion_data()
+    {
+        QTest::addColumn<int>("objects");
+        QTest::addColumn<int>("inserted");
+        QTest::newRow("13 objects") << 13 << 0;
+        QTest::newRow("14 objects") << 14 << 1;
+        QTest::newRow("20 objects") << 20 << 7;
+    }
+    void rowInsertion()
+    {
+        QFETCH(int, objects);
+        QFETCH(int, inserted);
+        for (int i = 1; i <= objects; ++i)
+            insertObject(i, "7", QString::number(100 * i));
+        QVERIFY(WriteBuyerDocumentFromTemplate("7", "", 3, false, false, templates(), print()));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        const XlsxSheet s = sheetOf(output.delivered().first());
+        QCOMPARE(s.cell(QString("A%1").arg(12 + objects)).number, double(objects));
+        QCOMPARE(s.cell(QString("F%1").arg(12 + objects)).number, 100.0 * objects);
+        QCOMPARE(s.cell(QString("A%1").arg(13 + objects)).type, XlsxCell::Type::Empty);
+        QCOMPARE(s.cell(QString("E%1").arg(28 + inserted)).text, QString("Summa klubbat belopp"));
+        QCOMPARE(s.cell(QString("F%1").arg(28 + inserted)).formula, QString("SUM(F13:F%1)").arg(27 + inserted));
+        QCOMPARE(s.cell(QString("F%1").arg(30 + inserted)).formula,
+                 QString("F%1+F%2").arg(28 + inserted).arg(29 + inserted));
+        QCOMPARE(s.cell(QString("A%1").arg(32 + inserted)).text,
+                 QString("Betalningsvillkor: 10 dagar netto. Bankgiro 123-4567."));
+        QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE kvittonr = 3"), objects);
+    }
+
+    void unknownBuyerAndNoObjects()
+    {
+        insertObject(1, "12", "500");
+        QVERIFY(WriteBuyerDocumentFromTemplate("12", "", 4, false, false, templates(), print()));
+        XlsxSheet s = sheetOf(output.delivered().last());
+        QCOMPARE(s.cell("A4").type, XlsxCell::Type::Empty); // as the template has it
+        QCOMPARE(s.cell("E10").text, QString("Kunden Nr.12"));
+        QCOMPARE(s.cell("F13").number, 500.0);
+        QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE kvittonr = 4"), 1);
+
+        // A known buyer with nothing unpaid still gets his document.
+        QVERIFY(WriteBuyerDocumentFromTemplate("7", "", 5, false, false, templates(), print()));
+        s = sheetOf(output.delivered().last());
+        QCOMPARE(s.cell("A4").text, QString("Anna Berg"));
+        QCOMPARE(s.cell("A13").type, XlsxCell::Type::Empty);
+        QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE kvittonr = 5"), 0);
+        QVERIFY(shown.isEmpty());
+    }
+
+    // Missing, unreadable and read-only templates; the templates never change.
+    void failuresWriteNothingAndTemplatesStay()
+    {
+        insertObject(1, "7", "500");
+        const QStringList names = {kInvoiceTemplate, kCashReceiptTemplate, kSmallReceiptTemplate,
+                                   kCustomerNumberTemplate};
+        QHash<QString, QByteArray> before;
+        for (const QString &name : names)
+            before.insert(name, checksum(folder->file(name)));
+
+        // Read-only templates fill all the same.
+        for (const QString &name : names)
+            QFile(folder->file(name)).setPermissions(QFile::ReadOwner);
+        QVERIFY(WriteBuyerDocumentFromTemplate("7", "", 1, false, true, templates(), print()));
+        QVERIFY(WriteCashReceipt(folder->file(kCashReceiptTemplate), "1", 2, print()));
+        QVERIFY(WriteSmallReceipt(templates(), {"1", "2", "3", "4", "5", "6"}, print()));
+        QVERIFY(WriteCustomerNumberSheet(templates(), "7", print()));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        for (const QString &name : names)
+            QCOMPARE(checksum(folder->file(name)), before.value(name));
+
+        // No template, and a file that is no workbook.
+        const qint64 rows = QueryCount("SELECT count(*) FROM kvitto");
+        const qint64 stamps = QueryCount("SELECT count(*) FROM kostnader");
+        QFile::remove(folder->file(kInvoiceTemplate));
+        QVERIFY(!WriteBuyerDocumentFromTemplate("7", "", 0, true, true, templates(), print()));
+        QCOMPARE(shown.last().text, "Mallen finns inte. Path= " + folder->file(kInvoiceTemplate));
+        QFile::remove(folder->file(kCashReceiptTemplate));
+        QFile junk(folder->file(kCashReceiptTemplate));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("no workbook");
+        junk.close();
+        QVERIFY(!WriteCashReceipt(folder->file(kCashReceiptTemplate), "1", 3, print()));
+        QVERIFY(shown.last().text.startsWith("Mallen är ingen .xlsx-arbetsbok"));
+        QVERIFY(shown.last().text.endsWith(". Path= " + folder->file(kCashReceiptTemplate)));
+        QFile::remove(folder->file(kSmallReceiptTemplate));
+        QVERIFY(!WriteSmallReceipt(templates(), {}, print()));
+        QCOMPARE(shown.last().text, "Mallen finns inte. Path= " + folder->file(kSmallReceiptTemplate));
+        QCOMPARE(QueryCount("SELECT count(*) FROM kvitto"), rows);
+        QCOMPARE(QueryCount("SELECT count(*) FROM kostnader"), stamps);
+        QCOMPARE(output.count(RecordingOutput::Call::Deliver), 4);
+    }
+
+    // The worked example: fee 25 %, hammer fee 50, VAT 25 %, price 1000.
+    void cashReceiptCells_data()
+    {
+        QTest::addColumn<qint16>("vatFree");
+        QTest::addColumn<QString>("feePercent");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<double>("fee");
+        QTest::addColumn<double>("vat");
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<double>("total");
+        QTest::newRow("VAT-free") << qint16(1) << "25" << "1000" << 250.0 << 60.0 << "SUM(C14:F14)" << 1300.0;
+        QTest::newRow("VAT added") << qint16(0) << "25" << "1000" << 250.0 << 250.0 << "SUM(C14:G14)" << 1550.0;
+        // Fee sums ending in a half round to the even krona first.
+        QTest::newRow("300,5 gives 300") << qint16(1) << "12,5" << "2004" << 250.5 << 60.0 << "SUM(C14:F14)"
+                                         << 2304.5;
+        QTest::newRow("301,5 gives 302") << qint16(1) << "12,5" << "2012" << 251.5 << 60.4 << "SUM(C14:F14)"
+                                         << 2313.5;
+    }
+    void cashReceiptCells()
+    {
+        QFETCH(qint16, vatFree);
+        QFETCH(QString, feePercent);
+        QFETCH(QString, price);
+        QFETCH(double, fee);
+        QFETCH(double, vat);
+        QFETCH(QString, formula);
+        QFETCH(double, total);
+        gblVatFree = vatFree;
+        gblBuyerFeePercent = feePercent;
+        insertObject(12.1, "", price, "Ja", "0", "Byrå");
+        QVERIFY(WriteCashReceipt(folder->file(kCashReceiptTemplate), "12,1", 31, print(), 2));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        QCOMPARE(output.delivered().size(), 2);
+        const XlsxSheet s = sheetOf(output.delivered().first());
+        QCOMPARE(s.cell("H1").text, "Datum " + QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(s.cell("H2").text, QString("Kvitto nr: 31"));
+        QCOMPARE(s.cell("C13").text, vatFree ? QString("Klubbat belopp") : QString("Klubbat belopp exkl. moms"));
+        QCOMPARE(s.cell("E13").text, "Köpare avgift " + feePercent + " % inkl.moms");
+        QCOMPARE(s.cell("F13").text, QString("Slagavgift 50 inkl.moms"));
+        QCOMPARE(s.cell("G13").text, vatFree ? QString("Varav moms 25 %") : QString("Moms 25 % tillkommer"));
+        QCOMPARE(s.cell("A14").number, 12.1);
+        QCOMPARE(s.cell("B14").text, QString("Byrå"));
+        QCOMPARE(s.cell("C14").number, price.toDouble());
+        QCOMPARE(s.cell("D14").type, XlsxCell::Type::Empty);
+        QCOMPARE(s.cell("E14").number, fee);
+        QCOMPARE(s.cell("F14").number, 50.0);
+        QCOMPARE(s.cell("G14").number, vat);
+        QCOMPARE(s.cell("H14").formula, formula);
+        QCOMPARE(s.cell("H14").number, total);
+        QCOMPARE(s.cell("A2").text, QString("Auktionsvägen 3"));
+        QCOMPARE(s.cell("A3").text, QString("222 22"));
+        QCOMPARE(s.cell("A4").text, QString("Lund"));
+        QCOMPARE(s.cell("A5").text, QString("Fax: 046-98"));
+        QCOMPARE(s.cell("A6").text, QString("Tfn:  046-99"));
+        QCOMPARE(s.cell("A28").text, QString("Tack för ditt köp!"));
+        QCOMPARE(s.cell("A30").text, QString("Rad två"));
+        QCOMPARE(s.cell("A37").text, QString("Rad nio"));
+        QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE kvittonr = 31 AND kundnr_köp = '0' AND "
+                            "txt = 'Pris: " + price + ".  Byrå'"),
+                 2);
+    }
+
+    void cashReceiptOfNoObject()
+    {
+        QVERIFY(WriteCashReceipt(folder->file(kCashReceiptTemplate), "99", 8, print()));
+        const XlsxSheet s = sheetOf(output.delivered().first());
+        QCOMPARE(s.cell("A14").type, XlsxCell::Type::Empty);
+        QCOMPARE(s.cell("H14").formula, QString("SUM(C14:G14)"));
+        QCOMPARE(s.cell("H2").text, QString("Kvitto nr: 8"));
+        QCOMPARE(QueryCount("SELECT count(*) FROM kvitto"), 0);
+        QVERIFY(!WriteCashReceipt(folder->file(kCashReceiptTemplate), "12,x", 9, print()));
+        QCOMPARE(shown.last().text, "Felaktigt objektnr angivet!. Path= " + folder->file(kCashReceiptTemplate));
+    }
+
+    void smallReceiptAndCustomerNumber()
+    {
+        QVERIFY(WriteSmallReceipt(templates(), {"1 000", "250", "", "50", "", "1 300"}, print()));
+        const XlsxSheet s = sheetOf(output.delivered().last());
+        const char *captions[][2] = {{"B4", "Inropat gods"}, {"B5", "Provision"}, {"B6", "Moms"},
+                                     {"B7", "Slagavgift"},   {"B8", "Droit de suite"}, {"B10", "Betalat"}};
+        for (const auto &c : captions)
+            QCOMPARE(s.cell(c[0]).text, QString::fromUtf8(c[1]));
+        QCOMPARE(s.cell("C4").text, QString("1 000"));
+        QCOMPARE(s.cell("C6").type, XlsxCell::Type::Empty);
+        QCOMPARE(s.cell("C8").type, XlsxCell::Type::Empty);
+        QCOMPARE(s.cell("C10").text, QString("1 300"));
+        QCOMPARE(s.cell("B12").number, serialOf(QDate::currentDate()));
+        QCOMPARE(s.cell("B15").text, QString("Auktionsvägen 3"));
+        QCOMPARE(s.cell("B16").text, QString("222 22 Lund"));
+        QCOMPARE(s.cell("B17").text, QString("046-99"));
+
+        QVERIFY(WriteCustomerNumberSheet(templates(), "1234", print()));
+        QCOMPARE(sheetOf(output.delivered().last()).cell("A1").text, QString("1234"));
+        QCOMPARE(sheetOf(output.delivered().last()).cell("A2").text, QString("Ditt kundnummer"));
+    }
+
+    // Real LibreOffice: 20 objects in the delivered template, and in a copy
+    // of it re-saved by LibreOffice; the template's own sums give the total.
+    void endToEnd()
+    {
+        if (QStandardPaths::findExecutable("soffice").isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("LibreOffice or pdftotext is not installed");
+        for (int i = 1; i <= 20; ++i)
+            insertObject(i, "7", QString::number(100 * i), "Nej", "0", QString("Föremål %1").arg(i));
+        // 100 + 200 + ... + 2000 = 21 000; fee 20 % = 4 200; to pay 25 200.
+        QTemporaryDir work;
+        OutputRequest toPdf;
+        toPdf.mode = OutputMode::Print;
+        toPdf.printer.pdfFile = work.filePath("faktura.pdf");
+        SetDocumentOutput(nullptr);
+        QVERIFY(WriteBuyerDocumentFromTemplate("7", "", 0, true, true, templates(), toPdf));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        QString pdf = pdfText(toPdf.printer.pdfFile);
+        QVERIFY2(pdf.contains("Föremål 20"), qPrintable(pdf));
+        QVERIFY(pdf.contains("21 000"));
+        QVERIFY(pdf.contains("25 200"));
+
+        // The same template, re-saved by LibreOffice (shared strings, its
+        // own styles and formulas).
+        QProcess office;
+        office.start("soffice", {"--headless", "--norestore",
+                                 "-env:UserInstallation=file://" + work.filePath("profile"), "--convert-to",
+                                 "xlsx:Calc MS Excel 2007 XML", "--outdir", work.filePath("resaved"),
+                                 folder->file(kInvoiceTemplate)});
+        QVERIFY(office.waitForFinished(120000));
+        QVERIFY(QFile::exists(work.filePath("resaved/invoice_template.xlsx")));
+        QFile::remove(folder->file(kInvoiceTemplate));
+        QVERIFY(QFile::copy(work.filePath("resaved/invoice_template.xlsx"), folder->file(kInvoiceTemplate)));
+        toPdf.printer.pdfFile = work.filePath("faktura2.pdf");
+        QVERIFY(WriteBuyerDocumentFromTemplate("7", "", 0, true, true, templates(), toPdf));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        pdf = pdfText(toPdf.printer.pdfFile);
+        QVERIFY2(pdf.contains("Föremål 20"), qPrintable(pdf));
+        QVERIFY(pdf.contains("21 000"));
+        QVERIFY(pdf.contains("25 200"));
+    }
+};
+
+QTEST_MAIN(TemplateDocumentsTest)
+#include "test_template_documents.moc"
