@@ -6,6 +6,11 @@
 #include "shared/core/modLang.h"
 #include "shared/data/modFilSparning.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace klubbix {
 
 bool LaunchProgram(const QString &name, const QStringList &arguments, QWidget *parent)
@@ -18,9 +23,30 @@ bool LaunchProgram(const QString &name, const QStringList &arguments, QWidget *p
     return false;
 }
 
-QString MailingListFilePath()
+QString NewMailingListFilePath(QString *error)
 {
-    return ProgramFolder() + QStringLiteral("/customerexport.skv");
+    const QDir folder(ProgramFolder());
+    const QDateTime now = QDateTime::currentDateTime();
+    const QStringList pattern{QStringLiteral("customerexport-*.skv")};
+    for (const QFileInfo &old : folder.entryInfoList(pattern, QDir::Files))
+        if (old.lastModified() < now.addDays(-1))
+            QFile::remove(old.absoluteFilePath());
+
+    const QString stamp = now.toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
+    QString reason;
+    for (int n = 1; n <= 1000; ++n) {
+        const QString path = folder.filePath(QStringLiteral("customerexport-%1-%2.skv").arg(stamp).arg(n));
+        QFile file(path);
+        // Created here and now, or taken by someone else: then the next number.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+        reason = file.errorString();
+        if (!file.exists())
+            break;
+    }
+    if (error)
+        *error = reason;
+    return QString();
 }
 
 QStringList MailOutArguments(const QString &listFile)

@@ -15,9 +15,13 @@ namespace klubbix {
 // ("Programmet kund inte startas. ...", critical icon) and false is returned.
 bool LaunchProgram(const QString &name, const QStringList &arguments = {}, QWidget *parent = nullptr);
 
-// The mailing-list file handed to Mailvik: "customerexport.skv" in the
-// program folder.
-QString MailingListFilePath();
+// A new mailing-list file for one mail-out, reserved (created empty) in the
+// program folder under a name no other list has:
+// "customerexport-<date>-<time>-<n>.skv". Each mail-out has its own list, so
+// a second one never replaces the list an earlier Mailvik is still reading;
+// lists older than a day are removed first. The empty text when no file can
+// be created there, with the reason in *error.
+QString NewMailingListFilePath(QString *error = nullptr);
 
 // Mailvik's mail-out switches, one argument each: -language= with the name of
 // the interface language, -from= with the trimmed sender address, -tolist=

@@ -7,6 +7,7 @@
 #include "klubbix/main/NewsSite.h"
 #include "klubbix/main/Pictures.h"
 #include "klubbix/settings/frmSiteMapp.h"
+#include "klubbix/settings/frmSprakAdmin.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
@@ -184,8 +185,9 @@ void frmStart::buildMenuBar()
     QMenu *arkiv = MenuBar->addMenu(QStringLiteral("&Arkiv"));
     arkiv->setObjectName(QStringLiteral("mnuArkiv"));
     mnuSpråk = arkiv->addAction(QStringLiteral("Språklista..."));
-    // The dictionary editor comes with its own window.
-    mnuSpråk->setEnabled(false);
+    mnuSpråk->setObjectName(QStringLiteral("mnuSpråk"));
+    // Beside the main window, which stays usable.
+    connect(mnuSpråk, &QAction::triggered, this, [this] { frmSprakAdmin::ShowModeless(this); });
     arkiv->addSeparator();
     mnuStäng = arkiv->addAction(QStringLiteral("&Avsluta"));
     mnuStäng->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -10,6 +10,8 @@
 #include "klubbix/main/Launcher.h"
 #include "klubbix/main/NewsBrowser.h"
 #include "klubbix/main/Pictures.h"
+#include "klubbix/settings/frmChooseLangToMailvik.h"
+#include "platform/ui/MessageBox.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
@@ -83,8 +85,6 @@ void frmStart::buildToolbar()
     Toolbar1->addSeparator();
     addButton(kRefresh, QStringLiteral("Uppdatera"), Picture::Refresh);
 
-    // The mail-out by country is not part of this program yet.
-    ToolbarMenuItem(QStringLiteral("Mailvik (land)..."))->setEnabled(false);
     // "Kunder" opens the customer list itself; its arrow opens its menu.
     if (auto *tool = qobject_cast<QToolButton *>(Toolbar1->widgetForAction(customers)))
         tool->setPopupMode(QToolButton::MenuButtonPopup);
@@ -160,6 +160,7 @@ void frmStart::Toolbar1_ButtonMenuClick(const QString &text)
         {Translate(QStringLiteral("Databas användare...")),
          [this] { LaunchProgram(QStringLiteral("Kontolist"), {}, this); }},
         {Translate(QStringLiteral("Mailvik...")), [this] { mailOut(); }},
+        {Translate(QStringLiteral("Mailvik (land)...")), [this] { frmChooseLangToMailvik::ShowModal(this); }},
         {Translate(QStringLiteral("FTP...")), [this] { LaunchProgram(QStringLiteral("KlubbixFTP"), {}, this); }},
         {Translate(QStringLiteral("Om Klubbix...")), [this] { mnuOm_Click(); }},
         {Translate(QStringLiteral("Snabbsökning...")), [this] { frmSokKund::ShowModal(this); }},
@@ -186,7 +187,12 @@ void frmStart::startCustomerProgram()
 
 void frmStart::mailOut()
 {
-    const QString listFile = MailingListFilePath();
+    QString error;
+    const QString listFile = NewMailingListFilePath(&error);
+    if (listFile.isEmpty()) {
+        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return;
+    }
     // Mailvik is started even when the list could not be written.
     ExportMailingList(listFile);
     QApplication::processEvents();

@@ -5,6 +5,7 @@
 #include "klubbix/objects/frmNewObject.h"
 
 #include "klubbix/payments/frmEtiketter.h"
+#include "klubbix/settings/frmSprakAdmin.h"
 #include "klubbix/settings/frmSprakLaggTill.h"
 #include "platform/core/Numbers.h"
 #include "platform/ui/MessageBox.h"
@@ -43,7 +44,7 @@ std::function<void(const QString &word)> frmNewObject::AddWordOpener = [](const 
     window.tboxLANG_1->setText(word);
     window.exec();
 };
-std::function<void()> frmNewObject::DictionaryEditorOpener;
+std::function<void()> frmNewObject::DictionaryEditorOpener = [] { frmSprakAdmin::ShowModal(Instance()); };
 std::function<void(const QString &number)> frmNewObject::LabelPrinter = &frmEtiketter::PrintLabelOf;
 
 namespace {

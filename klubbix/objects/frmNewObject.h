@@ -71,6 +71,7 @@ public:
     // dictionary check goes on with its next word when it returns.
     static std::function<void(const QString &word)> AddWordOpener;
     // The dictionary editor, modal ("Språklista..."); nothing while unset.
+    // Opens the real editor unless a test replaced it.
     static std::function<void()> DictionaryEditorOpener;
     // Prints the label of a stored object (its number as shown, "10,1"):
     // the label window beside this dialog prints it. "Spara/skriv ut

@@ -1,5 +1,6 @@
 #include "klubbix/settings/frmInstallningar.h"
 
+#include "klubbix/settings/frmSprakAdmin.h"
 #include "platform/core/ProgramFolder.h"
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/FocusTextBox.h"
@@ -450,9 +451,8 @@ QWidget *frmInstallningar::buildLanguageTab()
         tboxLANG[i] = NewBox(frame, names[i], kLanguageNameMaxLength);
         grid->addWidget(tboxLANG[i], i + 1, 1);
     }
-    // The dictionary editor is not part of this program yet.
     Command10 = Named(new QPushButton(QStringLiteral("Språklista..."), frame), "Command10");
-    Command10->setEnabled(false);
+    connect(Command10, &QPushButton::clicked, this, [this] { frmSprakAdmin::ShowModal(this); });
     Command10->setAutoDefault(false);
     grid->addWidget(Command10, 5, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);

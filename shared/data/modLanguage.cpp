@@ -2,6 +2,7 @@
 
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/DictionaryStore.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,20 +33,14 @@ void setError(QString *error, const QSqlQuery &query)
 
 bool WordInDictionary(const QString &word, QString *error)
 {
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (!query.prepare("SELECT count(*) FROM " + table() +
-                       " WHERE length(LANG_1) = length(?) AND upper(LANG_1) = upper(?)")) {
-        setError(error, query);
+    DictionaryStore::WordLookup lookup(gblConnection());
+    const DbResult<bool> known = lookup.contains(word);
+    if (!known) {
+        if (error)
+            *error = known.error().text();
         return false;
     }
-    query.addBindValue(BoundText(word));
-    query.addBindValue(BoundText(word));
-    if (!query.exec() || !query.next()) {
-        setError(error, query);
-        return false;
-    }
-    return query.value(0).toLongLong() > 0;
+    return *known;
 }
 
 QString TranslateWord(const QString &word, const QString &column, QString *error, NullTranslation nullCell)

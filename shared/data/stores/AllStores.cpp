@@ -1,10 +1,12 @@
 #include "shared/data/stores/AllStores.h"
 
+#include "shared/data/stores/DictionaryStore.h"
 #include "shared/data/stores/ObjectStore.h"
 
 QList<StoreStatements> AllStoreStatements()
 {
     return {
         {QStringLiteral("ObjectStore"), ObjectStore::Statements()},
+        {QStringLiteral("DictionaryStore"), DictionaryStore::Statements()},
     };
 }

@@ -187,6 +187,12 @@ QString categoriesStatement()
     return QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1").arg(category, table());
 }
 
+QString descriptionsStatement()
+{
+    const QString description = nameOf(&ObjectRow::description);
+    return QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL").arg(description, table());
+}
+
 QString findStatement(Neighbour which)
 {
     QString condition;
@@ -379,6 +385,19 @@ DbResult<QStringList> ReadCategories(const QSqlDatabase &db)
     return categories;
 }
 
+DbResult<QStringList> ReadDistinctDescriptions(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!run(query, descriptionsStatement(), {}))
+        return query.lastError();
+    QStringList descriptions;
+    while (query.next())
+        descriptions << query.value(0).toString();
+    if (query.lastError().isValid())
+        return query.lastError();
+    return descriptions;
+}
+
 DbResult<std::optional<ObjectRow>> FindObject(const QSqlDatabase &db, const QString &auction, double from,
                                              Neighbour which)
 {
@@ -450,6 +469,7 @@ QStringList Statements()
             countWithNumberStatement(),
             countStatement(),
             categoriesStatement(),
+            descriptionsStatement(),
             findStatement(Neighbour::Previous),
             findStatement(Neighbour::Next),
             findStatement(Neighbour::Exact),

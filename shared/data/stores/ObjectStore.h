@@ -78,6 +78,9 @@ DbResult<std::optional<double>> LargestObjectNumber(const QSqlDatabase &db, cons
 DbResult<qint64> CountObjectsWithNumber(const QSqlDatabase &db, const QString &auction, double number);
 // How many objects the auction has.
 DbResult<qint64> CountObjects(const QSqlDatabase &db, const QString &auction);
+// Every description given to an object of any auction, once each, nulls left
+// out.
+DbResult<QStringList> ReadDistinctDescriptions(const QSqlDatabase &db);
 // Every category given to an object of any auction, once each, sorted.
 DbResult<QStringList> ReadCategories(const QSqlDatabase &db);
 

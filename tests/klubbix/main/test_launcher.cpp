@@ -142,13 +142,31 @@ private Q_SLOTS:
     void mailOutWritesTheListAndStartsMailvik()
     {
         openMainWindow({"Mailvik...#*#Mail-out..."});
+        ExecOrFail(QStringLiteral("INSERT INTO kund (kundnr, efternamn, förnamn, företagsnamn, epost, SEND_EMAIL) "
+                                  "VALUES (1, 'Berg', 'Eva', '', 'eva@berg.se', '1')"));
+        // A list older than a day goes at the next mail-out; a newer one stays.
+        const QString stale = folder_->file(QStringLiteral("customerexport-20000101-000000000-1.skv"));
+        const QString recent = folder_->file(QStringLiteral("customerexport-20000101-000000000-2.skv"));
+        for (const QString &old : {stale, recent}) {
+            QFile file(old);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (old == stale)
+                QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+        }
+
         item(QStringLiteral("Mail-out..."))->trigger();
         QTRY_VERIFY(started(QStringLiteral("Mailvik")));
-        const QString list = folder_->file(QStringLiteral("customerexport.skv"));
-        QTRY_COMPARE(startedWith(QStringLiteral("Mailvik")),
-                     QStringList({"-language=English", "-from=info@auktionshuset.se", "-tolist=" + list,
-                                  "-smtpserver=smtp.auktionshuset.se"}));
-        QVERIFY(QFile::exists(list));
+        QTRY_COMPARE(startedWith(QStringLiteral("Mailvik")).size(), 4);
+        const QStringList arguments = startedWith(QStringLiteral("Mailvik"));
+        QVERIFY(arguments[2].startsWith("-tolist=" + folder_->file(QStringLiteral("customerexport-"))));
+        const QString list = arguments[2].mid(QStringLiteral("-tolist=").size());
+        QCOMPARE(arguments, QStringList({"-language=English", "-from=info@auktionshuset.se", "-tolist=" + list,
+                                         "-smtpserver=smtp.auktionshuset.se"}));
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("Berg;Eva;;eva@berg.se\r\n"));
+        QVERIFY(!QFile::exists(stale));
+        QVERIFY(QFile::exists(recent));
         QVERIFY(messages_.isEmpty());
     }
 

@@ -1,0 +1,246 @@
+#include "shared/data/stores/DictionaryStore.h"
+
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+
+#include <QSqlError>
+#include <QVariant>
+
+namespace DictionaryStore {
+namespace {
+
+// The one place where the columns are spelled, in the order of DictionaryRow.
+const char *const kColumns[5] = {"LANG_1", "LANG_2", "LANG_3", "LANG_4", "LANG_5"};
+
+QString table() { return '"' + QString::fromUtf8(Schema::kSprak) + '"'; }
+QString column(int i) { return QString::fromLatin1(kColumns[i]); }
+
+QString allColumns()
+{
+    QStringList names;
+    for (int i = 0; i < 5; ++i)
+        names << column(i);
+    return names.join(QStringLiteral(", "));
+}
+
+QString bound(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
+
+QString readStatement() { return "SELECT " + allColumns() + " FROM " + table() + " ORDER BY LANG_1"; }
+QString wordsStatement() { return "SELECT LANG_1 FROM " + table() + " ORDER BY LANG_1"; }
+QString wordStatement() { return "SELECT " + allColumns() + " FROM " + table() + " WHERE LANG_1 = ?"; }
+QString countStatement() { return "SELECT count(*) FROM " + table() + " WHERE LANG_1 = ?"; }
+QString updateStatement()
+{
+    return "UPDATE " + table() + " SET LANG_2 = ?, LANG_3 = ?, LANG_4 = ?, LANG_5 = ? WHERE LANG_1 = ?";
+}
+QString insertStatement() { return "INSERT INTO " + table() + " (" + allColumns() + ") VALUES (?, ?, ?, ?, ?)"; }
+QString deleteStatement() { return "DELETE FROM " + table() + " WHERE LANG_1 = ?"; }
+// Matches whole word against whole cell without regard to letter case, as
+// the description translation does; comparing lengths first spares the
+// folding of most rows.
+QString lookupStatement()
+{
+    return "SELECT count(*) FROM " + table() + " WHERE length(LANG_1) = length(?) AND upper(LANG_1) = upper(?)";
+}
+
+DictionaryRow rowOf(const QSqlQuery &query)
+{
+    DictionaryRow row;
+    for (int i = 0; i < 5; ++i)
+        row.texts[i] = query.value(i).isNull() ? QStringLiteral("") : query.value(i).toString();
+    return row;
+}
+
+QSqlError failure(const QSqlQuery &query) { return query.lastError(); }
+
+// The refusal of a text the columns cannot hold; nullopt when all fit.
+std::optional<QSqlError> tooLong(const DictionaryRow &row)
+{
+    for (int i = 0; i < 5; ++i)
+        if (row.texts[i].size() > kWordLength)
+            return QSqlError(QString(),
+                             QStringLiteral("Texten är för lång för fältet %1 (högst %2 tecken).")
+                                 .arg(column(i))
+                                 .arg(kWordLength),
+                             QSqlError::StatementError);
+    return std::nullopt;
+}
+
+DbResult<void> insert(const QSqlDatabase &db, const DictionaryRow &row)
+{
+    if (auto refusal = tooLong(row))
+        return *refusal;
+    QVariantList values;
+    for (const QString &text : row.texts)
+        values << bound(text);
+    QSqlQuery query(db);
+    if (!ExecBound(query, insertStatement(), values))
+        return failure(query);
+    return {};
+}
+
+QSqlError transactionFailure(const QSqlDatabase &db)
+{
+    const QSqlError error = db.lastError();
+    return error.isValid() ? error
+                           : QSqlError(QString(), QStringLiteral("Transaktionen kunde inte startas."),
+                                       QSqlError::TransactionError);
+}
+
+} // namespace
+
+QString CleanWord(const QString &text)
+{
+    QString word = text;
+    const qsizetype blank = word.indexOf(u' ');
+    if (blank > 0)
+        word = word.left(blank).trimmed();
+    return word.remove(u'\'');
+}
+
+QString CleanTranslation(const QString &text)
+{
+    QString translation = text;
+    return translation.remove(u'\'');
+}
+
+DictionaryRow CleanRow(const DictionaryRow &row)
+{
+    DictionaryRow clean;
+    clean.texts[0] = CleanWord(row.texts[0]);
+    for (int i = 1; i < 5; ++i)
+        clean.texts[i] = CleanTranslation(row.texts[i]);
+    return clean;
+}
+
+DbResult<QStringList> ReadWords(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!ExecBound(query, wordsStatement(), {}))
+        return failure(query);
+    QStringList words;
+    while (query.next())
+        words << query.value(0).toString();
+    if (query.lastError().isValid())
+        return failure(query);
+    return words;
+}
+
+DbResult<QList<DictionaryRow>> ReadRows(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!ExecBound(query, readStatement(), {}))
+        return failure(query);
+    QList<DictionaryRow> rows;
+    while (query.next())
+        rows << rowOf(query);
+    if (query.lastError().isValid())
+        return failure(query);
+    return rows;
+}
+
+DbResult<std::optional<DictionaryRow>> ReadWord(const QSqlDatabase &db, const QString &word)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!ExecBound(query, wordStatement(), {bound(word)}))
+        return failure(query);
+    if (query.next())
+        return std::optional<DictionaryRow>(rowOf(query));
+    if (query.lastError().isValid())
+        return failure(query);
+    return std::optional<DictionaryRow>();
+}
+
+DbResult<Saved> SaveWord(const QSqlDatabase &db, const DictionaryRow &row)
+{
+    if (auto refusal = tooLong(row))
+        return *refusal;
+    DbTransaction transaction(db);
+    if (!transaction.isActive())
+        return transactionFailure(db);
+    QSqlQuery count(db);
+    count.setForwardOnly(true);
+    if (!ExecBound(count, countStatement(), {bound(row.texts[0])}) || !count.next())
+        return failure(count);
+    const bool exists = count.value(0).toLongLong() != 0;
+    count.finish();
+
+    Saved saved = Saved::Inserted;
+    if (exists) {
+        QSqlQuery update(db);
+        if (!ExecBound(update, updateStatement(),
+                       {bound(row.texts[1]), bound(row.texts[2]), bound(row.texts[3]), bound(row.texts[4]),
+                        bound(row.texts[0])}))
+            return failure(update);
+        saved = Saved::Updated;
+    } else if (DbResult<void> inserted = insert(db, row); !inserted) {
+        return inserted.error();
+    }
+    if (!transaction.commit())
+        return transactionFailure(db);
+    return saved;
+}
+
+DbResult<qint64> DeleteWord(const QSqlDatabase &db, const QString &word)
+{
+    QSqlQuery query(db);
+    if (!ExecBound(query, deleteStatement(), {bound(word)}))
+        return failure(query);
+    return qint64(query.numRowsAffected());
+}
+
+DbResult<qint64> ImportRows(const QSqlDatabase &db, const QList<DictionaryRow> &rows,
+                            const std::function<void(qint64)> &onInserted)
+{
+    DbTransaction transaction(db);
+    if (!transaction.isActive())
+        return transactionFailure(db);
+    WordLookup lookup(db);
+    qint64 inserted = 0;
+    for (const DictionaryRow &raw : rows) {
+        const DictionaryRow row = CleanRow(raw);
+        DbResult<bool> known = lookup.contains(row.texts[0]);
+        if (!known)
+            return known.error();
+        if (*known)
+            continue;
+        if (DbResult<void> stored = insert(db, row); !stored)
+            return stored.error();
+        ++inserted;
+        if (onInserted)
+            onInserted(inserted);
+    }
+    if (!transaction.commit())
+        return transactionFailure(db);
+    return inserted;
+}
+
+WordLookup::WordLookup(const QSqlDatabase &db) : query_(db)
+{
+    query_.setForwardOnly(true);
+    prepared_ = query_.prepare(lookupStatement());
+}
+
+DbResult<bool> WordLookup::contains(const QString &word)
+{
+    if (!prepared_)
+        return failure(query_);
+    query_.bindValue(0, bound(word));
+    query_.bindValue(1, bound(word));
+    if (!query_.exec() || !query_.next())
+        return failure(query_);
+    const bool found = query_.value(0).toLongLong() > 0;
+    query_.finish();
+    return found;
+}
+
+QStringList Statements()
+{
+    return {readStatement(),   wordsStatement(),  wordStatement(),  countStatement(),
+            updateStatement(), insertStatement(), deleteStatement(), lookupStatement()};
+}
+
+} // namespace DictionaryStore

@@ -1,0 +1,90 @@
+#pragma once
+// The description dictionary (`språk`): one row per Swedish word (LANG_1)
+// with its translations into four further languages (LANG_2 to LANG_5), as
+// the dictionary editor, its sheet import and export and the undefined-word
+// search read and write it. LANG_1 is the key by convention only: the writers
+// here test for the word before they insert it.
+//
+// Every value is bound; an empty value is stored as the empty text, never as
+// null. A failure comes back as the database's error in the DbResult; nothing
+// here shows a message.
+
+#include "shared/data/DbResult.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+// One word: texts[0] is the Swedish word (LANG_1), texts[1..4] its
+// translations (LANG_2 to LANG_5).
+struct DictionaryRow
+{
+    std::array<QString, 5> texts;
+};
+
+namespace DictionaryStore {
+
+// The width of every column of the table; a longer text is refused.
+constexpr int kWordLength = 255;
+
+// A Swedish word as the dictionary keeps it: when a blank stands after the
+// first character only the text before it remains, trimmed ("Blå stol" gives
+// "Blå"); then every apostrophe goes ("It's" gives "Its").
+QString CleanWord(const QString &text);
+// A translation as the dictionary keeps it: every apostrophe removed, blanks
+// kept.
+QString CleanTranslation(const QString &text);
+// The row with CleanWord on the Swedish word and CleanTranslation on the rest.
+DictionaryRow CleanRow(const DictionaryRow &row);
+
+// Every Swedish word in LANG_1 order.
+DbResult<QStringList> ReadWords(const QSqlDatabase &db);
+// Every row in LANG_1 order.
+DbResult<QList<DictionaryRow>> ReadRows(const QSqlDatabase &db);
+// The row whose LANG_1 is exactly `word`; nullopt when there is none.
+DbResult<std::optional<DictionaryRow>> ReadWord(const QSqlDatabase &db, const QString &word);
+
+// What SaveWord did.
+enum class Saved { Updated, Inserted };
+// Stores the row in one transaction: when a row with exactly this Swedish
+// word exists its four translations are updated (the Swedish word stays),
+// else the row is inserted. A text longer than kWordLength is refused
+// before anything is written.
+DbResult<Saved> SaveWord(const QSqlDatabase &db, const DictionaryRow &row);
+// Removes every row whose LANG_1 is exactly `word` (the empty word too).
+// Gives the number of rows removed.
+DbResult<qint64> DeleteWord(const QSqlDatabase &db, const QString &word);
+
+// Imports the rows in one transaction: each is cleaned (CleanRow) and
+// inserted unless the dictionary already has its Swedish word (letter case
+// ignored, as the description translation matches), so the first of two
+// equal words wins and a known word keeps its translations. `onInserted`
+// hears the running count after each insert. Any failure, a text longer
+// than kWordLength included, rolls everything back. Gives the number
+// inserted.
+DbResult<qint64> ImportRows(const QSqlDatabase &db, const QList<DictionaryRow> &rows,
+                            const std::function<void(qint64)> &onInserted = {});
+
+// Whether a word is in the dictionary, letter case ignored: the statement is
+// prepared once and run again for every word asked about.
+class WordLookup
+{
+public:
+    explicit WordLookup(const QSqlDatabase &db);
+    DbResult<bool> contains(const QString &word);
+
+private:
+    QSqlQuery query_;
+    bool prepared_ = false;
+};
+
+// Every statement this store runs, each once.
+QStringList Statements();
+
+} // namespace DictionaryStore
