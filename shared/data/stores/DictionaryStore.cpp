@@ -23,8 +23,6 @@ QString allColumns()
     return names.join(QStringLiteral(", "));
 }
 
-QString bound(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
-
 QString readStatement() { return "SELECT " + allColumns() + " FROM " + table() + " ORDER BY LANG_1"; }
 QString wordsStatement() { return "SELECT LANG_1 FROM " + table() + " ORDER BY LANG_1"; }
 QString wordStatement() { return "SELECT " + allColumns() + " FROM " + table() + " WHERE LANG_1 = ?"; }
@@ -72,7 +70,7 @@ DbResult<void> insert(const QSqlDatabase &db, const DictionaryRow &row)
         return *refusal;
     QVariantList values;
     for (const QString &text : row.texts)
-        values << bound(text);
+        values << BoundText(text);
     QSqlQuery query(db);
     if (!ExecBound(query, insertStatement(), values))
         return failure(query);
@@ -145,7 +143,7 @@ DbResult<std::optional<DictionaryRow>> ReadWord(const QSqlDatabase &db, const QS
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!ExecBound(query, wordStatement(), {bound(word)}))
+    if (!ExecBound(query, wordStatement(), {BoundText(word)}))
         return failure(query);
     if (query.next())
         return std::optional<DictionaryRow>(rowOf(query));
@@ -163,7 +161,7 @@ DbResult<Saved> SaveWord(const QSqlDatabase &db, const DictionaryRow &row)
         return transactionFailure(db);
     QSqlQuery count(db);
     count.setForwardOnly(true);
-    if (!ExecBound(count, countStatement(), {bound(row.texts[0])}) || !count.next())
+    if (!ExecBound(count, countStatement(), {BoundText(row.texts[0])}) || !count.next())
         return failure(count);
     const bool exists = count.value(0).toLongLong() != 0;
     count.finish();
@@ -172,8 +170,8 @@ DbResult<Saved> SaveWord(const QSqlDatabase &db, const DictionaryRow &row)
     if (exists) {
         QSqlQuery update(db);
         if (!ExecBound(update, updateStatement(),
-                       {bound(row.texts[1]), bound(row.texts[2]), bound(row.texts[3]), bound(row.texts[4]),
-                        bound(row.texts[0])}))
+                       {BoundText(row.texts[1]), BoundText(row.texts[2]), BoundText(row.texts[3]), BoundText(row.texts[4]),
+                        BoundText(row.texts[0])}))
             return failure(update);
         saved = Saved::Updated;
     } else if (DbResult<void> inserted = insert(db, row); !inserted) {
@@ -187,7 +185,7 @@ DbResult<Saved> SaveWord(const QSqlDatabase &db, const DictionaryRow &row)
 DbResult<qint64> DeleteWord(const QSqlDatabase &db, const QString &word)
 {
     QSqlQuery query(db);
-    if (!ExecBound(query, deleteStatement(), {bound(word)}))
+    if (!ExecBound(query, deleteStatement(), {BoundText(word)}))
         return failure(query);
     return qint64(query.numRowsAffected());
 }
@@ -228,8 +226,8 @@ DbResult<bool> WordLookup::contains(const QString &word)
 {
     if (!prepared_)
         return failure(query_);
-    query_.bindValue(0, bound(word));
-    query_.bindValue(1, bound(word));
+    query_.bindValue(0, BoundText(word));
+    query_.bindValue(1, BoundText(word));
     if (!query_.exec() || !query_.next())
         return failure(query_);
     const bool found = query_.value(0).toLongLong() > 0;
