@@ -497,6 +497,7 @@ private Q_SLOTS:
         } else {
             QVERIFY(!QFileInfo::exists(target));
         }
+    }
 
     // Backups and the compacted file hold customers' personal numbers: a copy
     // is never more readable than the database it was made from, whatever
