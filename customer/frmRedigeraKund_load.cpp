@@ -68,15 +68,13 @@ void frmRedigeraKund::showMessage(const QString &text, int icon, const QString &
 
 frmRedigeraKund::LoadResult frmRedigeraKund::Form_Load(const QStringList &arguments)
 {
-    if (!OpenDatabaseConnection(kDataSourceName)) {
-        // The delivered database lies in the program folder.
-        RegisterDataSource(kDataSourceName, ProgramFolder());
-        if (!OpenDatabaseConnection(kDataSourceName)) {
-            showMessage(Translate(QStringLiteral("Det gick inte ansluta till databasen efter ODBC-kopplig skapats. "
-                                                 "Programmet kommer därför att avslutas.")),
-                        QMessageBox::Critical);
-            return LoadResult::EndProgram;
-        }
+    DatabaseOpenFailure failure;
+    if (!ConnectAtStartUp(kDataSourceName, ProgramFolder(), &failure)) {
+        showMessage(Translate(QStringLiteral("Det gick inte ansluta till databasen efter ODBC-kopplig skapats. "
+                                             "Programmet kommer därför att avslutas.")) +
+                        DescribeOpenFailure(failure),
+                    QMessageBox::Critical);
+        return LoadResult::EndProgram;
     }
     // Read only: this program never writes the settings back.
     if (!LoadSettings())

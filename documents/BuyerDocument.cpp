@@ -402,7 +402,7 @@ bool OutputDocument(const Document &document, const OutputRequest &output, int c
         if (written && !transaction.commit())
             written = false;
         if (!written && error->isEmpty())
-            *error = gblConnection().lastError().text();
+            *error = transaction.lastError().text();
         if (!written) {
             transaction.rollback();
             return false;

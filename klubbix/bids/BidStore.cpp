@@ -1,10 +1,12 @@
 #include "klubbix/bids/BidStore.h"
 
 #include "shared/core/Money.h"
+#include "shared/core/ObjectNumbers.h"
 #include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
+#include "shared/data/stores/ObjectStore.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -153,47 +155,78 @@ std::optional<BidOnlyOutcome> RedecideBidOnlyObject(const QString &auction, doub
         bids << AdvanceBid{bid.customer, IntOfNumberText(bid.amount).value_or(0)};
     outcome.decision = DecideBidOnlyObject(bids, gblSettings.MinimumBidPrice, gblSettings.BidIncrement);
 
-    if (!execute(QStringLiteral("UPDATE %1 SET kundnr_köp = ?, pris = ?, betald = 'Nej' "
-                                "WHERE objektnr = ? AND auktionsnamn = ?")
-                     .arg(table(Schema::kObjekt)),
-                 {BoundText(outcome.decision.buyer), QString::number(outcome.decision.price), object, auction}, error))
+    QSqlQuery update(gblConnection());
+    if (!run(update,
+             QStringLiteral("UPDATE %1 SET kundnr_köp = ?, pris = ?, betald = 'Nej' "
+                            "WHERE objektnr = ? AND auktionsnamn = ?")
+                 .arg(table(Schema::kObjekt)),
+             {BoundText(outcome.decision.buyer), QString::number(outcome.decision.price), object, auction}, error))
         return std::nullopt;
+    // One object was meant; the caller's transaction undoes the change.
+    if (update.numRowsAffected() > 1) {
+        if (error)
+            *error = SeveralObjectsWithNumberText(object);
+        return std::nullopt;
+    }
     return outcome;
 }
 
-bool StoreBids(const QString &auction, const QList<NewBid> &bids, QString *error)
+StoreBidsResult StoreBids(const QString &auction, const QList<NewBid> &bids, QString *error)
 {
-    DbTransaction transaction;
+    StoreBidsResult result;
+    DbWriteTransaction transaction;
     if (!transaction.isActive()) {
-        setError(error, gblConnection().lastError());
-        return false;
+        setError(error, transaction.lastError());
+        return result;
     }
     QList<double> objects;
-    for (const NewBid &bid : bids) {
+    for (qsizetype i = 0; i < bids.size(); ++i) {
+        const NewBid &bid = bids[i];
+        const qint64 same = CountBidsAtAmount(auction, bid.object, bid.amount, error);
+        if (same < 0)
+            return result;
+        if (same > 0) {
+            result.outcome = StoreBidsResult::AmountTaken;
+            result.refused = i;
+            result.sameAmount = same;
+            return result;
+        }
+        const DbResult<qint64> present = ObjectStore::CountObjectsWithNumber(gblConnection(), auction, bid.object);
+        if (!present) {
+            setError(error, present.error());
+            return result;
+        }
+        if (*present == 0) {
+            result.outcome = StoreBidsResult::ObjectMissing;
+            result.refused = i;
+            return result;
+        }
         const QVariant link = bid.linkedObject ? QVariant(*bid.linkedObject) : QVariant(QMetaType::fromType<double>());
         if (!execute(QStringLiteral("INSERT INTO %1 (kundnr, objektnummer, pris, auktionsnamn, REF_OBJEKTNUMMER) "
                                     "VALUES (?, ?, ?, ?, ?)")
                          .arg(table(Schema::kAnbud)),
                      {bid.customer, bid.object, bid.amount, auction, link}, error))
-            return false;
+            return result;
         if (!objects.contains(bid.object))
             objects << bid.object;
     }
     for (double object : objects)
         if (!RedecideBidOnlyObject(auction, object, error))
-            return false;
+            return result;
     if (!transaction.commit()) {
-        setError(error, gblConnection().lastError());
-        return false;
+        setError(error, transaction.lastError());
+        return result;
     }
-    return true;
+    result.outcome = StoreBidsResult::Stored;
+    return result;
 }
 
 bool RemoveCustomerBids(const QString &auction, const QString &customer, double object, QString *error)
 {
-    DbTransaction transaction;
+    // The object is decided anew from the bids left: read, then written.
+    DbWriteTransaction transaction;
     if (!transaction.isActive()) {
-        setError(error, gblConnection().lastError());
+        setError(error, transaction.lastError());
         return false;
     }
     const QString anbud = table(Schema::kAnbud);
@@ -205,7 +238,7 @@ bool RemoveCustomerBids(const QString &auction, const QString &customer, double 
         || !RedecideBidOnlyObject(auction, object, error))
         return false;
     if (!transaction.commit()) {
-        setError(error, gblConnection().lastError());
+        setError(error, transaction.lastError());
         return false;
     }
     return true;

@@ -81,9 +81,25 @@ struct BidOnlyOutcome
 std::optional<BidOnlyOutcome> RedecideBidOnlyObject(const QString &auction, double object,
                                                     QString *error = nullptr);
 
+// What storing bids came to.
+struct StoreBidsResult
+{
+    enum Outcome {
+        Stored,        // every bid is stored and its object decided anew
+        AmountTaken,   // a bid on the same object at the same amount exists
+        ObjectMissing, // the auction has no object of a bid's number
+        Failed,        // a statement failed; *error says why
+    } outcome = Failed;
+    qint64 refused = -1;    // AmountTaken, ObjectMissing: the index of the bid refused
+    qint64 sameAmount = 0;  // AmountTaken: the bids at that amount
+};
+
 // Stores the bids (a first bid and its alternative, or one bid) and decides
-// their objects anew, in one transaction: all of it or nothing.
-bool StoreBids(const QString &auction, const QList<NewBid> &bids, QString *error = nullptr);
+// their objects anew, in one transaction: all of it or nothing. The window's
+// tests for a free amount and an existing object are made again under the
+// write lock, which the transaction holds from its start, so that a bid
+// another workstation stored meanwhile is never matched at the same amount.
+StoreBidsResult StoreBids(const QString &auction, const QList<NewBid> &bids, QString *error = nullptr);
 
 // Removes the customer's bids on the object and the customer's alternative
 // bids linked to it, and decides the object anew, in one transaction.

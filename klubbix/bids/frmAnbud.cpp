@@ -760,16 +760,30 @@ void frmAnbud::Command1_Click()
 
     // The first bid and its alternative are stored together or not at all.
     QString error;
-    bool stored = false;
+    StoreBidsResult result;
     {
         WaitCursor wait;
-        stored = StoreBids(gblCurrentAuction, bids, &error);
+        result = StoreBids(gblCurrentAuction, bids, &error);
     }
-    if (!stored) {
+    switch (result.outcome) {
+    case StoreBidsResult::Stored:
+        afterBidsStored(bids);
+        return;
+    case StoreBidsResult::AmountTaken:
+        // Another workstation stored a bid at this amount since the check.
+        MsgBox(Translate(QStringLiteral("Det finns redan")) + u' ' + QString::number(result.sameAmount) + u' ' +
+                   Translate(QStringLiteral("st anbud på denna nivå.")),
+               QMessageBox::Information, QString(), QMessageBox::Ok, this);
+        return;
+    case StoreBidsResult::ObjectMissing:
+        MsgBox(Translate(QStringLiteral("Det finns inget objekt med objektnr:")) +
+                   ObjectNumberText(bids.at(result.refused).object),
+               QMessageBox::Information, QStringLiteral("Info"), QMessageBox::Ok, this);
+        return;
+    case StoreBidsResult::Failed:
         MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
-    afterBidsStored(bids);
 }
 
 void frmAnbud::afterBidsStored(const QList<NewBid> &bids)

@@ -62,11 +62,11 @@ bool writeInTransaction(const QString &sql, const QVariantList &values, QString 
     QSqlQuery query(gblConnection());
     bool ok = transaction.isActive();
     if (!ok)
-        *error = dbErrorText(gblConnection().lastError());
+        *error = dbErrorText(transaction.lastError());
     else if (!(ok = ExecBound(query, sql, values)))
         *error = dbErrorText(query.lastError());
     else if (!(ok = transaction.commit()))
-        *error = dbErrorText(gblConnection().lastError());
+        *error = dbErrorText(transaction.lastError());
     return ok;
 }
 

@@ -275,7 +275,26 @@ void frmKategori::cmdSpara_Click()
         return;
     Hourglass hourglass;
     QString error;
-    const bool exists = CustomerCategoryExists(name, &error);
+    bool exists = false;
+    {
+        // The test for a taken name and the insert run under the write lock,
+        // so two workstations cannot both add the same category.
+        DbWriteTransaction transaction;
+        QSqlQuery insert(gblConnection());
+        if (!transaction.isActive()) {
+            error = dbErrorText(transaction.lastError());
+        } else {
+            exists = CustomerCategoryExists(name, &error);
+            if (error.isEmpty() && !exists) {
+                if (!ExecBound(insert,
+                               QStringLiteral("INSERT INTO %1 (typ, beskrivning) VALUES (?, ?)").arg(Schema::kKategori),
+                               {name, description()}))
+                    error = dbErrorText(insert.lastError());
+                else if (!transaction.commit())
+                    error = dbErrorText(transaction.lastError());
+            }
+        }
+    }
     if (!error.isEmpty()) {
         hourglass.release();
         MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
@@ -285,13 +304,6 @@ void frmKategori::cmdSpara_Click()
         hourglass.release();
         MsgBox(Translate(QStringLiteral("Den kategori som du angett finns redan registrerad.")),
                QMessageBox::Information, QStringLiteral("INFO"), QMessageBox::Ok, this);
-        return;
-    }
-    QSqlQuery insert(gblConnection());
-    if (!ExecBound(insert, QStringLiteral("INSERT INTO %1 (typ, beskrivning) VALUES (?, ?)").arg(Schema::kKategori),
-                   {name, description()})) {
-        hourglass.release();
-        MsgBox(dbErrorText(insert.lastError()), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
     hourglass.release();
@@ -344,13 +356,21 @@ void frmKategori::Command1_Click()
     Hourglass working;
     QString failure;
     bool missing = false;
+    bool taken = false;
     {
-        // The category and its customers change together or not at all.
-        DbTransaction transaction;
+        // The category and its customers change together or not at all, and
+        // under the write lock: the new name is tested again after the
+        // question, when no other workstation can take it any more.
+        DbWriteTransaction transaction;
+        const bool testName = renamed && QString::compare(name, oldName, Qt::CaseInsensitive) != 0;
         QSqlQuery update(gblConnection());
         QSqlQuery move(gblConnection());
         if (!transaction.isActive()) {
-            failure = dbErrorText(gblConnection().lastError());
+            failure = dbErrorText(transaction.lastError());
+        } else if (testName && (taken = CustomerCategoryExists(name, &failure))) {
+            // Refused below; the transaction rolls back.
+        } else if (!failure.isEmpty()) {
+            // The test itself failed: reported below.
         } else if (!ExecBound(update,
                               QStringLiteral("UPDATE %1 SET typ = ?, beskrivning = ? WHERE typ = ?")
                                   .arg(Schema::kKategori),
@@ -365,11 +385,14 @@ void frmKategori::Command1_Click()
                                  {name, oldName})) {
             failure = dbErrorText(move.lastError());
         } else if (!transaction.commit()) {
-            failure = dbErrorText(gblConnection().lastError());
+            failure = dbErrorText(transaction.lastError());
         }
     }
     working.release();
-    if (missing) {
+    if (taken) {
+        MsgBox(Translate(QStringLiteral("Den kategori som du angett finns redan registrerad. Sparning avbruten!")),
+               QMessageBox::Information, QString(), QMessageBox::Ok, this);
+    } else if (missing) {
         MsgBox(Translate(QStringLiteral("Denna kategori finns ej definierad.")), QMessageBox::Information,
                QString(), QMessageBox::Ok, this);
     } else if (!failure.isEmpty()) {
@@ -420,7 +443,7 @@ void frmKategori::Command3_Click()
         DbTransaction transaction;
         QSqlQuery remove(gblConnection());
         if (!transaction.isActive()) {
-            reportFailure(dbErrorText(gblConnection().lastError()));
+            reportFailure(dbErrorText(transaction.lastError()));
             return;
         }
         // A customer given the category since the count keeps it.
@@ -431,7 +454,7 @@ void frmKategori::Command3_Click()
                        {name, name})
             || !transaction.commit()) {
             const QString description = dbErrorText(remove.lastError().isValid() ? remove.lastError()
-                                                                               : gblConnection().lastError());
+                                                                               : transaction.lastError());
             transaction.rollback();
             reportFailure(description);
             return;

@@ -78,16 +78,14 @@ void frmSplash::LanguageChooserClosed()
 
 frmSplash::LoadResult frmSplash::Form_Load()
 {
-    if (!OpenDatabaseConnection(kDataSourceName)) {
-        // The delivered database lies in the program folder.
-        RegisterDataSource(kDataSourceName, ProgramFolder());
-        if (!OpenDatabaseConnection(kDataSourceName)) {
-            Timer1->stop();
-            MsgBox(Translate(QStringLiteral("Det gick inte ansluta till databasen efter ODBC-kopplig skapats. "
-                                            "Programmet kommer därför att avslutas.")),
-                   QMessageBox::Critical);
-            return LoadResult::EndProgram;
-        }
+    DatabaseOpenFailure failure;
+    if (!ConnectAtStartUp(kDataSourceName, ProgramFolder(), &failure)) {
+        Timer1->stop();
+        MsgBox(Translate(QStringLiteral("Det gick inte ansluta till databasen efter ODBC-kopplig skapats. "
+                                        "Programmet kommer därför att avslutas.")) +
+                   DescribeOpenFailure(failure),
+               QMessageBox::Critical);
+        return LoadResult::EndProgram;
     }
 
     if (!LoadSettings()) {

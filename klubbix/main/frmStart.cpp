@@ -176,10 +176,10 @@ void frmStart::restoreGeometryFromSettings()
     // top or left edge therefore opens centred again.
     if (s.MainWindowTop == 0 || s.MainWindowHeight == 0 || s.MainWindowLeft == 0 || s.MainWindowWidth == 0)
         return;
-    move(x(), Px(s.MainWindowTop));
-    resize(Px(s.MainWindowWidth), height());
-    resize(width(), Px(s.MainWindowHeight));
-    move(Px(s.MainWindowLeft), y());
+    const QRect restored =
+        FitOnScreen(QRect(Px(s.MainWindowLeft), Px(s.MainWindowTop), Px(s.MainWindowWidth), Px(s.MainWindowHeight)));
+    move(restored.topLeft());
+    resize(restored.size());
 }
 
 void frmStart::storeGeometryInSettings()

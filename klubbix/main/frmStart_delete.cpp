@@ -57,7 +57,7 @@ void frmStart::DeleteAuction()
         DbTransaction transaction;
         if (!transaction.isActive()) {
             failed = true;
-            failure = gblConnection().lastError();
+            failure = transaction.lastError();
         }
         for (const AuctionRows &rows : kDeletedRows) {
             if (failed)
@@ -72,7 +72,7 @@ void frmStart::DeleteAuction()
         }
         if (!failed && !transaction.commit()) {
             failed = true;
-            failure = gblConnection().lastError();
+            failure = transaction.lastError();
         }
         // Not committed: leaving the scope rolls every deletion back.
     }

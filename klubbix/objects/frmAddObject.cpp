@@ -372,8 +372,10 @@ void frmAddObject::Form_Load()
 
     const SettingsRecord &s = gblSettings;
     if (s.ObjectWindowTop != 0 && s.ObjectWindowHeight != 0 && s.ObjectWindowLeft != 0 && s.ObjectWindowWidth != 0) {
-        move(Px(s.ObjectWindowLeft), Px(s.ObjectWindowTop));
-        resize(Px(s.ObjectWindowWidth), Px(s.ObjectWindowHeight));
+        const QRect restored = FitOnScreen(
+            QRect(Px(s.ObjectWindowLeft), Px(s.ObjectWindowTop), Px(s.ObjectWindowWidth), Px(s.ObjectWindowHeight)));
+        move(restored.topLeft());
+        resize(restored.size());
     }
 
     setObjectNumber(1);
@@ -606,31 +608,39 @@ void frmAddObject::DeleteSelectedObject(const std::function<bool(const QString &
     }
 
     bool failed = false;
+    bool several = false;
     QSqlError failure;
     {
         WaitCursor wait;
         DbTransaction transaction;
         failed = !transaction.isActive();
         if (failed)
-            failure = gblConnection().lastError();
+            failure = transaction.lastError();
         QSqlQuery query(gblConnection());
         const QString objects =
             QStringLiteral("DELETE FROM %1 WHERE auktionsnamn = ? AND objektnr = ?").arg(Schema::kObjekt);
         const QString bids =
             QStringLiteral("DELETE FROM %1 WHERE auktionsnamn = ? AND objektnummer = ?").arg(Schema::kAnbud);
         for (const QString &sql : {objects, bids}) {
-            if (failed)
+            if (failed || several)
                 break;
             if (!ExecBound(query, sql, {gblCurrentAuction, *number})) {
                 failed = true;
                 failure = query.lastError();
+            } else if (sql == objects && query.numRowsAffected() > 1) {
+                // One row was meant; several objects share the number.
+                several = true;
             }
         }
-        if (!failed && !transaction.commit()) {
+        if (!failed && !several && !transaction.commit()) {
             failed = true;
-            failure = gblConnection().lastError();
+            failure = transaction.lastError();
         }
         // Not committed: the guard rolls both deletions back here.
+    }
+    if (several) {
+        MsgBox(SeveralObjectsWithNumberText(*number), QMessageBox::Critical);
+        return;
     }
     if (failed) {
         MsgBox(numberedError(dbErrorText(failure), failure.nativeErrorCode()), QMessageBox::NoIcon, QString(),

@@ -46,9 +46,9 @@ RenumberResult RenumberObject(const QString &auction, double oldNumber, double n
         return RenumberResult::Failed;
     };
 
-    DbTransaction transaction;
+    DbWriteTransaction transaction;
     if (!transaction.isActive())
-        return failed(gblConnection().lastError().text());
+        return failed(transaction.lastError().text());
 
     // The test for a taken number runs inside the transaction, so that the
     // update below works on what the test saw.
@@ -73,6 +73,9 @@ RenumberResult RenumberObject(const QString &auction, double oldNumber, double n
     // bids (if any are left) must not move to a number no object carries.
     if (objekt.numRowsAffected() == 0)
         return RenumberResult::ObjectMissing;
+    // One object was meant; the guard undoes the change to all of them.
+    if (objekt.numRowsAffected() > 1)
+        return RenumberResult::SeveralObjects;
 
     QSqlQuery anbud(gblConnection());
     if (!execBound(anbud,
@@ -82,7 +85,7 @@ RenumberResult RenumberObject(const QString &auction, double oldNumber, double n
         return failed(why);
 
     if (!transaction.commit())
-        return failed(gblConnection().lastError().text());
+        return failed(transaction.lastError().text());
     return RenumberResult::Done;
 }
 
@@ -155,7 +158,7 @@ void frmChangeObjektnr::Form_Load()
 void frmChangeObjektnr::cmdSpara_Click()
 {
     const std::optional<double> newNumber = ParseObjectNumber(TboxObjektnr->text());
-    if (!newNumber) {
+    if (!newNumber || !IsShowableObjectNumber(*newNumber)) {
         MsgBox(Translate(QStringLiteral("Felaktigt angivet objektnummer! Måste vara ett tal.")), QMessageBox::Information);
         TboxObjektnr->setFocus();
         return;
@@ -172,6 +175,9 @@ void frmChangeObjektnr::cmdSpara_Click()
         MsgBox(Translate(QStringLiteral("Det finns inget objekt med objektnr")) + QStringLiteral(": ")
                    + ObjectNumberText(gblCurrentObjectNumber),
                QMessageBox::Information);
+        return;
+    case RenumberResult::SeveralObjects:
+        MsgBox(SeveralObjectsWithNumberText(gblCurrentObjectNumber), QMessageBox::Critical);
         return;
     case RenumberResult::Failed:
         MsgBox(error);

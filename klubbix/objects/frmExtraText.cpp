@@ -248,26 +248,43 @@ void frmExtraText::Command1_Click()
     }
     // The text is a bound value: apostrophes and anything else are stored as
     // typed. A failed save keeps the window open with the text.
-    QSqlQuery query(gblConnection());
-    if (!query.prepare(QStringLiteral("UPDATE %1 SET BESKRIVNING_EXTRA = ? WHERE auktionsnamn = ? AND objektnr = ?")
-                           .arg(Schema::kObjekt))) {
-        MsgBox(query.lastError().text());
+    QString failure;
+    qint64 changed = 0;
+    {
+        DbTransaction transaction;
+        QSqlQuery query(gblConnection());
+        if (!transaction.isActive()) {
+            failure = transaction.lastError().text();
+        } else if (!query.prepare(QStringLiteral("UPDATE %1 SET BESKRIVNING_EXTRA = ? WHERE auktionsnamn = ? AND "
+                                                 "objektnr = ?")
+                                      .arg(Schema::kObjekt))) {
+            failure = query.lastError().text();
+        } else {
+            // An empty box stores the empty text, never NULL.
+            QString text = StoredText();
+            if (text.isNull())
+                text = QStringLiteral("");
+            query.addBindValue(text);
+            query.addBindValue(gblCurrentAuction);
+            query.addBindValue(*number);
+            if (!query.exec())
+                failure = query.lastError().text();
+            else if ((changed = query.numRowsAffected()) == 1 && !transaction.commit())
+                failure = transaction.lastError().text();
+        }
+        // Anything but one object changed and committed is rolled back here.
+    }
+    if (!failure.isEmpty()) {
+        MsgBox(failure);
         return;
     }
-    // An empty box stores the empty text, never NULL.
-    QString text = StoredText();
-    if (text.isNull())
-        text = QStringLiteral("");
-    query.addBindValue(text);
-    query.addBindValue(gblCurrentAuction);
-    query.addBindValue(*number);
-    if (!query.exec()) {
-        MsgBox(query.lastError().text());
-        return;
-    }
-    if (query.numRowsAffected() == 0) {
+    if (changed == 0) {
         // The object was deleted or renumbered while the window was open.
         MsgBox(noObjectMessage(CurrentObno));
+        return;
+    }
+    if (changed > 1) {
+        MsgBox(SeveralObjectsWithNumberText(*number), QMessageBox::Critical);
         return;
     }
     accept();

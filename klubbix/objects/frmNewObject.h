@@ -193,8 +193,13 @@ private:
     // The save's checks and its writing, without the label print.
     bool Save();
     bool CheckCustomerFields();
-    bool NumberIsFree(double number);
-    bool InsertObject(double number, const QString &paid, const QString &droit, const QString &type);
+    enum class InsertOutcome { Stored, NumberTaken, NotStored, Failed };
+    // Stores the object unless its number is taken, in one transaction that
+    // holds the write lock from the test to the commit. Failed: *error says why.
+    InsertOutcome InsertObject(double number, const QString &paid, const QString &droit, const QString &type,
+                               QString *error);
+    // The taken number's refusal: the message, then the next free number.
+    void RefuseTakenNumber();
     void PrepareForNextObject(double stored);
 
     // Paints `box` red, shows the message, gives `box` the focus and paints it

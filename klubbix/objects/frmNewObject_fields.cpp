@@ -351,24 +351,21 @@ void frmNewObject::TboxObjektnr_LostFocus()
         SetBackColor(TboxObjektnr, kNumberGreen);
         return;
     }
-    SetBackColor(TboxObjektnr, kRefused);
-    MsgBox(Translate(QStringLiteral("Det finns redan ett objekt med detta 'Objektnummer'")), QMessageBox::Critical,
-           QStringLiteral("Info"), QMessageBox::Ok, this);
-    TboxObjektnr->clear();
-    TboxObjektnr->setFocus();
-    SetBackColor(TboxObjektnr, kNumberGreen);
-    Command17_Click();
+    RefuseTakenNumber();
 }
 
 // The number in the object box; a point typed as the decimal sign is read as
-// the comma ("10.1" is 10,1) and the box then shows the comma. No number: the
-// message shows, the box takes the focus and nullopt comes back.
+// the comma ("10.1" is 10,1) and the box then shows the comma. No number, or
+// one that cannot name an object ("-5", "1e308"): the message shows, the box
+// takes the focus and nullopt comes back.
 std::optional<double> frmNewObject::TypedObjectNumber()
 {
     QString shown = TboxObjektnr->text();
     shown.replace(u'.', u',');
     const std::optional<double> number = ParseObjectNumber(shown);
-    if (!number) {
+    // Only numbers every form of an object number can write: no sign, no
+    // exponent, no digits beyond what the shown form keeps.
+    if (!number || !IsShowableObjectNumber(*number)) {
         MsgBox(Translate(QStringLiteral("Objektnummer måste vara numeriskt. Använd decimaltal för A,B,C-nummer. "
                                         "Ex. 10,1")),
                QMessageBox::Information, QString(), QMessageBox::Ok, this);

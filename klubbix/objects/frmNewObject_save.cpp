@@ -131,49 +131,53 @@ bool frmNewObject::CheckCustomerFields()
     return true;
 }
 
-bool frmNewObject::NumberIsFree(double number)
+void frmNewObject::RefuseTakenNumber()
 {
-    const DbResult<qint64> taken = ObjectStore::CountObjectsWithNumber(gblConnection(), gblCurrentAuction, number);
-    if (!taken) {
-        MsgBox(taken.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
-        return false;
-    }
-    if (*taken != 0) {
-        SetBackColor(TboxObjektnr, kRefused);
-        MsgBox(Translate(QStringLiteral("Det finns redan ett objekt med detta 'Objektnummer'")),
-               QMessageBox::Critical, QStringLiteral("Info"), QMessageBox::Ok, this);
-        TboxObjektnr->clear();
-        TboxObjektnr->setFocus();
-        SetBackColor(TboxObjektnr, kNumberGreen);
-        Command17_Click();
-        return false;
-    }
+    SetBackColor(TboxObjektnr, kRefused);
+    MsgBox(Translate(QStringLiteral("Det finns redan ett objekt med detta 'Objektnummer'")), QMessageBox::Critical,
+           QStringLiteral("Info"), QMessageBox::Ok, this);
+    TboxObjektnr->clear();
+    TboxObjektnr->setFocus();
     SetBackColor(TboxObjektnr, kNumberGreen);
-    return true;
+    Command17_Click();
 }
 
-bool frmNewObject::InsertObject(double number, const QString &paid, const QString &droit, const QString &type)
+frmNewObject::InsertOutcome frmNewObject::InsertObject(double number, const QString &paid, const QString &droit,
+                                                       const QString &type, QString *error)
 {
-    QSqlDatabase db = gblConnection();
-    DbTransaction transaction(db);
+    // The test for a taken number and the insert run under the write lock:
+    // another workstation cannot store the same number in between. Nothing
+    // is shown while the lock is held; the caller reports once it is gone.
+    DbWriteTransaction transaction;
     if (!transaction.isActive()) {
-        MsgBox(db.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
-        return false;
+        *error = dbErrorText(transaction.lastError());
+        return InsertOutcome::Failed;
     }
-    QSqlQuery query(db);
+    const DbResult<qint64> taken = ObjectStore::CountObjectsWithNumber(gblConnection(), gblCurrentAuction, number);
+    if (!taken) {
+        *error = taken.errorText();
+        return InsertOutcome::Failed;
+    }
+    if (*taken != 0)
+        return InsertOutcome::NumberTaken;
+
+    QSqlQuery query(gblConnection());
     const QString sql =
         QStringLiteral("INSERT INTO %1 (objektnr, beskrivning, kundnr_köp, pris, betald, datum, auktionsnamn, "
                        "kundnr_sälj, utropspris, bevakningspris, droitdesuit, återköp, typ, top_bud, START_PRICE, "
                        "CATEGORY, SKICK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
             .arg(QString::fromUtf8(Schema::kObjekt));
     if (!query.prepare(sql)) {
-        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
-        return false;
+        *error = dbErrorText(query.lastError());
+        return InsertOutcome::Failed;
     }
     const QString price = BoundText(tboxPrisIKr->text());
+    // A buyer box of blanks holds no buyer: no buyer is the empty text.
+    const QString buyer = TrimBlanks(tboxAuktionsnr->text()).isEmpty() ? QStringLiteral("")
+                                                                       : BoundText(tboxAuktionsnr->text());
     query.addBindValue(number);
     query.addBindValue(BoundText(tboxBeskrivning->text()));
-    query.addBindValue(BoundText(tboxAuktionsnr->text()));
+    query.addBindValue(buyer);
     query.addBindValue(price);
     query.addBindValue(paid);
     query.addBindValue(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -189,25 +193,18 @@ bool frmNewObject::InsertObject(double number, const QString &paid, const QStrin
     query.addBindValue(BoundText(cboCategory->currentText()));
     query.addBindValue(BoundText(tboxSkick->text()));
     if (!query.exec()) {
-        const QString error = query.lastError().text();
-        transaction.rollback();
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
-        return false;
+        *error = dbErrorText(query.lastError());
+        return InsertOutcome::Failed;
     }
     // The insert's own result tells whether this object arrived: counting
     // all objects would also count other workstations' rows.
-    if (query.numRowsAffected() != 1) {
-        transaction.rollback();
-        MsgBox(Translate(QStringLiteral("Fel har inträffat. Objektet har inte sparats i databasen. Orsaken beror "
-                                        "förmodligen på överbelastat nätver i kombination av för stor databasfil. ")),
-               QMessageBox::Critical, QString(), QMessageBox::Ok, this);
-        return false;
-    }
+    if (query.numRowsAffected() != 1)
+        return InsertOutcome::NotStored;
     if (!transaction.commit()) {
-        MsgBox(db.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
-        return false;
+        *error = dbErrorText(transaction.lastError());
+        return InsertOutcome::Failed;
     }
-    return true;
+    return InsertOutcome::Stored;
 }
 
 bool frmNewObject::Save()
@@ -265,14 +262,29 @@ bool frmNewObject::Save()
     const std::optional<double> number = TypedObjectNumber();
     if (!number)
         return false;
-    if (!NumberIsFree(*number))
-        return false;
 
     const QString paid = optNej->isChecked() ? QStringLiteral("Nej") : QStringLiteral("Ja");
     const QString droit = Check1->isChecked() ? QStringLiteral("Droit De Suite") : QStringLiteral("0");
     const QString type = CheckTyp->isChecked() ? QStringLiteral("A") : QStringLiteral("V");
 
-    // The log keeps the clerk's entry even when the insert then fails.
+    QString error;
+    switch (InsertObject(*number, paid, droit, type, &error)) {
+    case InsertOutcome::NumberTaken:
+        RefuseTakenNumber();
+        return false;
+    case InsertOutcome::NotStored:
+        MsgBox(Translate(QStringLiteral("Fel har inträffat. Objektet har inte sparats i databasen. Orsaken beror "
+                                        "förmodligen på överbelastat nätver i kombination av för stor databasfil. ")),
+               QMessageBox::Critical, QString(), QMessageBox::Ok, this);
+        return false;
+    case InsertOutcome::Failed:
+        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return false;
+    case InsertOutcome::Stored:
+        break;
+    }
+
+    // The log records what the database holds: only a committed object.
     WriteLog(QStringLiteral("NYTT OBJEKT") + QStringLiteral("obnr:") + TboxObjektnr->text()
              + QStringLiteral(" Beskr:") + tboxBeskrivning->text() + QStringLiteral(" Kundnr:")
              + tboxAuktionsnr->text() + QStringLiteral(" Pris:") + tboxPrisIKr->text() + QStringLiteral(" Bet:")
@@ -282,9 +294,6 @@ bool frmNewObject::Save()
              + tboxBevakninspris->text() + QStringLiteral(" Droit De Suit:")
              + (Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(" Återköp: Nej")
              + QStringLiteral(" Objekttyp: ") + type);
-
-    if (!InsertObject(*number, paid, droit, type))
-        return false;
 
     SavedObjectRow row;
     row.number = TboxObjektnr->text();

@@ -249,7 +249,11 @@ private:
     void gotFocus(QWidget *control);
     void lostFocus(QWidget *control);
     void markUnsaved();
-    void sellerCheck();
+    // The seller box's check: an empty box or an existing customer passes
+    // (the number rewritten without leading zeros); anything else is refused
+    // with its message, the box emptied where the check says so. True when
+    // it passed.
+    bool sellerCheck();
     void CheckTabStandard_Click();
     void CheckPrintKvittoSmall_Click();
 

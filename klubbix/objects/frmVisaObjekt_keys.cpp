@@ -236,11 +236,11 @@ void frmVisaObjekt::CheckTyp_Click()
 
 // --- Seller check -------------------------------------------------------------------------
 
-void frmVisaObjekt::sellerCheck()
+bool frmVisaObjekt::sellerCheck()
 {
     const QString typed = tboxSäljare->text().trimmed();
     if (typed.isEmpty())
-        return;
+        return true;
     auto refuse = [this](const QString &message, bool emptyBox) {
         setBackColor(tboxSäljare, kRed);
         MsgBox(message, QMessageBox::Critical);
@@ -253,29 +253,30 @@ void frmVisaObjekt::sellerCheck()
     };
     if (typed.contains(u'\'')) {
         refuse(Translate(QStringLiteral("Ett olovligt tecken har används: '")), false);
-        return;
+        return false;
     }
     // Only a customer number goes into the statement.
     bool isNumber = false;
     const qint64 customer = IsDigitsOnly(typed) ? typed.toLongLong(&isNumber) : 0;
     if (!isNumber) {
         refuse(Translate(QStringLiteral("Felaktigt tecken givet som 'Kundnr'")), true);
-        return;
+        return false;
     }
     QString error;
     const std::optional<bool> exists = CustomerExists(customer, &error);
     if (!exists) {
         refuse(error.trimmed(), true);
-        return;
+        return false;
     }
     if (!*exists) {
         refuse(Translate(QStringLiteral("Det finns ingen kund med detta 'KundNr'")), true);
-        return;
+        return false;
     }
     setBackColor(tboxSäljare, kWhite);
     const QString normalized = NormalizedCustomerNumber(typed);
     if (tboxSäljare->text() != normalized)
         tboxSäljare->setText(normalized);
+    return true;
 }
 
 // --- Settings of the view ----------------------------------------------------------------------

@@ -62,14 +62,6 @@ QString digitsValue(const QString &text)
     return trimmed.isEmpty() ? QStringLiteral("") : QString::number(trimmed.toLongLong());
 }
 
-// The description on one line, as the log and the list show it.
-QString oneLine(QString text)
-{
-    text.replace(u'\r', u' ');
-    text.remove(u'\n');
-    return text;
-}
-
 } // namespace
 
 void frmVisaObjekt::mnuSpara_Click() { Command1_Click(); }
@@ -162,6 +154,13 @@ bool frmVisaObjekt::Command1_Click()
             return refuse("Det finns ingen kund med angivet kundnr. Sparningen avbruten!");
     }
 
+    // The seller is checked as when its box is left: a save typed with the
+    // cursor still in the box (Ctrl+S) must not store any text as a seller.
+    wait.reset();
+    if (!sellerCheck())
+        return false;
+    wait.emplace();
+
     // A hammer price at or below the top advance bid goes to that bidder.
     if (!tboxLägstaVinnandeBud->text().trimmed().isEmpty() && panelBidRows_ > 0) {
         const QString bidder = NormalizedCustomerNumber(MSFlexGrid1->textMatrix(1, 0));
@@ -185,7 +184,7 @@ bool frmVisaObjekt::Command1_Click()
 
     const QString logEntry =
         QStringLiteral("UPPDATERING AV OBJEKT") + QStringLiteral("obnr:") + ObjectNumberText(number) +
-        QStringLiteral(" Beskr:") + oneLine(description) + QStringLiteral(" Kundnr:") + tboxAuktionsnr->text() +
+        QStringLiteral(" Beskr:") + description + QStringLiteral(" Kundnr:") + tboxAuktionsnr->text() +
         QStringLiteral(" Pris:") + tboxPrisIKr->text() + QStringLiteral(" Bet:") + paid + QStringLiteral(" Datum:") +
         gblCurrentAuctionDate + QStringLiteral(" Plats:") + gblCurrentAuction + QStringLiteral(" Säljnr:") +
         tboxSäljare->text().trimmed() + QStringLiteral(" Utropspris:") + tboxUtropspris->text() +
@@ -193,11 +192,9 @@ bool frmVisaObjekt::Command1_Click()
         QString::number(buyBack ? 1 : 0) + QStringLiteral(" Objekttyp: ") + QString::number(CheckTyp->isChecked() ? 1 : 0) +
         QStringLiteral(" Kassa: ") + tboxKassa->text();
 
-    // The row and its log entry go together: a refused or failed update
-    // leaves no entry behind.
     DbTransaction transaction;
     if (!transaction.isActive())
-        return failed(gblConnection().lastError());
+        return failed(transaction.lastError());
     ObjectRow hammer;
     hammer.auction = gblCurrentAuction;
     hammer.number = number;
@@ -228,9 +225,18 @@ bool frmVisaObjekt::Command1_Click()
         transaction.rollback();
         return refuse("Objektnummer saknas!");
     }
-    WriteLog(logEntry);
+    if (*written > 1) {
+        // One row was meant: several objects share the number, and none of
+        // them may take the view's values.
+        transaction.rollback();
+        wait.reset();
+        MsgBox(SeveralObjectsWithNumberText(number), QMessageBox::Critical);
+        return false;
+    }
     if (!transaction.commit())
-        return failed(gblConnection().lastError());
+        return failed(transaction.lastError());
+    // The log records what the database holds: only a committed change.
+    WriteLog(logEntry);
     bSparat = true;
 
     wait.reset();

@@ -17,7 +17,7 @@ namespace klubbix {
 namespace {
 
 // The registration's transaction takes the write lock at its start.
-using RegistrationTransaction = WriteLockTransaction;
+using RegistrationTransaction = DbWriteTransaction;
 
 QString notPrintedMessage(qint64 number, const QString &reason)
 {

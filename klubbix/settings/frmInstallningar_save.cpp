@@ -268,11 +268,11 @@ bool frmInstallningar::Command1_Click()
         DbTransaction transaction;
         bool written = transaction.isActive();
         if (!written)
-            error = gblConnection().lastError().text();
+            error = transaction.lastError().text();
         written = written && UpdateAuctionSettings(gblConnection(), gblCurrentAuction, row, nullptr, &error) &&
                   WriteLanguageNames(gblConnection(), names, &error);
         if (written && !transaction.commit()) {
-            error = gblConnection().lastError().text();
+            error = transaction.lastError().text();
             written = false;
         }
         if (!written) {

@@ -1,6 +1,9 @@
 #include "shared/core/ObjectNumbers.h"
 
 #include "platform/core/Numbers.h"
+#include "shared/core/modLang.h"
+
+#include <cmath>
 
 QString ObjectNumberText(double number) { return DoubleToSwedishText(number); }
 
@@ -14,6 +17,22 @@ QString ObjectNumberStatementText(QStringView shownText)
 QString ObjectNumberStatementText(double number) { return ObjectNumberStatementText(ObjectNumberText(number)); }
 
 std::optional<double> ParseObjectNumber(QStringView text) { return ParseSwedishNumber(text.trimmed()); }
+
+bool IsShowableObjectNumber(double number)
+{
+    if (!(number > 0) || !std::isfinite(number))
+        return false;
+    // A number the shown form can only write with an exponent, or only
+    // rounded, would name another number in every other form.
+    const QString shown = ObjectNumberText(number);
+    return !shown.contains(u'E') && ParseSwedishNumber(shown) == number;
+}
+
+QString SeveralObjectsWithNumberText(double number)
+{
+    return Translate(QStringLiteral("Flera objekt i auktionen har samma objektnummer. Inget har ändrats. Objektnr:"))
+           + u' ' + ObjectNumberText(number);
+}
 
 QString ObjectFileName(QStringView shownText, QStringView extension)
 {

@@ -42,6 +42,12 @@ QString ObjectNumberStatementText(double number);
 // decimal separator ("10.1") or anything else that is no number.
 std::optional<double> ParseObjectNumber(QStringView text);
 
+// True when `number` can name a new object: greater than 0, and written by
+// the shown form without an exponent and without rounding (at most 15
+// significant digits), so that every text form denotes the same number.
+// "-5", "0" and "1e308" cannot.
+bool IsShowableObjectNumber(double number);
+
 // The file name of an object's picture or movie for the number's shown text:
 // the text padded on the left with "0" to 7 characters, then `extension`
 // (with its dot, ".gif" or ".avi"), every "," in the name replaced by "_".
@@ -50,6 +56,10 @@ std::optional<double> ParseObjectNumber(QStringView text);
 // such a number has no file name.
 QString ObjectFileName(QStringView shownText, QStringView extension);
 QString ObjectFileName(double number, QStringView extension);
+
+// The refusal shown when a statement meant for the one object of an auction
+// that carries `number` finds several: the change is rolled back.
+QString SeveralObjectsWithNumberText(double number);
 
 // Next-number rules. `largest` is the largest object number of the auction,
 // nullopt when it has no objects.

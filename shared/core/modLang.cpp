@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 
 bool gblTranslationOn = false;
 qint16 gblLanguageIndex = 1;
@@ -23,19 +24,18 @@ QString Trimmed(const QString &text)
     return TrimPlainBlanks(text).toString();
 }
 
-// A cell as stored: trimmed of blanks first, then every line feed removed
-// (the LF of each CR LF stays at the start of the next line).
+// A cell as stored: trimmed of blanks.
 QString StoredCell(QStringView cell)
 {
-    QString stored = TrimPlainBlanks(cell).toString();
-    stored.remove(u'\n');
-    return stored;
+    return TrimPlainBlanks(cell).toString();
 }
 
-// Lines end at every CR; a file with LF-only line ends is one single line.
+// Lines end at CR LF, at a CR alone and at an LF alone: a file edited where
+// lines end with LF only reads like the delivered one.
 QStringList SplitLines(const QString &content)
 {
-    return content.split(u'\r');
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    return content.split(lineEnd);
 }
 
 // The language names of line 2; empty for a file of fewer lines.
@@ -43,11 +43,7 @@ QStringList LanguageNamesOf(const QStringList &lines)
 {
     if (lines.size() < 2)
         return {};
-    QStringList names = lines[1].split(kCellSeparator);
-    // The LF of the line end before line 2 starts the first name.
-    if (names[0].startsWith(u'\n'))
-        names[0].remove(0, 1);
-    return names;
+    return lines[1].split(kCellSeparator);
 }
 
 // Column of the chosen language; an index outside 1..11 counts as Swedish.

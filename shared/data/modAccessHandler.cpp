@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,11 +135,64 @@ private:
     Failure failure_;
 };
 
-bool isIntact(const QString &path)
+// The empty file a copy of the database is written into (VACUUM INTO accepts
+// an empty file). It is created with the database file's permissions, so
+// that no copy is ever more readable than the database it copies, not even
+// while it is written. The descriptor holds an exclusive flock until the copy
+// has its final name: a later run tells a copy still being written from one
+// left behind by a killed run, whose lock the kernel has dropped.
+class CopyTarget
 {
-    SqliteFile check(path, SQLITE_OPEN_READONLY);
-    QString verdict;
-    return check.run("PRAGMA integrity_check", QString(), &verdict) && verdict == QLatin1String("ok");
+public:
+    CopyTarget(const QString &path, const QString &model)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat original {};
+        if (::stat(QFile::encodeName(model).constData(), &original) != 0) {
+            const int error = errno;
+            failure_ = systemFailure(error, QStringLiteral("cannot read the permissions of ") + model);
+            return;
+        }
+        const mode_t mode = original.st_mode & 0777;
+        fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        // The process's umask may have taken bits away; the copy gets them.
+        if (fd_ < 0 || ::fchmod(fd_, mode) != 0 || ::flock(fd_, LOCK_EX) != 0) {
+            const int error = errno;
+            failure_ = systemFailure(error, QStringLiteral("cannot create ") + path);
+        }
+    }
+    ~CopyTarget()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    CopyTarget(const CopyTarget &) = delete;
+    CopyTarget &operator=(const CopyTarget &) = delete;
+
+    bool ok() const { return !failure_.isSet(); }
+    Failure failure() const { return failure_; }
+
+private:
+    int fd_ = -1;
+    Failure failure_;
+};
+
+// True when nobody is writing the copy `path` any more (see CopyTarget).
+bool copyAbandoned(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+// Removes a copy and the journal SQLite may have left beside it.
+void removeCopy(const QString &path)
+{
+    ::unlink(QFile::encodeName(path).constData());
+    ::unlink(QFile::encodeName(path + QStringLiteral("-journal")).constData());
 }
 
 // Flushes a file (or, for a folder, its entries) to the disk, so that a
@@ -152,6 +206,26 @@ int syncToDisk(const QString &path)
     const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     return error;
+}
+
+// Fills the empty copy `target` (see CopyTarget) with a consistent copy of
+// `source` as of one moment, even while other programs write, flushes it to
+// the disk and checks it with `check` ("PRAGMA quick_check", or the thorough
+// "PRAGMA integrity_check").
+Failure fillCopy(const QString &source, int sourceFlags, const QString &target, const char *check)
+{
+    {
+        SqliteFile from(source, sourceFlags);
+        if (!from.run("VACUUM INTO ?", target))
+            return from.failure();
+    }
+    if (const int error = syncToDisk(target))
+        return systemFailure(error, QStringLiteral("cannot write ") + target + QStringLiteral(" to the disk"));
+    SqliteFile copy(target, SQLITE_OPEN_READONLY);
+    QString verdict;
+    if (!copy.run(check, QString(), &verdict) || verdict != QLatin1String("ok"))
+        return {SQLITE_CORRUPT, QStringLiteral("the copy failed its check: ") + verdict};
+    return {};
 }
 
 // The driver opens any file lazily and only writes to stderr when the
@@ -220,15 +294,32 @@ bool RegisterDataSource(const QString &name, const QString &folder)
     return WriteUserDataSource(name, QString::fromLatin1(kOdbcDriver), attributes);
 }
 
-bool OpenDatabaseConnection(const QString &name)
+bool DataSourceExists(const QString &name)
+{
+    return !ReadDataSourceAttribute(name, "Driver").isEmpty() || !ReadDataSourceAttribute(name, "Database").isEmpty();
+}
+
+bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
 {
     CloseDatabaseConnection();
+    auto fail = [why](const QString &file, const QString &reason) {
+        qWarning("Cannot open the database %s: %s", qPrintable(file), qPrintable(reason));
+        if (why)
+            *why = DatabaseOpenFailure{file, reason};
+        return false;
+    };
     const QString configured = ReadDataSourceAttribute(name, "Database");
-    if (configured.isEmpty())
-        return false;
+    if (configured.isEmpty()) {
+        return fail(QString(), DataSourceExists(name) ? QStringLiteral("the data source names no database file (Database)")
+                                                      : QStringLiteral("the data source ") + name +
+                                                            QStringLiteral(" is not registered"));
+    }
     const QString file = QDir::cleanPath(QFileInfo(configured).absoluteFilePath());
-    if (!QFileInfo(file).isFile())
-        return false;
+    const QFileInfo info(file);
+    if (!info.exists())
+        return fail(file, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    if (!info.isFile())
+        return fail(file, QString::fromLocal8Bit(std::strerror(info.isDir() ? EISDIR : EINVAL)));
     requireDurableCommits(name);
 
     ConnectionState &s = state();
@@ -236,8 +327,9 @@ bool OpenDatabaseConnection(const QString &name)
     // exclusively until the compacted file has taken the old one's place, so
     // waiting here means we open the new file, never the one being replaced.
     if (!s.presence.acquireShared(lockFilePath(file))) {
-        qWarning("Cannot take the presence lock beside %s", qPrintable(file));
-        return false;
+        const int error = errno;
+        return fail(file, QStringLiteral("cannot take the presence lock ") + lockFilePath(file) +
+                              QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
     }
     QString failure;
     {
@@ -252,14 +344,31 @@ bool OpenDatabaseConnection(const QString &name)
             db.close();
     }
     if (!failure.isEmpty()) {
-        qWarning("Cannot open the data source %s: %s", qPrintable(name), qPrintable(failure));
         QSqlDatabase::removeDatabase(name);
         s.presence.release();
-        return false;
+        return fail(file, failure.trimmed());
     }
     s.name = name;
     s.filePath = file;
     return true;
+}
+
+bool ConnectAtStartUp(const QString &name, const QString &programFolder, DatabaseOpenFailure *why)
+{
+    if (OpenDatabaseConnection(name, why))
+        return true;
+    if (DataSourceExists(name))
+        return false;
+    RegisterDataSource(name, programFolder);
+    return OpenDatabaseConnection(name, why);
+}
+
+QString DescribeOpenFailure(const DatabaseOpenFailure &failure)
+{
+    QString text = QStringLiteral("\n\n");
+    if (!failure.file.isEmpty())
+        text += QDir::toNativeSeparators(failure.file) + u'\n';
+    return text + failure.reason;
 }
 
 void CloseDatabaseConnection()
@@ -323,29 +432,20 @@ namespace {
 // the database open.
 Failure compactInto(const QString &file, const QString &compact)
 {
-    {
-        SqliteFile source(file, SQLITE_OPEN_READWRITE);
-        if (!source.run("VACUUM INTO ?", compact))
-            return source.failure();
-    }
+    CopyTarget target(compact, file);
+    if (!target.ok())
+        return target.failure();
+    if (const Failure failure = fillCopy(file, SQLITE_OPEN_READWRITE, compact, "PRAGMA integrity_check"); failure.isSet())
+        return failure;
     // The source's write-ahead log is folded in and removed when its last
     // connection closes; one left behind would be replayed onto the new file.
     if (QFileInfo::exists(file + "-wal"))
         return {SQLITE_BUSY, QStringLiteral("the write-ahead log of the database is still present")};
-    if (!isIntact(compact))
-        return {SQLITE_CORRUPT, QStringLiteral("the compacted copy failed its integrity check")};
 
     const QByteArray from = QFile::encodeName(compact);
     const QByteArray to = QFile::encodeName(file);
-    // The copy gets the original's permissions, so that every user who could
-    // open the database still can.
-    struct stat original {};
-    if (::stat(to.constData(), &original) != 0 || ::chmod(from.constData(), original.st_mode & 07777) != 0) {
-        const int error = errno;
-        return systemFailure(error, QStringLiteral("cannot give ") + compact + QStringLiteral(" the permissions of ") + file);
-    }
-    if (const int error = syncToDisk(compact))
-        return systemFailure(error, QStringLiteral("cannot write ") + compact + QStringLiteral(" to the disk"));
+    // The copy has had the original's permissions from its creation, so that
+    // every user who could open the database still can, and nobody else.
     ::unlink(QFile::encodeName(file + "-shm").constData());
     if (::rename(from.constData(), to.constData()) != 0) {
         const int error = errno;
@@ -397,34 +497,78 @@ bool CompactDatabase()
     return false;
 }
 
+namespace {
+
+// A backup is written under this suffix and gets its final name only once it
+// is whole and checked; the rotation never counts such a name.
+const QString kUnfinishedSuffix = QStringLiteral(".tmp");
+
+// Removes the unfinished backups of `name` in `folder` that nobody is writing
+// any more (left behind by a run that was killed or lost its power).
+void removeAbandonedBackups(const QString &folder, const QString &name)
+{
+    const QString prefix = name + '#';
+    const QString unfinished = QStringLiteral(".mdb") + kUnfinishedSuffix;
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
+    for (const QString &entry : entries) {
+        if (!entry.startsWith(prefix) || !entry.endsWith(unfinished))
+            continue;
+        const QString path = folder + '/' + entry;
+        if (copyAbandoned(path))
+            removeCopy(path);
+    }
+}
+
+// Copies `file` into the empty `unfinished` and, once the copy is on the
+// disk and passes its check, gives it the name `target`.
+Failure writeBackup(const QString &file, const QString &unfinished, const QString &target)
+{
+    if (const Failure failure = fillCopy(file, SQLITE_OPEN_READONLY, unfinished, "PRAGMA quick_check"); failure.isSet())
+        return failure;
+    if (::rename(QFile::encodeName(unfinished).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        return systemFailure(error, QStringLiteral("cannot rename ") + unfinished);
+    }
+    syncToDisk(QFileInfo(target).absolutePath());
+    return {};
+}
+
+} // namespace
+
 bool BackupDatabase(const QString &backupFolder, int keep)
 {
     const QString name = GetDatabaseName();
     const QString file = GetDatabaseFilePath();
     if (name.isEmpty() || file.isEmpty() || backupFolder.isEmpty())
         return false;
+    const QString folder = QDir::cleanPath(backupFolder);
+    removeAbandonedBackups(folder, name);
     // Date and time in forms that sort by time and that a file name can hold.
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd#HH.mm.ss"));
-    const QString target = QDir::cleanPath(backupFolder) + '/' + name + '#' + stamp + QStringLiteral("#.mdb");
+    const QString target = folder + '/' + name + '#' + stamp + QStringLiteral("#.mdb");
+    const QString unfinished = target + kUnfinishedSuffix;
     if (QFileInfo::exists(target))
         return false;
 
     // A consistent copy even while other programs write: the copy reads one
-    // snapshot of the database, the shared connection stays open.
-    bool copied;
+    // snapshot of the database, the shared connection stays open. It takes
+    // its final name only when it is whole, on the disk and checked, so a
+    // backup is complete or absent.
+    Failure failure;
     {
-        SqliteFile source(file, SQLITE_OPEN_READONLY);
-        copied = source.run("VACUUM INTO ?", target) && syncToDisk(target) == 0;
-        if (!copied)
-            qWarning("Backup of %s to %s failed: %s", qPrintable(file), qPrintable(target),
-                     qPrintable(source.failure().text));
+        CopyTarget copy(unfinished, file);
+        failure = copy.failure();
+        if (!failure.isSet())
+            failure = writeBackup(file, unfinished, target);
+        if (failure.isSet() && copy.ok())
+            removeCopy(unfinished);
     }
-    if (!copied) {
-        QFile::remove(target);
+    if (failure.isSet()) {
+        qWarning("Backup of %s to %s failed: %s", qPrintable(file), qPrintable(target), qPrintable(failure.text));
         return false;
     }
 
-    QDir dir(backupFolder);
+    QDir dir(folder);
     QStringList backups;
     const QString prefix = name + '#';
     for (const QString &entry : dir.entryList(QDir::Files, QDir::NoSort)) {
@@ -460,38 +604,18 @@ bool SnapshotDatabase(const QString &databaseFile, const QString &target, Databa
     if (!presence.acquireShared(lockFilePath(databaseFile)))
         return fail({ENOLCK, QStringLiteral("cannot take the presence lock beside ") + databaseFile});
 
-    // The copy never has wider permissions than the database, not even for a
-    // moment: it is made empty with them (and the umask cannot widen them),
-    // and VACUUM INTO fills an empty file it finds.
-    const QByteArray to = QFile::encodeName(target);
-    const mode_t permissions = original.st_mode & 0777;
-    const int fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
-    if (fd < 0) {
-        const int error = errno;
-        return fail(systemFailure(error, QStringLiteral("cannot create ") + target));
-    }
     Failure problem;
-    if (::fchmod(fd, permissions) != 0) {
-        const int error = errno;
-        problem = systemFailure(error, QStringLiteral("cannot set the permissions of ") + target);
-    }
-    ::close(fd);
-    if (!problem.isSet()) {
-        SqliteFile source(databaseFile, SQLITE_OPEN_READONLY);
-        if (!source.run("VACUUM INTO ?", target))
-            problem = source.failure();
-    }
-    if (!problem.isSet())
-        if (const int error = syncToDisk(target))
-            problem = systemFailure(error, QStringLiteral("cannot write ") + target + QStringLiteral(" to the disk"));
-    if (!problem.isSet()) {
-        SqliteFile copy(target, SQLITE_OPEN_READONLY);
-        QString verdict;
-        if (!copy.run("PRAGMA quick_check", QString(), &verdict) || verdict != QLatin1String("ok"))
-            problem = {SQLITE_CORRUPT, QStringLiteral("the copy failed its check: ") + verdict};
+    {
+        CopyTarget copy(target, databaseFile);
+        problem = copy.failure();
+        if (!problem.isSet())
+            problem = fillCopy(databaseFile, SQLITE_OPEN_READONLY, target, "PRAGMA quick_check");
+        // Nothing is left of a copy that failed; a target that was there
+        // already is not ours to remove.
+        if (problem.isSet() && copy.ok())
+            removeCopy(target);
     }
     if (problem.isSet()) {
-        ::unlink(to.constData());
         qWarning("Copy of %s to %s failed: %s", qPrintable(databaseFile), qPrintable(target), qPrintable(problem.text));
         return fail(problem);
     }
@@ -518,30 +642,56 @@ qint64 GetDatabaseSizeKB()
     return kb;
 }
 
-DbTransaction::DbTransaction(QSqlDatabase db) : db_(std::move(db))
+DbTransaction::DbTransaction(QSqlDatabase db) : DbTransaction(std::move(db), QStringLiteral("BEGIN")) {}
+
+DbTransaction::DbTransaction(QSqlDatabase db, const QString &beginStatement) : db_(std::move(db))
 {
-    active_ = db_.isValid() && db_.isOpen() && db_.transaction();
+    if (!db_.isValid() || !db_.isOpen()) {
+        error_ = QSqlError(QStringLiteral("No database connection"), QString(), QSqlError::ConnectionError);
+        return;
+    }
+    active_ = run(beginStatement);
 }
 
 DbTransaction::~DbTransaction() { rollback(); }
+
+bool DbTransaction::run(const QString &statement)
+{
+    QSqlQuery query(db_);
+    if (query.exec(statement))
+        return true;
+    if (!error_.isValid())
+        error_ = query.lastError();
+    return false;
+}
 
 bool DbTransaction::commit()
 {
     if (!active_)
         return false;
-    active_ = false;
-    if (db_.commit())
+    if (run(QStringLiteral("COMMIT"))) {
+        active_ = false;
         return true;
-    db_.rollback();
+    }
+    // A failed commit may leave the transaction open (a busy database) or
+    // the engine may have undone it already (a full disk); the rollback ends
+    // it in both cases, and its own complaint about a transaction that is no
+    // longer there is no news.
+    rollback();
     return false;
 }
 
 void DbTransaction::rollback()
 {
-    if (active_) {
-        active_ = false;
-        db_.rollback();
-    }
+    if (!active_)
+        return;
+    active_ = false;
+    QSqlQuery query(db_);
+    query.exec(QStringLiteral("ROLLBACK"));
+}
+
+DbWriteTransaction::DbWriteTransaction(QSqlDatabase db) : DbTransaction(std::move(db), QStringLiteral("BEGIN IMMEDIATE"))
+{
 }
 
 bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values)

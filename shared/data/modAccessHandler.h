@@ -4,6 +4,7 @@
 // file maintenance (compaction, backup, size).
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariantList>
 
@@ -36,10 +37,31 @@ inline QString BoundText(const QString &text) { return text.isNull() ? QStringLi
 // loading our Unicode extension from the program folder, with every commit
 // synced to the disk. False on failure.
 bool RegisterDataSource(const QString &name, const QString &folder);
+// True when the user or system data source `name` is registered (whether or
+// not its file can be opened).
+bool DataSourceExists(const QString &name);
+// Why the connection could not be opened: the database file the data source
+// names (empty when it names none) and the reason, in the engine's or the
+// system's own words.
+struct DatabaseOpenFailure {
+    QString file;
+    QString reason;
+};
 // Opens the connection to the data source; false on any failure (a missing
-// data source or database file included). A user data source written without
-// the full commit sync (by an earlier version) gets it first.
-bool OpenDatabaseConnection(const QString &name);
+// data source or database file included), with the reason in *why. A user
+// data source written without the full commit sync (by an earlier version)
+// gets it first.
+bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why = nullptr);
+// The start-up of every program: opens the data source `name`. Only when the
+// data source is not registered yet (a first start) it is registered for the
+// database "<programFolder>/<name>.mdb" and opened. A registered data source
+// names the database the workstations share: when its file cannot be opened
+// it is left as it is, so that no program ever works on another database
+// unnoticed. False when no connection was made, with the reason in *why.
+bool ConnectAtStartUp(const QString &name, const QString &programFolder, DatabaseOpenFailure *why);
+// The lines the start-up message adds to its text: an empty line, the file
+// (when the data source names one) and the reason.
+QString DescribeOpenFailure(const DatabaseOpenFailure &failure);
 // Closes the connection; closing what is closed does nothing.
 void CloseDatabaseConnection();
 bool IsDatabaseOpen();
@@ -91,6 +113,11 @@ qint64 GetDatabaseSizeKB();
 std::optional<qint64> DatabaseChangeStamp(const QSqlDatabase &db);
 
 // A transaction on the shared connection that rolls back unless committed.
+// It is begun, committed and rolled back with the engine's own statements, so
+// that no failure can leave the driver switched out of its autocommit mode:
+// whatever way a transaction ends (committed, a commit or statement failed, a
+// rollback failed because the engine had already undone everything), the
+// connection is back in autocommit mode and the next transaction starts clean.
 class DbTransaction
 {
 public:
@@ -100,12 +127,36 @@ public:
     DbTransaction &operator=(const DbTransaction &) = delete;
 
     bool isActive() const { return active_; }
+    // False when the commit failed; the transaction is then rolled back and
+    // lastError() holds the commit's own failure.
     bool commit();
     void rollback();
+    // The first failure of the transaction itself (begin or commit); a later
+    // failure of the rollback that follows never replaces it.
+    QSqlError lastError() const { return error_; }
+
+protected:
+    DbTransaction(QSqlDatabase db, const QString &beginStatement);
 
 private:
+    bool run(const QString &statement);
+
     QSqlDatabase db_;
+    QSqlError error_;
     bool active_ = false;
+};
+
+// A transaction that takes the database's write lock at its start (BEGIN
+// IMMEDIATE). Every test followed by a write that relies on it ("is this
+// number free?", "the greatest plus one", "does this row exist?") runs in
+// one, so that no other workstation can write between the test and the write;
+// it also waits for another workstation's write in the ordinary busy wait,
+// where a transaction that began as a reader could never become a writer once
+// someone else had committed.
+class DbWriteTransaction : public DbTransaction
+{
+public:
+    explicit DbWriteTransaction(QSqlDatabase db = gblConnection());
 };
 
 // True when `name` is a plain table or column name (letters, digits, "_"), so

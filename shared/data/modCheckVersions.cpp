@@ -205,11 +205,11 @@ void reportFailure(const QString &where, const QString &why)
     Notify(text, NoticeIcon::Critical);
 }
 
-QString connectionError()
+QString connectionError(const DbTransaction &transaction)
 {
     if (!IsDatabaseOpen())
         return QStringLiteral("Ingen förbindelse med databasen.");
-    return gblConnection().lastError().text().trimmed();
+    return transaction.lastError().text().trimmed();
 }
 
 } // namespace
@@ -228,9 +228,10 @@ bool UpgradeDatabaseSchema()
     // All steps in one transaction (SQLite's DDL is transactional): the first
     // step that really fails rolls back the whole upgrade.
     {
-        DbTransaction transaction;
+        // It reads the tables and columns there are before it changes them.
+        DbWriteTransaction transaction;
         if (!transaction.isActive()) {
-            reportFailure(QString(), connectionError());
+            reportFailure(QString(), connectionError(transaction));
             return false;
         }
         for (std::size_t i = 0; i < std::size(kSteps); ++i) {
@@ -242,7 +243,7 @@ bool UpgradeDatabaseSchema()
             }
         }
         if (!transaction.commit()) {
-            reportFailure(QString(), connectionError());
+            reportFailure(QString(), connectionError(transaction));
             return false;
         }
     }

@@ -141,9 +141,10 @@ bool RenameAuction(const QString &oldName, const QString &newName)
 
     QString failure;
     {
-        DbTransaction transaction;
+        // The test for a taken name and the renaming run under the write lock.
+        DbWriteTransaction transaction;
         if (!transaction.isActive()) {
-            failure = gblConnection().lastError().text();
+            failure = transaction.lastError().text();
         } else {
             // Another auction of that name would be merged with this one.
             QSqlQuery exists(gblConnection());
@@ -178,7 +179,7 @@ bool RenameAuction(const QString &oldName, const QString &newName)
             if (failure.isEmpty()) {
                 if (transaction.commit())
                     return true;
-                failure = gblConnection().lastError().text();
+                failure = transaction.lastError().text();
             }
         }
         // Leaving the scope rolls the transaction back before the message shows.

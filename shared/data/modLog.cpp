@@ -91,7 +91,13 @@ void WriteLog(const QString &entry)
     QFile *file = logFile().get();
     if (!file)
         return;
+    // An entry is one line: a line break in it (a description typed over
+    // several lines) becomes a blank, so that no entry can pose as two.
+    QString line = entry;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    line.replace(u'\r', u' ');
+    line.replace(u'\n', u' ');
     // The text and the empty line are written separately; each may fail alone.
-    writeLine(*file, entry);
+    writeLine(*file, line);
     writeLine(*file, QString());
 }

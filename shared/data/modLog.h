@@ -22,4 +22,5 @@ bool IsProtectedLogPath(const QString &path);
 // Closes the log; nothing happens when none is open.
 void CloseLog();
 // Writes `entry` as one line and then an empty line; lost when no log is open.
+// Line breaks in the entry (CR LF, CR or LF) become one blank each.
 void WriteLog(const QString &entry);

@@ -29,3 +29,28 @@ inline void StoreTwips(qint16 &field, int pixels)
     if (twips >= -32768 && twips <= 32767)
         field = qint16(twips);
 }
+
+// A window rectangle restored from the settings, moved and, where it is
+// larger, shrunk so that it lies inside `area`. The settings file is shared by
+// every workstation, so a position stored on a wider screen must not open the
+// window where nobody can see it.
+inline QRect FitIntoArea(QRect wanted, const QRect &area)
+{
+    if (area.isEmpty())
+        return wanted;
+    wanted.setWidth(qBound(1, wanted.width(), area.width()));
+    wanted.setHeight(qBound(1, wanted.height(), area.height()));
+    if (wanted.right() > area.right())
+        wanted.moveRight(area.right());
+    if (wanted.bottom() > area.bottom())
+        wanted.moveBottom(area.bottom());
+    if (wanted.left() < area.left())
+        wanted.moveLeft(area.left());
+    if (wanted.top() < area.top())
+        wanted.moveTop(area.top());
+    return wanted;
+}
+
+// FitIntoArea with the available area (without task bars) of the screen that
+// holds the rectangle's centre, or of the primary screen when none does.
+QRect FitOnScreen(const QRect &wanted);

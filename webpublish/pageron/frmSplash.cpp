@@ -29,15 +29,13 @@ frmSplash::frmSplash(bool anotherCopyRunning, QWidget *parent)
 
 frmSplash::LoadResult frmSplash::Form_Load()
 {
-    if (!OpenDatabaseConnection(kDataSourceName)) {
-        // The delivered database lies in the program folder.
-        RegisterDataSource(kDataSourceName, ProgramFolder());
-        if (!OpenDatabaseConnection(kDataSourceName)) {
-            MsgBox(Translate(QStringLiteral("Det gick inte ansluta till databasen efter ODBC-kopplig skapats. "
-                                            "Programmet kommer därför att avslutas.")),
-                   QMessageBox::Critical);
-            return LoadResult::EndProgram;
-        }
+    DatabaseOpenFailure failure;
+    if (!ConnectAtStartUp(kDataSourceName, ProgramFolder(), &failure)) {
+        MsgBox(Translate(QStringLiteral("Det gick inte ansluta till databasen efter ODBC-kopplig skapats. "
+                                        "Programmet kommer därför att avslutas.")) +
+                   DescribeOpenFailure(failure),
+               QMessageBox::Critical);
+        return LoadResult::EndProgram;
     }
 
     // Read only: this program never writes the settings record.

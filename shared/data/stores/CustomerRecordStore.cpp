@@ -104,12 +104,12 @@ bool writeCosts(const QSqlDatabase &db, qint64 number, const QString &auction, c
     return true;
 }
 
-bool commit(DbTransaction &transaction, const QSqlDatabase &db, QString *error)
+bool commit(DbTransaction &transaction, QString *error)
 {
     if (transaction.commit())
         return true;
     if (error)
-        *error = db.lastError().text();
+        *error = transaction.lastError().text();
     return false;
 }
 
@@ -227,7 +227,7 @@ InsertOutcome InsertCustomer(const QSqlDatabase &db, const CustomerRecord &custo
     DbTransaction transaction(db);
     if (!transaction.isActive()) {
         if (error)
-            *error = db.lastError().text();
+            *error = transaction.lastError().text();
         return InsertOutcome::Failed;
     }
     CustomerRecord dated = customer;
@@ -250,7 +250,7 @@ InsertOutcome InsertCustomer(const QSqlDatabase &db, const CustomerRecord &custo
         return InsertOutcome::NumberTaken;
     if (!auction.isEmpty() && !writeCosts(db, customer.number, auction, costs, error))
         return InsertOutcome::Failed;
-    return commit(transaction, db, error) ? InsertOutcome::Inserted : InsertOutcome::Failed;
+    return commit(transaction, error) ? InsertOutcome::Inserted : InsertOutcome::Failed;
 }
 
 bool UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
@@ -259,7 +259,7 @@ bool UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &customer, cons
     DbTransaction transaction(db);
     if (!transaction.isActive()) {
         if (error)
-            *error = db.lastError().text();
+            *error = transaction.lastError().text();
         return false;
     }
     QStringList sets;
@@ -274,5 +274,5 @@ bool UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &customer, cons
         return fail(update, error);
     if (!auction.isEmpty() && !writeCosts(db, customer.number, auction, costs, error))
         return false;
-    return commit(transaction, db, error);
+    return commit(transaction, error);
 }

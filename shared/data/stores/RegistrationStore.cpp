@@ -26,50 +26,6 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QStri
 
 } // namespace
 
-WriteLockTransaction::WriteLockTransaction() : WriteLockTransaction(gblConnection()) {}
-
-WriteLockTransaction::WriteLockTransaction(QSqlDatabase db) : db_(std::move(db))
-{
-    if (!db_.isValid() || !db_.isOpen()) {
-        error_ = QSqlError(QStringLiteral("No database connection"), QString(), QSqlError::ConnectionError);
-        return;
-    }
-    active_ = run(QStringLiteral("BEGIN IMMEDIATE"));
-}
-
-WriteLockTransaction::~WriteLockTransaction() { rollback(); }
-
-bool WriteLockTransaction::run(const QString &statement)
-{
-    QSqlQuery query(db_);
-    if (query.exec(statement))
-        return true;
-    if (!error_.isValid())
-        error_ = query.lastError();
-    return false;
-}
-
-bool WriteLockTransaction::commit()
-{
-    if (!active_)
-        return false;
-    if (run(QStringLiteral("COMMIT"))) {
-        active_ = false;
-        return true;
-    }
-    rollback();
-    return false;
-}
-
-void WriteLockTransaction::rollback()
-{
-    if (!active_)
-        return;
-    active_ = false;
-    QSqlQuery query(db_);
-    query.exec(QStringLiteral("ROLLBACK"));
-}
-
 bool NextReceiptNumber(qint64 *number, QString *error)
 {
     QSqlQuery query(gblConnection());

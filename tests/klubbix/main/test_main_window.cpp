@@ -193,6 +193,48 @@ private Q_SLOTS:
         }
     }
 
+    // The settings file is shared by every workstation: a position stored on
+    // a wider screen is moved, and a size larger than this screen shrunk, so
+    // that the window opens where it can be seen.
+    void storedGeometryIsFittedOnTheScreen_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<QRect>("expected"); // frame position and inner size, in pixels
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("right of the screen")
+            << 600 << 10500 << 7500 << 30000 << QRect(screen.right() - 699, 40, 700, 500);
+        QTest::newRow("below the screen")
+            << 15000 << 10500 << 7500 << 450 << QRect(30, screen.bottom() - 499, 700, 500);
+        QTest::newRow("left of the screen")
+            << 600 << 10500 << 7500 << -15000 << QRect(screen.left(), 40, 700, 500);
+        QTest::newRow("above the screen")
+            << -9000 << 10500 << 7500 << 450 << QRect(30, screen.top(), 700, 500);
+        QTest::newRow("larger than the screen")
+            << 600 << 30000 << 30000 << 450 << QRect(screen.topLeft(), screen.size());
+    }
+
+    void storedGeometryIsFittedOnTheScreen()
+    {
+        QFETCH(int, top);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, left);
+        QFETCH(QRect, expected);
+        QVERIFY(openMainWindow(1, [&] {
+            gblSettings.MainWindowTop = qint16(top);
+            gblSettings.MainWindowWidth = qint16(width);
+            gblSettings.MainWindowHeight = qint16(height);
+            gblSettings.MainWindowLeft = qint16(left);
+        }));
+        QCOMPARE(main_->frameGeometry().topLeft(), expected.topLeft());
+        QCOMPARE(main_->size(), expected.size());
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(
+            QRect(main_->frameGeometry().topLeft(), main_->size())));
+    }
+
     // --- Shut-down ----------------------------------------------------------------
 
     void shutDownStoresGeometryCompactsBacksUpClosesAndSaves_data()

@@ -113,6 +113,68 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(folder_->file(QStringLiteral("auktion.sav"))));
     }
 
+    // A registered data source names the database the workstations share.
+    // When its file cannot be opened the program says which file and why and
+    // ends; it never registers the data source anew for the database in its
+    // own folder, which would let it work on another database unnoticed.
+    void anExistingDataSourceIsNeverRedirected_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("file missing") << "missing" << "No such file or directory";
+        QTest::newRow("random bytes") << "random" << "file is not a database";
+    }
+
+    void anExistingDataSourceIsNeverRedirected()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        // The program folder holds a database of its own, as after every
+        // installation.
+        folder_ = std::make_unique<TestProgramFolder>(env_->root());
+        WriteSettingsFile(env_->databaseFolder(), WithLanguage(1));
+        QVERIFY(RegisterDataSource(QString::fromLatin1(kDataSourceName), env_->databaseFolder()));
+        if (kind == QLatin1String("random")) {
+            QFile file(env_->databaseFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray noise(64 * 1024, '\0');
+            for (qsizetype i = 0; i < noise.size(); ++i)
+                noise[i] = char((i * 7919 + 13) % 251);
+            file.write(noise);
+        }
+        QFile ini(env_->home() + QStringLiteral("/.odbc.ini"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray registered = ini.readAll();
+        ini.close();
+
+        {
+            RunningProgram klubbix(*env_, *folder_, QStringLiteral("Klubbix"));
+            QVERIFY(klubbix.process.waitForFinished(20000));
+            QCOMPARE(klubbix.process.exitCode(), 1);
+            const QString trace = klubbix.trace();
+            const QString shown = QStringLiteral("MSGBOX %1: ").arg(int(QMessageBox::Critical)) + kDatabaseFailure;
+            QVERIFY2(trace.contains(shown), qPrintable(trace));
+            QVERIFY2(trace.contains(env_->databaseFile()), qPrintable(trace));
+            QVERIFY2(trace.contains(reason), qPrintable(trace));
+            QVERIFY(!trace.contains(QStringLiteral("WINDOW")));
+        }
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll(), registered);
+        ini.close();
+        QVERIFY(!QFile::exists(folder_->file(QStringLiteral("auktion.sav"))));
+
+        // Once the shared file is back, the program works on it.
+        QFile::remove(env_->databaseFile());
+        QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), env_->databaseFile()));
+        QFile(env_->databaseFile()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        RunningProgram klubbix(*env_, *folder_, QStringLiteral("Klubbix"));
+        QVERIFY2(klubbix.waitForTrace(QStringLiteral("WINDOW frmStart")), qPrintable(klubbix.trace()));
+        QVERIFY2(!klubbix.trace().contains(QStringLiteral("MSGBOX 3")), qPrintable(klubbix.trace()));
+        QCOMPARE(ReadDataSourceAttribute(QString::fromLatin1(kDataSourceName), QStringLiteral("Database")),
+                 env_->databaseFile());
+        QVERIFY(!QFile::exists(folder_->file(QStringLiteral("auktion.sav"))));
+    }
+
     void aSecondCopyIsRefusedAndTheFirstGoesOn()
     {
         folder_ = std::make_unique<TestProgramFolder>(env_->root());
@@ -201,7 +263,9 @@ private Q_SLOTS:
         auto *splash = new frmSplash(false);
         QCOMPARE(splash->Form_Load(), frmSplash::LoadResult::EndProgram);
         QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].text, kDatabaseFailure);
+        // The Part's text, then the file the data source names and why it
+        // cannot be opened.
+        QCOMPARE(messages_[0].text, kDatabaseFailure + "\n\n" + folder_->database() + "\nNo such file or directory");
         QCOMPARE(messages_[0].icon, QMessageBox::Critical);
         QVERIFY(!splash->Timer1->isActive());
         delete splash;

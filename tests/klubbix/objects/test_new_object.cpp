@@ -338,18 +338,33 @@ private Q_SLOTS:
         QCOMPARE(d->focusWidget(), d->tboxSäljare);
     }
 
+    // No buyer is the empty text, also when the box holds only blanks.
+    void aBuyerOfBlanksIsStoredAsNoBuyer()
+    {
+        frmNewObject *d = filled();
+        d->tboxAuktionsnr->setText("   ");
+        QVERIFY(d->Command2_Click());
+        QSqlQuery query(gblConnection());
+        QVERIFY(query.exec("SELECT kundnr_köp, typeof(kundnr_köp) FROM objekt WHERE objektnr = 5"));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QString(""));
+        QCOMPARE(query.value(1).toString(), QString("text"));
+    }
+
     void descriptionsAreStoredAsTyped_data()
     {
         QTest::addColumn<QString>("description");
-        QTest::newRow("statement text") << "x\"); DELETE FROM objekt; --";
-        QTest::newRow("line breaks") << "rad ett\r\nrad två";
-        QTest::newRow("longest") << QString(255, QChar(u'ö'));
-        QTest::newRow("percent and tab") << "50% rabatt\tfin";
+        QTest::addColumn<QString>("logged"); // the log keeps every entry on one line
+        QTest::newRow("statement text") << "x\"); DELETE FROM objekt; --" << "x\"); DELETE FROM objekt; --";
+        QTest::newRow("line breaks") << "rad ett\r\nrad två\nrad tre" << "rad ett rad två rad tre";
+        QTest::newRow("longest") << QString(255, QChar(u'ö')) << QString(255, QChar(u'ö'));
+        QTest::newRow("percent and tab") << "50% rabatt\tfin" << "50% rabatt\tfin";
     }
 
     void descriptionsAreStoredAsTyped()
     {
         QFETCH(QString, description);
+        QFETCH(QString, logged);
         insertObject(kAuction, 1, "Finns redan");
         frmNewObject *d = filled();
         d->tboxBeskrivning->setText(description);
@@ -360,7 +375,8 @@ private Q_SLOTS:
         QVERIFY(query.next());
         QCOMPARE(query.value(0).toString(), description);
         QCOMPARE(objectCount(), 2);
-        QVERIFY(readLog().contains(" Beskr:" + description + " Kundnr:"));
+        QVERIFY2(readLog().contains(" Beskr:" + logged + " Kundnr:"), qPrintable(readLog()));
+        QCOMPARE(readLog().count("\r\n"), 2);
     }
 
     void refusals_data()
@@ -415,6 +431,10 @@ private Q_SLOTS:
             << QVariantMap{{"TboxObjektnr", "1 OR 1=1"}} << kNotNumeric << app << information << "TboxObjektnr" << "";
         QTest::newRow("number taken") << QVariantMap{{"TboxObjektnr", "3"}} << kTaken << "Info" << critical
                                       << "TboxObjektnr" << "TboxObjektnr";
+        // Numbers no form of an object number can write.
+        for (const char *number : {"-5", "0", "1e308", "0,0000001"})
+            QTest::newRow(qPrintable(QStringLiteral("number %1").arg(number)))
+                << QVariantMap{{"TboxObjektnr", number}} << kNotNumeric << app << information << "TboxObjektnr" << "";
     }
 
     void refusals()
@@ -475,8 +495,8 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].message.text.contains("disk full"), qPrintable(shown[0].message.text));
         QCOMPARE(objectCount(), 0);
-        // The log keeps what the clerk entered.
-        QVERIFY(readLog().startsWith("NYTT OBJEKTobnr:5 Beskr:Vas"));
+        // The log holds only what the database holds.
+        QCOMPARE(readLog(), QString());
         QCOMPARE(d->TboxObjektnr->text(), QString("5"));
         QCOMPARE(d->tboxBeskrivning->text(), QString("Vas"));
         QCOMPARE(d->tboxPrisIKr->text(), QString("100"));
@@ -512,7 +532,6 @@ private Q_SLOTS:
         QTest::newRow("sub-number") << "12,5" << 12.5 << "12,5" << "13,5";
         QTest::newRow("point typed") << "10.1" << 10.1 << "10,1" << "11,1";
         QTest::newRow("blanks around") << " 7 " << 7.0 << " 7 " << "8";
-        QTest::newRow("negative") << "-3" << -3.0 << "-3" << "-2";
         QTest::newRow("below one") << "0,6" << 0.6 << "0,6" << "1,6";
     }
 
@@ -780,6 +799,8 @@ private Q_SLOTS:
         QTest::newRow("empty") << " " << "" << " " << kGreen;
         QTest::newRow("letters") << "1a" << kNotNumeric << "1a" << kWhite;
         QTest::newRow("apostrophe") << "1'0" << kNotNumeric << "1'0" << kWhite;
+        QTest::newRow("negative") << "-5" << kNotNumeric << "-5" << kWhite;
+        QTest::newRow("exponent") << "1e308" << kNotNumeric << "1e308" << kWhite;
         QTest::newRow("taken") << "3" << kTaken << "11" << kGreen;
         QTest::newRow("taken, typed with point") << "2.5" << kTaken << "11" << kGreen;
     }

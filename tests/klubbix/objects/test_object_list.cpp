@@ -29,6 +29,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QApplication>
@@ -718,15 +719,15 @@ private Q_SLOTS:
         frmAddObject *w = openAuction(kAuction);
         QCOMPARE(w->size(), QSize(std::max(788, w->Toolbar1->sizeHint().width()), 495));
         w->move(120, 90);
-        w->resize(900, 600);
+        w->resize(640, 480);
         QSignalSpy refresh(w, &frmAddObject::auctionListRefreshRequested);
         QSignalSpy panel(w, &frmAddObject::auctionListPanelRequested);
         w->mStäng_Click();
         QCOMPARE(refresh.count(), 1);
         QCOMPARE(panel.count(), 1);
         QVERIFY(gblCurrentAuction.isEmpty());
-        QCOMPARE(gblSettings.ObjectWindowWidth, qint16(900 * 15));
-        QCOMPARE(gblSettings.ObjectWindowHeight, qint16(600 * 15));
+        QCOMPARE(gblSettings.ObjectWindowWidth, qint16(640 * 15));
+        QCOMPARE(gblSettings.ObjectWindowHeight, qint16(480 * 15));
         const qint16 left = gblSettings.ObjectWindowLeft, top = gblSettings.ObjectWindowTop;
         QVERIFY(left != 0 && top != 0);
         delete frmAddObject::Instance();
@@ -734,16 +735,25 @@ private Q_SLOTS:
         // Written to the file: read back, the next window opens there.
         gblSettings = SettingsRecord{};
         QVERIFY(LoadSettings());
-        QCOMPARE(gblSettings.ObjectWindowWidth, qint16(900 * 15));
+        QCOMPARE(gblSettings.ObjectWindowWidth, qint16(640 * 15));
         w = openAuction(kAuction);
-        QCOMPARE(w->size(), QSize(900, 600));
+        QCOMPARE(w->size(), QSize(640, 480));
         QCOMPARE(w->x() * 15, int(left));
 
         // Beyond 32767 twips a field keeps what it had.
-        w->resize(2300, 600);
+        w->resize(2300, 480);
         w->Toolbar1_ButtonClick(1);
-        QCOMPARE(gblSettings.ObjectWindowWidth, qint16(900 * 15));
-        QCOMPARE(gblSettings.ObjectWindowHeight, qint16(600 * 15));
+        QCOMPARE(gblSettings.ObjectWindowWidth, qint16(640 * 15));
+        QCOMPARE(gblSettings.ObjectWindowHeight, qint16(480 * 15));
+        delete frmAddObject::Instance();
+
+        // A position from a wider screen opens on this one.
+        gblSettings.ObjectWindowLeft = 30000;
+        gblSettings.ObjectWindowTop = 20000;
+        w = openAuction(kAuction);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(w->size(), QSize(640, 480));
+        QCOMPARE(w->pos(), QPoint(screen.right() - 639, screen.bottom() - 479));
         delete frmAddObject::Instance();
 
         // One field 0: the designed size again.

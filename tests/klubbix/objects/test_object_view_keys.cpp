@@ -520,6 +520,46 @@ private slots:
         frmSiteMapp::Existing()->close();
         messages.shown.clear();
     }
+
+    // Ctrl+S with the cursor still in the seller box: the box is never left,
+    // so its own check does not run; the save checks the seller itself and
+    // stores nothing that names no customer.
+    void saveFromTheSellerBoxChecksTheSeller_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: saved
+        QTest::addColumn<QString>("stored");  // the seller stored afterwards
+        const QString notDigits = "Felaktigt tecken givet som 'Kundnr'";
+        QTest::newRow("words") << "Okänd säljare" << notDigits << "100";
+        QTest::newRow("negative") << "-5" << notDigits << "100";
+        QTest::newRow("very long") << QString(10000, QChar(u'x')) << notDigits << "100";
+        QTest::newRow("no such customer") << "999" << "Det finns ingen kund med detta 'KundNr'" << "100";
+        QTest::newRow("apostrophe") << "7'" << "Ett olovligt tecken har används: '" << "100";
+        QTest::newRow("a customer, leading zeros") << "007" << "" << "7";
+        QTest::newRow("empty") << "" << "" << "";
+    }
+
+    void saveFromTheSellerBoxChecksTheSeller()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        insertObject(12, {{"kundnr_sälj", "100"}});
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        view->tboxSäljare->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view->tboxSäljare);
+        view->tboxSäljare->setText(typed);
+        QTest::keyClick(view->tboxSäljare, Qt::Key_S, Qt::ControlModifier);
+        if (message.isEmpty()) {
+            QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
+        } else {
+            QCOMPARE(messages.texts(), QStringList{message});
+            QCOMPARE(messages.shown.first().icon, QMessageBox::Critical);
+            QCOMPARE(QApplication::focusWidget(), view->tboxSäljare);
+        }
+        QCOMPARE(objectRow(12).value("kundnr_sälj").toString(), stored);
+    }
 };
 
 QTEST_MAIN(ObjectViewKeysTest)

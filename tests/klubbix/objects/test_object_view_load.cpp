@@ -259,6 +259,7 @@ private slots:
 
     void theLoadedRoyaltyFlagDecides()
     {
+        insertCustomer(100); // the object's seller: the save checks it
         insertObject(5, {{"pris", "2000"}});
         frmVisaObjekt *view = openView(5);
         QVERIFY(view);

@@ -83,6 +83,7 @@ private slots:
         openAuction();
         messages.clear();
         insertCustomer(7);
+        insertCustomer(100); // the objects' seller: every save checks it
         gblSettings.ReceiptCopies = "2";
         output = RecordingOutput();
         SetDocumentOutput(&output);

@@ -6,6 +6,7 @@
 #include "tests/klubbix/objects/ObjectViewFixture.h"
 
 #include "klubbix/objects/ObjectListGrid.h"
+#include "shared/core/ObjectNumbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -347,6 +348,53 @@ private slots:
         QVERIFY(objectRow(5).isEmpty());
         QVERIFY(readLog(env).isEmpty());
         QVERIFY(!view->bSparat);
+    }
+
+    // The engine refuses the commit (here a deferred foreign key that the
+    // update leaves broken): nothing is stored, the log holds no entry for
+    // it, the commit's own reason is shown, and the next save is stored and
+    // logged as usual.
+    void aFailedCommitLeavesNoLogEntryAndTheNextSaveWorks()
+    {
+        insertObject(5);
+        ExecOrFail("CREATE TABLE probe_parent (id INTEGER PRIMARY KEY)");
+        ExecOrFail("CREATE TABLE probe_child (parent INTEGER REFERENCES probe_parent (id) DEFERRABLE INITIALLY DEFERRED)");
+        ExecOrFail("CREATE TRIGGER probe_break AFTER UPDATE ON objekt BEGIN INSERT INTO probe_child VALUES (1); END");
+        ExecOrFail("PRAGMA foreign_keys = ON");
+        frmVisaObjekt *view = openView(5);
+        QVERIFY(view);
+        view->tboxPrisIKr->setText("300");
+        const bool saved = view->Command1_Click();
+        ExecOrFail("PRAGMA foreign_keys = OFF");
+        ExecOrFail("DROP TRIGGER probe_break");
+        ExecOrFail("DROP TABLE probe_child");
+        ExecOrFail("DROP TABLE probe_parent");
+        QVERIFY(!saved);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown.first().text.contains("FOREIGN KEY"), qPrintable(messages.shown.first().text));
+        QCOMPARE(objectRow(5).value("pris").toString(), "0");
+        QVERIFY(readLog(env).isEmpty());
+
+        messages.clear();
+        QVERIFY(view->Command1_Click());
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
+        QCOMPARE(objectRow(5).value("pris").toString(), "300");
+        QCOMPARE(readLog(env).count("UPPDATERING AV OBJEKT"), 1);
+    }
+
+    // Two objects that already share a number (stored before numbers were
+    // kept unique): the save, meant for one, changes neither and says so.
+    void twoObjectsOfOneNumberAreNeitherChanged()
+    {
+        insertObject(5, {{"beskrivning", "Vas"}});
+        insertObject(5, {{"beskrivning", "Stol"}});
+        frmVisaObjekt *view = openView(5);
+        QVERIFY(view);
+        view->tboxPrisIKr->setText("300");
+        QVERIFY(!view->Command1_Click());
+        QCOMPARE(messages.texts(), QStringList{SeveralObjectsWithNumberText(5)});
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 5 AND pris = '0'"), 2);
+        QVERIFY(readLog(env).isEmpty());
     }
 
     void listWithoutTheObjectsRow()

@@ -235,6 +235,67 @@ private Q_SLOTS:
         QCOMPARE(LookupFirstValue("namn", "auktion"), QString());
     }
 
+    // Every program starts this way. Only a first start (no data source)
+    // registers the database of the program folder; a registered data source
+    // whose file cannot be opened is left as it is, with the file and the
+    // engine's or the system's reason for the message.
+    void startUpConnection_data()
+    {
+        QTest::addColumn<QString>("registered"); // "" none, or the state of the file it names
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("first start") << "" << true << "";
+        QTest::newRow("shared file there") << "present" << true << "";
+        QTest::newRow("shared file missing") << "missing" << false << "No such file or directory";
+        QTest::newRow("shared file of random bytes") << "random" << false << "file is not a database";
+        QTest::newRow("shared file is a folder") << "folder" << false << "Is a directory";
+        QTest::newRow("no Database entry") << "unnamed" << false << "names no database file";
+    }
+
+    void startUpConnection()
+    {
+        QFETCH(QString, registered);
+        QFETCH(bool, connected);
+        QFETCH(QString, reason);
+        const QString programFolder = env->root() + "/prog";
+        QVERIFY(QDir().mkpath(programFolder));
+        QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), programFolder + "/KlubbaV2.mdb"));
+        const QString shared = env->databaseFile();
+        if (registered == "present") {
+            QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), shared));
+        } else if (registered == "random") {
+            QFile f(shared);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            for (int i = 0; i < 4096; ++i)
+                f.putChar(char((i * 7919 + 13) % 251));
+        } else if (registered == "folder") {
+            QVERIFY(QDir().mkpath(shared));
+        }
+        if (registered == "unnamed") {
+            QFile ini(env->home() + "/.odbc.ini");
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[KlubbaV2]\nDriver=SQLite3\n");
+        } else if (!registered.isEmpty()) {
+            QVERIFY(writeDataSourceByHand(*env, shared));
+        }
+        const QString named = ReadDataSourceAttribute(kDataSourceName, "Database");
+
+        DatabaseOpenFailure why;
+        QCOMPARE(ConnectAtStartUp(kDataSourceName, programFolder, &why), connected);
+        if (connected) {
+            QCOMPARE(GetDatabaseFolder(), registered.isEmpty() ? programFolder : env->databaseFolder());
+            return;
+        }
+        QVERIFY(!IsDatabaseOpen());
+        QVERIFY2(why.reason.contains(reason), qPrintable(why.reason));
+        QCOMPARE(why.file, registered == "unnamed" ? QString() : shared);
+        const QString described = DescribeOpenFailure(why);
+        QVERIFY(described.startsWith("\n\n" + why.file));
+        QVERIFY(described.endsWith(why.reason));
+        // The data source still names the shared file: nothing was redirected.
+        QCOMPARE(ReadDataSourceAttribute(kDataSourceName, "Database"), named);
+    }
+
     void folderOfADataSourceRegisteredByHand()
     {
         const QString folder = env->root() + QString::fromUtf8("/Data åäö/Auktion 2005");
@@ -475,6 +536,90 @@ private Q_SLOTS:
         else
             QCOMPARE(column("SELECT typ || beskrivning FROM kategori ORDER BY typ"),
                      QStringList({QString::fromUtf8("Aföre"), "Bannan", "Cefter"}));
+    }
+
+    // The guards begin, commit and roll back with the engine's statements;
+    // whatever way a transaction ends, the connection is back in autocommit
+    // mode: another program sees a plain statement's row at once, and the
+    // next transaction begins and commits.
+    void transactionsEndCleanAfterAnyFailure_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("reason"); // in the guard's or the statement's error
+        QTest::newRow("commit refused") << "commit" << "FOREIGN KEY";
+        QTest::newRow("statement undid the transaction") << "statement" << "UNIQUE";
+        QTest::newRow("statement failed") << "plain" << "UNIQUE";
+    }
+
+    void transactionsEndCleanAfterAnyFailure()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, reason);
+        QVERIFY(env->openFreshDatabase());
+        ExecOrFail("CREATE TABLE parent (id INTEGER PRIMARY KEY)");
+        ExecOrFail("CREATE TABLE child (parent INTEGER REFERENCES parent (id) DEFERRABLE INITIALLY DEFERRED)");
+        ExecOrFail("CREATE TABLE once (v TEXT UNIQUE)");
+        ExecOrFail("INSERT INTO once VALUES ('a')");
+        ExecOrFail("PRAGMA foreign_keys = ON");
+        {
+            DbWriteTransaction transaction;
+            QVERIFY(transaction.isActive());
+            QSqlQuery query(gblConnection());
+            QVERIFY(query.exec("INSERT INTO kategori (typ) VALUES ('lost')"));
+            if (failure == "commit") {
+                QVERIFY(query.exec("INSERT INTO child VALUES (1)"));
+                QVERIFY(!transaction.commit());
+                // The commit's own reason, never what the rollback after it said.
+                QVERIFY2(transaction.lastError().text().contains(reason), qPrintable(transaction.lastError().text()));
+                QVERIFY(!transaction.lastError().text().contains("rollback"));
+            } else {
+                // OR ROLLBACK: the engine itself ends the transaction, so the
+                // guard's own rollback finds none.
+                QVERIFY(!query.exec(failure == "statement" ? "INSERT OR ROLLBACK INTO once VALUES ('a')"
+                                                           : "INSERT INTO once VALUES ('a')"));
+                QVERIFY2(query.lastError().text().contains(reason), qPrintable(query.lastError().text()));
+            }
+        }
+        ExecOrFail("PRAGMA foreign_keys = OFF");
+        QCOMPARE(column("SELECT count(*) FROM kategori WHERE typ = 'lost'"), QStringList{"0"});
+
+        ExecOrFail("INSERT INTO kategori (typ) VALUES ('plain')");
+        QProcess other;
+        other.start("sqlite3", {env->databaseFile(), "SELECT group_concat(typ) FROM kategori"});
+        QVERIFY(other.waitForFinished(10000));
+        QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()).trimmed(), QString("plain"));
+
+        DbTransaction next;
+        QVERIFY2(next.isActive(), qPrintable(next.lastError().text()));
+        ExecOrFail("INSERT INTO kategori (typ) VALUES ('next')");
+        QVERIFY2(next.commit(), qPrintable(next.lastError().text()));
+        QCOMPARE(column("SELECT count(*) FROM kategori"), QStringList{"2"});
+    }
+
+    // The write transaction holds the write lock from its start: another
+    // program cannot begin to write until it ends.
+    void writeTransactionTakesTheLockAtItsStart()
+    {
+        QVERIFY(env->openFreshDatabase());
+        auto otherWriter = [this] {
+            QProcess other;
+            other.start("sqlite3", {env->databaseFile(), "BEGIN IMMEDIATE; INSERT INTO kategori (typ) VALUES ('B'); COMMIT;"});
+            other.waitForFinished(10000);
+            return other.exitCode() == 0;
+        };
+        {
+            DbWriteTransaction transaction;
+            QVERIFY(transaction.isActive());
+            QVERIFY(!otherWriter());
+            QVERIFY(transaction.commit());
+        }
+        QVERIFY(otherWriter());
+        {
+            // A plain transaction takes it only with its first write.
+            DbTransaction transaction;
+            QVERIFY(transaction.isActive());
+            QVERIFY(otherWriter());
+        }
     }
 };
 

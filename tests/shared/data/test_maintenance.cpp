@@ -18,10 +18,12 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
 #include <odbcinst.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -495,6 +497,135 @@ private Q_SLOTS:
         } else {
             QVERIFY(!QFileInfo::exists(target));
         }
+    }
+
+    // Backups and the compacted file hold customers' personal numbers: a copy
+    // is never more readable than the database it was made from, whatever
+    // the process's umask.
+    void copiesHaveTheDatabasesPermissions_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<unsigned>("permissions");
+        for (const char *operation : {"backup", "compaction"})
+            for (unsigned permissions : {0600u, 0640u, 0664u})
+                QTest::newRow(qPrintable(QString("%1 %2").arg(operation).arg(permissions, 4, 8, QChar('0'))))
+                    << QString(operation) << permissions;
+    }
+
+    void copiesHaveTheDatabasesPermissions()
+    {
+        QFETCH(QString, operation);
+        QFETCH(unsigned, permissions);
+        QCOMPARE(::chmod(QFile::encodeName(env->databaseFile()).constData(), permissions), 0);
+        const mode_t umaskBefore = ::umask(022);
+        QString copy;
+        if (operation == "backup") {
+            const QString folder = env->root() + "/backups";
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(BackupDatabase(folder, 20));
+            const QStringList names = QDir(folder).entryList(QDir::Files);
+            QCOMPARE(names.size(), 1);
+            copy = folder + '/' + names[0];
+        } else {
+            QVERIFY(CompactDatabase());
+            copy = env->databaseFile();
+        }
+        ::umask(umaskBefore);
+        QCOMPARE(mode(copy), permissions);
+        QVERIFY(shown.isEmpty());
+    }
+
+    // A backup is complete or absent. One written only in part (its run was
+    // killed) never carries a backup's name, is never counted by the
+    // rotation, and the next run removes it; a copy another run is still
+    // writing (it holds its lock) stays.
+    void unfinishedBackupsAreRemovedAndNeverCounted()
+    {
+        const QString folder = env->root() + "/backups";
+        QVERIFY(QDir().mkpath(folder));
+        QStringList finished;
+        for (int year = 2001; year <= 2020; ++year)
+            finished << QString("KlubbaV2#%1-01-15#14.30.00#.mdb").arg(year);
+        const QStringList abandoned{"KlubbaV2#1999-01-15#14.30.00#.mdb.tmp",
+                                    "KlubbaV2#1999-01-15#14.30.00#.mdb.tmp-journal",
+                                    "KlubbaV2#1998-01-15#14.30.00#.mdb.tmp"};
+        const QString busy = "KlubbaV2#2030-01-15#14.30.00#.mdb.tmp";
+        for (const QString &name : finished + abandoned + QStringList{busy}) {
+            QFile f(folder + '/' + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("part of a copy");
+        }
+        QProcess writing;
+        writing.start("flock", {"-x", folder + '/' + busy, "-c", "echo locked; sleep 30"});
+        QVERIFY2(writing.waitForStarted(), "the flock program (util-linux) is needed");
+        QVERIFY(writing.waitForReadyRead(10000));
+
+        QVERIFY(BackupDatabase(folder, 20));
+        writing.kill();
+        writing.waitForFinished();
+
+        QStringList after = QDir(folder).entryList(QDir::Files, QDir::Name);
+        for (const QString &name : abandoned)
+            QVERIFY2(!after.contains(name), qPrintable(name));
+        QVERIFY(after.contains(busy));
+        // 20 finished ones before, the new one made 21: the lowest went.
+        after.removeAll(busy);
+        QCOMPARE(after.size(), 20);
+        QVERIFY(!after.contains(finished.first()));
+        QVERIFY(after.last().startsWith("KlubbaV2#20") && after.last() > finished.last());
+        QCOMPARE(sqliteProgram(folder + '/' + after.last(), "PRAGMA quick_check"), QString("ok"));
+    }
+
+    // The process that writes a backup is killed while it copies: no file
+    // carries a backup's name, and the next run leaves only whole backups.
+    void aBackupKilledMidCopy()
+    {
+        CloseDatabaseConnection();
+        // Big enough that the copy takes a while.
+        QCOMPARE(sqliteProgram(env->databaseFile(),
+                               QString::fromUtf8("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+                                                 "WHERE x < 60000) INSERT INTO kund (kundnr, ovrigt) "
+                                                 "SELECT x, hex(randomblob(500)) FROM n")),
+                 QString());
+        QVERIFY(OpenDatabaseConnection(kDataSourceName));
+        const QString folder = env->root() + "/backups";
+        QVERIFY(QDir().mkpath(folder));
+        const QRegularExpression finishedName("^KlubbaV2#.*#\\.mdb$");
+
+        bool caught = false;
+        for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+            QProcess workstation;
+            workstation.start(QStringLiteral(KLUBBIX_PROBE), {"backup", folder});
+            QVERIFY(workstation.waitForStarted());
+            QElapsedTimer waited;
+            waited.start();
+            QStringList names;
+            while (workstation.state() == QProcess::Running && waited.elapsed() < 20000) {
+                names = QDir(folder).entryList(QDir::Files);
+                if (!names.filter(".mdb.tmp").isEmpty())
+                    break;
+                QThread::usleep(200);
+            }
+            if (workstation.state() == QProcess::Running) {
+                ::kill(pid_t(workstation.processId()), SIGKILL);
+                workstation.waitForFinished();
+                names = QDir(folder).entryList(QDir::Files);
+                caught = !names.filter(".mdb.tmp").isEmpty();
+                if (caught)
+                    QVERIFY2(names.filter(finishedName).isEmpty(), qPrintable(names.join(", ")));
+            }
+            if (!caught) // the copy was quicker than the look: try again
+                for (const QString &name : QDir(folder).entryList(QDir::Files))
+                    QFile::remove(folder + '/' + name);
+        }
+        if (!caught)
+            QSKIP("every backup finished before it could be killed");
+
+        QVERIFY(BackupDatabase(folder, 20));
+        const QStringList names = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(names.size(), 1);
+        QVERIFY2(finishedName.match(names[0]).hasMatch(), qPrintable(names[0]));
+        QCOMPARE(sqliteProgram(folder + '/' + names[0], "SELECT count(*) FROM kund"), QString("60000"));
     }
 
     // The size is that of the file named exactly "KlubbaV2.mdb" in the

@@ -193,8 +193,8 @@ private Q_SLOTS:
         QTest::newRow("CR only") << QByteArray("H\rSvenska#*#English\rSpara#*#Save\r") << "Save" << both;
         QTest::newRow("no line end at the end") << QByteArray("H\r\nSvenska#*#English\r\nSpara#*#Save") << "Save"
                                                 << both;
-        QTest::newRow("LF only is one line") << QByteArray("H\nSvenska#*#English\nSpara#*#Save\n") << "Spara"
-                                             << QStringList();
+        QTest::newRow("LF only") << QByteArray("H\nSvenska#*#English\nSpara#*#Save\n") << "Save" << both;
+        QTest::newRow("mixed") << QByteArray("H\r\nSvenska#*#English\nSpara#*#Save\r\n") << "Save" << both;
         QTest::newRow("two lines") << QByteArray("H\r\nSvenska#*#English\r\n") << "Spara" << both;
         QTest::newRow("one line") << QByteArray("Spara#*#Save") << "Spara" << QStringList();
         QTest::newRow("empty file") << QByteArray() << "Spara" << QStringList();

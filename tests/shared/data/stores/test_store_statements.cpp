@@ -20,7 +20,7 @@ bool runsOnTheSchema(const QString &sql, QString *error)
 {
     DbTransaction transaction;
     if (!transaction.isActive()) {
-        *error = gblConnection().lastError().text();
+        *error = transaction.lastError().text();
         return false;
     }
     QSqlQuery query(gblConnection());

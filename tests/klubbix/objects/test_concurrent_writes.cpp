@@ -1,0 +1,200 @@
+// Two workstations on one database file: real processes writing at the same
+// moment. A number tested free and then written stays unique; a test followed
+// by a write does not fail because another workstation wrote in between; a
+// statement meant for one object never changes several.
+
+#include "klubbix/bids/BidStore.h"
+#include "shared/core/CurrentAuction.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/ObjectNumbers.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
+#include "klubbix/objects/frmChangeObjektnr.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modHelpFunktions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace klubbix;
+
+namespace {
+
+const QString kAuction = QStringLiteral("Vårauktion 2024");
+const QString kTaken = QStringLiteral("Det finns redan ett objekt med detta 'Objektnummer'");
+
+// Another program holding the write lock for a while, as a workstation in
+// the middle of its save does: its row is committed when it lets go.
+class Writer
+{
+public:
+    Writer(const QString &database, const QString &sql)
+    {
+        process_.start(QStringLiteral("sqlite3"), {database});
+        if (!process_.waitForStarted())
+            return;
+        process_.write(QByteArrayLiteral(".timeout 30000\nBEGIN IMMEDIATE;\n") + sql.toUtf8() +
+                       QByteArrayLiteral("\n.print locked\n.shell sleep 1\nCOMMIT;\n"));
+        process_.closeWriteChannel();
+        locked_ = process_.waitForReadyRead(10000) && process_.readLine().trimmed() == "locked";
+    }
+    ~Writer() { process_.waitForFinished(20000); }
+    bool locked() const { return locked_; }
+    bool finishedCleanly()
+    {
+        return process_.waitForFinished(20000) && process_.exitCode() == 0 && process_.readAllStandardError().isEmpty();
+    }
+
+private:
+    QProcess process_;
+    bool locked_ = false;
+};
+
+} // namespace
+
+class ConcurrentWritesTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnvironment> env;
+    QList<ShownMessage> shown;
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        QVERIFY(env->openUpgradedDatabase());
+        RecordMessages(shown);
+        shown.clear();
+        gblCurrentAuction = kAuction;
+        ExecOrFail("INSERT INTO auktion (namn, datum) VALUES (?, '2024-05-01')", {kAuction});
+    }
+    void cleanup()
+    {
+        CloseDatabaseConnection();
+        SetMessageHook({});
+        env.reset();
+    }
+
+    // Both workstations type the same numbers at the same moment: each
+    // number is stored once, and every save is either stored or refused with
+    // the taken number's message.
+    void twoWorkstationsSavingNewObjects()
+    {
+        constexpr int kObjects = 300;
+        const QString go = env->root() + QStringLiteral("/go");
+        QProcess workstations[2];
+        for (QProcess &workstation : workstations) {
+            workstation.start(QStringLiteral(KLUBBIX_PROBE),
+                              {QStringLiteral("new-objects"), kAuction, QStringLiteral("1"),
+                               QString::number(kObjects), go});
+            QVERIFY(workstation.waitForStarted());
+        }
+        for (QProcess &workstation : workstations) {
+            QVERIFY(workstation.waitForReadyRead(20000));
+            QCOMPARE(workstation.readLine().trimmed(), QByteArray("ready"));
+        }
+        QFile(go).open(QIODevice::WriteOnly);
+
+        int stored = 0;
+        for (QProcess &workstation : workstations) {
+            QVERIFY(workstation.waitForFinished(120000));
+            QCOMPARE(workstation.exitCode(), 0);
+            const QStringList lines = QString::fromUtf8(workstation.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            QCOMPARE(lines.size(), kObjects);
+            for (const QString &line : lines) {
+                if (line.startsWith(QLatin1String("stored ")))
+                    ++stored;
+                else
+                    QVERIFY2(line.endsWith(QStringLiteral(": ") + kTaken), qPrintable(line));
+            }
+        }
+        QCOMPARE(stored, kObjects);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {kAuction}), qint64(kObjects));
+        QCOMPARE(QueryCount("SELECT count(DISTINCT objektnr) FROM objekt WHERE auktionsnamn = ?", {kAuction}),
+                 qint64(kObjects));
+    }
+
+    // A rename or a renumbering reads before it writes. While another
+    // workstation holds the write lock and then commits, it waits for the
+    // lock and succeeds, instead of failing with "database is locked".
+    void testThenWriteWaitsForAnotherWriter_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("renumbering") << "renumber";
+        QTest::newRow("renaming an auction") << "rename";
+        QTest::newRow("storing a bid") << "bid";
+    }
+
+    void testThenWriteWaitsForAnotherWriter()
+    {
+        QFETCH(QString, operation);
+        ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, typ) VALUES (12, ?, 'Vas', 'V')",
+                   {kAuction});
+        ExecOrFail("INSERT INTO kund (kundnr, förnamn) VALUES (7, 'Åke')");
+        Writer writer(env->databaseFile(), QStringLiteral("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) "
+                                                          "VALUES (40, 'Vårauktion 2024', 'Annan');"));
+        QVERIFY(writer.locked());
+
+        if (operation == QLatin1String("renumber")) {
+            QString error;
+            QCOMPARE(RenumberObject(kAuction, 12, 13, &error), RenumberResult::Done);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 13"), qint64(1));
+        } else if (operation == QLatin1String("rename")) {
+            QVERIFY(RenameAuction(kAuction, QStringLiteral("Höstauktion")));
+            QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = 'Höstauktion'"), qint64(2));
+        } else {
+            QString error;
+            const StoreBidsResult result = StoreBids(kAuction, {NewBid{QStringLiteral("7"), 12, QStringLiteral("500"), {}}}, &error);
+            QCOMPARE(int(result.outcome), int(StoreBidsResult::Stored));
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
+        QVERIFY(writer.finishedCleanly());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 40"), qint64(1));
+    }
+
+    // A bid at an amount another workstation took meanwhile is refused when
+    // it is stored, not only when it was checked.
+    void aBidAmountTakenMeanwhileIsRefused()
+    {
+        ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, typ) VALUES (12, ?, 'Vas', 'V')",
+                   {kAuction});
+        ExecOrFail("INSERT INTO anbud (kundnr, objektnummer, pris, auktionsnamn) VALUES ('9', 12, '500', ?)", {kAuction});
+        QString error;
+        const StoreBidsResult taken = StoreBids(kAuction, {NewBid{QStringLiteral("7"), 12, QStringLiteral("500"), {}}}, &error);
+        QCOMPARE(int(taken.outcome), int(StoreBidsResult::AmountTaken));
+        QCOMPARE(taken.sameAmount, qint64(1));
+        const StoreBidsResult missing = StoreBids(kAuction, {NewBid{QStringLiteral("7"), 13, QStringLiteral("600"), {}}}, &error);
+        QCOMPARE(int(missing.outcome), int(StoreBidsResult::ObjectMissing));
+        QCOMPARE(missing.refused, qint64(0));
+        QCOMPARE(QueryCount("SELECT count(*) FROM anbud"), qint64(1));
+    }
+
+    // Where two objects of an auction already share a number, a statement
+    // meant for one object changes neither and says so.
+    void oneObjectPerStatement()
+    {
+        for (int i = 0; i < 2; ++i)
+            ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, typ) VALUES (12, ?, ?, 'A')",
+                       {kAuction, QStringLiteral("Vas %1").arg(i)});
+        ExecOrFail("INSERT INTO anbud (kundnr, objektnummer, pris, auktionsnamn) VALUES ('7', 12, '500', ?)", {kAuction});
+
+        QString error;
+        QCOMPARE(RenumberObject(kAuction, 12, 14, &error), RenumberResult::SeveralObjects);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 12"), qint64(2));
+        QCOMPARE(QueryCount("SELECT count(*) FROM anbud WHERE objektnummer = 12"), qint64(1));
+
+        // Deciding the bid-only object anew would write both rows.
+        QVERIFY(!RemoveCustomerBids(kAuction, QStringLiteral("7"), 12, &error));
+        QCOMPARE(error, SeveralObjectsWithNumberText(12));
+        QCOMPARE(QueryCount("SELECT count(*) FROM anbud"), qint64(1));
+    }
+};
+
+QTEST_MAIN(ConcurrentWritesTest)
+#include "test_concurrent_writes.moc"

@@ -1,0 +1,90 @@
+// A second workstation for the tests: a process of its own that opens the
+// test's data source (HOME and ODBCINI come from the test) and runs one of
+// the programs' own operations, reporting on stdout line by line.
+//
+//   klubbix_probe backup <folder>
+//       BackupDatabase into <folder>; "backup ok" or "backup failed".
+//   klubbix_probe new-objects <auction> <first> <last> <go-file>
+//       Prints "ready", waits until <go-file> exists, then saves the objects
+//       <first> to <last> one after another through the new-object dialog,
+//       each with its number typed in; one line per save: "stored <n>" or
+//       "refused <n>: <messages shown>".
+
+#include "shared/core/CurrentAuction.h"
+#include "shared/ui/FocusTextBox.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/core/ProgramFolder.h"
+#include "klubbix/objects/frmNewObject.h"
+#include "shared/data/modAccessHandler.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QStringList>
+#include <QThread>
+
+#include <cstdio>
+
+using namespace klubbix;
+
+namespace {
+
+void say(const QString &line)
+{
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int newObjects(const QStringList &args)
+{
+    if (args.size() != 4)
+        return 2;
+    gblCurrentAuction = args[0];
+    gblCurrentAuctionDate = QStringLiteral("2024-05-01");
+    const int first = args[1].toInt();
+    const int last = args[2].toInt();
+    QStringList shown;
+    SetMessageHook([&shown](const ShownMessage &message) {
+        shown << message.text;
+        return QMessageBox::Ok;
+    });
+    frmNewObject *dialog = frmNewObject::Open(nullptr);
+    say(QStringLiteral("ready"));
+    while (!QFile::exists(args[3]))
+        QThread::msleep(5);
+    for (int number = first; number <= last; ++number) {
+        shown.clear();
+        dialog->TboxObjektnr->setText(QString::number(number));
+        dialog->tboxBeskrivning->setText(QStringLiteral("Sak %1").arg(number));
+        dialog->tboxPrisIKr->setText(QStringLiteral("0"));
+        if (dialog->Command2_Click())
+            say(QStringLiteral("stored %1").arg(number));
+        else
+            say(QStringLiteral("refused %1: %2").arg(number).arg(shown.join(QStringLiteral(" | "))));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return 2;
+    const QString command = args.takeFirst();
+    SetProgramFolder(QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR));
+    if (!OpenDatabaseConnection(kDataSourceName)) {
+        say(QStringLiteral("cannot open the database"));
+        return 1;
+    }
+    if (command == QLatin1String("backup") && args.size() == 1) {
+        say(BackupDatabase(args[0], 20) ? QStringLiteral("backup ok") : QStringLiteral("backup failed"));
+        return 0;
+    }
+    if (command == QLatin1String("new-objects"))
+        return newObjects(args);
+    return 2;
+}
