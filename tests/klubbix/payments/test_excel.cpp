@@ -424,7 +424,8 @@ private Q_SLOTS:
         } else {
             QVERIFY(!writeSheet(path, cells).isEmpty());
         }
-        const QStringList log = import(path);
+        frmImporteraExcel w;
+        const QStringList log = import(path, &w);
         QCOMPARE(messages.texts(), QStringList{message});
         QCOMPARE(messages.shown[0].icon, QMessageBox::Critical);
         if (!lastLog.isEmpty())
