@@ -4,6 +4,7 @@
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/RegistrationStore.h"
 #include "shared/data/stores/CustomerRecordStore.h"
 
 #include <QRegularExpression>
@@ -16,9 +17,11 @@ bool ImportCustomersFromExcel(const QString &path, QString *error)
     if (!sheet)
         return false;
     const QSqlDatabase db = gblConnection();
-    DbTransaction transaction(db);
+    // The write lock from the start: the numbers read are still free
+    // when the rows are written.
+    WriteLockTransaction transaction(db);
     if (!transaction.isActive()) {
-        *error = dbErrorText(db.lastError());
+        *error = dbErrorText(transaction.lastError());
         return false;
     }
     static const QRegularExpression whole(QStringLiteral("^\\s*(\\d{1,15})\\s*$"));
@@ -59,7 +62,7 @@ bool ImportCustomersFromExcel(const QString &path, QString *error)
         }
     }
     if (!transaction.commit()) {
-        *error = dbErrorText(db.lastError());
+        *error = dbErrorText(transaction.lastError());
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/RegistrationStore.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/WaitCursor.h"
@@ -165,9 +166,11 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
         return;
     }
     const QSqlDatabase db = gblConnection();
-    DbTransaction transaction(db);
+    // The write lock from the start: the numbers read are still free
+    // when the rows are written.
+    WriteLockTransaction transaction(db);
     if (!transaction.isActive()) {
-        failed(dbErrorText(db.lastError()));
+        failed(dbErrorText(transaction.lastError()));
         return;
     }
     EventPacer pacer;
@@ -238,7 +241,7 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
         pacer.maybeProcess();
     }
     if (!transaction.commit()) {
-        failed(dbErrorText(db.lastError()));
+        failed(dbErrorText(transaction.lastError()));
         return;
     }
     MsgBox(Translate(QStringLiteral("Import av data är klar. Auktionen måste nu startas om!")), QMessageBox::Information,
