@@ -4,6 +4,8 @@
 #include "klubbix/customers/CustomerRows.h"
 #include "klubbix/customers/frmKundDubletter.h"
 #include "klubbix/customers/frmSokKund.h"
+#include "klubbix/payments/CustomerImport.h"
+#include "klubbix/payments/ExcelFiles.h"
 #include "klubbix/settings/frmSiteMapp.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
@@ -201,11 +203,9 @@ frmAddKund::frmAddKund() : QWidget(nullptr, Qt::Window)
     Command6->setObjectName(QStringLiteral("Command6"));
     Command7 = new QPushButton(QStringLiteral("Importera kundregister..."), PicBottonButtons);
     Command7->setObjectName(QStringLiteral("Command7"));
-    Command7->setEnabled(false);
     Picture18 = new QLabel(PicBottonButtons);
     Picture18->setObjectName(QStringLiteral("Picture18"));
     Picture18->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(16, 16));
-    Picture18->setEnabled(false);
     Picture18->installEventFilter(this);
     cmdStäng = new QPushButton(QStringLiteral("Stäng"), PicBottonButtons);
     cmdStäng->setObjectName(QStringLiteral("cmdStäng"));
@@ -232,6 +232,7 @@ frmAddKund::frmAddKund() : QWidget(nullptr, Qt::Window)
     connect(Command4, &QPushButton::clicked, this, &frmAddKund::Command4_Click);
     connect(Command6, &QPushButton::clicked, this, &frmAddKund::Command6_Click);
     connect(cmdStäng, &QPushButton::clicked, this, &frmAddKund::cmdStäng_Click);
+    connect(Command7, &QPushButton::clicked, this, &frmAddKund::Command7_Click);
     connect(Combo2, &QComboBox::activated, this, &frmAddKund::Combo2_Click);
     connect(MSFlexGrid1, &FlexGrid::Click, this, &frmAddKund::MSFlexGrid1_Click);
     connect(MSFlexGrid1, &FlexGrid::DblClick, this, [this] {
@@ -259,7 +260,6 @@ void frmAddKund::buildMenus()
     arkiv->addSeparator();
     mnuImporteraKundregister = arkiv->addAction(QStringLiteral("Importera kundregister..."));
     mnuImporteraKundregister->setObjectName(QStringLiteral("mnuImporteraKundregister"));
-    mnuImporteraKundregister->setEnabled(false);
     arkiv->addSeparator();
     mnuStäng = arkiv->addAction(QStringLiteral("Stäng"));
     mnuStäng->setObjectName(QStringLiteral("mnuStäng"));
@@ -273,6 +273,7 @@ void frmAddKund::buildMenus()
     connect(mnuReloadCustomer, &QAction::triggered, this, &frmAddKund::mnuReloadCustomer_Click);
     connect(mnuStäng, &QAction::triggered, this, &frmAddKund::mnuStäng_Click);
     connect(mnuKarta, &QAction::triggered, this, &frmAddKund::mnuKarta_Click);
+    connect(mnuImporteraKundregister, &QAction::triggered, this, &frmAddKund::Command7_Click);
 }
 
 // --- Loading -----------------------------------------------------------------
@@ -424,6 +425,25 @@ void frmAddKund::mnuKarta_Click()
     map->show();
     map->raise();
     map->Shape24->setFillColor(kMapDotGreen);
+}
+
+void frmAddKund::Command7_Click()
+{
+    const auto file = ChooseExcelFile(this);
+    if (!file)
+        return;
+    QString error;
+    bool ok = false;
+    {
+        WaitCursor wait;
+        ok = ImportCustomersFromExcel(*file, &error);
+    }
+    // The list is not reloaded: the new customers show after a reload.
+    if (ok)
+        MsgBox(Translate(QStringLiteral("Importen klar!")), QMessageBox::Information, QString(), QMessageBox::Ok, this);
+    else
+        MsgBox(Translate(QStringLiteral("Fel inträffade vid import av data.")) + u' ' + error, QMessageBox::Critical,
+               QString(), QMessageBox::Ok, this);
 }
 
 void frmAddKund::Picture18_Click()

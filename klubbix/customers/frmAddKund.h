@@ -80,8 +80,7 @@ public:
     QComboBox *Combo2 = nullptr;
     QPushButton *Command4 = nullptr;
     QPushButton *Command6 = nullptr;
-    // The Excel import and the picture that explains its rules come with the
-    // Excel services; until then they are present and disabled.
+    // The Excel import and the picture that explains its rules.
     QPushButton *Command7 = nullptr;
     QLabel *Picture18 = nullptr;
     QPushButton *cmdStäng = nullptr;
@@ -114,6 +113,9 @@ public Q_SLOTS:
     void MSFlexGrid1_Click();
     void MSFlexGrid1_DblClick();
     void MSFlexGrid1_KeyDown(int key);
+    // "Importera kundregister..." (button and menu): a workbook chosen and
+    // imported; the outcome in a message.
+    void Command7_Click();
     // The rules of the Excel import, in one message.
     void Picture18_Click();
 

@@ -12,6 +12,8 @@
 #include "klubbix/objects/ObjectListGrid.h"
 #include "klubbix/payments/frmBetalning.h"
 #include "klubbix/payments/frmEtiketter.h"
+#include "klubbix/payments/frmExportera.h"
+#include "klubbix/payments/frmImporteraExcel.h"
 #include "klubbix/payments/frmKassaRapport.h"
 #include "klubbix/payments/frmUtskrift.h"
 #include "klubbix/settings/frmInstallningar.h"
@@ -278,10 +280,6 @@ QAction *frmAddObject::addMenuItem(QMenu *menu, const QString &name, const QStri
 
 void frmAddObject::buildMenus()
 {
-    // Entries whose windows this program does not have yet (Excel) stay
-    // disabled.
-    constexpr bool later = false;
-
     QMenu *arkiv = menuBar()->addMenu(QStringLiteral("&Arkiv"));
     arkiv->setObjectName(QStringLiteral("mnuArkiv"));
     connect(addMenuItem(arkiv, "mNyAktion", "Ny Auktion...", Qt::Key_F2), &QAction::triggered, this,
@@ -346,8 +344,15 @@ void frmAddObject::buildMenus()
                 &QAction::triggered, this, [this, column] { ShowDescriptionsIn(column); });
     }
     data->addSeparator();
-    addMenuItem(data, "mnuImporteraFrånExcel", "Importera från Excel...", {}, later);
-    addMenuItem(data, "mnuExporteraDatatillExcel", "Exportera till Excel...", {}, later);
+    connect(addMenuItem(data, "mnuImporteraFrånExcel", "Importera från Excel..."), &QAction::triggered, this, [this] {
+        frmImporteraExcel dialog(this);
+        dialog.exec();
+    });
+    connect(addMenuItem(data, "mnuExporteraDatatillExcel", "Exportera till Excel..."), &QAction::triggered, this,
+            [this] {
+                frmExportera dialog(this);
+                dialog.exec();
+            });
     addMenuItem(data, "mnuDataFrånDatabas", "Data från databas...", {}, false);
 
     QMenu *info = menuBar()->addMenu(QStringLiteral("&Info"));

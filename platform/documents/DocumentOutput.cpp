@@ -195,9 +195,10 @@ private:
     bool failed_ = false;
 };
 
-// One soffice run for one file, in a profile of its own that one
-// conversion uses at a time.
-bool ConvertOnce(const QString &soffice, const QString &xlsx, const QString &pdf, QString *output)
+// One soffice run for one file into `format` ("pdf", "xlsx"), in a profile
+// of its own that one conversion uses at a time.
+bool ConvertOnce(const QString &soffice, const QString &xlsx, const QString &pdf, QString *output,
+                 const QString &format = QStringLiteral("pdf"))
 {
     const QString profile = Profile(QStringLiteral("office-once"));
     QLockFile lock(profile + QStringLiteral(".lock"));
@@ -209,10 +210,10 @@ bool ConvertOnce(const QString &soffice, const QString &xlsx, const QString &pdf
     QTemporaryDir out;
     Run(soffice,
         {QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"), ProfileUrl(profile),
-         QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), out.path(), xlsx},
+         QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), out.path(), xlsx},
         kConvertTimeoutMs, output);
-    // soffice says 0 even when the file could not be loaded: the PDF tells.
-    const QString made = out.filePath(QFileInfo(xlsx).completeBaseName() + QStringLiteral(".pdf"));
+    // soffice says 0 even when the file could not be loaded: the file made tells.
+    const QString made = out.filePath(QFileInfo(xlsx).completeBaseName() + u'.' + format);
     if (!PdfMade(made))
         return false;
     QFile::remove(pdf);
@@ -288,6 +289,24 @@ bool ConvertToPdf(const QString &xlsxFile, const QString &pdfFile, QString *erro
         return true;
     if (error)
         *error = Translate(QStringLiteral("LibreOffice kunde inte göra om dokumentet till PDF.")) +
+                 (output.isEmpty() ? QString() : u' ' + output);
+    return false;
+}
+
+bool ConvertToXlsx(const QString &workbook, const QString &xlsxFile, QString *error)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        if (error)
+            *error = Translate(QStringLiteral("LibreOffice (soffice) är inte installerat."));
+        return false;
+    }
+    QFile::remove(xlsxFile);
+    QString output;
+    if (ConvertOnce(soffice, workbook, xlsxFile, &output, QStringLiteral("xlsx")))
+        return true;
+    if (error)
+        *error = Translate(QStringLiteral("LibreOffice kunde inte läsa arbetsboken.")) +
                  (output.isEmpty() ? QString() : u' ' + output);
     return false;
 }

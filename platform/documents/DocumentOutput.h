@@ -110,6 +110,10 @@ public:
 // file converts instead. True when the PDF exists and is not empty.
 bool ConvertToPdf(const QString &xlsxFile, const QString &pdfFile, QString *error);
 
+// Converts any workbook LibreOffice reads (.xls) into an .xlsx with the
+// stored results of its formulas, one soffice run in a private profile.
+bool ConvertToXlsx(const QString &workbook, const QString &xlsxFile, QString *error);
+
 // A test's output: records every call and answers as told.
 class RecordingOutput : public DocumentOutput
 {

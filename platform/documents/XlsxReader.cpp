@@ -42,7 +42,8 @@ QString BuiltInFormat(int id)
 {
     static const QHash<int, QString> formats{
         {0, "General"},   {1, "0"},          {2, "0.00"},      {3, "#,##0"},       {4, "#,##0.00"},
-        {9, "0%"},        {10, "0.00%"},     {14, "mm-dd-yy"}, {22, "m/d/yy h:mm"}, {49, "@"}};
+        {9, "0%"},        {10, "0.00%"},     {14, "mm-dd-yy"}, {15, "d-mmm-yy"},  {16, "d-mmm"},
+        {17, "mmm-yy"},   {22, "m/d/yy h:mm"}, {49, "@"}};
     return formats.value(id, QStringLiteral("General"));
 }
 

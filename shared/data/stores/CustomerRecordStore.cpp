@@ -253,6 +253,39 @@ InsertOutcome InsertCustomer(const QSqlDatabase &db, const CustomerRecord &custo
     return commit(transaction, error) ? InsertOutcome::Inserted : InsertOutcome::Failed;
 }
 
+bool ImportCustomer(const QSqlDatabase &db, const CustomerRecord &customer, qint64 *storedAs, QString *error)
+{
+    const QString kund = table(Schema::kKund);
+    qint64 number = customer.number;
+    QSqlQuery count(db);
+    if (!ExecBound(count, "SELECT count(*) FROM " + kund + " WHERE kundnr = ?", {number}) || !count.next())
+        return fail(count, error);
+    if (count.value(0).toLongLong() > 0) {
+        QSqlQuery highest(db);
+        if (!ExecBound(highest, "SELECT max(kundnr) FROM " + kund, {}) || !highest.next())
+            return fail(highest, error);
+        number = highest.value(0).toLongLong() + 1;
+    }
+    count.finish();
+
+    // Everything but the mail flag and the country, which stay null.
+    const QStringList columns = kCustomerColumns.mid(0, kCustomerColumns.size() - 2);
+    CustomerRecord row = customer;
+    row.number = number;
+    row.datum = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    row.publishOnWww = QStringLiteral("0");
+    const QVariantList values = customerValues(row).mid(0, columns.size());
+    QSqlQuery insert(db);
+    if (!ExecBound(insert,
+                   "INSERT INTO " + kund + " (" + quotedList(columns) + ") VALUES (?" +
+                       QStringLiteral(", ?").repeated(columns.size() - 1) + ")",
+                   values))
+        return fail(insert, error);
+    if (storedAs)
+        *storedAs = number;
+    return true;
+}
+
 bool UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
                     const CustomerCosts &costs, QString *error)
 {

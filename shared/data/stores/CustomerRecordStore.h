@@ -96,6 +96,12 @@ enum class InsertOutcome { Inserted, NumberTaken, Failed };
 InsertOutcome InsertCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
                              const CustomerCosts &costs, QString *error);
 
+// Adds `customer` dated today, not published, his mail flag and country
+// null, under his number, or under the highest number + 1 when his is taken;
+// *storedAs gives the number used. Opens no transaction: an import runs it
+// inside its own, so that numbers given earlier in the run count as taken.
+bool ImportCustomer(const QSqlDatabase &db, const CustomerRecord &customer, qint64 *storedAs, QString *error);
+
 // Updates the customer's row (every column but kundnr and datum) and, when
 // `auction` is not empty, his cost row there, inserting it when he has none;
 // all in one transaction.

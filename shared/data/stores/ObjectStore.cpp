@@ -83,6 +83,14 @@ const QList<Member> kHammerColumns = {
     &ObjectRow::date,    &ObjectRow::till,         &ObjectRow::tillTotal, &ObjectRow::startPrice,
     &ObjectRow::condition, &ObjectRow::category};
 
+// What an object brought in from a sheet has, in the order bound.
+const QList<Member> kImportColumns = {
+    &ObjectRow::number,  &ObjectRow::description, &ObjectRow::buyer,        &ObjectRow::price,
+    &ObjectRow::paid,    &ObjectRow::date,        &ObjectRow::auction,      &ObjectRow::seller,
+    &ObjectRow::reserve, &ObjectRow::estimate,    &ObjectRow::droitDeSuite, &ObjectRow::buyBack,
+    &ObjectRow::type,    &ObjectRow::extraDescription, &ObjectRow::condition, &ObjectRow::startPrice,
+    &ObjectRow::category};
+
 QList<Member> allColumns()
 {
     QList<Member> members;
@@ -167,6 +175,15 @@ QString hammerStatement()
         assignments << nameOf(member) + QStringLiteral(" = ?");
     return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
         .arg(table(), assignments.join(QStringLiteral(", ")), auction(), number());
+}
+
+QString importStatement()
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < kImportColumns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+        .arg(table(), columnList(kImportColumns), marks.join(QStringLiteral(", ")));
 }
 
 QString largestStatement()
@@ -344,6 +361,17 @@ DbResult<qint64> UpdateHammerPrice(const QSqlDatabase &db, const ObjectRow &row)
     return qint64(query.numRowsAffected());
 }
 
+DbResult<void> InsertObject(const QSqlDatabase &db, const ObjectRow &row)
+{
+    QVariantList values;
+    for (Member member : kImportColumns)
+        values << valueOf(row, member);
+    QSqlQuery query(db);
+    if (!run(query, importStatement(), values))
+        return query.lastError();
+    return {};
+}
+
 DbResult<QList<ObjectRow>> ReadAuctionObjects(const QSqlDatabase &db, const QString &auction)
 {
     return readRows(db, auctionObjectsStatement(), {auction}, allColumns());
@@ -463,6 +491,7 @@ QStringList Statements()
 {
     return {objectStatement(),
             hammerStatement(),
+            importStatement(),
             auctionObjectsStatement(),
             buyerObjectsStatement(),
             largestStatement(),

@@ -63,6 +63,13 @@ DbResult<std::optional<ObjectRow>> ReadObject(const QSqlDatabase &db, const QStr
 // Opens no transaction: the caller runs it inside its own.
 DbResult<qint64> UpdateHammerPrice(const QSqlDatabase &db, const ObjectRow &row);
 
+// Adds `row` as a new object: number, description, buyer, price, paid state,
+// date, auction, seller, reserve, estimate, droit de suite, buy-back, type,
+// extra description, condition, start price and category; the other columns
+// stay null. Tests nothing: the caller makes sure the number is free. Opens
+// no transaction: the caller runs it inside its own.
+DbResult<void> InsertObject(const QSqlDatabase &db, const ObjectRow &row);
+
 // --- Several objects -----------------------------------------------------------
 
 // Every object of the auction, every column, by object number.

@@ -104,9 +104,8 @@ private Q_SLOTS:
         QCOMPARE(w->Combo2->count(), 14);
         QCOMPARE(w->Combo2->currentIndex(), -1);
         QCOMPARE(w->Combo2->placeholderText(), QString("Välj sorteringskategori"));
-        // The import is not part of this window yet.
-        QVERIFY(!w->Command7->isEnabled());
-        QVERIFY(!w->mnuImporteraKundregister->isEnabled());
+        QVERIFY(w->Command7->isEnabled());
+        QVERIFY(w->mnuImporteraKundregister->isEnabled());
 
         // Nothing to open.
         FakeCustomerProgram customer;

@@ -1,0 +1,143 @@
+#include "klubbix/payments/frmExportera.h"
+
+#include "documents/ObjectSheet.h"
+#include "klubbix/main/frmStart.h"
+#include "klubbix/payments/ExcelFiles.h"
+#include "platform/documents/DocumentOutput.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/ObjectStore.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/ui/WaitCursor.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace klubbix {
+
+frmExportera::frmExportera(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmExportera"));
+    setWindowTitle(QStringLiteral("Exportera till Microsoft Excel"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *menuBar = new QMenuBar(this);
+    QMenu *arkiv = menuBar->addMenu(QStringLiteral("Arkiv"));
+    arkiv->setObjectName(QStringLiteral("mnuArkiv"));
+    QAction *close = arkiv->addAction(QStringLiteral("&Stäng"));
+    close->setObjectName(QStringLiteral("mnuStäng"));
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(close, &QAction::triggered, this, &QDialog::close);
+    layout->setMenuBar(menuBar);
+
+    Label1 = new QLabel(QStringLiteral("Exportera data till Microsoft Excel"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label2 = new QLabel(QStringLiteral("Microsoft Excel kommer att startas med den exporterade auktionen. Endast data om "
+                                       "objekten kommer att exporteras. Vill du spara denna export måste det göras från "
+                                       "Excel-applikationen."),
+                        this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setWordWrap(true);
+    Frame1 = new QGroupBox(QStringLiteral("Export log"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    List1 = new QListWidget(Frame1);
+    List1->setObjectName(QStringLiteral("List1"));
+    auto *frameLayout = new QVBoxLayout(Frame1);
+    frameLayout->addWidget(List1);
+    Command3 = new QPushButton(QStringLiteral("Starta export av data"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command4 = new QPushButton(QStringLiteral("Stäng"), this);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Command3);
+    buttons->addStretch();
+    buttons->addWidget(Command4);
+    layout->addWidget(Label1);
+    layout->addWidget(Label2);
+    layout->addWidget(Frame1, 1);
+    layout->addLayout(buttons);
+    connect(Command3, &QPushButton::clicked, this, &frmExportera::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &QDialog::close);
+
+    titleWindow = frmStart::instance();
+    resize(560, 420);
+    setFixedSize(size());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    TranslateForm(this);
+}
+
+bool frmExportera::ExportObjectsToExcel(QString *error)
+{
+    WaitCursor wait;
+    const auto rows = ObjectStore::ReadAuctionObjects(gblConnection(), gblCurrentAuction);
+    if (!rows) {
+        *error = rows.errorText();
+        return false;
+    }
+    const QString title = titleWindow ? titleWindow->windowTitle() : QString();
+    bool titleTouched = false;
+    EventPacer pacer;
+    const QByteArray xlsx = WriteObjectSheet(
+        *rows,
+        [&](const ObjectRow &row, int nextRow) {
+            List1->addItem(ObjectSheetLogLine(row));
+            if (titleWindow) {
+                titleWindow->setWindowTitle(QString::number(nextRow));
+                titleTouched = true;
+            }
+            pacer.maybeProcess();
+        },
+        error);
+    if (titleTouched && titleWindow)
+        titleWindow->setWindowTitle(title);
+    if (xlsx.isEmpty())
+        return false;
+    DocumentOutput &output = CurrentDocumentOutput();
+    OutputRequest request;
+    request.mode = OutputMode::Show;
+    const auto prepared = output.prepare({xlsx, QStringLiteral("Export ") + gblCurrentAuction}, request, error);
+    return prepared && output.deliver(*prepared, error);
+}
+
+void frmExportera::Command3_Click()
+{
+    if (running_)
+        return;
+    running_ = true;
+    Command3->setEnabled(false);
+    Command4->setEnabled(false);
+    QString error;
+    const bool ok = ExportObjectsToExcel(&error);
+    running_ = false;
+    Command3->setEnabled(true);
+    Command4->setEnabled(true);
+    if (ok)
+        MsgBox(Translate(QStringLiteral("Export klar!")), QMessageBox::Information, QString(), QMessageBox::Ok, this);
+    else
+        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+}
+
+void frmExportera::closeEvent(QCloseEvent *event)
+{
+    if (running_)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+} // namespace klubbix

@@ -1,0 +1,259 @@
+#include "klubbix/payments/frmImporteraExcel.h"
+
+#include "documents/ObjectSheet.h"
+#include "klubbix/payments/ExcelFiles.h"
+#include "platform/documents/WorkbookReader.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/modLang.h"
+#include "shared/data/DbResult.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/RegistrationStore.h"
+#include "shared/data/stores/ObjectStore.h"
+#include "shared/ui/TranslateForm.h"
+#include "shared/ui/WaitCursor.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace klubbix {
+
+namespace {
+
+// The row's values as the log shows them: after "VALUES(", every
+// apostrophe shown as a blank.
+QString LogLine(const QString &number, const ObjectRow &row)
+{
+    const QString middle[] = {row.description, row.buyer,    row.price,    row.paid,
+                              row.date,        row.auction,  row.seller,   row.reserve,
+                              row.estimate,    row.droitDeSuite, row.buyBack};
+    const QString tail[] = {row.type, row.extraDescription, row.condition, row.startPrice};
+    QString line = number + u',';
+    for (const QString &value : middle)
+        line += u'\'' + value + QStringLiteral("', ");
+    for (const QString &value : tail)
+        line += u'\'' + value + QStringLiteral("',");
+    line += u'\'' + row.category + QStringLiteral("')");
+    return line.replace(u'\'', u' ');
+}
+
+QString Row(int row) { return Translate(QStringLiteral("Rad")) + u' ' + QString::number(row) + QStringLiteral(": "); }
+
+} // namespace
+
+frmImporteraExcel::frmImporteraExcel(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmImporteraExcel"));
+    setWindowTitle(QStringLiteral("Importera från Excel"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *menuBar = new QMenuBar(this);
+    QMenu *arkiv = menuBar->addMenu(QStringLiteral("&Arkiv"));
+    arkiv->setObjectName(QStringLiteral("mnuArkiv"));
+    QAction *close = arkiv->addAction(QStringLiteral("Stäng"));
+    close->setObjectName(QStringLiteral("mnuStäng"));
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(close, &QAction::triggered, this, &QDialog::close);
+    layout->setMenuBar(menuBar);
+
+    Label1 = new QLabel(QStringLiteral("Importera data frånl Microsoft Excel"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label2 = new QLabel(QStringLiteral("För att kunna importera data från ett Microsoft Excel-ark måste viss struktur på "
+                                       "arket följas. Använd den struktur på arket som finns i exempel-filen(Auktion.xlsx) "
+                                       "som följer med Klubbix. Du finner denna i samma katalog som programmet är "
+                                       "installerat i."),
+                        this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setWordWrap(true);
+    Label3 = new QLabel(QStringLiteral("Observera att auktionen måste/bör vara tom från andra objekt för att en import "
+                                       "skall kunna utföras korrekt. Om auktionen inte är tom måste hänsyn tagas till "
+                                       "objektnumrerna då dessa måste vara unika."),
+                        this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setWordWrap(true);
+    Command1 = new QPushButton(QStringLiteral("Sök fil att imporera från..."), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Label5 = new QLabel(this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Command2 = new QPushButton(QStringLiteral("Starta import av data..."), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setEnabled(false);
+    Label4 = new QLabel(this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    Command4 = new QPushButton(QStringLiteral("Stäng"), this);
+    Command4->setObjectName(QStringLiteral("Command4"));
+
+    layout->addWidget(Label1);
+    layout->addWidget(Label2);
+    layout->addWidget(Label3);
+    auto *file = new QHBoxLayout;
+    file->addWidget(Command1);
+    file->addWidget(Label5, 1);
+    layout->addLayout(file);
+    layout->addWidget(Command2, 0, Qt::AlignLeft);
+    layout->addWidget(Label4);
+    layout->addWidget(List1, 1);
+    layout->addWidget(Command4, 0, Qt::AlignRight);
+    connect(Command1, &QPushButton::clicked, this, &frmImporteraExcel::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmImporteraExcel::Command2_Click);
+    connect(Command4, &QPushButton::clicked, this, &QDialog::close);
+
+    resize(600, 480);
+    setFixedSize(size());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    TranslateForm(this);
+}
+
+void frmImporteraExcel::Command1_Click()
+{
+    // A cancel keeps the path chosen before.
+    const auto chosen = ChooseExcelFile(this);
+    if (!chosen)
+        return;
+    path_ = *chosen;
+    Label5->setText(QDir::toNativeSeparators(path_));
+    Command2->setEnabled(true);
+}
+
+void frmImporteraExcel::Command2_Click()
+{
+    if (running_ || path_.isEmpty())
+        return;
+    running_ = true;
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+    Command4->setEnabled(false);
+    {
+        WaitCursor wait;
+        ImportObjectsFromExcel(path_);
+    }
+    running_ = false;
+    Command1->setEnabled(true);
+    Command2->setEnabled(true);
+    Command4->setEnabled(true);
+}
+
+void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
+{
+    const auto failed = [this](const QString &reason) {
+        if (!reason.isEmpty())
+            List1->addItem(reason);
+        List1->scrollToBottom();
+        MsgBox(Translate(QStringLiteral("Fel inträffade vid import av data. Se log för vidare ledtråd till var felet kan "
+                                        "ligga. Korrigera sedan i Excel-dokument och prova igen.")),
+               QMessageBox::Critical, QString(), QMessageBox::Ok, this);
+    };
+    QString error;
+    const auto sheet = ReadWorkbookSheet(path, &error);
+    if (!sheet) {
+        failed(error);
+        return;
+    }
+    const QSqlDatabase db = gblConnection();
+    // The write lock from the start: the numbers read are still free
+    // when the rows are written.
+    WriteLockTransaction transaction(db);
+    if (!transaction.isActive()) {
+        failed(dbErrorText(transaction.lastError()));
+        return;
+    }
+    EventPacer pacer;
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (int row = kObjectSheetFirstRow;; ++row) {
+        const auto cell = [&](int column) { return SheetCellText(*sheet, column, row); };
+        const QString a = cell(1);
+        if (a.isEmpty())
+            break;
+        if (cell(3).isEmpty()) {
+            transaction.rollback();
+            MsgBox(Translate(QStringLiteral("Vissa fält saknar data. Import avbruten. Korrigera Excel-ark och försök "
+                                            "igen!")),
+                   QMessageBox::Critical, QString(), QMessageBox::Ok, this);
+            return;
+        }
+        const QString g = cell(7);
+        if (g != u"Droit De Suite" && g != u"0") {
+            transaction.rollback();
+            MsgBox(Translate(QStringLiteral("Kolumn G saknar korrekt data. Import avbruten. Korrigera Excel-ark och "
+                                            "försök igen!")),
+                   QMessageBox::Critical, QString(), QMessageBox::Ok, this);
+            return;
+        }
+        const QString numberText = QString(a).replace(u',', u'.');
+        ObjectRow object;
+        object.description = cell(2);
+        object.buyer = cell(9);
+        object.price = cell(3).trimmed();
+        object.paid = QStringLiteral("Nej");
+        object.date = now;
+        object.auction = gblCurrentAuction;
+        object.seller = cell(4);
+        object.reserve = cell(5);
+        object.estimate = cell(6);
+        object.droitDeSuite = g;
+        object.buyBack = QStringLiteral("0");
+        object.type = cell(8);
+        object.extraDescription = cell(10);
+        object.condition = cell(11);
+        object.startPrice = cell(12);
+        object.category = cell(13);
+        List1->addItem(LogLine(numberText, object));
+
+        bool isNumber = false;
+        const double number = numberText.trimmed().toDouble(&isNumber);
+        if (!isNumber || !qIsFinite(number)) {
+            transaction.rollback();
+            failed(Row(row) + Translate(QStringLiteral("objektnumret är inget tal:")) + u' ' + a);
+            return;
+        }
+        object.number = number;
+        // Numbers stored earlier in this run count too: a number twice in the
+        // sheet is refused like one already in the auction.
+        const auto taken = ObjectStore::CountObjectsWithNumber(db, gblCurrentAuction, number);
+        if (!taken || *taken > 0) {
+            transaction.rollback();
+            failed(Row(row) + (taken ? Translate(QStringLiteral("objektnumret finns redan i auktionen:")) + u' ' + a
+                                     : taken.errorText()));
+            return;
+        }
+        if (const auto inserted = ObjectStore::InsertObject(db, object); !inserted) {
+            transaction.rollback();
+            failed(Row(row) + inserted.errorText());
+            return;
+        }
+        Label4->setText(QStringLiteral("Importerar data från objekt ") + QString::number(row + 1));
+        pacer.maybeProcess();
+    }
+    if (!transaction.commit()) {
+        failed(dbErrorText(transaction.lastError()));
+        return;
+    }
+    MsgBox(Translate(QStringLiteral("Import av data är klar. Auktionen måste nu startas om!")), QMessageBox::Information,
+           QString(), QMessageBox::Ok, this);
+}
+
+void frmImporteraExcel::closeEvent(QCloseEvent *event)
+{
+    if (running_)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+} // namespace klubbix

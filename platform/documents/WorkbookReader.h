@@ -1,0 +1,32 @@
+#pragma once
+// Reads the first worksheet of a workbook file, .xlsx or .xls, into the
+// cells of an XlsxSheet, and gives each cell's text the way a clerk sees it
+// in a Swedish spreadsheet. Importers use only these two calls:
+//
+//   QString error;
+//   const auto sheet = ReadWorkbookSheet(path, &error);     // nullopt: error says why
+//   const QString a3 = SheetCellText(*sheet, 1, 3);          // column A, row 3
+//
+// The kind of file is told by its first bytes, not by its name: a zip
+// package is read as .xlsx (XlsxReader), an OLE2 compound file as .xls
+// (libfreexl for texts and numbers). libfreexl gives a formula cell as an
+// empty one although the file holds its result; so an .xls that holds a
+// formula is converted to .xlsx with LibreOffice and that is read. A formula
+// without a stored result fails the read with a message naming its cell, so
+// an empty value is never taken for data.
+
+#include "platform/documents/XlsxReader.h"
+
+#include <QString>
+
+#include <optional>
+
+// The first worksheet of the workbook at `path`; nullopt, with a reason the
+// caller can show in *error, when the file is missing, unreadable or no
+// workbook.
+std::optional<XlsxSheet> ReadWorkbookSheet(const QString &path, QString *error);
+
+// The text of the cell at `column`, `row` (1-based; 1, 1 = A1): a number with
+// a decimal comma in at most 15 significant digits ("12,1", "1500", "0"), a
+// date as "yyyy-MM-dd", a text as stored; an empty cell gives "".
+QString SheetCellText(const XlsxSheet &sheet, int column, int row);

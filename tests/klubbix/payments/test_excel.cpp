@@ -1,0 +1,560 @@
+// The object export and import and the customer import on a real database
+// with real workbooks: the export's cells read back, the title during and
+// after the run, an export → import round trip (.xlsx, and .xls made by
+// LibreOffice), the refusals of bad sheets with nothing stored, and the
+// customer import through the customer list window.
+
+#include "documents/ObjectSheet.h"
+#include "klubbix/customers/frmAddKund.h"
+#include "klubbix/payments/CustomerImport.h"
+#include "klubbix/payments/ExcelFiles.h"
+#include "klubbix/payments/frmExportera.h"
+#include "klubbix/payments/frmImporteraExcel.h"
+#include "platform/documents/DocumentOutput.h"
+#include "platform/documents/WorkbookReader.h"
+#include "platform/documents/XlsxBook.h"
+#include "platform/documents/ZipEntries.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/data/modAccessHandler.h"
+#include "tests/support/Messages.h"
+#include "tests/support/OfficeConvert.h"
+#include "tests/support/Rows.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace klubbix;
+
+namespace {
+
+const QString kAuction = QStringLiteral("Vårauktion");
+const QString kOther = QStringLiteral("Höstauktion");
+const QString kGeneralFailure = QStringLiteral(
+    "Fel inträffade vid import av data. Se log för vidare ledtråd till var felet kan ligga. Korrigera sedan i "
+    "Excel-dokument och prova igen.");
+const QString kImported = QStringLiteral("Import av data är klar. Auktionen måste nu startas om!");
+const QString kMissing =
+    QStringLiteral("Vissa fält saknar data. Import avbruten. Korrigera Excel-ark och försök igen!");
+const QString kColumnG =
+    QStringLiteral("Kolumn G saknar korrekt data. Import avbruten. Korrigera Excel-ark och försök igen!");
+
+// A sheet's cells from A1: a double is a number cell, a text a text cell,
+// an invalid value an empty cell.
+using Cells = QList<QVariantList>;
+
+QString writeSheet(const QString &path, const Cells &rows)
+{
+    XlsxBook book;
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QVariant &v = rows[r][c];
+            if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int)
+                book.number(r, c, v.toDouble());
+            else if (v.isValid())
+                book.text(r, c, v.toString());
+        }
+    QString error;
+    const QByteArray bytes = book.finish(&error);
+    QFile file(path);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+// An object row of the sheet (A to M).
+QVariantList objectRow(const QVariant &number, const QVariant &price = "100", const QVariant &dds = "0",
+                       const QVariant &description = "Vas")
+{
+    return {number, description, price, "7", "50", "80", dds, "V", QVariant(), QVariant(), "Fin", "10", "Glas"};
+}
+
+Cells objectSheet(const QList<QVariantList> &rows)
+{
+    Cells cells{{"note"}, {"headers"}};
+    cells << rows;
+    return cells;
+}
+
+qint64 objects(const QString &auction) { return QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {auction}); }
+
+} // namespace
+
+class ExcelTest : public QObject
+{
+    Q_OBJECT
+    TestEnvironment env;
+    MessageFixture messages;
+    RecordingOutput output;
+    QTemporaryDir dir;
+    std::optional<QString> chosen;
+
+    // The import dialog with `path` chosen, started.
+    QStringList import(const QString &path, frmImporteraExcel *dialog = nullptr)
+    {
+        frmImporteraExcel own;
+        frmImporteraExcel *w = dialog ? dialog : &own;
+        chosen = path;
+        w->Command1_Click();
+        w->Command2_Click();
+        QStringList log;
+        for (int i = 0; i < w->List1->count(); ++i)
+            log << w->List1->item(i)->text();
+        return log;
+    }
+
+    QByteArray exportAuction(frmExportera &w)
+    {
+        output.calls.clear();
+        w.Command3_Click();
+        for (const auto &call : output.calls)
+            if (call.kind == RecordingOutput::Call::Prepare)
+                return call.xlsx;
+        return {};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(OpenTranslatedDatabase(env));
+        messages.install();
+        SetDocumentOutput(&output);
+        SetExcelFileChooser([this] { return chosen; });
+    }
+    void init()
+    {
+        ExecOrFail("DELETE FROM objekt");
+        ExecOrFail("DELETE FROM kund");
+        messages.clear();
+        output.calls.clear();
+        gblCurrentAuction = kAuction;
+    }
+
+    // --- The reader ------------------------------------------------------------------
+
+    void cellTexts()
+    {
+        XlsxBook book;
+        book.number(0, 0, 12.1);
+        book.number(0, 1, 1500);
+        book.number(0, 2, 0);
+        book.number(0, 3, 1.0 / 3);
+        book.text(0, 4, " 1500 ");
+        lxw_format *date = book.newFormat();
+        format_set_num_format(date, "yyyy-mm-dd");
+        book.number(0, 5, 45413, date); // 2024-05-01
+        book.number(0, 6, -2.5);
+        QString error;
+        const QString path = dir.filePath("texts.xlsx");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(book.finish(&error));
+        file.close();
+        const auto sheet = ReadWorkbookSheet(path, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        const QStringList expected{"12,1", "1500", "0", "0,333333333333333", " 1500 ", "2024-05-01", "-2,5", ""};
+        for (int c = 0; c < expected.size(); ++c)
+            QCOMPARE(SheetCellText(*sheet, c + 1, 1), expected[c]);
+        QCOMPARE(SheetCellText(*sheet, 1, 2), QString());
+    }
+
+    void badFiles()
+    {
+        const QString text = dir.filePath("not.xlsx");
+        QFile f(text);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("objektnr;beskrivning\n1;Vas\n");
+        f.close();
+        const QString fakeZip = dir.filePath("broken.xlsx");
+        QFile z(fakeZip);
+        QVERIFY(z.open(QIODevice::WriteOnly));
+        z.write("PK\x03\x04 garbage");
+        z.close();
+        for (const QString &path : {text, fakeZip, dir.filePath("missing.xlsx"), QString()}) {
+            QString error;
+            QVERIFY(!ReadWorkbookSheet(path, &error));
+            QVERIFY2(!error.isEmpty(), qPrintable(path));
+        }
+    }
+
+    // An .xls read with libfreexl, and one with formulas read through the
+    // office's conversion: never an empty value for a formula.
+    void xlsFiles()
+    {
+        const QString csv = dir.filePath("plain.csv");
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        // LibreOffice reads a CSV in Latin-1 here.
+        f.write("12.5,Vas med \xe5\xe4\xf6,0\n");
+        f.close();
+        const QString formulas = dir.filePath("formulas.csv");
+        QFile g(formulas);
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        g.write("2,=A1*3,=\"Droit De \"&\"Suite\"\n");
+        g.close();
+        QTemporaryDir out;
+        const QString plainXls = ConvertWithOffice(csv, "xls", out.path());
+        const QString formulaXls = ConvertWithOffice(formulas, "xls", out.path());
+        QVERIFY(!plainXls.isEmpty() && !formulaXls.isEmpty());
+        QString error;
+        auto sheet = ReadWorkbookSheet(plainXls, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        QCOMPARE(SheetCellText(*sheet, 1, 1), QString("12,5"));
+        QCOMPARE(SheetCellText(*sheet, 2, 1), QString("Vas med åäö"));
+        QCOMPARE(SheetCellText(*sheet, 3, 1), QString("0"));
+        sheet = ReadWorkbookSheet(formulaXls, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        QCOMPARE(SheetCellText(*sheet, 2, 1), QString("6"));
+        QCOMPARE(SheetCellText(*sheet, 3, 1), QString("Droit De Suite"));
+    }
+
+    // --- The export ------------------------------------------------------------------
+
+    void exportCells()
+    {
+        ObjectRow full = PlainObject(12.1, kAuction);
+        full.description = "Vas, blå";
+        full.buyer = "";
+        full.extraDescription = QString(5000, u'x');
+        full.reserve = "50";
+        InsertObject(full);
+        InsertObject(3, {{"BESKRIVNING_EXTRA", QVariant()}, {"SKICK", QVariant()}, {"kundnr_köp", "7"},
+                         {"droitdesuit", "Droit De Suite"}},
+                     kAuction);
+        InsertObject(4, {{"BESKRIVNING_EXTRA", ""}}, kAuction);
+        InsertObject(5, {}, kOther);
+
+        QWidget main;
+        main.setWindowTitle("Klubbix");
+        frmExportera w;
+        w.titleWindow = &main;
+        QStringList titles;
+        connect(w.List1->model(), &QAbstractItemModel::rowsInserted, this,
+                [&] { titles << main.windowTitle(); });
+        const QByteArray xlsx = exportAuction(w);
+        QCOMPARE(messages.texts(), QStringList{"Export klar!"});
+        QCOMPARE(output.calls.size(), 2);
+        QCOMPARE(output.calls[0].mode, OutputMode::Show);
+        // The title follows the rows and comes back afterwards.
+        QCOMPARE(titles, (QStringList{"Klubbix", "4", "5"}));
+        QCOMPARE(main.windowTitle(), QString("Klubbix"));
+
+        QString error;
+        const auto sheet = ReadXlsxSheet(xlsx, 0, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        QCOMPARE(sheet->cell("A1").text,
+                 QString("För att en import av data skall kunna ske måste denna struktur följas. Observera att fälten "
+                         "objektnr, beskrivning, pris, droit de suite, Typ inte får lämnas tomma!!."));
+        QCOMPARE(sheet->cell("G2").text, QString("Droit De Suite('Droit De Suite' = on, '0' = off"));
+        QCOMPARE(sheet->cell("H2").text, QString("Typ (V=ordinary object, A=Biddingobject)"));
+        QCOMPARE(sheet->cell("M2").text, QString("Kategori"));
+        // Ordered by number: 3, 4, 12,1.
+        QCOMPARE(sheet->cell("A3").type, XlsxCell::Type::Number);
+        QCOMPARE(SheetCellText(*sheet, 1, 5), QString("12,1"));
+        QCOMPARE(sheet->cell("I3").text, QString("7"));
+        QCOMPARE(sheet->cell("G3").text, QString("Droit De Suite"));
+        QCOMPARE(sheet->cell("J3").type, XlsxCell::Type::Empty); // null memo
+        QCOMPARE(sheet->cell("K3").type, XlsxCell::Type::Empty); // null condition
+        QCOMPARE(sheet->cell("J4").type, XlsxCell::Type::Empty); // empty memo
+        QCOMPARE(sheet->cell("J5").text, QString(5000, u'x'));
+        QCOMPARE(sheet->cell("I5").type, XlsxCell::Type::Empty); // unsold
+        QCOMPARE(sheet->cell("E5").text, QString("50"));
+        QVERIFY(!sheet->has("A6"));
+
+        QCOMPARE(w.List1->count(), 3);
+        QCOMPARE(w.List1->item(0)->text(), QString("3, Vas, 0, 100, , , Droit De Suite, V, 7, , , Glas"));
+        QCOMPARE(w.List1->item(2)->text(), QString("12,1, Vas, blå, 0, 100, 50, , 0, V, , , , Glas"));
+
+        // The looks: Times New Roman, the blue header with white bold text.
+        QHash<QString, QByteArray> entries;
+        QVERIFY(ReadZipEntries(xlsx, &entries, &error));
+        const QByteArray styles = entries.value("xl/styles.xml");
+        QVERIFY(styles.contains("Times New Roman"));
+        QVERIFY(styles.contains("FF0000FF"));
+        QVERIFY(styles.contains("FFFFFFFF"));
+
+        // A second run appends to the same log.
+        exportAuction(w);
+        QCOMPARE(w.List1->count(), 6);
+    }
+
+    void exportEmptyAuction()
+    {
+        QWidget main;
+        main.setWindowTitle("Klubbix");
+        frmExportera w;
+        w.titleWindow = &main;
+        QStringList titles;
+        connect(&main, &QWidget::windowTitleChanged, this, [&](const QString &t) { titles << t; });
+        const QByteArray xlsx = exportAuction(w);
+        QString error;
+        const auto sheet = ReadXlsxSheet(xlsx, 0, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        QVERIFY(sheet->has("A1") && sheet->has("M2"));
+        QVERIFY(!sheet->has("A3"));
+        QCOMPARE(w.List1->count(), 0);
+        QVERIFY(titles.isEmpty());
+        QCOMPARE(messages.texts(), QStringList{"Export klar!"});
+    }
+
+    void exportFailureShowsReason()
+    {
+        InsertObject(1, {}, kAuction);
+        frmExportera w;
+        w.titleWindow = nullptr;
+        output.failPrepare = "no room";
+        exportAuction(w);
+        output.failPrepare.clear();
+        QCOMPARE(messages.texts(), QStringList{"no room"});
+    }
+
+    // --- The import ------------------------------------------------------------------
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<bool>("xls");
+        QTest::newRow("xlsx") << false;
+        QTest::newRow("xls made by LibreOffice") << true;
+    }
+    void roundTrip()
+    {
+        QFETCH(bool, xls);
+        ObjectRow first = PlainObject(12.1, kAuction);
+        first.description = "Vas's lock";
+        first.price = "1500";
+        first.seller = "7";
+        first.reserve = "900";
+        first.estimate = "1000";
+        first.droitDeSuite = "Droit De Suite";
+        first.type = "A";
+        first.buyer = "42";
+        first.paid = "Ja";
+        first.buyBack = "1";
+        first.extraDescription = "Lång text\nrad två";
+        first.condition = "Fin";
+        first.startPrice = "800";
+        first.category = "Glas";
+        InsertObject(first);
+        InsertObject(2, {{"pris", "0"}, {"kundnr_köp", ""}}, kAuction);
+        frmExportera exporter;
+        exporter.titleWindow = nullptr;
+        QString path = dir.filePath(xls ? "trip.xlsx" : "round.xlsx");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(exportAuction(exporter));
+        }
+        QTemporaryDir out;
+        if (xls) {
+            path = ConvertWithOffice(path, "xls", out.path());
+            QVERIFY(!path.isEmpty());
+        }
+        messages.clear();
+        gblCurrentAuction = kOther;
+        const QStringList log = import(path);
+        QCOMPARE(messages.texts(), QStringList{kImported});
+        QCOMPARE(log.size(), 2);
+        QVERIFY2(log[1].startsWith("12.1, Vas s lock ,  42 ,  1500 ,  Nej , "), qPrintable(log[1]));
+
+        const auto copy = ObjectStore::ReadObject(gblConnection(), kOther, 12.1);
+        QVERIFY(copy && *copy);
+        const ObjectRow &c = **copy;
+        QCOMPARE(c.description, first.description);
+        QCOMPARE(c.price, first.price);
+        QCOMPARE(c.seller, first.seller);
+        QCOMPARE(c.reserve, first.reserve);
+        QCOMPARE(c.estimate, first.estimate);
+        QCOMPARE(c.droitDeSuite, first.droitDeSuite);
+        QCOMPARE(c.type, first.type);
+        QCOMPARE(c.buyer, first.buyer);
+        QCOMPARE(c.extraDescription, first.extraDescription);
+        QCOMPARE(c.condition, first.condition);
+        QCOMPARE(c.startPrice, first.startPrice);
+        QCOMPARE(c.category, first.category);
+        QCOMPARE(c.paid, QString("Nej"));
+        QCOMPARE(c.buyBack, QString("0"));
+        QVERIFY(c.topBid.isNull());
+        QCOMPARE(QDateTime::fromString(c.date, "yyyy-MM-dd HH:mm:ss").date(), QDate::currentDate());
+        QCOMPARE(objects(kOther), 2);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND typeof(objektnr) = 'real'",
+                            {kOther}),
+                 2);
+        // The same sheet again: every number is taken now.
+        messages.clear();
+        import(path);
+        QCOMPARE(messages.texts(), QStringList{kGeneralFailure});
+        QCOMPARE(objects(kOther), 2);
+    }
+
+    void badSheets_data()
+    {
+        QTest::addColumn<Cells>("cells");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("lastLog");
+        QTest::newRow("empty C") << objectSheet({objectRow(1), objectRow(2, QVariant())}) << kMissing << "";
+        QTest::newRow("lower-case G") << objectSheet({objectRow(1), objectRow(2, "5", "droit de suite")}) << kColumnG
+                                      << "";
+        QTest::newRow("empty G") << objectSheet({objectRow(1, "5", QVariant())}) << kColumnG << "";
+        QTest::newRow("number not a number") << objectSheet({objectRow(1), objectRow("tre")}) << kGeneralFailure
+                                             << "Rad 4: objektnumret är inget tal: tre";
+        QTest::newRow("number twice in the sheet") << objectSheet({objectRow(1), objectRow(2), objectRow(1)})
+                                                   << kGeneralFailure
+                                                   << "Rad 5: objektnumret finns redan i auktionen: 1";
+        QTest::newRow("number already in the auction") << objectSheet({objectRow(8)}) << kGeneralFailure
+                                                       << "Rad 3: objektnumret finns redan i auktionen: 8";
+        QTest::newRow("no workbook") << Cells{} << kGeneralFailure << "";
+    }
+    void badSheets()
+    {
+        QFETCH(Cells, cells);
+        QFETCH(QString, message);
+        QFETCH(QString, lastLog);
+        InsertObject(8, {}, kAuction);
+        QString path = dir.filePath(QString("bad%1.xlsx").arg(QTest::currentDataTag()).remove(' '));
+        if (cells.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("just text");
+        } else {
+            QVERIFY(!writeSheet(path, cells).isEmpty());
+        }
+        frmImporteraExcel w;
+        const QStringList log = import(path, &w);
+        QCOMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(messages.shown[0].icon, QMessageBox::Critical);
+        if (!lastLog.isEmpty())
+            QCOMPARE(log.last(), lastLog);
+        else if (message == kGeneralFailure)
+            QVERIFY(!log.isEmpty()); // the reason
+        // All or nothing: only the object that was there before.
+        QCOMPARE(objects(kAuction), 1);
+    }
+
+    void acceptedCells()
+    {
+        const QString path = writeSheet(dir.filePath("good.xlsx"),
+                                        objectSheet({objectRow(1, " 1500 ", 0.0, " Vas "),
+                                                      {2.5, QVariant(), "10", QVariant(), QVariant(), QVariant(), "0"}}));
+        frmImporteraExcel w;
+        import(path, &w);
+        QCOMPARE(messages.texts(), QStringList{kImported});
+        QCOMPARE(w.Label4->text(), QString("Importerar data från objekt 5"));
+        const auto one = ObjectStore::ReadObject(gblConnection(), kAuction, 1);
+        QVERIFY(one && *one);
+        QCOMPARE((*one)->price, QString("1500"));          // trimmed
+        QCOMPARE((*one)->description, QString(" Vas "));  // kept
+        QCOMPARE((*one)->droitDeSuite, QString("0"));      // a number 0
+        const auto two = ObjectStore::ReadObject(gblConnection(), kAuction, 2.5);
+        QVERIFY(two && *two);
+        QCOMPARE((*two)->description, QString(""));
+        QCOMPARE((*two)->type, QString(""));
+    }
+
+    // The sample sheet delivered in the program folder imports as it is.
+    void sampleSheet()
+    {
+        import(QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR "/Auktion.xlsx"));
+        QCOMPARE(messages.texts(), QStringList{kImported});
+        QCOMPARE(objects(kAuction), 4);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 2.1 AND droitdesuit = '0'"), 1);
+    }
+
+    void emptySheetAndStartButton()
+    {
+        frmImporteraExcel w;
+        QVERIFY(!w.Command2->isEnabled());
+        chosen.reset(); // cancel
+        w.Command1_Click();
+        QVERIFY(!w.Command2->isEnabled());
+        const QString path = writeSheet(dir.filePath("empty.xlsx"), objectSheet({}));
+        import(path, &w);
+        QCOMPARE(messages.texts(), QStringList{kImported});
+        QCOMPARE(objects(kAuction), 0);
+        // A later cancel keeps the chosen file.
+        chosen.reset();
+        w.Command1_Click();
+        QVERIFY(w.Command2->isEnabled());
+        QVERIFY(w.Label5->text().endsWith("empty.xlsx"));
+    }
+
+    // --- The customer import -------------------------------------------------------
+
+    void customers()
+    {
+        InsertCustomer(5);
+        InsertCustomer(20);
+        const QString path = writeSheet(
+            dir.filePath("customers.xlsx"),
+            {{5.0, "Att", "O'Brien AB", "Seán", "O'Brien", "Gatan 1", "12345", "Ort", "19700101-1234", "1", "2", "3",
+              "4", "a@b.se", "Privat", "x', 'y'); DROP TABLE kund; --", "10", "20"},
+             {30.0, QVariant(), QVariant(), "Bo"},
+             {20.0, QVariant(), QVariant(), "Cy"}});
+        chosen = path;
+        frmAddKund *w = frmAddKund::Show();
+        w->Command7_Click();
+        QCOMPARE(messages.texts(), QStringList{"Importen klar!"});
+        QCOMPARE(messages.shown[0].icon, QMessageBox::Information);
+        QSqlQuery q(gblConnection());
+        QVERIFY(q.exec("SELECT kundnr, företagsnamn, efternamn, förnamn, ovrigt, PROVISION, SLAGAVGIFT, "
+                       "PUBLISH_ON_WWW, SEND_EMAIL, datum FROM kund ORDER BY kundnr"));
+        QStringList rows;
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < 9; ++i)
+                values << (q.value(i).isNull() ? "NULL" : q.value(i).toString());
+            rows << values.join('|');
+        }
+        // 5 and 20 taken: the highest + 1 and, counting the run's own rows, + 2.
+        QCOMPARE(rows.size(), 5);
+        QCOMPARE(rows[2], QString("21|OBrien AB|OBrien|Seán|x, y); DROP TABLE kund; --|10|20|0|NULL"));
+        QCOMPARE(rows[3].section('|', 0, 0), QString("30"));
+        QCOMPARE(rows[4].section('|', 0, 0), QString("31"));
+        QCOMPARE(rows[4].section('|', 3, 3), QString("Cy"));
+        w->close();
+    }
+
+    void customerFailures_data()
+    {
+        QTest::addColumn<Cells>("cells");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("header row") << Cells{{"Säljnr", "Attension"}, {1.0}} << "Rad 1: kundnumret är inget heltal: Säljnr";
+        QTest::newRow("decimal number") << Cells{{1.0}, {12.5}} << "Rad 2: kundnumret är inget heltal: 12,5";
+        QTest::newRow("bad last row") << Cells{{1.0}, {2.0}, {"x"}} << "Rad 3: kundnumret är inget heltal: x";
+    }
+    void customerFailures()
+    {
+        QFETCH(Cells, cells);
+        QFETCH(QString, reason);
+        chosen = writeSheet(dir.filePath(QString("kund%1.xlsx").arg(QTest::currentDataTag()).remove(' ')), cells);
+        frmAddKund *w = frmAddKund::Show();
+        w->Command7_Click();
+        QCOMPARE(messages.texts(), QStringList{"Fel inträffade vid import av data. " + reason});
+        QCOMPARE(messages.shown[0].icon, QMessageBox::Critical);
+        QCOMPARE(QueryCount("SELECT count(*) FROM kund"), 0);
+        w->close();
+    }
+
+    void customerEmptySheetAndCancel()
+    {
+        chosen = writeSheet(dir.filePath("nokund.xlsx"), Cells{{QVariant(), "only B"}});
+        QString error;
+        QVERIFY(ImportCustomersFromExcel(*chosen, &error));
+        QCOMPARE(QueryCount("SELECT count(*) FROM kund"), 0);
+        chosen.reset();
+        frmAddKund *w = frmAddKund::Show();
+        w->Command7_Click();
+        QVERIFY(messages.texts().isEmpty());
+        QVERIFY(!ImportCustomersFromExcel(dir.filePath("nothing.xlsx"), &error));
+        QVERIFY(!error.isEmpty());
+        w->close();
+    }
+};
+
+QTEST_MAIN(ExcelTest)
+#include "test_excel.moc"
