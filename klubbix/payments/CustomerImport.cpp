@@ -4,7 +4,6 @@
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
-#include "shared/data/stores/RegistrationStore.h"
 #include "shared/data/stores/CustomerRecordStore.h"
 
 #include <QRegularExpression>
@@ -19,7 +18,7 @@ bool ImportCustomersFromExcel(const QString &path, QString *error)
     const QSqlDatabase db = gblConnection();
     // The write lock from the start: the numbers read are still free
     // when the rows are written.
-    WriteLockTransaction transaction(db);
+    DbWriteTransaction transaction(db);
     if (!transaction.isActive()) {
         *error = dbErrorText(transaction.lastError());
         return false;

@@ -8,7 +8,6 @@
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
-#include "shared/data/stores/RegistrationStore.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/WaitCursor.h"
@@ -168,7 +167,7 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
     const QSqlDatabase db = gblConnection();
     // The write lock from the start: the numbers read are still free
     // when the rows are written.
-    WriteLockTransaction transaction(db);
+    DbWriteTransaction transaction(db);
     if (!transaction.isActive()) {
         failed(dbErrorText(transaction.lastError()));
         return;
