@@ -7,6 +7,7 @@
 
 #include "platform/documents/DocumentOutput.h"
 #include "platform/documents/XlsxBook.h"
+#include "platform/documents/WorkbookReader.h"
 #include "platform/documents/XlsxReader.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/modLang.h"
@@ -26,29 +27,18 @@ namespace klubbix {
 
 namespace {
 
-// A cell as the text it shows: numbers in the Swedish form ("3,5").
-QString cellText(const XlsxCell &cell)
-{
-    if (cell.type != XlsxCell::Type::Number)
-        return cell.text;
-    double whole = 0;
-    if (std::modf(cell.number, &whole) == 0.0 && std::fabs(whole) < 1e15)
-        return QString::number(qint64(whole));
-    return QString::number(cell.number, 'g', 15).replace(u'.', u',');
-}
-
 // The rows of the sheet from row 1 to the first whose column A is empty.
 QList<DictionaryRow> sheetRows(const XlsxSheet &sheet)
 {
     QList<DictionaryRow> rows;
     for (int row = 1;; ++row) {
-        const QString word = cellText(sheet.cell(CellAddress(1, row)));
+        const QString word = SheetCellText(sheet, 1, row);
         if (word.isEmpty())
             break;
         DictionaryRow entry;
         entry.texts[0] = word;
         for (int column = 2; column <= 5; ++column)
-            entry.texts[column - 1] = cellText(sheet.cell(CellAddress(column, row)));
+            entry.texts[column - 1] = SheetCellText(sheet, column, row);
         rows << entry;
     }
     return rows;
@@ -70,10 +60,8 @@ qint64 frmSprakAdmin::ImportWorkbook(const QString &path)
 {
     std::optional<WaitCursor> busy(std::in_place);
     QString reason;
-    std::optional<XlsxSheet> sheet;
-    // Only .xlsx is read here; an .xls workbook fails like any unreadable one.
-    if (QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) != 0)
-        sheet = ReadXlsxFile(path, 0, &reason);
+    // .xlsx and .xls alike; an unreadable file fails like a failed import.
+    const std::optional<XlsxSheet> sheet = ReadWorkbookSheet(path, &reason);
     DbResult<qint64> imported = qint64(0);
     if (sheet) {
         imported = DictionaryStore::ImportRows(gblConnection(), sheetRows(*sheet), [this](qint64 count) {

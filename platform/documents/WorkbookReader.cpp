@@ -117,10 +117,20 @@ QByteArray WorkbookStream(const QByteArray &file)
     return {};
 }
 
-// True when the workbook holds a formula cell, or when that cannot be told.
-bool MayHoldFormulas(const QByteArray &file)
+// True when libfreexl takes the file for a workbook.
+bool FreexlOpens(const QString &path)
 {
-    const QByteArray stream = WorkbookStream(file);
+    const void *handle = nullptr;
+    const bool opens = freexl_open(path.toLocal8Bit().constData(), &handle) == FREEXL_OK;
+    if (handle)
+        freexl_close(handle);
+    return opens;
+}
+
+// True when the workbook stream holds a formula cell, or, when the stream
+// could not be found, when that cannot be told.
+bool MayHoldFormulas(const QByteArray &stream)
+{
     if (stream.isEmpty())
         return true;
     for (qint64 at = 0; at + 4 <= stream.size();) {
@@ -221,7 +231,11 @@ std::optional<XlsxSheet> ReadWorkbookSheet(const QString &path, QString *error)
             if (!sheet)
                 reason = Translate(QStringLiteral("Filen kan inte läsas som Excel-arbetsbok.")) + u' ' + reason;
         } else if (data.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
-            if (!MayHoldFormulas(data)) {
+            // A compound file that is no workbook must not reach the office:
+            // it would read it as text and give made-up rows.
+            if (!FreexlOpens(path)) {
+                reason = Translate(QStringLiteral("Filen kan inte läsas som Excel-arbetsbok.")) + u' ' + name;
+            } else if (!MayHoldFormulas(WorkbookStream(data))) {
                 sheet = ReadXlsWithFreexl(path, &reason);
             } else {
                 QTemporaryDir dir;

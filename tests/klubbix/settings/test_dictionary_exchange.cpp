@@ -10,6 +10,7 @@
 #include "platform/documents/XlsxReader.h"
 #include "platform/documents/ZipEntries.h"
 #include "shared/data/modAccessHandler.h"
+#include "tests/support/OfficeConvert.h"
 #include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -191,6 +192,19 @@ private Q_SLOTS:
         QCOMPARE(w.ImportWorkbook(file(name)), -1);
         QCOMPARE(storedRows(), QStringList({"stol||||"}));
         QCOMPARE(messages.texts(), QStringList({kImportFailed}));
+    }
+
+    void anOldFormatWorkbookImportsLikeANewOne()
+    {
+        const QString xlsx = writeSheet(file("gammal.xlsx"), {"vas|vase|Vase", "pall|stool"});
+        QDir().mkpath(file("converted"));
+        const QString xls = ConvertWithOffice(xlsx, QStringLiteral("xls"), file("converted"));
+        if (xls.isEmpty())
+            QSKIP("LibreOffice made no .xls here");
+        frmSprakAdmin &w = open();
+        QCOMPARE(w.ImportWorkbook(xls), 2);
+        QCOMPARE(storedRows(), QStringList({"vas|vase|Vase||", "pall|stool|||"}));
+        QVERIFY(messages.texts().isEmpty());
     }
 
     void theButtonImportsTheChosenFileAndACancelSaysNothing()
