@@ -26,6 +26,7 @@ namespace display {
 
 namespace {
 
+constexpr qint32 kWindowGrey = 12632256;
 constexpr int kBannerHeightTwips = 1500;
 constexpr int kGridTopTwips = 1600;
 constexpr int kWhiteBarTwips = 8595;
@@ -96,6 +97,8 @@ frmAuktionist::frmAuktionist()
     MSFlexGrid1->setGeometry(Px(100), top() + Px(kGridTopTwips - 100), Px(11950), Px(7000));
     PicPhoneBids = PhoneIconPicture();
     speedAtChange_ = true;
+    // A desk screen: the plain grey of a window, not the room's blue.
+    setBackColor(kWindowGrey);
 }
 
 int frmAuktionist::top() const
