@@ -614,7 +614,8 @@ private Q_SLOTS:
         QCOMPARE(s->auktionsNamn, kAuction);
         QCOMPARE(s->antalObjektIArray, qint16(7));
         const bool overview = kind == QLatin1String("Auktionist");
-        QCOMPARE(s->backColor(), overview ? kBlue : 255);
+        // The overview takes no background: it keeps its window grey.
+        QCOMPARE(s->backColor(), overview ? 12632256 : 255);
         if (kind == QLatin1String("Stor") || kind == QLatin1String("Film"))
             QCOMPARE(s->pollInterv, 3000);
         QCOMPARE(s->windowTitle().startsWith(QStringLiteral("Powerd by Klubbix Display - ")), true);
