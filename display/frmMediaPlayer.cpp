@@ -8,6 +8,7 @@
 
 #include <QAudioOutput>
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QSlider>
@@ -94,6 +95,8 @@ public:
         player_->setSource(QUrl::fromLocalFile(path));
         player_->play();
     }
+
+    void stop() override { player_->stop(); }
 
 private:
     void fail()
@@ -195,6 +198,14 @@ void frmMediaPlayer::afterPoll()
     Form_Resize();
     view->show();
     player_->play(ProgramFolder() + QStringLiteral("/movie/") + file);
+}
+
+void frmMediaPlayer::closeEvent(QCloseEvent *event)
+{
+    // The screen object stays for the next launch: its movie must not play
+    // on unseen.
+    player_->stop();
+    CurrentObjectScreen::closeEvent(event);
 }
 
 void frmMediaPlayer::Form_Resize()

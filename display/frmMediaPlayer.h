@@ -21,6 +21,8 @@ public:
     virtual void setStretch(bool stretch) = 0;
     // Starts playing the file at `path`, once.
     virtual void play(const QString &path) = 0;
+    // Stops what is playing (the screen closes).
+    virtual void stop() = 0;
     std::function<void()> failed;
 };
 
@@ -51,6 +53,7 @@ protected:
     QString numberText(const QString &number) const override;
     QString droitNote() const override;
     void afterPoll() override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     std::unique_ptr<MoviePlayer> player_;

@@ -61,7 +61,9 @@ public:
             failed();
         }
     }
+    void stop() override { ++stops; }
     QStringList played;
+    int stops = 0;
     bool stretched = false;
     bool failNext = false;
 
@@ -324,6 +326,16 @@ private Q_SLOTS:
         QCOMPARE(s->MediaPlayer()->y(), Px(2460));
         QCOMPARE(s->MediaPlayer()->width(), Px(Twips(s->width()) - 100));
         QVERIFY(f_.messages.isEmpty());
+
+        // Closing stops the movie; the next start hands the movie over again.
+        QCOMPARE(player->stops, 0);
+        s->close();
+        QCOMPARE(player->stops, 1);
+        InsertObject(kAuction, Object(20));
+        f_.control->Command19->click();
+        s->Timer1_Timer();
+        QCOMPARE(player->played.value(4), movie("0000020.avi"));
+        QVERIFY(s->MediaPlayer()->isVisible());
     }
 
     // The real player: a tiny movie plays with a picture; a file that is no
