@@ -346,20 +346,28 @@ private Q_SLOTS:
         if (gst.isEmpty())
             QSKIP("gst-launch-1.0 (gstreamer1.0-tools) is not installed");
         QDir().mkpath(programFolder_.path() + QStringLiteral("/movie"));
-        QProcess make;
-        make.start(gst, {QStringLiteral("-q"), QStringLiteral("videotestsrc"), QStringLiteral("num-buffers=10"),
-                         QStringLiteral("!"), QStringLiteral("video/x-raw,width=32,height=24,framerate=10/1"),
-                         QStringLiteral("!"), QStringLiteral("jpegenc"), QStringLiteral("!"),
-                         QStringLiteral("avimux"), QStringLiteral("!"), QStringLiteral("filesink"),
-                         QStringLiteral("location=") + movie(QStringLiteral("0000001.avi"))});
-        QVERIFY(make.waitForFinished(20000));
-        QCOMPARE(make.exitCode(), 0);
+        auto write = [&](const QString &source, const QString &caps, const QString &encoder, const QString &name) {
+            QStringList args{QStringLiteral("-q"), source, QStringLiteral("num-buffers=10"), QStringLiteral("!"),
+                             caps, QStringLiteral("!")};
+            if (!encoder.isEmpty())
+                args << encoder << QStringLiteral("!");
+            args << QStringLiteral("avimux") << QStringLiteral("!") << QStringLiteral("filesink")
+                 << QStringLiteral("location=") + movie(name);
+            QProcess make;
+            make.start(gst, args);
+            return make.waitForFinished(20000) && make.exitCode() == 0;
+        };
+        QVERIFY(write(QStringLiteral("videotestsrc"), QStringLiteral("video/x-raw,width=32,height=24,framerate=10/1"),
+                      QStringLiteral("jpegenc"), QStringLiteral("0000001.avi")));
+        // Sound only: it plays, but without a picture.
+        QVERIFY(write(QStringLiteral("audiotestsrc"), QStringLiteral("audio/x-raw,rate=8000,channels=1,format=S16LE"),
+                      QString(), QStringLiteral("0000003.avi")));
         QFile junk(movie(QStringLiteral("0000002.avi")));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("no movie at all");
         junk.close();
 
-        InsertObjects(kAuction, 1, 2);
+        InsertObjects(kAuction, 1, 3);
         f_.control->Command19->click();
         frmMediaPlayer *s = f_.control->movieScreen();
         auto *media = s->findChild<QMediaPlayer *>();
@@ -370,6 +378,10 @@ private Q_SLOTS:
         QVERIFY(s->MediaPlayer()->isVisible());
         SellObject(kAuction, 1, QStringLiteral("100"));
         s->Timer1_Timer();
+        QTRY_VERIFY_WITH_TIMEOUT(!s->MediaPlayer()->isVisible(), 10000);
+        SellObject(kAuction, 2, QStringLiteral("100"));
+        s->Timer1_Timer();
+        QVERIFY(s->MediaPlayer()->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!s->MediaPlayer()->isVisible(), 10000);
         QVERIFY(f_.messages.isEmpty());
     }
