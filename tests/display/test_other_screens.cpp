@@ -605,6 +605,29 @@ private Q_SLOTS:
         QCOMPARE(f_.messages.size(), 2);
     }
 
+    // A count that fails at load is said once; the screen opens and its
+    // polls stay silent.
+    void countFailsAtLoad()
+    {
+        ExecOrFail(QStringLiteral("ALTER TABLE objekt RENAME TO objekt_borta"));
+        f_.control->tboxPoll->setText(QStringLiteral("4000"));
+        frmBigNumbers *big = launchBig();
+        QVERIFY(big->isVisible());
+        QCOMPARE(f_.messages.size(), 1);
+        QCOMPARE(big->objectCount(), 0);
+        QVERIFY(big->Timer1->isActive());
+        big->Timer1_Timer();
+        QCOMPARE(big->Label2->text(), QStringLiteral("#223,2"));
+        big->close();
+        frmAuktionist *overview = launchOverview();
+        QVERIFY(overview->isVisible());
+        QCOMPARE(f_.messages.size(), 2);
+        overview->Timer1_Timer();
+        QCOMPARE(f_.messages.size(), 2);
+        QCOMPARE(overview->Shape1->width(), 0);
+        ExecOrFail(QStringLiteral("ALTER TABLE objekt_borta RENAME TO objekt"));
+    }
+
     // Each of the four buttons opens its screen and hides the control
     // window; the close box brings it back.
     void launchAndClose_data()
