@@ -16,10 +16,6 @@
 
 namespace display {
 
-namespace {
-
-const QString kArial = QStringLiteral("Arial");
-
 ScreenShape *PanelShape(QWidget *parent, const QString &name, int left, int top, int width, int height)
 {
     auto *shape = new ScreenShape(parent, name, ScreenShape::RoundedBox);
@@ -28,15 +24,13 @@ ScreenShape *PanelShape(QWidget *parent, const QString &name, int left, int top,
     return shape;
 }
 
-QLabel *Text(QWidget *parent, const QString &name, double points, int left, int top, int width, int height,
-             const QString &initial, const QString &family = kArial)
+QLabel *PanelLabel(QWidget *parent, const QString &name, double points, int left, int top, int width, int height,
+                   const QString &initial, const QString &family)
 {
     QLabel *label = ScreenLabel(parent, name, family, points, true, left, top, width, height);
     label->setText(initial);
     return label;
 }
-
-} // namespace
 
 void PanelScreen::setColor()
 {
@@ -126,16 +120,16 @@ frmBigNumbers::frmBigNumbers()
 {
     Shape5 = PanelShape(this, QStringLiteral("Shape5"), 120, 120, 10815, 315);
     Shape4 = PanelShape(this, QStringLiteral("Shape4"), 120, 420, 11580, 8415);
-    Label31 = Text(this, QStringLiteral("Label31"), 12, 240, 120, 3375, 315, QStringLiteral("Aktuellt objekt 3 av 555"),
+    Label31 = PanelLabel(this, QStringLiteral("Label31"), 12, 240, 120, 3375, 315, QStringLiteral("Aktuellt objekt 3 av 555"),
                    QStringLiteral("MS Sans Serif"));
-    Label27 = Text(this, QStringLiteral("Label27"), 18, 6180, 60, 5055, 555, QStringLiteral("#27"));
-    Label2 = Text(this, QStringLiteral("Label2"), 159.75, 180, 360, 11415, 3495, QStringLiteral("#223,2"));
+    Label27 = PanelLabel(this, QStringLiteral("Label27"), 18, 6180, 60, 5055, 555, QStringLiteral("#27"));
+    Label2 = PanelLabel(this, QStringLiteral("Label2"), 159.75, 180, 360, 11415, 3495, QStringLiteral("#223,2"));
     QFont italic = Label2->font();
     italic.setItalic(true);
     Label2->setFont(italic);
-    Label6 = Text(this, QStringLiteral("Label6"), 72, 240, 3600, 8295, 1785, QStringLiteral("Utrop:"));
-    Label3 = Text(this, QStringLiteral("Label3"), 72, 4740, 3720, 6435, 1515, QStringLiteral("#3"));
-    Label4 = Text(this, QStringLiteral("Label4"), 48, 300, 5280, 11055, 3315, QStringLiteral("#4"));
+    Label6 = PanelLabel(this, QStringLiteral("Label6"), 72, 240, 3600, 8295, 1785, QStringLiteral("Utrop:"));
+    Label3 = PanelLabel(this, QStringLiteral("Label3"), 72, 4740, 3720, 6435, 1515, QStringLiteral("#3"));
+    Label4 = PanelLabel(this, QStringLiteral("Label4"), 48, 300, 5280, 11055, 3315, QStringLiteral("#4"));
     Label4->setWordWrap(true);
     blinkLabel_ = Label2;
 }

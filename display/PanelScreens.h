@@ -12,6 +12,13 @@ struct DisplayObjectRow;
 
 namespace display {
 
+// A bold label of a panel with its design text (Arial unless named).
+QLabel *PanelLabel(QWidget *parent, const QString &name, double points, int left, int top, int width, int height,
+                   const QString &initial, const QString &family = QStringLiteral("Arial"));
+
+// A rounded frame behind a panel's labels, at a place in twips.
+ScreenShape *PanelShape(QWidget *parent, const QString &name, int left, int top, int width, int height);
+
 class PanelScreen : public LiveScreen
 {
     Q_OBJECT

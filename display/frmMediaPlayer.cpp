@@ -20,8 +20,6 @@ namespace display {
 
 namespace {
 
-const QString kArial = QStringLiteral("Arial");
-
 class QtMoviePlayer : public MoviePlayer
 {
 public:
@@ -112,14 +110,6 @@ private:
     QAudioOutput *audio_;
 };
 
-QLabel *Text(QWidget *parent, const QString &name, double points, int left, int top, int width, int height,
-             const QString &initial, const QString &family = kArial)
-{
-    QLabel *label = ScreenLabel(parent, name, family, points, true, left, top, width, height);
-    label->setText(initial);
-    return label;
-}
-
 } // namespace
 
 std::unique_ptr<MoviePlayer> MakeMediaPlayer(QWidget *parent)
@@ -130,17 +120,15 @@ std::unique_ptr<MoviePlayer> MakeMediaPlayer(QWidget *parent)
 frmMediaPlayer::frmMediaPlayer()
     : CurrentObjectScreen(QStringLiteral("frmMediaPlayer"), 1000, 11715, 9375)
 {
-    Shape5 = new ScreenShape(this, QStringLiteral("Shape5"), ScreenShape::RoundedBox);
-    Shape5->setGeometry(RectTwips(120, 120, 10815, 315));
-    Shape4 = new ScreenShape(this, QStringLiteral("Shape4"), ScreenShape::RoundedBox);
-    Shape4->setGeometry(RectTwips(0, 420, 11580, 1995));
-    Label31 = Text(this, QStringLiteral("Label31"), 12, 240, 120, 3375, 315, QStringLiteral("Aktuellt objekt 3 av 555"),
+    Shape5 = PanelShape(this, QStringLiteral("Shape5"), 120, 120, 10815, 315);
+    Shape4 = PanelShape(this, QStringLiteral("Shape4"), 0, 420, 11580, 1995);
+    Label31 = PanelLabel(this, QStringLiteral("Label31"), 12, 240, 120, 3375, 315, QStringLiteral("Aktuellt objekt 3 av 555"),
                    QStringLiteral("MS Sans Serif"));
-    Label2 = Text(this, QStringLiteral("Label2"), 72, 60, 360, 4575, 1635, QStringLiteral("#22,2"));
-    Label6 = Text(this, QStringLiteral("Label6"), 36, 4050, 480, 4245, 795, QStringLiteral("Utropspris:"));
-    Label3 = Text(this, QStringLiteral("Label3"), 36, 8040, 540, 4395, 795, QStringLiteral("#3"));
-    Label27 = Text(this, QStringLiteral("Label27"), 21.75, 4155, 1260, 5055, 555, QStringLiteral("#27"));
-    Label4 = Text(this, QStringLiteral("Label4"), 20.25, 180, 1860, 11055, 435, QStringLiteral("#4 "));
+    Label2 = PanelLabel(this, QStringLiteral("Label2"), 72, 60, 360, 4575, 1635, QStringLiteral("#22,2"));
+    Label6 = PanelLabel(this, QStringLiteral("Label6"), 36, 4050, 480, 4245, 795, QStringLiteral("Utropspris:"));
+    Label3 = PanelLabel(this, QStringLiteral("Label3"), 36, 8040, 540, 4395, 795, QStringLiteral("#3"));
+    Label27 = PanelLabel(this, QStringLiteral("Label27"), 21.75, 4155, 1260, 5055, 555, QStringLiteral("#27"));
+    Label4 = PanelLabel(this, QStringLiteral("Label4"), 20.25, 180, 1860, 11055, 435, QStringLiteral("#4 "));
     Label4->setWordWrap(true);
     blinkLabel_ = Label2;
     setPlayer(MakeMediaPlayer(this));

@@ -14,35 +14,19 @@
 
 namespace display {
 
-namespace {
-
-const QString kArial = QStringLiteral("Arial");
-
-QLabel *Text(QWidget *parent, const QString &name, double points, int left, int top, int width, int height,
-             const QString &initial, const QString &family = kArial)
-{
-    QLabel *label = ScreenLabel(parent, name, family, points, true, left, top, width, height);
-    label->setText(initial);
-    return label;
-}
-
-} // namespace
-
 frmPreview::frmPreview()
     : PanelScreen(QStringLiteral("frmPreview"), 1000, 14040, 10155)
 {
-    Shape5 = new ScreenShape(this, QStringLiteral("Shape5"), ScreenShape::RoundedBox);
-    Shape5->setGeometry(RectTwips(120, 120, 10815, 315));
-    Shape4 = new ScreenShape(this, QStringLiteral("Shape4"), ScreenShape::RoundedBox);
-    Shape4->setGeometry(RectTwips(0, 420, 13920, 1995));
-    Label31 = Text(this, QStringLiteral("Label31"), 12, 240, 120, 7935, 315, QStringLiteral("Aktuellt objekt x av xxx"),
+    Shape5 = PanelShape(this, QStringLiteral("Shape5"), 120, 120, 10815, 315);
+    Shape4 = PanelShape(this, QStringLiteral("Shape4"), 0, 420, 13920, 1995);
+    Label31 = PanelLabel(this, QStringLiteral("Label31"), 12, 240, 120, 7935, 315, QStringLiteral("Aktuellt objekt x av xxx"),
                    QStringLiteral("MS Sans Serif"));
-    Label2 = Text(this, QStringLiteral("Label2"), 48, 60, 360, 4575, 1635, QStringLiteral("#22,2"));
-    Label6 = Text(this, QStringLiteral("Label6"), 36, 3075, 480, 5535, 795, QStringLiteral("#6"));
-    Label3 = Text(this, QStringLiteral("Label3"), 36, 7575, 480, 6075, 795, QStringLiteral("#3"));
+    Label2 = PanelLabel(this, QStringLiteral("Label2"), 48, 60, 360, 4575, 1635, QStringLiteral("#22,2"));
+    Label6 = PanelLabel(this, QStringLiteral("Label6"), 36, 3075, 480, 5535, 795, QStringLiteral("#6"));
+    Label3 = PanelLabel(this, QStringLiteral("Label3"), 36, 7575, 480, 6075, 795, QStringLiteral("#3"));
     Label3->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Label27 = Text(this, QStringLiteral("Label27"), 21.75, 4155, 1260, 5055, 555, QStringLiteral("#27"));
-    Label4 = Text(this, QStringLiteral("Label4"), 20.25, 180, 1860, 11055, 435, QStringLiteral("#4 "));
+    Label27 = PanelLabel(this, QStringLiteral("Label27"), 21.75, 4155, 1260, 5055, 555, QStringLiteral("#27"));
+    Label4 = PanelLabel(this, QStringLiteral("Label4"), 20.25, 180, 1860, 11055, 435, QStringLiteral("#4 "));
     Label4->setWordWrap(true);
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
