@@ -162,4 +162,30 @@ QPixmap SketchPicture(int width, int height)
     return pixmap;
 }
 
+QPixmap BannerPicture(int width, int height)
+{
+    QPixmap pixmap(qMax(width, 1), qMax(height, 1));
+    QPainter p(&pixmap);
+    QLinearGradient shade(0, 0, 0, height);
+    shade.setColorAt(0, QColor(16, 40, 96));
+    shade.setColorAt(1, QColor(6, 16, 48));
+    p.fillRect(pixmap.rect(), shade);
+    return pixmap;
+}
+
+QPixmap PhoneIconPicture()
+{
+    QPixmap pixmap = Blank(28, 28);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(20, 20, 20), 1));
+    p.setBrush(QColor(200, 30, 30));
+    // The handset over the body of the telephone.
+    p.drawRoundedRect(QRectF(3, 12, 22, 13), 3, 3);
+    p.drawRoundedRect(QRectF(1, 4, 26, 6), 3, 3);
+    p.setBrush(QColor(240, 240, 240));
+    p.drawEllipse(QRectF(9, 14, 10, 10));
+    return pixmap;
+}
+
 } // namespace display

@@ -105,12 +105,22 @@ void LiveScreen::setTimeLabel(const QString &new_objekt)
     if (!number)
         return;
     const double now = clock_->Seconds();
+    std::optional<int> figure;
+    if (speedAtChange_)
+        figure = speed_.Figure(antalObjektIArray, now);
     speed_.Record(*number, now);
-    const std::optional<int> figure = speed_.Figure(antalObjektIArray, now);
-    if (!figure || !speedLabel_)
+    if (!speedAtChange_)
+        figure = speed_.Figure(antalObjektIArray, now);
+    if (figure)
+        showSpeed(*figure, *number);
+}
+
+void LiveScreen::showSpeed(int figure, double)
+{
+    if (!speedLabel_)
         return;
     speedLabel_->setText(Translate(QStringLiteral("Försäljningshastighet för tillfället:")) + u' '
-                         + QString::number(*figure) + u' ' + Translate(QStringLiteral("sek/objekt")));
+                         + QString::number(figure) + u' ' + Translate(QStringLiteral("sek/objekt")));
 }
 
 void LiveScreen::Touch()
@@ -188,12 +198,14 @@ bool LiveScreen::startPollTimer()
     return true;
 }
 
-void LiveScreen::armChangeCheck()
+void LiveScreen::armChangeCheck(bool quickChanges)
 {
     Timer3->start();
     if (pollInterv <= 0)
         return;
     Timer1->start();
+    if (!quickChanges)
+        return;
     // Between polls a cheap question to the database: a change made by
     // another program polls at once.
     lastStamp_ = DatabaseChangeStamp(gblConnection());

@@ -110,7 +110,11 @@ protected:
     bool loadObjectCount();
     bool startPollTimer();
     void takeColours();
-    void armChangeCheck();
+    // Starts the blink and the poll; `quickChanges` adds the change check
+    // between polls (screens that follow the sale).
+    void armChangeCheck(bool quickChanges = true);
+    // Shows a new selling-speed figure for the current object `number`.
+    virtual void showSpeed(int figure, double number);
 
     // The control window's colour boxes, read at load.
     qint32 controlColour(int box) const; // 1, 2 or 3
@@ -120,6 +124,10 @@ protected:
     QLabel *speedLabel_ = nullptr;
     bool blinkFlag_ = true;
     int objectCount_ = 0;
+    // A screen that records changes only as they happen (not on every poll)
+    // takes its figure as the change comes in, so that the time up to this
+    // change counts.
+    bool speedAtChange_ = false;
 
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -5,6 +5,10 @@
 #include "display/TextScreens.h"
 #include "display/frmDisplay3.h"
 #include "display/frmLista.h"
+#include "display/PanelScreens.h"
+#include "display/frmAuktionist.h"
+#include "display/frmMediaPlayer.h"
+#include "display/frmPreview.h"
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/Twips.h"
 
@@ -182,11 +186,14 @@ frmStart::frmStart(QWidget *parent)
     connect(Command14, &QPushButton::clicked, this, &frmStart::Command14_Click);
     connect(Command16, &QPushButton::clicked, this, &frmStart::Command16_Click);
     connect(Command9, &QPushButton::clicked, this, &frmStart::Command9_Click);
+    connect(Command21, &QPushButton::clicked, this, &frmStart::Command21_Click);
+    connect(Command19, &QPushButton::clicked, this, &frmStart::Command19_Click);
+    connect(cmdPreview, &QPushButton::clicked, this, &frmStart::cmdPreview_Click);
+    connect(Command18, &QPushButton::clicked, this, &frmStart::Command18_Click);
 
-    // The screens come with their own launchers; until then their buttons
-    // stand disabled.
-    for (QPushButton *start : {Command18, Command19, Command21, Command4, cmdPreview})
-        start->setEnabled(false);
+    // The trailing screen is not part of this program: its button stays
+    // hidden and disabled.
+    Command4->setEnabled(false);
     Command4->setVisible(false);
 
     adjustSize();

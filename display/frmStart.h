@@ -30,6 +30,10 @@ class frmDisplay;
 class frmDisplay2;
 class frmDisplay3;
 class frmLista;
+class frmBigNumbers;
+class frmMediaPlayer;
+class frmPreview;
+class frmAuktionist;
 
 // A read-only box that shows a colour; its back colour is the setting.
 class ColourBox : public QLineEdit
@@ -81,12 +85,20 @@ public:
     void Command14_Click(); // "Starta display(Enkel)"
     void Command16_Click(); // "Starta display(Bilder)"
     void Command9_Click();  // "Starta lista"
+    void Command21_Click(); // "Starta display(Stor)"
+    void Command19_Click(); // "Starta display(Film)"
+    void cmdPreview_Click(); // "Starta" on the preview tab
+    void Command18_Click(); // "Starta display(Auktionist)"
 
     // The screens, each created once, at its first launch.
     frmDisplay *displayScreen();
     frmDisplay2 *simpleScreen();
     frmDisplay3 *pictureScreen();
     frmLista *resultsList();
+    frmBigNumbers *bigNumbersScreen();
+    frmMediaPlayer *movieScreen();
+    frmPreview *slideshow();
+    frmAuktionist *overview();
 
     // Controls read by the launchers and the screens.
     QListWidget *lstGammalAuktion;
@@ -170,6 +182,10 @@ private:
     std::unique_ptr<frmDisplay2> display2_;
     std::unique_ptr<frmDisplay3> display3_;
     std::unique_ptr<frmLista> lista_;
+    std::unique_ptr<frmBigNumbers> bigNumbers_;
+    std::unique_ptr<frmMediaPlayer> mediaPlayer_;
+    std::unique_ptr<frmPreview> preview_;
+    std::unique_ptr<frmAuktionist> auktionist_;
 
     int picture1Left_ = 0;
     int picture4Left_ = 0;

@@ -6,6 +6,10 @@
 #include "display/TextScreens.h"
 #include "display/frmDisplay3.h"
 #include "display/frmLista.h"
+#include "display/PanelScreens.h"
+#include "display/frmAuktionist.h"
+#include "display/frmMediaPlayer.h"
+#include "display/frmPreview.h"
 #include "shared/ui/WaitCursor.h"
 
 #include "platform/ui/MessageBox.h"
@@ -74,6 +78,42 @@ frmLista *frmStart::resultsList()
     return lista_.get();
 }
 
+frmBigNumbers *frmStart::bigNumbersScreen()
+{
+    if (!bigNumbers_) {
+        bigNumbers_ = std::make_unique<frmBigNumbers>();
+        bigNumbers_->setControlWindow(this);
+    }
+    return bigNumbers_.get();
+}
+
+frmMediaPlayer *frmStart::movieScreen()
+{
+    if (!mediaPlayer_) {
+        mediaPlayer_ = std::make_unique<frmMediaPlayer>();
+        mediaPlayer_->setControlWindow(this);
+    }
+    return mediaPlayer_.get();
+}
+
+frmPreview *frmStart::slideshow()
+{
+    if (!preview_) {
+        preview_ = std::make_unique<frmPreview>();
+        preview_->setControlWindow(this);
+    }
+    return preview_.get();
+}
+
+frmAuktionist *frmStart::overview()
+{
+    if (!auktionist_) {
+        auktionist_ = std::make_unique<frmAuktionist>();
+        auktionist_->setControlWindow(this);
+    }
+    return auktionist_.get();
+}
+
 std::optional<qint32> frmStart::checkPoll(PollMessage message)
 {
     // An empty box counts as 0; for the advanced screen blanks only count as
@@ -131,7 +171,7 @@ void frmStart::setMembers(LiveScreen *screen, qint32 poll)
 void frmStart::applyBackground(LiveScreen *screen)
 {
     const QString name = Combo1->currentText();
-    if (name == QLatin1String("Bakgrundsfärg")) {
+    if (name == QStringLiteral("Bakgrundsfärg")) {
         screen->setBackColor(Text3->BackColor());
         return;
     }
@@ -230,6 +270,76 @@ void frmStart::Command9_Click()
     }
     list->show();
     list->raise();
+}
+
+void frmStart::Command21_Click()
+{
+    std::optional<WaitCursor> wait(std::in_place);
+    const std::optional<qint32> poll = checkPoll(PollMessage::Faulty);
+    if (!poll)
+        return;
+    frmBigNumbers *screen = bigNumbersScreen();
+    setMembers(screen, *poll);
+    if (Check1->checkState() == Qt::Unchecked) {
+        screen->Touch();
+        screen->Timer2->stop();
+    }
+    screen->Touch();
+    if (!checkAverage(screen, AverageMessage::GoesOn))
+        return;
+    applyBackground(screen);
+    screen->Timer2->setInterval(210 - 10 * Slider1->value());
+    wait.reset();
+    showScreen(screen);
+}
+
+void frmStart::Command19_Click()
+{
+    std::optional<WaitCursor> wait(std::in_place);
+    const std::optional<qint32> poll = checkPoll(PollMessage::Faulty);
+    if (!poll)
+        return;
+    frmMediaPlayer *screen = movieScreen();
+    setMembers(screen, *poll);
+    screen->stretchMovie = checkStretchPic->checkState() == Qt::Checked;
+    screen->repeteMovie = checkRepete->checkState() == Qt::Checked;
+    if (Check1->checkState() == Qt::Unchecked) {
+        screen->Touch();
+        screen->Timer2->stop();
+    }
+    screen->Touch();
+    if (!checkAverage(screen, AverageMessage::GoesOn))
+        return;
+    applyBackground(screen);
+    wait.reset();
+    showScreen(screen);
+}
+
+void frmStart::cmdPreview_Click()
+{
+    std::optional<WaitCursor> wait(std::in_place);
+    frmPreview *screen = slideshow();
+    setMembers(screen, 21000 - 1000 * Slider3->value());
+    if (Check1->checkState() == Qt::Unchecked) {
+        screen->Touch();
+        screen->Timer2->stop();
+    }
+    screen->Touch();
+    if (!checkAverage(screen, AverageMessage::GoesOn))
+        return;
+    applyBackground(screen);
+    wait.reset();
+    showScreen(screen);
+}
+
+void frmStart::Command18_Click()
+{
+    frmAuktionist *screen = overview();
+    if (!checkAverage(screen, AverageMessage::Stops))
+        return;
+    screen->auktionsNamn = ChosenAuction();
+    screen->Touch();
+    showScreen(screen);
 }
 
 } // namespace display

@@ -144,10 +144,9 @@ private Q_SLOTS:
         QCOMPARE(w->ChosenAuction(), QStringLiteral("Höstauktion"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Klubbix - Display"));
         QVERIFY(messages_.isEmpty());
-        // The buttons of the screens still to come wait for them; the hidden
-        // "släpande" stays hidden.
+        // Every start button works but the hidden "släpande".
         QVERIFY(w->Command1->isEnabled());
-        QVERIFY(!w->Command21->isEnabled());
+        QVERIFY(w->Command21->isEnabled());
         QVERIFY(!w->Command4->isVisibleTo(w));
     }
 

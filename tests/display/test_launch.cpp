@@ -190,7 +190,7 @@ private Q_SLOTS:
         frmDisplay *s = f_.control->displayScreen();
         QVERIFY(s->isVisible());
         QCOMPARE(s->backgroundPicture().isNull(), !picture);
-        QCOMPARE(s->backColor(), name == QLatin1String("Bakgrundsfärg") ? 255 : kBlue);
+        QCOMPARE(s->backColor(), name == QStringLiteral("Bakgrundsfärg") ? 255 : kBlue);
         SetProgramFolder(QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR));
     }
 

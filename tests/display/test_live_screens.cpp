@@ -118,9 +118,9 @@ private Q_SLOTS:
                  coming);
         QCOMPARE((QStringList{s->Label20->text(), s->Label17->text(), s->Label19->text(), s->Label32->text()}),
                  previous);
-        if (previous[3] == QLatin1String("Såld"))
+        if (previous[3] == QStringLiteral("Såld"))
             QCOMPARE(TextColour(s->Label32), ColorFromNumber(kRed));
-        if (previous[3] == QLatin1String("Osåld"))
+        if (previous[3] == QStringLiteral("Osåld"))
             QCOMPARE(TextColour(s->Label32), ColorFromNumber(kGreen));
         QVERIFY(f_.messages.isEmpty());
     }
