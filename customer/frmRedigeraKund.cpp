@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -131,6 +132,25 @@ QPixmap bannerLogo()
     return logo;
 }
 
+// The spreadsheet icon of the card's "show" button, drawn.
+QIcon excelIcon()
+{
+    QPixmap icon(22, 22);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(16, 124, 65));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(1, 1, 20, 20), 3, 3);
+    painter.setPen(Qt::white);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setBold(true);
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.drawText(QRect(1, 1, 20, 20), Qt::AlignCenter, QStringLiteral("X"));
+    return QIcon(icon);
+}
+
 } // namespace
 
 frmRedigeraKund::frmRedigeraKund(QWidget *parent) : QMainWindow(parent)
@@ -220,12 +240,9 @@ void frmRedigeraKund::buildWindow()
     SSTab1 = named(new QTabWidget(central), "SSTab1");
     SSTab1->addTab(buildInfoTab(), QStringLiteral("Info"));
     SSTab1->addTab(buildSendTab(), QStringLiteral("Skicka"));
-    auto *activities = named(new QWidget, "tabKundaktiviteter");
-    SSTab1->addTab(activities, QStringLiteral("Kundaktiviteter"));
-    // The send tab and the activity list come later; until then they stand
-    // disabled.
+    SSTab1->addTab(buildActivityTab(), QStringLiteral("Kundaktiviteter"));
+    // The send tab comes later; until then it stands disabled.
     SSTab1->setTabEnabled(1, false);
-    SSTab1->setTabEnabled(2, false);
     connect(SSTab1, &QTabWidget::currentChanged, this, &frmRedigeraKund::SSTab1_Click);
     body->addWidget(SSTab1, 1);
 
@@ -272,7 +289,6 @@ QWidget *frmRedigeraKund::buildNumberRow()
     Picture16 = pictureButton(row, "Picture16", QStringLiteral("▶▶"));
     Picture8 = pictureButton(row, "Picture8", QStringLiteral("▤"), "Skriv ut kundnr");
     // Printing comes later.
-    Picture8->setEnabled(false);
     numbers->addWidget(labAktionsnrText);
     for (QWidget *widget : {static_cast<QWidget *>(Picture15), static_cast<QWidget *>(Picture12),
                             static_cast<QWidget *>(tboxSaljnr), static_cast<QWidget *>(Picture13),
@@ -309,6 +325,7 @@ QWidget *frmRedigeraKund::buildNumberRow()
     connect(Picture12, &QToolButton::clicked, this, &frmRedigeraKund::Picture12_Click);
     connect(Picture13, &QToolButton::clicked, this, &frmRedigeraKund::Picture13_Click);
     connect(Picture16, &QToolButton::clicked, this, &frmRedigeraKund::Picture16_Click);
+    connect(Picture8, &QToolButton::clicked, this, &frmRedigeraKund::Picture8_Click);
     return row;
 }
 
@@ -436,17 +453,21 @@ QWidget *frmRedigeraKund::buildInfoTab()
 
     auto *buttons = new QHBoxLayout;
     cmdRensa = named(new QPushButton(QStringLiteral("Rensa alla fält"), page), "cmdRensa");
-    cmdEtikett = named(new QPushButton(QStringLiteral("Skriv ut etikett"), page), "Command5");
-    cmdSkrivUt = named(new QPushButton(QStringLiteral("Skriv ut"), page), "Command4");
-    // Printing comes later.
-    cmdEtikett->setEnabled(false);
-    cmdSkrivUt->setEnabled(false);
+    cmdEtikett = named(new QPushButton(QStringLiteral("Skriv ut etikett"), page), "Command10");
+    cmdSkrivUt = named(new QPushButton(QStringLiteral("Skriv ut"), page), "Command1");
+    Picture4 = pictureButton(page, "Picture4", QStringLiteral("X"), "Visa i Excel");
+    Picture4->setIcon(excelIcon());
+    Picture4->setIconSize(QSize(22, 22));
     buttons->addWidget(cmdRensa);
     buttons->addStretch(1);
     buttons->addWidget(cmdEtikett);
     buttons->addWidget(cmdSkrivUt);
+    buttons->addWidget(Picture4);
     layout->addLayout(buttons);
     connect(cmdRensa, &QPushButton::clicked, this, &frmRedigeraKund::cmdRensa_Click);
+    connect(cmdEtikett, &QPushButton::clicked, this, &frmRedigeraKund::Command10_Click);
+    connect(cmdSkrivUt, &QPushButton::clicked, this, &frmRedigeraKund::Command1_Click);
+    connect(Picture4, &QToolButton::clicked, this, &frmRedigeraKund::Picture4_Click);
 
     m_countryCodeLabels = {Label14, labFax, Label24, Label12};
     for (QLabel *label : m_countryCodeLabels)

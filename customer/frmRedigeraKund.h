@@ -1,16 +1,18 @@
 #pragma once
 // The customer window: one customer of the register with his costs in one
 // auction. It loads him, moves between customers, saves him, and offers the
-// country-code list and the minimum-commission note. The send tab, the
-// activity list, printing and the Office panel are not built yet: they stand
-// in the window disabled.
+// country-code list and the minimum-commission note, lists his activity and
+// prints his card, label and number sheet. The send tab and the Office panel
+// are not built yet: they stand in the window disabled.
 
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
+class FlexGrid;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -18,6 +20,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -25,6 +28,10 @@ struct CustomerCosts;
 struct CustomerRecord;
 
 namespace customer {
+
+// The address label's lines: attention and number, name, company, each line
+// of the address, post code and town, country.
+QStringList AddressLabelLines(const CustomerRecord &row);
 
 class frmRedigeraKund : public QMainWindow
 {
@@ -58,6 +65,20 @@ public:
     // --- Saving --------------------------------------------------------------
     void SaveNewCustomer();
     void UpdateCustomer();
+
+    // --- Activity list -------------------------------------------------------
+    // Empties the grid and sets its columns and header.
+    void ReDimFlexGrid1();
+    void AddRowToFlexGrid1(const QStringList &cells);
+    void cmdShowActivity_Click();
+
+    // --- Printing ------------------------------------------------------------
+    void Command1_Click();  // customer card, printed
+    void Picture4_Click();  // customer card, shown
+    void Command10_Click(); // address label
+    void Picture8_Click();  // customer-number sheet
+    // The printer dialog of the label; tests replace it. False: cancelled.
+    static std::function<bool(QPrinter &printer, QWidget *parent)> LabelPrinterDialog;
 
     // The auction whose costs the window shows and saves; empty = none.
     QString auctionName() const { return m_auctionName; }
@@ -135,6 +156,13 @@ public:
     QPushButton *cmdRensa = nullptr;
     QPushButton *cmdEtikett = nullptr;
     QPushButton *cmdSkrivUt = nullptr;
+    QToolButton *Picture4 = nullptr;
+
+    QCheckBox *CheckBuyObject = nullptr;
+    QCheckBox *CheckSoldObject = nullptr;
+    QCheckBox *CheckBid = nullptr;
+    QPushButton *cmdShowActivity = nullptr;
+    FlexGrid *MSFlexGrid1 = nullptr;
 
     // The send tab's recipient display and send buttons.
     QLineEdit *TboxTo = nullptr;
@@ -160,6 +188,8 @@ private:
     QWidget *buildInfoTab();
     QGroupBox *buildCostFrame();
     QWidget *buildSendTab();
+    QWidget *buildActivityTab();
+    void markLastActivityRow(bool unpaid);
     void buildMenu();
 
     void fillCustomer(const CustomerRecord &row);

@@ -94,10 +94,11 @@ frmRedigeraKund::LoadResult frmRedigeraKund::Form_Load(const QStringList &argume
 
     fillStartLists();
     LoadCustomer(tboxSaljnr->text(), m_auctionName);
-    // The send tab's server and sender, the activity list, the message text
-    // and the Office panel are filled here once they are built.
+    // The send tab's server and sender, the message text and the Office
+    // panel are filled here once they are built.
     if (!m_auctionName.isEmpty())
         LoadAuctionFees();
+    ReDimFlexGrid1();
     fillAuctionCombo();
     if (gblSettings.UseMinimumCommission != 0)
         setColor(Label5, Qt::red);
