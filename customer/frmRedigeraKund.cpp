@@ -241,8 +241,6 @@ void frmRedigeraKund::buildWindow()
     SSTab1->addTab(buildInfoTab(), QStringLiteral("Info"));
     SSTab1->addTab(buildSendTab(), QStringLiteral("Skicka"));
     SSTab1->addTab(buildActivityTab(), QStringLiteral("Kundaktiviteter"));
-    // The send tab comes later; until then it stands disabled.
-    SSTab1->setTabEnabled(1, false);
     connect(SSTab1, &QTabWidget::currentChanged, this, &frmRedigeraKund::SSTab1_Click);
     body->addWidget(SSTab1, 1);
 
@@ -400,7 +398,9 @@ QWidget *frmRedigeraKund::buildInfoTab()
     add(Label24, tboxTelearb);
     Label12 = linkLabel(page, "Label12", "Faxnr");
     tboxFaxnr = box(page, "tboxFaxnr");
-    add(Label12, tboxFaxnr);
+    Picture23 = pictureButton(page, "Picture23", QStringLiteral("?"));
+    add(Label12, tboxFaxnr, Picture23);
+    connect(Picture23, &QToolButton::clicked, this, &frmRedigeraKund::Picture23_Click);
     tboxEpost = box(page, "tboxEpost");
     QFont underlined = tboxEpost->font();
     underlined.setUnderline(true);
@@ -576,25 +576,58 @@ QWidget *frmRedigeraKund::buildSendTab()
 {
     auto *page = named(new QWidget, "tabSkicka");
     auto *grid = new QGridLayout(page);
+    QLabel *heading = caption(page, "Label28", "Send by mail, Post or Fax");
+    setBold(heading);
+    TboxFrom = named(new QLineEdit(page), "TboxFrom");
+    TboxFrom->setReadOnly(true);
+    TboxSMTPserver = named(new QLineEdit(page), "TboxSMTPserver");
+    TboxSMTPserver->setReadOnly(true);
+    Label29 = caption(page, "Label29", "SMTP server:");
     TboxTo = named(new QLineEdit(page), "TboxTo");
     TboxTo->setReadOnly(true);
-    TboxAttach = named(new QLineEdit(page), "TboxAttach");
-    TboxAttach->setReadOnly(true);
     Label36 = named(new QLabel(page), "Label36");
     Label36->setTextFormat(Qt::PlainText);
+    setBold(Label36);
+    Picture22 = pictureButton(page, "Picture22", QStringLiteral("?"));
+    TboxSubject = named(new QLineEdit(page), "TboxSubject");
+    TboxSubject->setMaxLength(kBoxLength);
+    TboxAttach = named(new QLineEdit(page), "TboxAttach");
+    Label33 = linkLabel(page, "Label33", "Bifoga:");
+    setBold(Label33);
+    Picture5 = pictureButton(page, "Picture5", QStringLiteral("…"));
+    txtMessage = named(new QPlainTextEdit(page), "txtMessage");
+    txtMessage->setTabChangesFocus(true);
     Command3 = named(new QPushButton(QStringLiteral("Skicka mail"), page), "Command3");
     Command2 = named(new QPushButton(QStringLiteral("Skicka fax"), page), "Command2");
-    grid->addWidget(caption(page, "Label35", "Till:"), 0, 0);
-    grid->addWidget(TboxTo, 0, 1);
-    grid->addWidget(caption(page, "Label33", "Bifoga:"), 1, 0);
-    grid->addWidget(TboxAttach, 1, 1);
-    grid->addWidget(Label36, 2, 0, 1, 2);
+
+    grid->addWidget(heading, 0, 0, 1, 3);
+    grid->addWidget(caption(page, "Label30", "Från:"), 1, 0);
+    grid->addWidget(TboxFrom, 1, 1, 1, 2);
+    grid->addWidget(Label29, 2, 0);
+    grid->addWidget(TboxSMTPserver, 2, 1, 1, 2);
+    grid->addWidget(caption(page, "Label35", "Till:"), 3, 0);
+    grid->addWidget(TboxTo, 3, 1, 1, 2);
+    grid->addWidget(Label36, 4, 1);
+    grid->addWidget(caption(page, "Label31", "Ämne:"), 5, 0);
+    grid->addWidget(TboxSubject, 5, 1, 1, 2);
+    grid->addWidget(Label33, 6, 0);
+    grid->addWidget(TboxAttach, 6, 1);
+    grid->addWidget(Picture5, 6, 2);
+    grid->addWidget(txtMessage, 7, 0, 1, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(Command3);
     buttons->addWidget(Command2);
-    grid->addLayout(buttons, 3, 0, 1, 2);
-    grid->setRowStretch(4, 1);
+    buttons->addWidget(Picture22);
+    grid->addLayout(buttons, 8, 0, 1, 3);
+    grid->setRowStretch(7, 1);
+    grid->setColumnStretch(1, 1);
+
+    connect(Command3, &QPushButton::clicked, this, &frmRedigeraKund::Command3_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmRedigeraKund::Command2_Click);
+    connect(static_cast<ClickLabel *>(Label33), &ClickLabel::clicked, this, &frmRedigeraKund::AttachSelectedFile);
+    connect(Picture5, &QToolButton::clicked, this, &frmRedigeraKund::AttachSelectedFile);
+    connect(Picture22, &QToolButton::clicked, this, &frmRedigeraKund::Picture22_Click);
     return page;
 }
 

@@ -2,8 +2,9 @@
 // The customer window: one customer of the register with his costs in one
 // auction. It loads him, moves between customers, saves him, and offers the
 // country-code list and the minimum-commission note, lists his activity and
-// prints his card, label and number sheet. The send tab and the Office panel
-// are not built yet: they stand in the window disabled.
+// prints his card, label and number sheet, and sends him an e-mail or a fax
+// through the outside e-mail program. The message editor's formatting and
+// preview and the Office panel are not built yet.
 
 #include <QMainWindow>
 #include <QString>
@@ -28,6 +29,12 @@ struct CustomerCosts;
 struct CustomerRecord;
 
 namespace customer {
+
+// One e-mail address and nothing more: one "@" with text on both sides, no
+// blanks, quotes, commas, semicolons, angle brackets or control characters.
+bool IsSingleMailAddress(const QString &address);
+// A fax number as typed: digits, blanks and + - ( ), at least one digit.
+bool IsFaxNumber(const QString &number);
 
 // The address label's lines: attention and number, name, company, each line
 // of the address, post code and town, country.
@@ -80,6 +87,17 @@ public:
     // The printer dialog of the label; tests replace it. False: cancelled.
     static std::function<bool(QPrinter &printer, QWidget *parent)> LabelPrinterDialog;
 
+    // --- Sending ---------------------------------------------------------------
+    void Command3_Click(); // e-mail
+    void Command2_Click(); // fax
+    void AttachSelectedFile();
+    // The chosen file's full path; empty when cancelled.
+    QString SelectFile(const QString &defaultExt, const QString &dialogTitle);
+    void Picture22_Click();
+    void Picture23_Click();
+    // The open-file dialog of the attachment; tests replace it.
+    static std::function<QString(QWidget *parent, const QString &title)> OpenFileDialog;
+
     // The auction whose costs the window shows and saves; empty = none.
     QString auctionName() const { return m_auctionName; }
 
@@ -128,6 +146,7 @@ public:
     QLineEdit *tboxTelearb = nullptr;
     QLabel *Label12 = nullptr;
     QLineEdit *tboxFaxnr = nullptr;
+    QToolButton *Picture23 = nullptr;
     QLineEdit *tboxEpost = nullptr;
     QCheckBox *check_SEND_EMAIL = nullptr;
     QComboBox *Combo1 = nullptr;
@@ -164,10 +183,18 @@ public:
     QPushButton *cmdShowActivity = nullptr;
     FlexGrid *MSFlexGrid1 = nullptr;
 
-    // The send tab's recipient display and send buttons.
+    // The send tab.
+    QLineEdit *TboxFrom = nullptr;
+    QLineEdit *TboxSMTPserver = nullptr;
+    QLabel *Label29 = nullptr;
     QLineEdit *TboxTo = nullptr;
-    QLineEdit *TboxAttach = nullptr;
     QLabel *Label36 = nullptr;
+    QLineEdit *TboxSubject = nullptr;
+    QLineEdit *TboxAttach = nullptr;
+    QLabel *Label33 = nullptr;
+    QToolButton *Picture5 = nullptr;
+    QToolButton *Picture22 = nullptr;
+    QPlainTextEdit *txtMessage = nullptr;
     QPushButton *Command3 = nullptr;
     QPushButton *Command2 = nullptr;
 
@@ -190,6 +217,9 @@ private:
     QWidget *buildSendTab();
     QWidget *buildActivityTab();
     void markLastActivityRow(bool unpaid);
+    void send(bool fax);
+    void fillSendTab();
+    void fillMessage();
     void buildMenu();
 
     void fillCustomer(const CustomerRecord &row);
