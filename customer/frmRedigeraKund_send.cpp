@@ -139,9 +139,13 @@ void frmRedigeraKund::send(bool fax)
             return plainMessage(QStringLiteral("Filen som ska bifogas finns inte eller kan inte läsas."), this);
     }
     const QString language = GetLanguageName(qint16(gblSettings.LanguageIndex - 1));
-    if (language.isEmpty())
-        return plainMessage(
-            QStringLiteral("Programmets språk har inget namn i språkfilen. Meddelandet har inte skickats."), this);
+    if (language.isEmpty()) {
+        // Not translated: the language it would be translated into is the
+        // one that is missing.
+        MsgBox(QStringLiteral("Programmets språk har inget namn i språkfilen. Meddelandet har inte skickats."),
+               QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return;
+    }
 
     // Each send has a message file of its own, so that a quick second send
     // cannot replace what Mailvik has not read yet.
