@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -184,17 +185,18 @@ void frmRedigeraKund::buildMenu()
     connect(prevCust, &QAction::triggered, this, &frmRedigeraKund::Picture12_Click);
     connect(nextCust, &QAction::triggered, this, &frmRedigeraKund::Picture13_Click);
     arkiv->addSeparator();
-    // The text formats belong to the message editor, which is not built yet.
     QMenu *format = arkiv->addMenu(QStringLiteral("Format"));
     format->setObjectName(QStringLiteral("mnuFormat"));
-    QAction *bold = format->addAction(QStringLiteral("Fet stil"));
-    bold->setObjectName(QStringLiteral("mnuBold"));
-    bold->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    bold->setEnabled(false);
-    QAction *italic = format->addAction(QStringLiteral("Kursiv stil"));
-    italic->setObjectName(QStringLiteral("mnuItalic"));
-    italic->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    italic->setEnabled(false);
+    mnuBold = format->addAction(QStringLiteral("Fet stil"));
+    mnuBold->setObjectName(QStringLiteral("mnuBold"));
+    mnuBold->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    mnuBold->setShortcutContext(Qt::WindowShortcut);
+    mnuItalic = format->addAction(QStringLiteral("Kursiv stil"));
+    mnuItalic->setObjectName(QStringLiteral("mnuItalic"));
+    mnuItalic->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    mnuItalic->setShortcutContext(Qt::WindowShortcut);
+    connect(mnuBold, &QAction::triggered, this, &frmRedigeraKund::Command9_Click);
+    connect(mnuItalic, &QAction::triggered, this, &frmRedigeraKund::Command8_Click);
 }
 
 void frmRedigeraKund::buildWindow()
@@ -597,6 +599,28 @@ QWidget *frmRedigeraKund::buildSendTab()
     Picture5 = pictureButton(page, "Picture5", QStringLiteral("…"));
     txtMessage = named(new QPlainTextEdit(page), "txtMessage");
     txtMessage->setTabChangesFocus(true);
+    txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    WebBrowser1 = named(new QTextBrowser(page), "WebBrowser1");
+    WebBrowser1->setOpenLinks(false);
+    WebBrowser1->setOpenExternalLinks(false);
+    WebBrowser1->hide();
+    Command9 = named(new QPushButton(QStringLiteral("B"), page), "Command9");
+    setBold(Command9);
+    Command9->setToolTip(QStringLiteral("Fet stil"));
+    Command8 = named(new QPushButton(QStringLiteral("i"), page), "Command8");
+    Command8->setToolTip(QStringLiteral("Kursiv stil"));
+    QFont italicFont = Command8->font();
+    italicFont.setItalic(true);
+    Command8->setFont(italicFont);
+    Command4 = named(new QPushButton(QStringLiteral("Ta bort format"), page), "Command4");
+    Command4->setToolTip(QStringLiteral("Ta bort formatering"));
+    for (QPushButton *button : {Command9, Command8, Command4})
+        button->setFocusPolicy(Qt::NoFocus);
+    Label37 = linkLabel(page, "Label37", "Infoga Hyperlänk");
+    Label30 = linkLabel(page, "Label30", "Förhandsvisa >>");
+    setBold(Label30);
+    Command6 = named(new QPushButton(QStringLiteral("Skriv ut"), page), "Command6");
+    Command6->setEnabled(false);
     Command3 = named(new QPushButton(QStringLiteral("Skicka mail"), page), "Command3");
     Command2 = named(new QPushButton(QStringLiteral("Skicka fax"), page), "Command2");
 
@@ -613,14 +637,23 @@ QWidget *frmRedigeraKund::buildSendTab()
     grid->addWidget(Label33, 6, 0);
     grid->addWidget(TboxAttach, 6, 1);
     grid->addWidget(Picture5, 6, 2);
-    grid->addWidget(txtMessage, 7, 0, 1, 3);
+    auto *editBar = new QHBoxLayout;
+    editBar->addWidget(Command9);
+    editBar->addWidget(Command8);
+    editBar->addWidget(Command4);
+    editBar->addWidget(Label37);
+    editBar->addStretch(1);
+    editBar->addWidget(Label30);
+    grid->addLayout(editBar, 7, 0, 1, 3);
+    grid->addWidget(txtMessage, 8, 0, 1, 3);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Command6);
     buttons->addStretch(1);
     buttons->addWidget(Command3);
     buttons->addWidget(Command2);
     buttons->addWidget(Picture22);
-    grid->addLayout(buttons, 8, 0, 1, 3);
-    grid->setRowStretch(7, 1);
+    grid->addLayout(buttons, 9, 0, 1, 3);
+    grid->setRowStretch(8, 1);
     grid->setColumnStretch(1, 1);
 
     connect(Command3, &QPushButton::clicked, this, &frmRedigeraKund::Command3_Click);
@@ -628,6 +661,14 @@ QWidget *frmRedigeraKund::buildSendTab()
     connect(static_cast<ClickLabel *>(Label33), &ClickLabel::clicked, this, &frmRedigeraKund::AttachSelectedFile);
     connect(Picture5, &QToolButton::clicked, this, &frmRedigeraKund::AttachSelectedFile);
     connect(Picture22, &QToolButton::clicked, this, &frmRedigeraKund::Picture22_Click);
+    connect(Command9, &QPushButton::clicked, this, &frmRedigeraKund::Command9_Click);
+    connect(Command8, &QPushButton::clicked, this, &frmRedigeraKund::Command8_Click);
+    connect(Command4, &QPushButton::clicked, this, &frmRedigeraKund::Command4_Click);
+    connect(static_cast<ClickLabel *>(Label37), &ClickLabel::clicked, this, &frmRedigeraKund::Label37_Click);
+    connect(static_cast<ClickLabel *>(Label30), &ClickLabel::clicked, this, &frmRedigeraKund::Label30_Click);
+    connect(Command6, &QPushButton::clicked, this, &frmRedigeraKund::Command6_Click);
+    // The preview and the print button follow every change of the text.
+    connect(txtMessage, &QPlainTextEdit::textChanged, this, &frmRedigeraKund::txtMessage_Changed);
     return page;
 }
 

@@ -3,8 +3,8 @@
 // auction. It loads him, moves between customers, saves him, and offers the
 // country-code list and the minimum-commission note, lists his activity and
 // prints his card, label and number sheet, and sends him an e-mail or a fax
-// through the outside e-mail program. The message editor's formatting and
-// preview and the Office panel are not built yet.
+// through the outside e-mail program, with a small editor and preview of the
+// message. The Office panel is not built yet.
 
 #include <QMainWindow>
 #include <QString>
@@ -24,6 +24,7 @@ class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
 class QTabWidget;
+class QTextBrowser;
 class QToolButton;
 struct CustomerCosts;
 struct CustomerRecord;
@@ -84,8 +85,9 @@ public:
     void Picture4_Click();  // customer card, shown
     void Command10_Click(); // address label
     void Picture8_Click();  // customer-number sheet
-    // The printer dialog of the label; tests replace it. False: cancelled.
-    static std::function<bool(QPrinter &printer, QWidget *parent)> LabelPrinterDialog;
+    // The printer dialog of the label and the message; tests replace it.
+    // False: cancelled.
+    static std::function<bool(QPrinter &printer, QWidget *parent)> PrinterDialog;
 
     // --- Sending ---------------------------------------------------------------
     void Command3_Click(); // e-mail
@@ -97,6 +99,20 @@ public:
     void Picture23_Click();
     // The open-file dialog of the attachment; tests replace it.
     static std::function<QString(QWidget *parent, const QString &title)> OpenFileDialog;
+
+    // --- Message editor ------------------------------------------------------
+    void Command9_Click(); // bold
+    void Command8_Click(); // italic
+    void Command4_Click(); // remove the formatting tags
+    void Label37_Click();  // the hyperlink dialog
+    // Puts the link in place of the message's selection and selects from its
+    // start as many characters as were selected, and seven more.
+    void InsertHyperlink(const QString &url, const QString &text);
+    // Rewrites the preview file and shows it.
+    void UpdateEmailPreview();
+    void Label30_Click(); // preview on or off
+    void Command6_Click(); // print the preview
+    static QString PreviewFilePath();
 
     // The auction whose costs the window shows and saves; empty = none.
     QString auctionName() const { return m_auctionName; }
@@ -195,6 +211,15 @@ public:
     QToolButton *Picture5 = nullptr;
     QToolButton *Picture22 = nullptr;
     QPlainTextEdit *txtMessage = nullptr;
+    QPushButton *Command9 = nullptr;
+    QPushButton *Command8 = nullptr;
+    QPushButton *Command4 = nullptr;
+    QLabel *Label37 = nullptr;
+    QLabel *Label30 = nullptr;
+    QTextBrowser *WebBrowser1 = nullptr;
+    QPushButton *Command6 = nullptr;
+    QAction *mnuBold = nullptr;
+    QAction *mnuItalic = nullptr;
     QPushButton *Command3 = nullptr;
     QPushButton *Command2 = nullptr;
 
@@ -220,6 +245,8 @@ private:
     void send(bool fax);
     void fillSendTab();
     void fillMessage();
+    void wrapSelection(const QString &open, const QString &close);
+    void txtMessage_Changed();
     void buildMenu();
 
     void fillCustomer(const CustomerRecord &row);

@@ -22,7 +22,7 @@
 
 namespace customer {
 
-std::function<bool(QPrinter &printer, QWidget *parent)> frmRedigeraKund::LabelPrinterDialog =
+std::function<bool(QPrinter &printer, QWidget *parent)> frmRedigeraKund::PrinterDialog =
     [](QPrinter &printer, QWidget *parent) {
         QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
@@ -64,7 +64,7 @@ void frmRedigeraKund::Picture4_Click()
 void frmRedigeraKund::Command10_Click()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!LabelPrinterDialog || !LabelPrinterDialog(printer, this))
+    if (!PrinterDialog || !PrinterDialog(printer, this))
         return; // cancelled: nothing printed, nothing said
 
     // The stored row under the number, bound: a text that is no customer

@@ -75,7 +75,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(out.isValid());
-        frmRedigeraKund::LabelPrinterDialog = [this](QPrinter &printer, QWidget *) {
+        frmRedigeraKund::PrinterDialog = [this](QPrinter &printer, QWidget *) {
             ++dialogs;
             pdf::PrintToPdf(printer, pdfPath);
             printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
