@@ -6,7 +6,8 @@
 #include "customer/frmRedigeraKund.h"
 
 #include "documents/CustomerCard.h"
-#include "documents/CustomerNumberSheet.h"
+#include "documents/TemplateDocuments.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PagePrinter.h"
 #include "shared/core/modLang.h"
@@ -116,7 +117,7 @@ void frmRedigeraKund::Picture8_Click()
     OutputRequest request;
     request.mode = OutputMode::Print;
     request.printer = choice;
-    WriteCustomerNumberSheet(tboxSaljnr->text(), request);
+    WriteCustomerNumberSheet(ProgramFolder(), tboxSaljnr->text(), request);
 }
 
 } // namespace customer

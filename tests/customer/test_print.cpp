@@ -7,6 +7,8 @@
 #include "platform/documents/DocumentOutput.h"
 #include "platform/documents/XlsxReader.h"
 #include "tests/support/PdfReadBack.h"
+#include "tests/support/ProgramState.h"
+#include "tests/support/TestProgramFolder.h"
 
 #include <QTemporaryDir>
 
@@ -220,6 +222,8 @@ private Q_SLOTS:
 
     void numberSheetPrintsTheBoxNumber()
     {
+        // The sheet is filled into the house's template of the program folder.
+        TemporaryProgramFolder programFolder(BuildProgramFolder());
         frmRedigeraKund *w = open({"42"});
         QVERIFY(w);
         w->Picture8->click();
@@ -235,7 +239,19 @@ private Q_SLOTS:
         cancel = false;
         output.failDeliver = QStringLiteral("Skrivaren svarar inte");
         w->Picture8->click();
-        QCOMPARE(f.messageTexts(), QStringList{"Skrivaren svarar inte"});
+        QCOMPARE(f.messageTexts(), QStringList{"Skrivaren svarar inte. Path= " + BuildProgramFolder() +
+                                               "/CustomerNo.xlsx"});
+
+        // Without the template nothing goes out, and the message names it.
+        output.failDeliver.clear();
+        f.messages.clear();
+        const int callsBefore = int(output.calls.size());
+        TemporaryProgramFolder empty(out.path());
+        w->Picture8->click();
+        QCOMPARE(int(output.calls.size()), callsBefore);
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY2(f.messages[0].text.endsWith(". Path= " + out.path() + "/CustomerNo.xlsx"),
+                 qPrintable(f.messages[0].text));
     }
 };
 
