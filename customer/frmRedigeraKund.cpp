@@ -597,6 +597,11 @@ QWidget *frmRedigeraKund::buildSendTab()
     Label33 = linkLabel(page, "Label33", "Bifoga:");
     setBold(Label33);
     Picture5 = pictureButton(page, "Picture5", QStringLiteral("…"));
+    Command5 = named(new QPushButton(QStringLiteral("Inkl. faktura"), page), "Command5");
+    Command5->setToolTip(QStringLiteral("Skicka med fakturea för gällande autkion med mail..."));
+    Picture20 = pictureButton(page, "Picture20", QStringLiteral("X"), "Starta Excel");
+    Picture20->setIcon(excelIcon());
+    Picture20->setIconSize(QSize(22, 22));
     txtMessage = named(new QPlainTextEdit(page), "txtMessage");
     txtMessage->setTabChangesFocus(true);
     txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -636,7 +641,11 @@ QWidget *frmRedigeraKund::buildSendTab()
     grid->addWidget(TboxSubject, 5, 1, 1, 2);
     grid->addWidget(Label33, 6, 0);
     grid->addWidget(TboxAttach, 6, 1);
-    grid->addWidget(Picture5, 6, 2);
+    auto *attach = new QHBoxLayout;
+    attach->addWidget(Picture5);
+    attach->addWidget(Command5);
+    attach->addWidget(Picture20);
+    grid->addLayout(attach, 6, 2);
     auto *editBar = new QHBoxLayout;
     editBar->addWidget(Command9);
     editBar->addWidget(Command8);
@@ -667,6 +676,8 @@ QWidget *frmRedigeraKund::buildSendTab()
     connect(static_cast<ClickLabel *>(Label37), &ClickLabel::clicked, this, &frmRedigeraKund::Label37_Click);
     connect(static_cast<ClickLabel *>(Label30), &ClickLabel::clicked, this, &frmRedigeraKund::Label30_Click);
     connect(Command6, &QPushButton::clicked, this, &frmRedigeraKund::Command6_Click);
+    connect(Command5, &QPushButton::clicked, this, &frmRedigeraKund::Command5_Click);
+    connect(Picture20, &QToolButton::clicked, this, &frmRedigeraKund::Picture20_Click);
     // The preview and the print button follow every change of the text.
     connect(txtMessage, &QPlainTextEdit::textChanged, this, &frmRedigeraKund::txtMessage_Changed);
     return page;

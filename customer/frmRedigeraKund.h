@@ -4,7 +4,7 @@
 // country-code list and the minimum-commission note, lists his activity and
 // prints his card, label and number sheet, and sends him an e-mail or a fax
 // through the outside e-mail program, with a small editor and preview of the
-// message. The Office panel is not built yet.
+// message and his invoice attached. The Office panel is not built yet.
 
 #include <QMainWindow>
 #include <QString>
@@ -28,8 +28,13 @@ class QTextBrowser;
 class QToolButton;
 struct CustomerCosts;
 struct CustomerRecord;
+struct OutputRequest;
 
 namespace customer {
+
+// "Faktura <auction>.xlsx" (the first word translated), with the characters
+// a file name cannot hold and leading dots replaced by "_".
+QString InvoiceFileName(const QString &auction);
 
 // One e-mail address and nothing more: one "@" with text on both sides, no
 // blanks, quotes, commas, semicolons, angle brackets or control characters.
@@ -113,6 +118,10 @@ public:
     void Label30_Click(); // preview on or off
     void Command6_Click(); // print the preview
     static QString PreviewFilePath();
+
+    // --- Invoice ---------------------------------------------------------------
+    void Command5_Click();  // save and attach the invoice
+    void Picture20_Click(); // show the invoice
 
     // The auction whose costs the window shows and saves; empty = none.
     QString auctionName() const { return m_auctionName; }
@@ -211,6 +220,8 @@ public:
     QToolButton *Picture5 = nullptr;
     QToolButton *Picture22 = nullptr;
     QPlainTextEdit *txtMessage = nullptr;
+    QPushButton *Command5 = nullptr;
+    QToolButton *Picture20 = nullptr;
     QPushButton *Command9 = nullptr;
     QPushButton *Command8 = nullptr;
     QPushButton *Command4 = nullptr;
@@ -247,6 +258,8 @@ private:
     void fillMessage();
     void wrapSelection(const QString &open, const QString &close);
     void txtMessage_Changed();
+    QString invoicePath() const;
+    bool writeInvoice(const OutputRequest &request);
     void buildMenu();
 
     void fillCustomer(const CustomerRecord &row);
