@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -131,6 +133,25 @@ QPixmap bannerLogo()
     return logo;
 }
 
+// The spreadsheet icon of the card's "show" button, drawn.
+QIcon excelIcon()
+{
+    QPixmap icon(22, 22);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(16, 124, 65));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(1, 1, 20, 20), 3, 3);
+    painter.setPen(Qt::white);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setBold(true);
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.drawText(QRect(1, 1, 20, 20), Qt::AlignCenter, QStringLiteral("X"));
+    return QIcon(icon);
+}
+
 } // namespace
 
 frmRedigeraKund::frmRedigeraKund(QWidget *parent) : QMainWindow(parent)
@@ -164,17 +185,18 @@ void frmRedigeraKund::buildMenu()
     connect(prevCust, &QAction::triggered, this, &frmRedigeraKund::Picture12_Click);
     connect(nextCust, &QAction::triggered, this, &frmRedigeraKund::Picture13_Click);
     arkiv->addSeparator();
-    // The text formats belong to the message editor, which is not built yet.
     QMenu *format = arkiv->addMenu(QStringLiteral("Format"));
     format->setObjectName(QStringLiteral("mnuFormat"));
-    QAction *bold = format->addAction(QStringLiteral("Fet stil"));
-    bold->setObjectName(QStringLiteral("mnuBold"));
-    bold->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    bold->setEnabled(false);
-    QAction *italic = format->addAction(QStringLiteral("Kursiv stil"));
-    italic->setObjectName(QStringLiteral("mnuItalic"));
-    italic->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    italic->setEnabled(false);
+    mnuBold = format->addAction(QStringLiteral("Fet stil"));
+    mnuBold->setObjectName(QStringLiteral("mnuBold"));
+    mnuBold->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    mnuBold->setShortcutContext(Qt::WindowShortcut);
+    mnuItalic = format->addAction(QStringLiteral("Kursiv stil"));
+    mnuItalic->setObjectName(QStringLiteral("mnuItalic"));
+    mnuItalic->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    mnuItalic->setShortcutContext(Qt::WindowShortcut);
+    connect(mnuBold, &QAction::triggered, this, &frmRedigeraKund::Command9_Click);
+    connect(mnuItalic, &QAction::triggered, this, &frmRedigeraKund::Command8_Click);
 }
 
 void frmRedigeraKund::buildWindow()
@@ -220,12 +242,7 @@ void frmRedigeraKund::buildWindow()
     SSTab1 = named(new QTabWidget(central), "SSTab1");
     SSTab1->addTab(buildInfoTab(), QStringLiteral("Info"));
     SSTab1->addTab(buildSendTab(), QStringLiteral("Skicka"));
-    auto *activities = named(new QWidget, "tabKundaktiviteter");
-    SSTab1->addTab(activities, QStringLiteral("Kundaktiviteter"));
-    // The send tab and the activity list come later; until then they stand
-    // disabled.
-    SSTab1->setTabEnabled(1, false);
-    SSTab1->setTabEnabled(2, false);
+    SSTab1->addTab(buildActivityTab(), QStringLiteral("Kundaktiviteter"));
     connect(SSTab1, &QTabWidget::currentChanged, this, &frmRedigeraKund::SSTab1_Click);
     body->addWidget(SSTab1, 1);
 
@@ -272,7 +289,6 @@ QWidget *frmRedigeraKund::buildNumberRow()
     Picture16 = pictureButton(row, "Picture16", QStringLiteral("▶▶"));
     Picture8 = pictureButton(row, "Picture8", QStringLiteral("▤"), "Skriv ut kundnr");
     // Printing comes later.
-    Picture8->setEnabled(false);
     numbers->addWidget(labAktionsnrText);
     for (QWidget *widget : {static_cast<QWidget *>(Picture15), static_cast<QWidget *>(Picture12),
                             static_cast<QWidget *>(tboxSaljnr), static_cast<QWidget *>(Picture13),
@@ -309,6 +325,7 @@ QWidget *frmRedigeraKund::buildNumberRow()
     connect(Picture12, &QToolButton::clicked, this, &frmRedigeraKund::Picture12_Click);
     connect(Picture13, &QToolButton::clicked, this, &frmRedigeraKund::Picture13_Click);
     connect(Picture16, &QToolButton::clicked, this, &frmRedigeraKund::Picture16_Click);
+    connect(Picture8, &QToolButton::clicked, this, &frmRedigeraKund::Picture8_Click);
     return row;
 }
 
@@ -383,7 +400,9 @@ QWidget *frmRedigeraKund::buildInfoTab()
     add(Label24, tboxTelearb);
     Label12 = linkLabel(page, "Label12", "Faxnr");
     tboxFaxnr = box(page, "tboxFaxnr");
-    add(Label12, tboxFaxnr);
+    Picture23 = pictureButton(page, "Picture23", QStringLiteral("?"));
+    add(Label12, tboxFaxnr, Picture23);
+    connect(Picture23, &QToolButton::clicked, this, &frmRedigeraKund::Picture23_Click);
     tboxEpost = box(page, "tboxEpost");
     QFont underlined = tboxEpost->font();
     underlined.setUnderline(true);
@@ -436,17 +455,21 @@ QWidget *frmRedigeraKund::buildInfoTab()
 
     auto *buttons = new QHBoxLayout;
     cmdRensa = named(new QPushButton(QStringLiteral("Rensa alla fält"), page), "cmdRensa");
-    cmdEtikett = named(new QPushButton(QStringLiteral("Skriv ut etikett"), page), "Command5");
-    cmdSkrivUt = named(new QPushButton(QStringLiteral("Skriv ut"), page), "Command4");
-    // Printing comes later.
-    cmdEtikett->setEnabled(false);
-    cmdSkrivUt->setEnabled(false);
+    cmdEtikett = named(new QPushButton(QStringLiteral("Skriv ut etikett"), page), "Command10");
+    cmdSkrivUt = named(new QPushButton(QStringLiteral("Skriv ut"), page), "Command1");
+    Picture4 = pictureButton(page, "Picture4", QStringLiteral("X"), "Visa i Excel");
+    Picture4->setIcon(excelIcon());
+    Picture4->setIconSize(QSize(22, 22));
     buttons->addWidget(cmdRensa);
     buttons->addStretch(1);
     buttons->addWidget(cmdEtikett);
     buttons->addWidget(cmdSkrivUt);
+    buttons->addWidget(Picture4);
     layout->addLayout(buttons);
     connect(cmdRensa, &QPushButton::clicked, this, &frmRedigeraKund::cmdRensa_Click);
+    connect(cmdEtikett, &QPushButton::clicked, this, &frmRedigeraKund::Command10_Click);
+    connect(cmdSkrivUt, &QPushButton::clicked, this, &frmRedigeraKund::Command1_Click);
+    connect(Picture4, &QToolButton::clicked, this, &frmRedigeraKund::Picture4_Click);
 
     m_countryCodeLabels = {Label14, labFax, Label24, Label12};
     for (QLabel *label : m_countryCodeLabels)
@@ -555,25 +578,108 @@ QWidget *frmRedigeraKund::buildSendTab()
 {
     auto *page = named(new QWidget, "tabSkicka");
     auto *grid = new QGridLayout(page);
+    QLabel *heading = caption(page, "Label28", "Send by mail, Post or Fax");
+    setBold(heading);
+    TboxFrom = named(new QLineEdit(page), "TboxFrom");
+    TboxFrom->setReadOnly(true);
+    TboxSMTPserver = named(new QLineEdit(page), "TboxSMTPserver");
+    TboxSMTPserver->setReadOnly(true);
+    Label29 = caption(page, "Label29", "SMTP server:");
     TboxTo = named(new QLineEdit(page), "TboxTo");
     TboxTo->setReadOnly(true);
-    TboxAttach = named(new QLineEdit(page), "TboxAttach");
-    TboxAttach->setReadOnly(true);
     Label36 = named(new QLabel(page), "Label36");
     Label36->setTextFormat(Qt::PlainText);
+    setBold(Label36);
+    Picture22 = pictureButton(page, "Picture22", QStringLiteral("?"));
+    TboxSubject = named(new QLineEdit(page), "TboxSubject");
+    TboxSubject->setMaxLength(kBoxLength);
+    TboxAttach = named(new QLineEdit(page), "TboxAttach");
+    Label33 = linkLabel(page, "Label33", "Bifoga:");
+    setBold(Label33);
+    Picture5 = pictureButton(page, "Picture5", QStringLiteral("…"));
+    Command5 = named(new QPushButton(QStringLiteral("Inkl. faktura"), page), "Command5");
+    Command5->setToolTip(QStringLiteral("Skicka med fakturea för gällande autkion med mail..."));
+    Picture20 = pictureButton(page, "Picture20", QStringLiteral("X"), "Starta Excel");
+    Picture20->setIcon(excelIcon());
+    Picture20->setIconSize(QSize(22, 22));
+    txtMessage = named(new QPlainTextEdit(page), "txtMessage");
+    txtMessage->setTabChangesFocus(true);
+    txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    WebBrowser1 = named(new QTextBrowser(page), "WebBrowser1");
+    WebBrowser1->setOpenLinks(false);
+    WebBrowser1->setOpenExternalLinks(false);
+    WebBrowser1->hide();
+    Command9 = named(new QPushButton(QStringLiteral("B"), page), "Command9");
+    setBold(Command9);
+    Command9->setToolTip(QStringLiteral("Fet stil"));
+    Command8 = named(new QPushButton(QStringLiteral("i"), page), "Command8");
+    Command8->setToolTip(QStringLiteral("Kursiv stil"));
+    QFont italicFont = Command8->font();
+    italicFont.setItalic(true);
+    Command8->setFont(italicFont);
+    Command4 = named(new QPushButton(QStringLiteral("Ta bort format"), page), "Command4");
+    Command4->setToolTip(QStringLiteral("Ta bort formatering"));
+    for (QPushButton *button : {Command9, Command8, Command4})
+        button->setFocusPolicy(Qt::NoFocus);
+    Label37 = linkLabel(page, "Label37", "Infoga Hyperlänk");
+    Label30 = linkLabel(page, "Label30", "Förhandsvisa >>");
+    setBold(Label30);
+    Command6 = named(new QPushButton(QStringLiteral("Skriv ut"), page), "Command6");
+    Command6->setEnabled(false);
     Command3 = named(new QPushButton(QStringLiteral("Skicka mail"), page), "Command3");
     Command2 = named(new QPushButton(QStringLiteral("Skicka fax"), page), "Command2");
-    grid->addWidget(caption(page, "Label35", "Till:"), 0, 0);
-    grid->addWidget(TboxTo, 0, 1);
-    grid->addWidget(caption(page, "Label33", "Bifoga:"), 1, 0);
-    grid->addWidget(TboxAttach, 1, 1);
-    grid->addWidget(Label36, 2, 0, 1, 2);
+
+    grid->addWidget(heading, 0, 0, 1, 3);
+    grid->addWidget(caption(page, "Label30", "Från:"), 1, 0);
+    grid->addWidget(TboxFrom, 1, 1, 1, 2);
+    grid->addWidget(Label29, 2, 0);
+    grid->addWidget(TboxSMTPserver, 2, 1, 1, 2);
+    grid->addWidget(caption(page, "Label35", "Till:"), 3, 0);
+    grid->addWidget(TboxTo, 3, 1, 1, 2);
+    grid->addWidget(Label36, 4, 1);
+    grid->addWidget(caption(page, "Label31", "Ämne:"), 5, 0);
+    grid->addWidget(TboxSubject, 5, 1, 1, 2);
+    grid->addWidget(Label33, 6, 0);
+    grid->addWidget(TboxAttach, 6, 1);
+    auto *attach = new QHBoxLayout;
+    attach->addWidget(Picture5);
+    attach->addWidget(Command5);
+    attach->addWidget(Picture20);
+    grid->addLayout(attach, 6, 2);
+    auto *editBar = new QHBoxLayout;
+    editBar->addWidget(Command9);
+    editBar->addWidget(Command8);
+    editBar->addWidget(Command4);
+    editBar->addWidget(Label37);
+    editBar->addStretch(1);
+    editBar->addWidget(Label30);
+    grid->addLayout(editBar, 7, 0, 1, 3);
+    grid->addWidget(txtMessage, 8, 0, 1, 3);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Command6);
     buttons->addStretch(1);
     buttons->addWidget(Command3);
     buttons->addWidget(Command2);
-    grid->addLayout(buttons, 3, 0, 1, 2);
-    grid->setRowStretch(4, 1);
+    buttons->addWidget(Picture22);
+    grid->addLayout(buttons, 9, 0, 1, 3);
+    grid->setRowStretch(8, 1);
+    grid->setColumnStretch(1, 1);
+
+    connect(Command3, &QPushButton::clicked, this, &frmRedigeraKund::Command3_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmRedigeraKund::Command2_Click);
+    connect(static_cast<ClickLabel *>(Label33), &ClickLabel::clicked, this, &frmRedigeraKund::AttachSelectedFile);
+    connect(Picture5, &QToolButton::clicked, this, &frmRedigeraKund::AttachSelectedFile);
+    connect(Picture22, &QToolButton::clicked, this, &frmRedigeraKund::Picture22_Click);
+    connect(Command9, &QPushButton::clicked, this, &frmRedigeraKund::Command9_Click);
+    connect(Command8, &QPushButton::clicked, this, &frmRedigeraKund::Command8_Click);
+    connect(Command4, &QPushButton::clicked, this, &frmRedigeraKund::Command4_Click);
+    connect(static_cast<ClickLabel *>(Label37), &ClickLabel::clicked, this, &frmRedigeraKund::Label37_Click);
+    connect(static_cast<ClickLabel *>(Label30), &ClickLabel::clicked, this, &frmRedigeraKund::Label30_Click);
+    connect(Command6, &QPushButton::clicked, this, &frmRedigeraKund::Command6_Click);
+    connect(Command5, &QPushButton::clicked, this, &frmRedigeraKund::Command5_Click);
+    connect(Picture20, &QToolButton::clicked, this, &frmRedigeraKund::Picture20_Click);
+    // The preview and the print button follow every change of the text.
+    connect(txtMessage, &QPlainTextEdit::textChanged, this, &frmRedigeraKund::txtMessage_Changed);
     return page;
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 // The customer window: one customer of the register with his costs in one
 // auction. It loads him, moves between customers, saves him, and offers the
-// country-code list and the minimum-commission note. The send tab, the
-// activity list, printing and the Office panel are not built yet: they stand
-// in the window disabled.
+// country-code list and the minimum-commission note, lists his activity and
+// prints his card, label and number sheet, and sends him an e-mail or a fax
+// through the outside e-mail program, with a small editor and preview of the
+// message and his invoice attached. The Office panel is not built yet.
 
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
+class FlexGrid;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -18,13 +21,30 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 class QTabWidget;
+class QTextBrowser;
 class QToolButton;
 struct CustomerCosts;
 struct CustomerRecord;
+struct OutputRequest;
 
 namespace customer {
+
+// "Faktura <auction>.xlsx" (the first word translated), with the characters
+// a file name cannot hold and leading dots replaced by "_".
+QString InvoiceFileName(const QString &auction);
+
+// One e-mail address and nothing more: one "@" with text on both sides, no
+// blanks, quotes, commas, semicolons, angle brackets or control characters.
+bool IsSingleMailAddress(const QString &address);
+// A fax number as typed: digits, blanks and + - ( ), at least one digit.
+bool IsFaxNumber(const QString &number);
+
+// The address label's lines: attention and number, name, company, each line
+// of the address, post code and town, country.
+QStringList AddressLabelLines(const CustomerRecord &row);
 
 class frmRedigeraKund : public QMainWindow
 {
@@ -58,6 +78,50 @@ public:
     // --- Saving --------------------------------------------------------------
     void SaveNewCustomer();
     void UpdateCustomer();
+
+    // --- Activity list -------------------------------------------------------
+    // Empties the grid and sets its columns and header.
+    void ReDimFlexGrid1();
+    void AddRowToFlexGrid1(const QStringList &cells);
+    void cmdShowActivity_Click();
+
+    // --- Printing ------------------------------------------------------------
+    void Command1_Click();  // customer card, printed
+    void Picture4_Click();  // customer card, shown
+    void Command10_Click(); // address label
+    void Picture8_Click();  // customer-number sheet
+    // The printer dialog of the label and the message; tests replace it.
+    // False: cancelled.
+    static std::function<bool(QPrinter &printer, QWidget *parent)> PrinterDialog;
+
+    // --- Sending ---------------------------------------------------------------
+    void Command3_Click(); // e-mail
+    void Command2_Click(); // fax
+    void AttachSelectedFile();
+    // The chosen file's full path; empty when cancelled.
+    QString SelectFile(const QString &defaultExt, const QString &dialogTitle);
+    void Picture22_Click();
+    void Picture23_Click();
+    // The open-file dialog of the attachment; tests replace it.
+    static std::function<QString(QWidget *parent, const QString &title)> OpenFileDialog;
+
+    // --- Message editor ------------------------------------------------------
+    void Command9_Click(); // bold
+    void Command8_Click(); // italic
+    void Command4_Click(); // remove the formatting tags
+    void Label37_Click();  // the hyperlink dialog
+    // Puts the link in place of the message's selection and selects from its
+    // start as many characters as were selected, and seven more.
+    void InsertHyperlink(const QString &url, const QString &text);
+    // Rewrites the preview file and shows it.
+    void UpdateEmailPreview();
+    void Label30_Click(); // preview on or off
+    void Command6_Click(); // print the preview
+    static QString PreviewFilePath();
+
+    // --- Invoice ---------------------------------------------------------------
+    void Command5_Click();  // save and attach the invoice
+    void Picture20_Click(); // show the invoice
 
     // The auction whose costs the window shows and saves; empty = none.
     QString auctionName() const { return m_auctionName; }
@@ -107,6 +171,7 @@ public:
     QLineEdit *tboxTelearb = nullptr;
     QLabel *Label12 = nullptr;
     QLineEdit *tboxFaxnr = nullptr;
+    QToolButton *Picture23 = nullptr;
     QLineEdit *tboxEpost = nullptr;
     QCheckBox *check_SEND_EMAIL = nullptr;
     QComboBox *Combo1 = nullptr;
@@ -135,11 +200,37 @@ public:
     QPushButton *cmdRensa = nullptr;
     QPushButton *cmdEtikett = nullptr;
     QPushButton *cmdSkrivUt = nullptr;
+    QToolButton *Picture4 = nullptr;
 
-    // The send tab's recipient display and send buttons.
+    QCheckBox *CheckBuyObject = nullptr;
+    QCheckBox *CheckSoldObject = nullptr;
+    QCheckBox *CheckBid = nullptr;
+    QPushButton *cmdShowActivity = nullptr;
+    FlexGrid *MSFlexGrid1 = nullptr;
+
+    // The send tab.
+    QLineEdit *TboxFrom = nullptr;
+    QLineEdit *TboxSMTPserver = nullptr;
+    QLabel *Label29 = nullptr;
     QLineEdit *TboxTo = nullptr;
-    QLineEdit *TboxAttach = nullptr;
     QLabel *Label36 = nullptr;
+    QLineEdit *TboxSubject = nullptr;
+    QLineEdit *TboxAttach = nullptr;
+    QLabel *Label33 = nullptr;
+    QToolButton *Picture5 = nullptr;
+    QToolButton *Picture22 = nullptr;
+    QPlainTextEdit *txtMessage = nullptr;
+    QPushButton *Command5 = nullptr;
+    QToolButton *Picture20 = nullptr;
+    QPushButton *Command9 = nullptr;
+    QPushButton *Command8 = nullptr;
+    QPushButton *Command4 = nullptr;
+    QLabel *Label37 = nullptr;
+    QLabel *Label30 = nullptr;
+    QTextBrowser *WebBrowser1 = nullptr;
+    QPushButton *Command6 = nullptr;
+    QAction *mnuBold = nullptr;
+    QAction *mnuItalic = nullptr;
     QPushButton *Command3 = nullptr;
     QPushButton *Command2 = nullptr;
 
@@ -160,6 +251,15 @@ private:
     QWidget *buildInfoTab();
     QGroupBox *buildCostFrame();
     QWidget *buildSendTab();
+    QWidget *buildActivityTab();
+    void markLastActivityRow(bool unpaid);
+    void send(bool fax);
+    void fillSendTab();
+    void fillMessage();
+    void wrapSelection(const QString &open, const QString &close);
+    void txtMessage_Changed();
+    QString invoicePath() const;
+    bool writeInvoice(const OutputRequest &request);
     void buildMenu();
 
     void fillCustomer(const CustomerRecord &row);

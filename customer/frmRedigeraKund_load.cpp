@@ -94,11 +94,13 @@ frmRedigeraKund::LoadResult frmRedigeraKund::Form_Load(const QStringList &argume
 
     fillStartLists();
     LoadCustomer(tboxSaljnr->text(), m_auctionName);
-    // The send tab's server and sender, the activity list, the message text
-    // and the Office panel are filled here once they are built.
+    fillSendTab();
     if (!m_auctionName.isEmpty())
         LoadAuctionFees();
+    ReDimFlexGrid1();
     fillAuctionCombo();
+    fillMessage();
+    // The Office panel is filled here once it is built.
     if (gblSettings.UseMinimumCommission != 0)
         setColor(Label5, Qt::red);
     return LoadResult::Show;

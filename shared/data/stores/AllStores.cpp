@@ -1,5 +1,6 @@
 #include "shared/data/stores/AllStores.h"
 
+#include "shared/data/stores/CustomerActivityReads.h"
 #include "shared/data/stores/DictionaryStore.h"
 #include "shared/data/stores/ObjectStore.h"
 
@@ -8,5 +9,6 @@ QList<StoreStatements> AllStoreStatements()
     return {
         {QStringLiteral("ObjectStore"), ObjectStore::Statements()},
         {QStringLiteral("DictionaryStore"), DictionaryStore::Statements()},
+        {QStringLiteral("CustomerActivityReads"), CustomerActivityReads::Statements()},
     };
 }
