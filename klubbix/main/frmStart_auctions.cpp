@@ -7,9 +7,10 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/modLang.h"
+#include "shared/core/Notice.h"
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
-#include "shared/data/modHelpFunktions.h"
+#include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/Twips.h"
 #include "shared/ui/WaitCursor.h"
 
@@ -101,10 +102,21 @@ void frmStart::LaddaGamlaAuktioner()
         return;
     }
 
+    // Every auction's object count in one pass over the objects, not a query
+    // per auction.
+    const DbResult<QHash<QString, qint64>> counts = ObjectStore::CountObjectsPerAuction(gblConnection());
+    if (!counts)
+        Notify(counts.errorText());
+    auto countText = [&counts](const QString &name) {
+        return counts ? QString::number(counts->value(name, 0)) : QString();
+    };
+
     const QString yes = Translate(QStringLiteral("Ja"));
     const QString pieces = Translate(QStringLiteral("st"));
     const QPixmap rowIcon = PicturePixmap(Picture::RowIcon, 12);
     auto flag = [&yes](const QVariant &value) { return value.toString() == QLatin1String("1") ? yes : QString(); };
+    const bool redraw = MSFlexGrid1->redraw();
+    MSFlexGrid1->setRedraw(false);
     while (query.next()) {
         const QString name = query.value(0).toString();
         const bool published = query.value(3).toString() == QLatin1String("1");
@@ -118,7 +130,7 @@ void frmStart::LaddaGamlaAuktioner()
             query.value(5).toString() + u' ',
             query.value(6).toString() + QStringLiteral(" %"),
             query.value(7).toString() + QStringLiteral(" %"),
-            CountAuctionObjects(name) + u' ' + pieces,
+            countText(name) + u' ' + pieces,
         });
         const int row = MSFlexGrid1->rows() - 1;
         MSFlexGrid1->setRow(row);
@@ -133,6 +145,7 @@ void frmStart::LaddaGamlaAuktioner()
         }
         cboSearch->addItem(name);
     }
+    MSFlexGrid1->setRedraw(redraw);
 
     fitAuctionColumns();
 

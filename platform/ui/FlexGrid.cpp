@@ -3,11 +3,11 @@
 #include "platform/core/Numbers.h"
 #include "shared/ui/Twips.h"
 
+#include <QAbstractTableModel>
 #include <QCollator>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QSignalBlocker>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
@@ -39,6 +39,275 @@ Qt::Alignment toQtAlignment(FlexGrid::Alignment alignment)
 
 } // namespace
 
+// The grid's cells: one plain row per data row, holding its texts, the few
+// cells that carry a style and the row's hidden value. A long list then costs
+// a string per cell and nothing per unstyled cell. While the grid does not
+// paint (Redraw off) changes to cells are not reported: switching painting
+// on repaints everything anyway. Rows and columns added or removed are always
+// reported, so that the view and its selection keep the right shape.
+class FlexGridModel : public QAbstractTableModel
+{
+public:
+    struct Style {
+        QColor back;
+        QColor fore;
+        bool bold = false;
+        QPixmap picture;
+        QString toolTip;
+        bool isPlain() const
+        {
+            return !back.isValid() && !fore.isValid() && !bold && picture.isNull() && toolTip.isEmpty();
+        }
+    };
+    struct Row {
+        QList<QString> texts;                      // up to the last cell written
+        std::vector<std::pair<int, Style>> styles; // styled cells only, by column
+        QVariant data;
+    };
+
+    explicit FlexGridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(rows_.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : cols_; }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount() || index.column() >= cols_)
+            return QVariant();
+        const Row &row = rows_[size_t(index.row())];
+        const int col = index.column();
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: {
+            const QString &cell = text(row, col);
+            return cell.isEmpty() ? QVariant() : QVariant(cell);
+        }
+        case kRowDataRole:
+            return col == 0 ? row.data : QVariant();
+        default:
+            break;
+        }
+        const Style *cellStyle = style(row, col);
+        if (!cellStyle)
+            return QVariant();
+        switch (role) {
+        case Qt::BackgroundRole:
+            return cellStyle->back.isValid() ? QVariant(QBrush(cellStyle->back)) : QVariant();
+        case Qt::ForegroundRole:
+            return cellStyle->fore.isValid() ? QVariant(QBrush(cellStyle->fore)) : QVariant();
+        case Qt::DecorationRole:
+            return cellStyle->picture.isNull() ? QVariant() : QVariant(cellStyle->picture);
+        case kBoldRole:
+            return cellStyle->bold ? QVariant(true) : QVariant();
+        case Qt::ToolTipRole:
+            return cellStyle->toolTip.isEmpty() ? QVariant() : QVariant(cellStyle->toolTip);
+        default:
+            return QVariant();
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        if (section < 0 || section >= cols_)
+            return QVariant();
+        // A caption, even an empty one: without it the header would show
+        // column numbers.
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return captions_.at(section);
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(headerAlignment_.at(section));
+        return QVariant();
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    // --- For the grid (rows and columns 0-based here) ---
+
+    void setQuiet(bool quiet) { quiet_ = quiet; }
+
+    const QString &caption(int col) const { return captions_.at(col); }
+    void setCaption(int col, const QString &caption)
+    {
+        captions_[col] = caption;
+        emit headerDataChanged(Qt::Horizontal, col, col);
+    }
+    Qt::Alignment headerAlignment(int col) const { return headerAlignment_.at(col); }
+    void setHeaderAlignment(int col, Qt::Alignment alignment)
+    {
+        headerAlignment_[col] = alignment;
+        emit headerDataChanged(Qt::Horizontal, col, col);
+    }
+
+    static const QString &text(const Row &row, int col)
+    {
+        static const QString empty;
+        return col < row.texts.size() ? row.texts.at(col) : empty;
+    }
+    const QString &text(int row, int col) const { return text(rows_[size_t(row)], col); }
+
+    void setText(int row, int col, const QString &text)
+    {
+        QList<QString> &texts = rows_[size_t(row)].texts;
+        if (col >= texts.size()) {
+            if (text.isEmpty())
+                return;
+            texts.resize(col + 1);
+        }
+        texts[col] = text;
+        changed(row, col);
+    }
+
+    static const Style *style(const Row &row, int col)
+    {
+        for (const auto &[styledCol, cellStyle] : row.styles)
+            if (styledCol == col)
+                return &cellStyle;
+        return nullptr;
+    }
+    const Style *style(int row, int col) const { return style(rows_[size_t(row)], col); }
+
+    // Changes the cell's style; a style that ends up plain is dropped.
+    template <typename Change>
+    void changeStyle(int row, int col, Change change)
+    {
+        auto &styles = rows_[size_t(row)].styles;
+        auto found = std::find_if(styles.begin(), styles.end(), [col](const auto &s) { return s.first == col; });
+        if (found == styles.end()) {
+            Style fresh;
+            change(fresh);
+            if (fresh.isPlain())
+                return; // clearing what is not there
+            styles.emplace_back(col, std::move(fresh));
+        } else {
+            change(found->second);
+            if (found->second.isPlain())
+                styles.erase(found);
+        }
+        changed(row, col);
+    }
+
+    const QVariant &rowData(int row) const { return rows_[size_t(row)].data; }
+    void setRowData(int row, const QVariant &value) { rows_[size_t(row)].data = value; }
+
+    void setRowCount(int count)
+    {
+        const int old = rowCount();
+        if (count > old) {
+            beginInsertRows(QModelIndex(), old, count - 1);
+            rows_.resize(size_t(count));
+            endInsertRows();
+        } else if (count < old) {
+            beginRemoveRows(QModelIndex(), count, old - 1);
+            rows_.resize(size_t(count));
+            endRemoveRows();
+        }
+    }
+
+    void setColumnCount(int count)
+    {
+        if (count > cols_) {
+            beginInsertColumns(QModelIndex(), cols_, count - 1);
+            captions_.resize(count);
+            headerAlignment_.resize(count, Qt::AlignLeft | Qt::AlignVCenter);
+            cols_ = count;
+            endInsertColumns();
+        } else if (count < cols_) {
+            beginRemoveColumns(QModelIndex(), count, cols_ - 1);
+            // A column that comes back later comes back empty.
+            for (Row &row : rows_) {
+                if (row.texts.size() > count)
+                    row.texts.resize(count);
+                std::erase_if(row.styles, [count](const auto &s) { return s.first >= count; });
+                if (count == 0)
+                    row.data = QVariant();
+            }
+            captions_.resize(count);
+            headerAlignment_.resize(count);
+            cols_ = count;
+            endRemoveColumns();
+        }
+    }
+
+    void insertRow(int at, Row row)
+    {
+        beginInsertRows(QModelIndex(), at, at);
+        rows_.insert(rows_.begin() + at, std::move(row));
+        endInsertRows();
+    }
+
+    void removeRow(int at)
+    {
+        beginRemoveRows(QModelIndex(), at, at);
+        rows_.erase(rows_.begin() + at);
+        endRemoveRows();
+    }
+
+    // Empties every cell, drops every style and row value.
+    void clearCells()
+    {
+        for (Row &row : rows_)
+            row = Row();
+        if (!quiet_ && !rows_.empty() && cols_ > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, cols_ - 1));
+    }
+
+    // Puts the rows into `order` (new row i is old row order[i]). Indexes the
+    // view keeps stay at their row numbers.
+    void reorder(const std::vector<int> &order)
+    {
+        emit layoutAboutToBeChanged();
+        std::vector<Row> sorted;
+        sorted.reserve(rows_.size());
+        for (int from : order)
+            sorted.push_back(std::move(rows_[size_t(from)]));
+        rows_.swap(sorted);
+        emit layoutChanged();
+    }
+
+private:
+    void changed(int row, int col)
+    {
+        if (!quiet_) {
+            const QModelIndex cell = index(row, col);
+            emit dataChanged(cell, cell);
+        }
+    }
+
+    std::vector<Row> rows_;
+    QList<QString> captions_;
+    QList<Qt::Alignment> headerAlignment_;
+    int cols_ = 0;
+    bool quiet_ = false;
+};
+
+// A column's header cell seen as a table item: reads and writes go to the
+// grid's caption and header alignment.
+class FlexGridHeaderItem : public QTableWidgetItem
+{
+public:
+    FlexGridHeaderItem(FlexGridModel *model, int col) : model_(model), col_(col) {}
+    QVariant data(int role) const override { return model_->headerData(col_, Qt::Horizontal, role); }
+    void setData(int role, const QVariant &value) override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            model_->setCaption(col_, value.toString());
+        else if (role == Qt::TextAlignmentRole)
+            model_->setHeaderAlignment(col_, Qt::Alignment(value.toInt()));
+    }
+
+private:
+    FlexGridModel *model_;
+    int col_;
+};
+
 // Paints a cell with its column's alignment (general alignment looks at the
 // text) and its bold mark, so neither has to be stored in every cell.
 class FlexGridDelegate : public QStyledItemDelegate
@@ -61,15 +330,17 @@ private:
     FlexGrid *grid_;
 };
 
-FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
+FlexGrid::FlexGrid(QWidget *parent) : QTableView(parent)
 {
+    cells_ = new FlexGridModel(this);
+    setModel(cells_);
     setItemDelegate(new FlexGridDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
     setCornerButtonEnabled(false);
-    QTableWidget::setSelectionMode(QAbstractItemView::SingleSelection);
+    QTableView::setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
 
     QPalette pal = palette();
@@ -137,10 +408,9 @@ void FlexGrid::setFormatString(const QString &format)
             if (first == QLatin1Char('<') || first == QLatin1Char('^') || first == QLatin1Char('>'))
                 caption.remove(0, 1);
         }
-        headerItem(c)->setText(caption);
+        cells_->setCaption(c, caption);
         colAlignment_[c] = alignment;
-        headerAlignment_[c] = header;
-        applyHeaderAlignment(c);
+        cells_->setHeaderAlignment(c, header);
         // The caption, the section's padding and border, and a little air.
         const int pixels = metrics.horizontalAdvance(caption) + 12;
         setColWidthTwips(c, Twips(pixels));
@@ -150,7 +420,7 @@ void FlexGrid::setFormatString(const QString &format)
 
 int FlexGrid::rows() const
 {
-    return rowCount() + 1;
+    return cells_->rowCount() + 1;
 }
 
 void FlexGrid::setRows(int rows)
@@ -160,34 +430,30 @@ void FlexGrid::setRows(int rows)
     if (rows == oldRows)
         return;
     syncing_ = true;
-    setRowCount(rows - 1);
+    cells_->setRowCount(rows - 1);
     syncing_ = false;
     afterRowCountChange(oldRows);
 }
 
 int FlexGrid::cols() const
 {
-    return columnCount();
+    return cells_->columnCount();
 }
 
 void FlexGrid::setCols(int cols)
 {
     cols = std::max(cols, 0);
-    const int oldCols = columnCount();
+    const int oldCols = this->cols();
     if (cols == oldCols)
         return;
     syncing_ = true;
-    setColumnCount(cols);
+    cells_->setColumnCount(cols);
     syncing_ = false;
     colTwips_.resize(cols);
     colAlignment_.resize(cols);
-    headerAlignment_.resize(cols);
     for (int c = oldCols; c < cols; ++c) {
         colTwips_[c] = -1;
         colAlignment_[c] = flexAlignGeneral;
-        headerAlignment_[c] = Qt::AlignLeft | Qt::AlignVCenter;
-        headerItem(c)->setText(QString());
-        applyHeaderAlignment(c);
     }
     clampCursor();
     syncView();
@@ -220,8 +486,8 @@ void FlexGrid::applyColWidth(int col)
 
 int FlexGrid::headingWidth(int col) const
 {
-    const QTableWidgetItem *heading = horizontalHeaderItem(col);
-    if (!heading || heading->text().trimmed().isEmpty())
+    const QString heading = cells_->caption(col);
+    if (heading.trimmed().isEmpty())
         return 0;
     // The section's padding and border, as the style draws them: a wide
     // section less the room its label gets.
@@ -230,10 +496,10 @@ int FlexGrid::headingWidth(int col) const
     option.initFrom(header);
     option.orientation = Qt::Horizontal;
     option.section = col;
-    option.text = heading->text();
+    option.text = heading;
     option.rect = QRect(0, 0, 1000, header->height());
     const int inset = 1000 - header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
-    return header->fontMetrics().horizontalAdvance(heading->text()) + inset;
+    return header->fontMetrics().horizontalAdvance(heading) + inset;
 }
 
 bool FlexGrid::fitColToCells(int col, int maxTwips)
@@ -312,11 +578,9 @@ QString FlexGrid::textMatrix(int row, int col) const
     if (!validRow(row) || !validCol(col))
         return QString();
     if (row == 0) {
-        const QTableWidgetItem *header = horizontalHeaderItem(col);
-        return header ? header->text() : QString();
+        return cells_->caption(col);
     }
-    const QTableWidgetItem *cell = item(row - 1, col);
-    return cell ? cell->text() : QString();
+    return cells_->text(row - 1, col);
 }
 
 bool FlexGrid::setTextMatrix(int row, int col, const QString &text)
@@ -324,21 +588,11 @@ bool FlexGrid::setTextMatrix(int row, int col, const QString &text)
     if (!validRow(row) || !validCol(col))
         return false;
     if (row == 0) {
-        headerItem(col)->setText(text);
+        cells_->setCaption(col, text);
         applyColWidth(col);
         return true;
     }
-    if (QTableWidgetItem *cell = item(row - 1, col)) {
-        cell->setText(text);
-    } else if (!text.isEmpty()) {
-        // A new cell gets its text before it joins the table, so the model
-        // reports one change, not two. While painting is off nobody needs the
-        // report at all (switching it on repaints everything): a list of
-        // thousands of rows then fills without a signal per cell.
-        auto *cell = new QTableWidgetItem(text);
-        const QSignalBlocker quiet(redraw_ ? nullptr : model());
-        setItem(row - 1, col, cell);
-    }
+    cells_->setText(row - 1, col, text);
     return true;
 }
 
@@ -394,8 +648,7 @@ bool FlexGrid::setCellBackColor(const QColor &color)
 {
     if (!validDataCell(row_, col_))
         return false;
-    if (QTableWidgetItem *cell = cellItem(row_, col_, color.isValid()))
-        cell->setData(Qt::BackgroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
+    cells_->changeStyle(row_ - 1, col_, [&color](FlexGridModel::Style &style) { style.back = color; });
     return true;
 }
 
@@ -403,17 +656,15 @@ QColor FlexGrid::cellBackColor() const
 {
     if (row_ == 0)
         return backColorFixed_;
-    const QTableWidgetItem *cell = cellItem(row_, col_);
-    const QVariant brush = cell ? cell->data(Qt::BackgroundRole) : QVariant();
-    return brush.isValid() ? brush.value<QBrush>().color() : palette().color(QPalette::Base);
+    const FlexGridModel::Style *style = validDataCell(row_, col_) ? cells_->style(row_ - 1, col_) : nullptr;
+    return style && style->back.isValid() ? style->back : palette().color(QPalette::Base);
 }
 
 bool FlexGrid::setCellForeColor(const QColor &color)
 {
     if (!validDataCell(row_, col_))
         return false;
-    if (QTableWidgetItem *cell = cellItem(row_, col_, color.isValid()))
-        cell->setData(Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
+    cells_->changeStyle(row_ - 1, col_, [&color](FlexGridModel::Style &style) { style.fore = color; });
     return true;
 }
 
@@ -421,70 +672,63 @@ QColor FlexGrid::cellForeColor() const
 {
     if (row_ == 0)
         return foreColorFixed_;
-    const QTableWidgetItem *cell = cellItem(row_, col_);
-    const QVariant brush = cell ? cell->data(Qt::ForegroundRole) : QVariant();
-    return brush.isValid() ? brush.value<QBrush>().color() : palette().color(QPalette::Text);
+    const FlexGridModel::Style *style = validDataCell(row_, col_) ? cells_->style(row_ - 1, col_) : nullptr;
+    return style && style->fore.isValid() ? style->fore : palette().color(QPalette::Text);
 }
 
 bool FlexGrid::setCellFontBold(bool bold)
 {
     if (!validDataCell(row_, col_))
         return false;
-    if (QTableWidgetItem *cell = cellItem(row_, col_, bold))
-        cell->setData(kBoldRole, bold ? QVariant(true) : QVariant());
+    cells_->changeStyle(row_ - 1, col_, [bold](FlexGridModel::Style &style) { style.bold = bold; });
     return true;
 }
 
 bool FlexGrid::cellFontBold() const
 {
-    const QTableWidgetItem *cell = cellItem(row_, col_);
-    return cell && cell->data(kBoldRole).toBool();
+    const FlexGridModel::Style *style = validDataCell(row_, col_) ? cells_->style(row_ - 1, col_) : nullptr;
+    return style && style->bold;
 }
 
 bool FlexGrid::setCellPicture(const QPixmap &picture)
 {
     if (!validDataCell(row_, col_))
         return false;
-    const QSignalBlocker quiet(redraw_ ? nullptr : model());
-    if (QTableWidgetItem *cell = cellItem(row_, col_, !picture.isNull()))
-        cell->setData(Qt::DecorationRole, picture.isNull() ? QVariant() : QVariant(picture));
+    cells_->changeStyle(row_ - 1, col_, [&picture](FlexGridModel::Style &style) { style.picture = picture; });
     return true;
-}
-
-QPixmap FlexGrid::cellPicture() const
-{
-    const QTableWidgetItem *cell = cellItem(row_, col_);
-    return cell ? cell->data(Qt::DecorationRole).value<QPixmap>() : QPixmap();
 }
 
 bool FlexGrid::setToolTipMatrix(int row, int col, const QString &tip)
 {
     if (!validDataCell(row, col))
         return false;
-    if (QTableWidgetItem *cell = cellItem(row, col, !tip.isEmpty()))
-        cell->setToolTip(tip);
+    cells_->changeStyle(row - 1, col, [&tip](FlexGridModel::Style &style) { style.toolTip = tip; });
     return true;
 }
 
 QString FlexGrid::toolTipMatrix(int row, int col) const
 {
-    const QTableWidgetItem *cell = cellItem(row, col);
-    return cell ? cell->toolTip() : QString();
+    const FlexGridModel::Style *style = validDataCell(row, col) ? cells_->style(row - 1, col) : nullptr;
+    return style ? style->toolTip : QString();
+}
+
+QPixmap FlexGrid::cellPicture() const
+{
+    const FlexGridModel::Style *style = validDataCell(row_, col_) ? cells_->style(row_ - 1, col_) : nullptr;
+    return style ? style->picture : QPixmap();
 }
 
 bool FlexGrid::setRowData(int row, const QVariant &value)
 {
     if (!validDataCell(row, 0))
         return false;
-    if (QTableWidgetItem *cell = cellItem(row, 0, value.isValid()))
-        cell->setData(kRowDataRole, value);
+    cells_->setRowData(row - 1, value);
     return true;
 }
 
 QVariant FlexGrid::rowData(int row) const
 {
-    const QTableWidgetItem *cell = validDataCell(row, 0) ? cellItem(row, 0) : nullptr;
-    return cell ? cell->data(kRowDataRole) : QVariant();
+    return validDataCell(row, 0) ? cells_->rowData(row - 1) : QVariant();
 }
 
 // --- Rows -------------------------------------------------------------------
@@ -501,9 +745,10 @@ bool FlexGrid::addItem(const QStringList &cells, int index)
         index = oldRows;
     if (index < 1 || index > oldRows)
         return false;
+    FlexGridModel::Row row;
+    row.texts = cells.mid(0, cols());
     syncing_ = true;
-    insertRow(index - 1);
-    fillRow(index - 1, cells);
+    cells_->insertRow(index - 1, std::move(row));
     syncing_ = false;
     afterRowCountChange(oldRows);
     return true;
@@ -515,7 +760,7 @@ bool FlexGrid::removeItem(int row)
         return false;
     const int oldRows = rows();
     syncing_ = true;
-    removeRow(row - 1);
+    cells_->removeRow(row - 1);
     syncing_ = false;
     afterRowCountChange(oldRows);
     return true;
@@ -523,12 +768,9 @@ bool FlexGrid::removeItem(int row)
 
 void FlexGrid::clear()
 {
-    syncing_ = true;
-    clearContents();
-    syncing_ = false;
+    cells_->clearCells();
     for (int c = 0; c < cols(); ++c)
-        headerItem(c)->setText(QString());
-    // Emptying the cells resets the model; the header may forget its widths.
+        cells_->setCaption(c, QString());
     for (int c = 0; c < cols(); ++c)
         applyColWidth(c);
     syncView();
@@ -540,7 +782,7 @@ bool FlexGrid::sort(int settings)
         return false;
     if (!validCol(col_))
         return false;
-    const int count = rowCount();
+    const int count = cells_->rowCount();
     if (count < 2)
         return true;
 
@@ -560,8 +802,7 @@ bool FlexGrid::sort(int settings)
     if (!numeric)
         textKey.reserve(count);
     for (int r = 0; r < count; ++r) {
-        const QTableWidgetItem *cell = item(r, col_);
-        const QString cellText = cell ? cell->text() : QString();
+        const QString &cellText = cells_->text(r, col_);
         const std::optional<double> number = ParseSwedishNumber(cellText);
         const bool isNumber = number.has_value();
         value[r] = number.value_or(0.0);
@@ -592,25 +833,11 @@ bool FlexGrid::sort(int settings)
     if (std::is_sorted(order.begin(), order.end()))
         return true;
 
-    // Move the cells (with their styles, pictures and row data) into the new
-    // order; the current cell keeps its row number, as in FlexGrid.
-    const int columns = cols();
-    std::vector<QTableWidgetItem *> cells(size_t(count) * columns, nullptr);
-    const bool wasEnabled = updatesEnabled();
-    setUpdatesEnabled(false);
+    // The rows move with their styles, pictures and row data; the current
+    // cell keeps its row number, as in FlexGrid.
     syncing_ = true;
-    for (int r = 0; r < count; ++r) {
-        for (int c = 0; c < columns; ++c)
-            cells[size_t(r) * columns + c] = takeItem(r, c);
-    }
-    for (int r = 0; r < count; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            if (QTableWidgetItem *cell = cells[size_t(order[r]) * columns + c])
-                setItem(r, c, cell);
-        }
-    }
+    cells_->reorder(order);
     syncing_ = false;
-    setUpdatesEnabled(wasEnabled);
     syncView();
     return true;
 }
@@ -620,7 +847,7 @@ int FlexGrid::findRow(const QString &text, int col, int fromRow) const
     if (!validCol(col))
         return -1;
     for (int r = std::max(fromRow, 1); r < rows(); ++r) {
-        if (textMatrix(r, col) == text)
+        if (cells_->text(r - 1, col) == text)
             return r;
     }
     return -1;
@@ -631,6 +858,7 @@ void FlexGrid::setRedraw(bool redraw)
     if (redraw == redraw_)
         return;
     redraw_ = redraw;
+    cells_->setQuiet(!redraw);
     setUpdatesEnabled(redraw);
     if (redraw) {
         if (viewOutOfDate_)
@@ -659,7 +887,7 @@ void FlexGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_PageDown:
     case Qt::Key_Home:
     case Qt::Key_End:
-        QTableWidget::keyPressEvent(event);
+        QTableView::keyPressEvent(event);
         return;
     default:
         // No type-to-search and no editing: other keys go on to the window.
@@ -680,7 +908,7 @@ void FlexGrid::mousePressEvent(QMouseEvent *event)
     // Only the left button moves the cursor; a right click leaves it where it
     // is for the pop-up menu to act on.
     if (event->button() == Qt::LeftButton && index.isValid())
-        QTableWidget::mousePressEvent(event);
+        QTableView::mousePressEvent(event);
     else
         event->accept();
     emit MouseDown(event->button(), event->modifiers(), event->globalPosition().toPoint());
@@ -688,7 +916,7 @@ void FlexGrid::mousePressEvent(QMouseEvent *event)
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent *event)
 {
-    QTableWidget::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
     const bool click = event->button() == Qt::LeftButton && !afterDoubleClick_ && pressRow_ >= 1;
     afterDoubleClick_ = false;
     pressRow_ = pressCol_ = -1;
@@ -715,7 +943,7 @@ void FlexGrid::mouseMoveEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
     updateMouseCell(index.isValid() ? index.row() + 1 : -1, index.isValid() ? index.column() : -1);
-    QTableWidget::mouseMoveEvent(event);
+    QTableView::mouseMoveEvent(event);
     emit MouseMove(event->buttons(), event->modifiers());
 }
 
@@ -729,7 +957,7 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched != horizontalHeader()->viewport())
-        return QTableWidget::eventFilter(watched, event);
+        return QTableView::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
@@ -772,13 +1000,13 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     default:
-        return QTableWidget::eventFilter(watched, event);
+        return QTableView::eventFilter(watched, event);
     }
 }
 
 void FlexGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    QTableWidget::currentChanged(current, previous);
+    QTableView::currentChanged(current, previous);
     if (syncing_ || !current.isValid())
         return;
     row_ = rowSel_ = current.row() + 1;
@@ -787,48 +1015,23 @@ void FlexGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
 
 void FlexGrid::changeEvent(QEvent *event)
 {
-    QTableWidget::changeEvent(event);
+    QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         updateRowHeight();
 }
 
 // --- Helpers ----------------------------------------------------------------
 
-QTableWidgetItem *FlexGrid::cellItem(int row, int col, bool create)
+QTableWidgetItem *FlexGrid::horizontalHeaderItem(int col) const
 {
-    QTableWidgetItem *cell = item(row - 1, col);
-    if (!cell && create) {
-        cell = new QTableWidgetItem;
-        setItem(row - 1, col, cell);
-    }
-    return cell;
-}
-
-const QTableWidgetItem *FlexGrid::cellItem(int row, int col) const
-{
-    if (!validDataCell(row, col))
+    if (!validCol(col))
         return nullptr;
-    return item(row - 1, col);
-}
-
-QTableWidgetItem *FlexGrid::headerItem(int col)
-{
-    QTableWidgetItem *header = horizontalHeaderItem(col);
-    if (!header) {
-        // Without an item of its own the header would show column numbers.
-        header = new QTableWidgetItem;
-        setHorizontalHeaderItem(col, header);
-    }
-    return header;
-}
-
-void FlexGrid::fillRow(int dataRow, const QStringList &cells)
-{
-    const int count = std::min(int(cells.size()), cols());
-    for (int c = 0; c < count; ++c) {
-        if (!cells.at(c).isEmpty())
-            setItem(dataRow, c, new QTableWidgetItem(cells.at(c)));
-    }
+    if (headerItems_.size() < size_t(cols()))
+        headerItems_.resize(size_t(cols()));
+    auto &item = headerItems_[size_t(col)];
+    if (!item)
+        item = std::make_unique<FlexGridHeaderItem>(cells_, col);
+    return item.get();
 }
 
 void FlexGrid::afterRowCountChange(int oldRows)
@@ -905,11 +1108,6 @@ void FlexGrid::applyStyleSheet()
                       .arg(grid, backColorFixed_.name(), foreColorFixed_.name()));
     for (int c = 0; c < cols(); ++c)
         applyColWidth(c);
-}
-
-void FlexGrid::applyHeaderAlignment(int col)
-{
-    headerItem(col)->setTextAlignment(headerAlignment_.at(col));
 }
 
 Qt::Alignment FlexGrid::displayAlignment(int col, const QString &text) const

@@ -7,8 +7,7 @@
 // Numbering is FlexGrid's: row 0 is the one fixed header row (shown as the
 // table's horizontal header, so it stays in view while the rows scroll); data
 // rows are 1 .. rows() - 1; columns are 0 .. cols() - 1; there is no fixed
-// column. Do not mix in QTableWidget's own item API: its rows are 0-based
-// data rows.
+// column.
 //
 // The current cell (row(), col()) is the cursor of the Cell* properties, as in
 // FlexGrid: setRow()/setCol() choose the cell that text(), setCellBackColor(),
@@ -24,13 +23,18 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTableWidgetItem>
 #include <QVariant>
 #include <QVector>
 
 #include <limits>
+#include <memory>
+#include <vector>
 
-class FlexGrid : public QTableWidget
+class FlexGridModel;
+
+class FlexGrid : public QTableView
 {
     Q_OBJECT
 public:
@@ -212,6 +216,11 @@ public:
     int mouseRow() const { return mouseRow_; }
     int mouseCol() const { return mouseCol_; }
 
+    // The header cell of a column as a table item, for code written against
+    // a table widget: its text is textMatrix(0, col). Null when col is out of
+    // range; valid while the column exists.
+    QTableWidgetItem *horizontalHeaderItem(int col) const;
+
 signals:
     // Click: the left button was released over the cell (or header cell) it
     // was pressed on. A click on a data cell has made it current first; a
@@ -244,27 +253,26 @@ private:
     bool validRow(int row) const { return row >= 0 && row < rows(); }
     bool validCol(int col) const { return col >= 0 && col < cols(); }
     bool validDataCell(int row, int col) const { return row >= 1 && row < rows() && validCol(col); }
-    QTableWidgetItem *cellItem(int row, int col, bool create);
-    const QTableWidgetItem *cellItem(int row, int col) const;
-    QTableWidgetItem *headerItem(int col);
-    void fillRow(int dataRow, const QStringList &cells);
     void afterRowCountChange(int oldRows);
     void clampCursor();
     void syncView();
     void showCursor();
     void updateRowHeight();
-    void applyStyleSheet();
-    void applyHeaderAlignment(int col);
     void applyColWidth(int col);
     int headingWidth(int col) const; // 0 for a blank heading
+    void applyStyleSheet();
     Qt::Alignment displayAlignment(int col, const QString &text) const;
     void updateMouseCell(int row, int col);
     int headerSectionAt(const QPoint &pos) const;
 
+    // The cells live in a model of plain rows (texts, the few styled cells,
+    // the row's data) rather than in an item per cell; the header captions
+    // stay the table's own header items.
+    FlexGridModel *cells_ = nullptr;
+    mutable std::vector<std::unique_ptr<QTableWidgetItem>> headerItems_;
     QString formatString_;
     QVector<int> colTwips_;
     QVector<Alignment> colAlignment_;
-    QVector<Qt::Alignment> headerAlignment_;
     int rowHeightMinTwips_ = 0;
     QColor backColorFixed_;
     QColor foreColorFixed_;

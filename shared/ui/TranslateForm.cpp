@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -163,8 +164,8 @@ private:
             }
             if (tabs->count() > 0)
                 tabs->setCurrentIndex(0);
-        } else if (auto *grid = qobject_cast<QTableWidget *>(widget)) {
-            translateGrid(grid);
+        } else if (qobject_cast<FlexGrid *>(widget) || qobject_cast<QTableWidget *>(widget)) {
+            translateGrid(static_cast<QTableView *>(widget));
         } else if (auto *bar = qobject_cast<QMenuBar *>(widget)) {
             translateActions(bar->actions());
         } else if (auto *bar = qobject_cast<QToolBar *>(widget)) {
@@ -195,7 +196,7 @@ private:
         }
     }
 
-    static void translateGrid(QTableWidget *grid)
+    static void translateGrid(QTableView *grid)
     {
         grid->setToolTip(translatedTrimmed(grid->toolTip()));
         const QColor fixedBack(243, 243, 242);

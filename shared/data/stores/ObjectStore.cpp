@@ -198,6 +198,11 @@ QString countWithNumberStatement()
 
 QString countStatement() { return QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table(), auction()); }
 
+QString countPerAuctionStatement()
+{
+    return QStringLiteral("SELECT %1, count(*) FROM %2 GROUP BY %1").arg(auction(), table());
+}
+
 QString categoriesStatement()
 {
     const QString category = nameOf(&ObjectRow::category);
@@ -454,6 +459,21 @@ DbResult<std::optional<ObjectRow>> ReadListRow(const QSqlDatabase &db, const QSt
     return std::optional<ObjectRow>(listRowFrom(query));
 }
 
+DbResult<QHash<QString, qint64>> CountObjectsPerAuction(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query, countPerAuctionStatement(), {}))
+        return query.lastError();
+    QHash<QString, qint64> counts;
+    while (query.next())
+        if (!query.value(0).isNull())
+            counts.insert(query.value(0).toString(), query.value(1).toLongLong());
+    if (query.lastError().isValid())
+        return query.lastError();
+    return counts;
+}
+
 DbResult<QSet<double>> ObjectsWithAdvanceBids(const QSqlDatabase &db, const QString &auction)
 {
     QSqlQuery query(db);
@@ -497,6 +517,7 @@ QStringList Statements()
             largestStatement(),
             countWithNumberStatement(),
             countStatement(),
+            countPerAuctionStatement(),
             categoriesStatement(),
             descriptionsStatement(),
             findStatement(Neighbour::Previous),

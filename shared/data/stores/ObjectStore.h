@@ -7,6 +7,7 @@
 
 #include "shared/data/DbResult.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QSqlDatabase>
@@ -88,6 +89,9 @@ DbResult<qint64> CountObjects(const QSqlDatabase &db, const QString &auction);
 // Every description given to an object of any auction, once each, nulls left
 // out.
 DbResult<QStringList> ReadDistinctDescriptions(const QSqlDatabase &db);
+// How many objects each auction has, by auction name, in one query; an
+// auction without objects is missing from the map.
+DbResult<QHash<QString, qint64>> CountObjectsPerAuction(const QSqlDatabase &db);
 // Every category given to an object of any auction, once each, sorted.
 DbResult<QStringList> ReadCategories(const QSqlDatabase &db);
 
