@@ -1,15 +1,21 @@
-// Opening an auction of 1,000 and of 10,000 objects (one in ten with advance
-// bids) from the main window's list into the object list window (offscreen),
-// through the real opening code, against the plain fetch of the same object
-// rows through the same connection. Prints the medians and their ratio.
+// Opening an auction of 1,000, 10,000 and 100,000 objects (one in ten with
+// advance bids) from the main window's list into the object list window
+// (offscreen), through the real opening code, against the plain fetch of the
+// same object rows through the same connection. Prints the medians, their
+// ratio and the memory the open list holds; then the rewrite of the last
+// object's row after a save, and the main window's auction list of 1,000
+// auctions against its one query alone.
 //
 //   build-dir/bin/bench_open_auction [runs]
 //
-// Goal: 10,000 objects open in under 0.5 s, within 10 times the plain fetch.
+// Goals: 10,000 objects open within 5 times the plain fetch; 100,000 shown in
+// under 0.5 s holding under 80 MiB; the rewrite of any row of a 100,000-object
+// list under 5 ms; 1,000 auctions listed in under 50 ms.
 
 #include "bench/BenchSupport.h"
 #include "klubbix/main/frmStart.h"
 #include "klubbix/objects/frmAddObject.h"
+#include "klubbix/objects/ObjectListGrid.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/data/modAccessHandler.h"
@@ -22,6 +28,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -95,6 +103,51 @@ double plainFetchMs(const QString &auction, int *rows)
     return clock.nsecsElapsed() / 1e6;
 }
 
+// The heap in use by this process in MiB (freed blocks that the allocator
+// keeps for reuse do not count).
+double heapInUseMiB()
+{
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+// Auctions enough for the main window's list, 20 objects each.
+bool addListAuctions(int count)
+{
+    auto series = [](int to) {
+        return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(to);
+    };
+    DbTransaction transaction;
+    return exec(series(count) +
+                QStringLiteral("INSERT INTO auktion (datum, namn, momsPåAv, kopareavgift, moms, slagavgift) "
+                               "SELECT date('2000-01-01', '+' || i || ' days'), 'Lista ' || i, '0', '20', '25', "
+                               "'10' FROM n")) &&
+           exec(series(count * 20) +
+                QStringLiteral("INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, pris, kundnr_sälj, "
+                               "kundnr_köp, betald) SELECT 'Lista ' || (i % %1 + 1), i, 'Stol', '100', '1', '', "
+                               "'Nej' FROM n")
+                    .arg(count)) &&
+           transaction.commit();
+}
+
+// The auction list's rows and counts read in one query, nothing drawn.
+double plainAuctionListMs()
+{
+    QElapsedTimer clock;
+    clock.start();
+    QSqlQuery query(gblConnection());
+    query.setForwardOnly(true);
+    query.exec(QStringLiteral("SELECT a.namn, a.datum, a.momsPåAv, a.PUBLISH_ON_WWW, a.FINISH, a.slagavgift, "
+                              "a.kopareavgift, a.moms, (SELECT count(*) FROM objekt o WHERE o.auktionsnamn = a.namn) "
+                              "FROM auktion a ORDER BY a.datum DESC"));
+    qint64 length = 0;
+    while (query.next())
+        for (int c = 0; c < 9; ++c)
+            length += query.value(c).toString().size();
+    [[maybe_unused]] static volatile qint64 sink;
+    sink = length;
+    return clock.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -116,7 +169,7 @@ int main(int argc, char **argv)
     gblSettings.SchemaVersion = version;
     SaveSettings();
 
-    const int sizes[] = {1000, 10000};
+    const int sizes[] = {1000, 10000, 100000};
     for (int size : sizes)
         if (!addAuction(QStringLiteral("Auktion %1").arg(size), size))
             return 1;
@@ -131,7 +184,7 @@ int main(int argc, char **argv)
 
     for (int size : sizes) {
         const QString auction = QStringLiteral("Auktion %1").arg(size);
-        std::vector<double> fetch, open, shown;
+        std::vector<double> fetch, open, shown, memory, rewrite;
         int rows = 0;
         for (int run = 0; run < runs; ++run)
             fetch.push_back(plainFetchMs(auction, &rows));
@@ -147,6 +200,7 @@ int main(int argc, char **argv)
             }
             main.MSFlexGrid1->setRow(row);
 
+            const double heapBefore = heapInUseMiB();
             QElapsedTimer clock;
             clock.start();
             main.MSFlexGrid1_DblClick();
@@ -159,6 +213,17 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents();
             shown.push_back(clock.nsecsElapsed() / 1e6);
             listed = list->MSFlexGrid1->rows() - 1;
+            memory.push_back(heapInUseMiB() - heapBefore);
+            // A save in the object view rewrites the object's row: the last
+            // row is the furthest from the top.
+            QElapsedTimer saveClock;
+            saveClock.start();
+            QString error;
+            if (!RewriteObjectListRow(*list->MSFlexGrid1, double(size), QPixmap(), &error)) {
+                std::fprintf(stderr, "rewrite failed: %s\n", qPrintable(error));
+                return 1;
+            }
+            rewrite.push_back(saveClock.nsecsElapsed() / 1e6);
             // The next run loads a new window, as every opening does.
             delete list;
         }
@@ -169,6 +234,23 @@ int main(int argc, char **argv)
         std::printf("  opening (handler):    median %.1f ms\n", openMs);
         std::printf("  opening until shown:  median %.1f ms\n", Median(shown));
         std::printf("  ratio opening/fetch:  %.1f\n", fetchMs > 0 ? openMs / fetchMs : 0.0);
+        std::printf("  memory of the list:   median %.1f MiB\n", Median(memory));
+        std::printf("  rewrite of last row:  median %.2f ms\n", Median(rewrite));
     }
+
+    const int listAuctions = 1000;
+    if (!addListAuctions(listAuctions))
+        return 1;
+    std::vector<double> listMs, plainMs;
+    for (int run = 0; run < runs; ++run) {
+        plainMs.push_back(plainAuctionListMs());
+        QElapsedTimer clock;
+        clock.start();
+        main.LaddaGamlaAuktioner();
+        listMs.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::printf("auction list (%d rows):\n", main.MSFlexGrid1->rows() - 1);
+    std::printf("  plain query:          median %.1f ms\n", Median(plainMs));
+    std::printf("  listing (handler):    median %.1f ms\n", Median(listMs));
     return 0;
 }

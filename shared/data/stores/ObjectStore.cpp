@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 #include <variant>
 
@@ -262,14 +263,39 @@ QString hasBidsStatement()
     return QStringLiteral("SELECT count(*) FROM %1 WHERE auktionsnamn = ? AND objektnummer = ?").arg(bidTable());
 }
 
-QString searchStatement(bool oneAuction)
+// The search reads its hits in chunks along the index of auction and object
+// number, each chunk starting after the last hit of the one before (the row
+// id settles ties), so that the first hits show long before the whole table
+// has been scanned and a stop takes effect between chunks.
+enum class SearchChunk {
+    First, // the first `rows` hits
+    After, // `rows` hits after a key: ... > (key)
+    Rest,  // every hit after the first `rows` (after a key holding a null)
+};
+
+// Small first so that the first hits come at once, then larger so that a long
+// listing does not pay a statement per few rows.
+constexpr qint64 kFirstSearchChunk = 50;
+constexpr qint64 kLargestSearchChunk = 3200;
+
+// `rows` is a count of our own, written into the statement as a number.
+QString searchStatement(bool oneAuction, SearchChunk chunk, qint64 rows)
 {
     // Upper case on both sides of LIKE, as the pattern is; our SQLite
     // extension folds å ä ö as well.
     const QString description = nameOf(&ObjectRow::description);
-    const QString filter = oneAuction ? QStringLiteral("%1 = ? AND upper(%2) LIKE ?").arg(auction(), description)
-                                      : QStringLiteral("upper(%1) LIKE ?").arg(description);
-    return selectWhere(kSearchColumns, filter + QStringLiteral(" ORDER BY %1, %2").arg(auction(), number()));
+    QString filter = oneAuction ? QStringLiteral("%1 = ? AND upper(%2) LIKE ?").arg(auction(), description)
+                                : QStringLiteral("upper(%1) LIKE ?").arg(description);
+    // Within one auction the key is the number and the row id: the index then
+    // starts each chunk where the last one ended.
+    const QString key = oneAuction ? QStringLiteral("%1, rowid").arg(number())
+                                   : QStringLiteral("%1, %2, rowid").arg(auction(), number());
+    if (chunk == SearchChunk::After)
+        filter += QStringLiteral(" AND (%1) > (%2)").arg(key, oneAuction ? QStringLiteral("?, ?") : QStringLiteral("?, ?, ?"));
+    const QString tail = (chunk == SearchChunk::Rest ? QStringLiteral(" LIMIT -1 OFFSET %1") : QStringLiteral(" LIMIT %1"))
+                             .arg(rows);
+    return QStringLiteral("SELECT %1, rowid FROM %2 WHERE %3 ORDER BY %4%5")
+        .arg(columnList(kSearchColumns), table(), filter, key, tail);
 }
 
 // --- Running them --------------------------------------------------------------------
@@ -499,12 +525,43 @@ DbResult<bool> HasAdvanceBids(const QSqlDatabase &db, const QString &auction, do
 DbResult<qint64> SearchDescriptions(const QSqlDatabase &db, const std::optional<QString> &auction,
                                     const QString &pattern, const std::function<bool(const ObjectRow &)> &onHit)
 {
-    QSqlQuery query(db);
-    const QVariantList values = auction ? QVariantList{*auction, pattern} : QVariantList{pattern};
-    if (!run(query, searchStatement(auction.has_value()), values))
-        return query.lastError();
-    return forEach(
-        query, [](const QSqlQuery &q) { return rowFrom(q, kSearchColumns); }, onHit);
+    const QVariantList filter = auction ? QVariantList{*auction, pattern} : QVariantList{pattern};
+    const int keyColumn = int(kSearchColumns.size()); // the row id, after the shown columns
+
+    qint64 handed = 0;
+    qint64 chunkRows = kFirstSearchChunk;
+    QVariantList lastKey; // auction (all auctions only), number and row id of the last hit
+    SearchChunk chunk = SearchChunk::First;
+    for (;;) {
+        QVariantList values = filter;
+        if (chunk == SearchChunk::After)
+            values += lastKey;
+        QSqlQuery query(db);
+        const qint64 rows = chunk == SearchChunk::Rest ? handed : chunkRows;
+        if (!run(query, searchStatement(auction.has_value(), chunk, rows), values))
+            return query.lastError();
+        qint64 inChunk = 0;
+        while (query.next()) {
+            ++handed;
+            ++inChunk;
+            if (!onHit(rowFrom(query, kSearchColumns)))
+                return handed;
+            if (inChunk == chunkRows && chunk != SearchChunk::Rest) {
+                lastKey.clear();
+                if (!auction)
+                    lastKey << query.value(2);
+                lastKey << query.value(0) << query.value(keyColumn);
+            }
+        }
+        if (query.lastError().isValid())
+            return query.lastError();
+        if (chunk == SearchChunk::Rest || inChunk < chunkRows)
+            return handed; // the last chunk came short: no more hits
+        // A null in the key compares as nothing: the rest by position then.
+        const bool nullKey = std::any_of(lastKey.cbegin(), lastKey.cend(), [](const QVariant &v) { return v.isNull(); });
+        chunk = nullKey ? SearchChunk::Rest : SearchChunk::After;
+        chunkRows = std::min(chunkRows * 4, kLargestSearchChunk);
+    }
 }
 
 QStringList Statements()
@@ -527,8 +584,12 @@ QStringList Statements()
             listStatement(true),
             bidObjectsStatement(),
             hasBidsStatement(),
-            searchStatement(false),
-            searchStatement(true)};
+            searchStatement(false, SearchChunk::First, kFirstSearchChunk),
+            searchStatement(false, SearchChunk::After, kFirstSearchChunk),
+            searchStatement(false, SearchChunk::Rest, kFirstSearchChunk),
+            searchStatement(true, SearchChunk::First, kFirstSearchChunk),
+            searchStatement(true, SearchChunk::After, kFirstSearchChunk),
+            searchStatement(true, SearchChunk::Rest, kFirstSearchChunk)};
 }
 
 QStringList ColumnNames()

@@ -124,9 +124,10 @@ DbResult<bool> HasAdvanceBids(const QSqlDatabase &db, const QString &auction, do
 // Hands every object whose description, in upper case, is LIKE `pattern` (an
 // upper-case LIKE pattern) to `onHit`, by auction name and then object
 // number: in `auction`, or in every auction when it is nullopt. Only number,
-// description, auction, price, seller, buyer and date are read. `onHit`
-// returning false stops the search there (not a failure). Gives the number of
-// hits handed over.
+// description, auction, price, seller, buyer and date are read. The hits are
+// read in chunks, so the first come before the whole table has been scanned.
+// `onHit` returning false stops the search there (not a failure). Gives the
+// number of hits handed over.
 DbResult<qint64> SearchDescriptions(const QSqlDatabase &db, const std::optional<QString> &auction,
                                     const QString &pattern, const std::function<bool(const ObjectRow &)> &onHit);
 

@@ -11,6 +11,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -345,6 +346,97 @@ private slots:
         QCOMPARE(search(kAuction, "ÖL%"), QStringList({kAuction + "|2|Öl", kAuction + "|4|Ölglas"}));
         QCOMPARE(search(kAuction, "%SERVIS"), QStringList());
         QCOMPARE(search(std::nullopt, "%", 2).size(), 2);
+    }
+
+    // A long search is read in chunks: every hit comes exactly once and in
+    // the order of one plain query, also when equal keys or null keys meet a
+    // chunk's end, and a stop takes effect at once.
+    void searchInChunksLosesAndRepeatsNothing()
+    {
+        struct Case {
+            const char *name;
+            QList<std::pair<QString, std::optional<double>>> objects; // auction and number, in insert order
+            std::optional<QString> auction;
+        };
+        auto numbered = [](const QString &auction, int from, int to) {
+            QList<std::pair<QString, std::optional<double>>> objects;
+            for (int n = from; n <= to; ++n)
+                objects.append({auction, double(n)});
+            return objects;
+        };
+        auto repeated = [](const QString &auction, std::optional<double> number, int times) {
+            return QList<std::pair<QString, std::optional<double>>>(times, {auction, number});
+        };
+        const QList<Case> cases = {
+            {"several chunks, all auctions", numbered(kOther, 1, 180) + numbered(kAuction, 1, 180), std::nullopt},
+            {"several chunks, one auction", numbered(kOther, 1, 100) + numbered(kAuction, 1, 300), kAuction},
+            {"equal keys across a chunk's end", numbered(kAuction, 1, 40) + repeated(kAuction, 45.0, 30), kAuction},
+            {"null numbers across a chunk's end", repeated(kAuction, std::nullopt, 70) + numbered(kAuction, 1, 30),
+             kAuction},
+            {"null auctions across a chunk's end", repeated(QString(), 5.0, 60) + numbered(kOther, 1, 30),
+             std::nullopt},
+        };
+        for (const Case &c : cases) {
+            EmptyAuctionTables();
+            {
+                DbTransaction transaction;
+                int i = 0;
+                for (const auto &[auction, number] : c.objects) {
+                    ObjectRow row = PlainObject(number.value_or(0), auction);
+                    row.number = number;
+                    row.auction = auction;
+                    // Every tenth is no hit; each hit is told apart by its text.
+                    row.description = (i % 10 == 9 ? QStringLiteral("Stol %1") : QStringLiteral("Vas %1")).arg(i);
+                    InsertObject(row);
+                    ++i;
+                }
+                QVERIFY(transaction.commit());
+            }
+            const QString pattern = QStringLiteral("VAS%");
+
+            // The same hits read by one plain query.
+            QStringList expected;
+            QSqlQuery plain(gblConnection());
+            QVERIFY(plain.prepare(QStringLiteral("SELECT auktionsnamn, objektnr, beskrivning FROM objekt WHERE ") +
+                                  (c.auction ? QStringLiteral("auktionsnamn = ? AND ") : QString()) +
+                                  QStringLiteral("beskrivning LIKE ? ORDER BY auktionsnamn, objektnr, rowid")));
+            if (c.auction)
+                plain.addBindValue(*c.auction);
+            plain.addBindValue(pattern);
+            QVERIFY(plain.exec());
+            while (plain.next())
+                expected << plain.value(0).toString() + u'|' +
+                                (plain.value(1).isNull() ? QString() : QString::number(plain.value(1).toDouble())) +
+                                u'|' + plain.value(2).toString();
+            QVERIFY2(expected.size() > 60, c.name);
+
+            QStringList hits;
+            const DbResult<qint64> handed =
+                ObjectStore::SearchDescriptions(gblConnection(), c.auction, pattern, [&](const ObjectRow &row) {
+                    hits << row.auction + u'|' + (row.number ? QString::number(*row.number) : QString()) + u'|' +
+                                row.description;
+                    return true;
+                });
+            QVERIFY2(handed.ok(), c.name);
+            QCOMPARE(*handed, qint64(hits.size()));
+            qsizetype differ = 0;
+            while (differ < hits.size() && differ < expected.size() && hits[differ] == expected[differ])
+                ++differ;
+            QVERIFY2(hits == expected, qPrintable(QStringLiteral("%1: %2 hits, %3 expected, first apart at %4: %5 / %6")
+                                                      .arg(QString::fromUtf8(c.name))
+                                                      .arg(hits.size())
+                                                      .arg(expected.size())
+                                                      .arg(differ)
+                                                      .arg(hits.value(differ), expected.value(differ))));
+
+            // A stop in the second chunk ends the search there.
+            int seen = 0;
+            const DbResult<qint64> stopped =
+                ObjectStore::SearchDescriptions(gblConnection(), c.auction, pattern, [&](const ObjectRow &) {
+                    return ++seen < 55;
+                });
+            QVERIFY2(stopped.ok() && *stopped == 55 && seen == 55, c.name);
+        }
     }
 
     void failuresComeBackAsTheDatabaseError()
