@@ -159,7 +159,9 @@ public:
         if (col >= texts.size()) {
             if (text.isEmpty())
                 return;
-            texts.resize(col + 1);
+            // The whole row at once: a list fills its rows cell by cell.
+            texts.resize(cols_);
+            texts.squeeze();
         }
         texts[col] = text;
         changed(row, col);
