@@ -58,6 +58,22 @@ double Units(Money m) { return m.toDouble(); }
 
 } // namespace
 
+bool ReadOpenAuctionTerms(OpenAuctionTerms *terms, QString *error)
+{
+    terms->auction = gblCurrentAuction;
+    terms->vatPercentText = gblVatPercent;
+    terms->buyerFeeText = gblBuyerFeePercent;
+    terms->hammerFeeText = gblHammerFee;
+    // Only the value 1 makes an auction VAT-free on the documents.
+    terms->fees = ParseAuctionFees(gblVatFree == 1, gblVatPercent, gblBuyerFeePercent, gblHammerFee);
+    terms->dds = CurrentDdsSettings();
+    terms->now = QDateTime::currentDateTime();
+    if (terms->fees.isValid())
+        return true;
+    *error = Translate(QStringLiteral("Auktionens avgifter eller moms är inget tal."));
+    return false;
+}
+
 bool SelectBuyerDocument(const QString &customerNumber, const QString &objectNumber, qint64 receiptNumber,
                          bool allObjects, bool invoice, BuyerDocumentData *data, QString *error,
                          bool requireKnownBuyer)
@@ -66,18 +82,8 @@ bool SelectBuyerDocument(const QString &customerNumber, const QString &objectNum
     d.allObjects = allObjects;
     d.kind = invoice ? BuyerDocumentKind::Invoice : allObjects ? BuyerDocumentKind::List : BuyerDocumentKind::Receipt;
     d.receiptNumber = receiptNumber;
-    d.auction = gblCurrentAuction;
-    d.vatPercentText = gblVatPercent;
-    d.buyerFeeText = gblBuyerFeePercent;
-    d.hammerFeeText = gblHammerFee;
-    // Only the value 1 makes an auction VAT-free on the documents.
-    d.fees = ParseAuctionFees(gblVatFree == 1, gblVatPercent, gblBuyerFeePercent, gblHammerFee);
-    d.dds = CurrentDdsSettings();
-    d.now = QDateTime::currentDateTime();
-    if (!d.fees.isValid()) {
-        *error = Translate(QStringLiteral("Auktionens avgifter eller moms är inget tal."));
+    if (!ReadOpenAuctionTerms(&d, error))
         return false;
-    }
 
     if (customerNumber.trimmed().isEmpty()) {
         if (objectNumber.trimmed().isEmpty()) {

@@ -28,7 +28,23 @@
 
 enum class BuyerDocumentKind { Receipt, List, Invoice };
 
-struct BuyerDocumentData
+// The open auction as a document shows it, taken when the document is read.
+struct OpenAuctionTerms
+{
+    QString auction;
+    AuctionFees fees;        // VAT-free only when gblVatFree is 1
+    QString vatPercentText;  // gblVatPercent as stored
+    QString buyerFeeText;
+    QString hammerFeeText;
+    DdsSettings dds;
+    QDateTime now;
+};
+
+// Takes the open auction's terms and the time into *terms. False with the
+// message in *error when a fee or the VAT is no number.
+bool ReadOpenAuctionTerms(OpenAuctionTerms *terms, QString *error);
+
+struct BuyerDocumentData : OpenAuctionTerms
 {
     BuyerDocumentKind kind = BuyerDocumentKind::Receipt;
     // The buyer; nullopt in the one-object mode (no customer number given).
@@ -38,14 +54,6 @@ struct BuyerDocumentData
     bool allObjects = false; // as asked (an invoice lists unpaid objects all the same)
     QList<BuyerObjectRow> objects;
     qint64 receiptNumber = 0;
-    // The open auction as the sheet shows it.
-    QString auction;
-    AuctionFees fees;        // VAT-free only when gblVatFree is 1
-    QString vatPercentText;  // gblVatPercent as stored
-    QString buyerFeeText;
-    QString hammerFeeText;
-    DdsSettings dds;
-    QDateTime now;
     bool oneObjectMode() const { return !customer.has_value(); }
 };
 

@@ -122,17 +122,8 @@ bool SelectCashReceipt(const QString &objectNumber, qint64 receiptNumber, CashRe
 {
     CashReceiptData d;
     d.receiptNumber = receiptNumber;
-    d.auction = gblCurrentAuction;
-    d.vatPercentText = gblVatPercent;
-    d.buyerFeeText = gblBuyerFeePercent;
-    d.hammerFeeText = gblHammerFee;
-    d.fees = ParseAuctionFees(gblVatFree == 1, gblVatPercent, gblBuyerFeePercent, gblHammerFee);
-    d.dds = CurrentDdsSettings();
-    d.now = QDateTime::currentDateTime();
-    if (!d.fees.isValid()) {
-        *error = Translate(QStringLiteral("Auktionens avgifter eller moms är inget tal."));
+    if (!ReadOpenAuctionTerms(&d, error))
         return false;
-    }
     const std::optional<double> number = ParseObjectNumber(objectNumber);
     if (!number) {
         *error = Translate(QStringLiteral("Felaktigt objektnr angivet!"));
