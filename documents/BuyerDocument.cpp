@@ -74,6 +74,18 @@ bool ReadOpenAuctionTerms(OpenAuctionTerms *terms, QString *error)
     return false;
 }
 
+bool CheckObjectPrices(const QList<BuyerObjectRow> &objects, const OpenAuctionTerms &terms, QString *error)
+{
+    for (const BuyerObjectRow &object : objects) {
+        if (!DocumentLineFor(object.pris, object.droitdesuit, terms.fees, terms.dds).valid) {
+            *error = Translate(QStringLiteral("Priset är inget tal för objekt")) + u' ' +
+                     ObjectNumberText(object.objektnr) + QStringLiteral(": ") + object.pris;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool SelectBuyerDocument(const QString &customerNumber, const QString &objectNumber, qint64 receiptNumber,
                          bool allObjects, bool invoice, BuyerDocumentData *data, QString *error,
                          bool requireKnownBuyer)
@@ -114,13 +126,8 @@ bool SelectBuyerDocument(const QString &customerNumber, const QString &objectNum
         if (!ReadBuyerObjects(d.auction, *customer, which, &d.objects, error))
             return false;
     }
-    for (const BuyerObjectRow &object : d.objects) {
-        if (!DocumentLineFor(object.pris, object.droitdesuit, d.fees, d.dds).valid) {
-            *error = Translate(QStringLiteral("Priset är inget tal för objekt")) + u' ' +
-                     ObjectNumberText(object.objektnr) + QStringLiteral(": ") + object.pris;
-            return false;
-        }
-    }
+    if (!CheckObjectPrices(d.objects, d, error))
+        return false;
     *data = d;
     return true;
 }

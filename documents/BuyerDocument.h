@@ -57,6 +57,10 @@ struct BuyerDocumentData : OpenAuctionTerms
     bool oneObjectMode() const { return !customer.has_value(); }
 };
 
+// True when every object's price makes a document line under the terms;
+// false with the object named in *error.
+bool CheckObjectPrices(const QList<BuyerObjectRow> &objects, const OpenAuctionTerms &terms, QString *error);
+
 // Reads what the document needs. `customerNumber` is a whole number; when it
 // is empty, `objectNumber` (a Swedish decimal, "12,1") names one unpaid
 // object instead. False with the message to show in *error when the buyer is

@@ -131,13 +131,8 @@ bool SelectCashReceipt(const QString &objectNumber, qint64 receiptNumber, CashRe
     }
     if (!ReadAuctionObject(d.auction, *number, &d.objects, error))
         return false;
-    for (const BuyerObjectRow &object : d.objects) {
-        if (!DocumentLineFor(object.pris, object.droitdesuit, d.fees, d.dds).valid) {
-            *error = Translate(QStringLiteral("Priset är inget tal för objekt")) + u' ' +
-                     ObjectNumberText(object.objektnr) + QStringLiteral(": ") + object.pris;
-            return false;
-        }
-    }
+    if (!CheckObjectPrices(d.objects, d, error))
+        return false;
     *data = d;
     return true;
 }
