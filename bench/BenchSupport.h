@@ -2,6 +2,8 @@
 // What every benchmark program does first: an offscreen application, the
 // number of runs from the command line, and a private upgraded database.
 
+#include "shared/core/CurrentAuction.h"
+#include "shared/data/modFilSparning.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
@@ -37,4 +39,16 @@ inline bool OpenBenchDatabase(TestEnvironment &env)
         return true;
     std::fprintf(stderr, "could not open the database\n");
     return false;
+}
+
+// The open auction the payment and document benchmarks sell in: VAT 25 %,
+// buyer's fee 18 %, hammer fee 20, royalty 5 % from 2 000.
+inline void OpenBenchAuction()
+{
+    gblCurrentAuction = QStringLiteral("Vårauktion");
+    gblVatPercent = QStringLiteral("25");
+    gblBuyerFeePercent = QStringLiteral("18");
+    gblHammerFee = QStringLiteral("20");
+    gblSettings.DdsPercent = 5;
+    gblSettings.DdsThreshold = 2000;
 }

@@ -22,12 +22,7 @@ int main(int argc, char **argv)
     TestEnvironment env;
     if (!OpenBenchDatabase(env))
         return 1;
-    gblCurrentAuction = QStringLiteral("Vårauktion");
-    gblVatPercent = QStringLiteral("25");
-    gblBuyerFeePercent = QStringLiteral("18");
-    gblHammerFee = QStringLiteral("20");
-    gblSettings.DdsPercent = 5;
-    gblSettings.DdsThreshold = 2000;
+    OpenBenchAuction();
     ExecOrFail("INSERT INTO kund (kundnr, förnamn, efternamn) VALUES (7, 'Anna', 'Berg')");
     for (int i = 1; i <= 50; ++i)
         ExecOrFail("INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, kundnr_köp, pris, betald, droitdesuit) "

@@ -24,12 +24,7 @@ int main(int argc, char **argv)
     TestEnvironment env;
     if (!OpenBenchDatabase(env))
         return 1;
-    gblCurrentAuction = QStringLiteral("Vårauktion");
-    gblVatPercent = QStringLiteral("25");
-    gblBuyerFeePercent = QStringLiteral("18");
-    gblHammerFee = QStringLiteral("20");
-    gblSettings.DdsPercent = 5;
-    gblSettings.DdsThreshold = 2000;
+    OpenBenchAuction();
     {
         DbTransaction fill;
         for (int customer = 1; customer <= 200; ++customer)

@@ -21,6 +21,7 @@ class QPushButton;
 class QSlider;
 class QTabWidget;
 class QTimer;
+class WaitCursor;
 class ClickLabel;
 
 namespace display {
@@ -177,6 +178,12 @@ private:
     void setMembers(LiveScreen *screen, qint32 poll);
     void applyBackground(LiveScreen *screen);
     void showScreen(LiveScreen *screen);
+    // Loads the screen; says whether the unticked banner box stopped its banner.
+    bool loadScreen(LiveScreen *screen);
+    // Checks the average, paints the background and shows the screen; the
+    // banner speed comes from its slider only for the screens that roll one.
+    enum class BannerSpeed { Kept, FromSlider };
+    void openScreen(LiveScreen *screen, AverageMessage message, BannerSpeed speed, std::optional<WaitCursor> &wait);
 
     std::unique_ptr<frmDisplay> display_;
     std::unique_ptr<frmDisplay2> display2_;

@@ -189,6 +189,29 @@ void frmStart::showScreen(LiveScreen *screen)
     hide();
 }
 
+bool frmStart::loadScreen(LiveScreen *screen)
+{
+    // Loading starts the rolling banner, so an unticked banner box stops it
+    // only after the load.
+    screen->Touch();
+    if (Check1->checkState() != Qt::Unchecked)
+        return false;
+    screen->Timer2->stop();
+    return true;
+}
+
+void frmStart::openScreen(LiveScreen *screen, AverageMessage message, BannerSpeed speed,
+                          std::optional<WaitCursor> &wait)
+{
+    if (!checkAverage(screen, message))
+        return;
+    applyBackground(screen);
+    if (speed == BannerSpeed::FromSlider)
+        screen->Timer2->setInterval(210 - 10 * Slider1->value());
+    wait.reset();
+    showScreen(screen);
+}
+
 void frmStart::Command1_Click()
 {
     std::optional<WaitCursor> wait(std::in_place);
@@ -197,22 +220,13 @@ void frmStart::Command1_Click()
         return;
     frmDisplay *screen = displayScreen();
     setMembers(screen, *poll);
-    if (Check1->checkState() == Qt::Unchecked) {
-        screen->Touch();
-        screen->Timer2->stop();
+    if (loadScreen(screen))
         screen->Label5->hide();
-    }
-    screen->Touch();
     if (Check2->checkState() == Qt::Checked)
         screen->Label34->setText(tboxInformationstext->toPlainText());
     else
         screen->Label34->hide();
-    if (!checkAverage(screen, AverageMessage::Stops))
-        return;
-    applyBackground(screen);
-    screen->Timer2->setInterval(210 - 10 * Slider1->value());
-    wait.reset();
-    showScreen(screen);
+    openScreen(screen, AverageMessage::Stops, BannerSpeed::FromSlider, wait);
 }
 
 void frmStart::Command14_Click()
@@ -223,17 +237,8 @@ void frmStart::Command14_Click()
         return;
     frmDisplay2 *screen = simpleScreen();
     setMembers(screen, *poll);
-    if (Check1->checkState() == Qt::Unchecked) {
-        screen->Touch();
-        screen->Timer2->stop();
-    }
-    screen->Touch();
-    if (!checkAverage(screen, AverageMessage::GoesOn))
-        return;
-    applyBackground(screen);
-    screen->Timer2->setInterval(210 - 10 * Slider1->value());
-    wait.reset();
-    showScreen(screen);
+    loadScreen(screen);
+    openScreen(screen, AverageMessage::GoesOn, BannerSpeed::FromSlider, wait);
 }
 
 void frmStart::Command16_Click()
@@ -244,16 +249,8 @@ void frmStart::Command16_Click()
         return;
     frmDisplay3 *screen = pictureScreen();
     setMembers(screen, *poll);
-    if (Check1->checkState() == Qt::Unchecked) {
-        screen->Touch();
-        screen->Timer2->stop();
-    }
-    screen->Touch();
-    if (!checkAverage(screen, AverageMessage::GoesOn))
-        return;
-    applyBackground(screen);
-    wait.reset();
-    showScreen(screen);
+    loadScreen(screen);
+    openScreen(screen, AverageMessage::GoesOn, BannerSpeed::Kept, wait);
 }
 
 void frmStart::Command9_Click()
@@ -280,17 +277,8 @@ void frmStart::Command21_Click()
         return;
     frmBigNumbers *screen = bigNumbersScreen();
     setMembers(screen, *poll);
-    if (Check1->checkState() == Qt::Unchecked) {
-        screen->Touch();
-        screen->Timer2->stop();
-    }
-    screen->Touch();
-    if (!checkAverage(screen, AverageMessage::GoesOn))
-        return;
-    applyBackground(screen);
-    screen->Timer2->setInterval(210 - 10 * Slider1->value());
-    wait.reset();
-    showScreen(screen);
+    loadScreen(screen);
+    openScreen(screen, AverageMessage::GoesOn, BannerSpeed::FromSlider, wait);
 }
 
 void frmStart::Command19_Click()
@@ -303,16 +291,8 @@ void frmStart::Command19_Click()
     setMembers(screen, *poll);
     screen->stretchMovie = checkStretchPic->checkState() == Qt::Checked;
     screen->repeteMovie = checkRepete->checkState() == Qt::Checked;
-    if (Check1->checkState() == Qt::Unchecked) {
-        screen->Touch();
-        screen->Timer2->stop();
-    }
-    screen->Touch();
-    if (!checkAverage(screen, AverageMessage::GoesOn))
-        return;
-    applyBackground(screen);
-    wait.reset();
-    showScreen(screen);
+    loadScreen(screen);
+    openScreen(screen, AverageMessage::GoesOn, BannerSpeed::Kept, wait);
 }
 
 void frmStart::cmdPreview_Click()
@@ -320,16 +300,8 @@ void frmStart::cmdPreview_Click()
     std::optional<WaitCursor> wait(std::in_place);
     frmPreview *screen = slideshow();
     setMembers(screen, 21000 - 1000 * Slider3->value());
-    if (Check1->checkState() == Qt::Unchecked) {
-        screen->Touch();
-        screen->Timer2->stop();
-    }
-    screen->Touch();
-    if (!checkAverage(screen, AverageMessage::GoesOn))
-        return;
-    applyBackground(screen);
-    wait.reset();
-    showScreen(screen);
+    loadScreen(screen);
+    openScreen(screen, AverageMessage::GoesOn, BannerSpeed::Kept, wait);
 }
 
 void frmStart::Command18_Click()

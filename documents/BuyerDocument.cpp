@@ -58,6 +58,34 @@ double Units(Money m) { return m.toDouble(); }
 
 } // namespace
 
+bool ReadOpenAuctionTerms(OpenAuctionTerms *terms, QString *error)
+{
+    terms->auction = gblCurrentAuction;
+    terms->vatPercentText = gblVatPercent;
+    terms->buyerFeeText = gblBuyerFeePercent;
+    terms->hammerFeeText = gblHammerFee;
+    // Only the value 1 makes an auction VAT-free on the documents.
+    terms->fees = ParseAuctionFees(gblVatFree == 1, gblVatPercent, gblBuyerFeePercent, gblHammerFee);
+    terms->dds = CurrentDdsSettings();
+    terms->now = QDateTime::currentDateTime();
+    if (terms->fees.isValid())
+        return true;
+    *error = Translate(QStringLiteral("Auktionens avgifter eller moms är inget tal."));
+    return false;
+}
+
+bool CheckObjectPrices(const QList<BuyerObjectRow> &objects, const OpenAuctionTerms &terms, QString *error)
+{
+    for (const BuyerObjectRow &object : objects) {
+        if (!DocumentLineFor(object.pris, object.droitdesuit, terms.fees, terms.dds).valid) {
+            *error = Translate(QStringLiteral("Priset är inget tal för objekt")) + u' ' +
+                     ObjectNumberText(object.objektnr) + QStringLiteral(": ") + object.pris;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool SelectBuyerDocument(const QString &customerNumber, const QString &objectNumber, qint64 receiptNumber,
                          bool allObjects, bool invoice, BuyerDocumentData *data, QString *error,
                          bool requireKnownBuyer)
@@ -66,18 +94,8 @@ bool SelectBuyerDocument(const QString &customerNumber, const QString &objectNum
     d.allObjects = allObjects;
     d.kind = invoice ? BuyerDocumentKind::Invoice : allObjects ? BuyerDocumentKind::List : BuyerDocumentKind::Receipt;
     d.receiptNumber = receiptNumber;
-    d.auction = gblCurrentAuction;
-    d.vatPercentText = gblVatPercent;
-    d.buyerFeeText = gblBuyerFeePercent;
-    d.hammerFeeText = gblHammerFee;
-    // Only the value 1 makes an auction VAT-free on the documents.
-    d.fees = ParseAuctionFees(gblVatFree == 1, gblVatPercent, gblBuyerFeePercent, gblHammerFee);
-    d.dds = CurrentDdsSettings();
-    d.now = QDateTime::currentDateTime();
-    if (!d.fees.isValid()) {
-        *error = Translate(QStringLiteral("Auktionens avgifter eller moms är inget tal."));
+    if (!ReadOpenAuctionTerms(&d, error))
         return false;
-    }
 
     if (customerNumber.trimmed().isEmpty()) {
         if (objectNumber.trimmed().isEmpty()) {
@@ -108,13 +126,8 @@ bool SelectBuyerDocument(const QString &customerNumber, const QString &objectNum
         if (!ReadBuyerObjects(d.auction, *customer, which, &d.objects, error))
             return false;
     }
-    for (const BuyerObjectRow &object : d.objects) {
-        if (!DocumentLineFor(object.pris, object.droitdesuit, d.fees, d.dds).valid) {
-            *error = Translate(QStringLiteral("Priset är inget tal för objekt")) + u' ' +
-                     ObjectNumberText(object.objektnr) + QStringLiteral(": ") + object.pris;
-            return false;
-        }
-    }
+    if (!CheckObjectPrices(d.objects, d, error))
+        return false;
     *data = d;
     return true;
 }

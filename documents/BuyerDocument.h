@@ -28,7 +28,23 @@
 
 enum class BuyerDocumentKind { Receipt, List, Invoice };
 
-struct BuyerDocumentData
+// The open auction as a document shows it, taken when the document is read.
+struct OpenAuctionTerms
+{
+    QString auction;
+    AuctionFees fees;        // VAT-free only when gblVatFree is 1
+    QString vatPercentText;  // gblVatPercent as stored
+    QString buyerFeeText;
+    QString hammerFeeText;
+    DdsSettings dds;
+    QDateTime now;
+};
+
+// Takes the open auction's terms and the time into *terms. False with the
+// message in *error when a fee or the VAT is no number.
+bool ReadOpenAuctionTerms(OpenAuctionTerms *terms, QString *error);
+
+struct BuyerDocumentData : OpenAuctionTerms
 {
     BuyerDocumentKind kind = BuyerDocumentKind::Receipt;
     // The buyer; nullopt in the one-object mode (no customer number given).
@@ -38,16 +54,12 @@ struct BuyerDocumentData
     bool allObjects = false; // as asked (an invoice lists unpaid objects all the same)
     QList<BuyerObjectRow> objects;
     qint64 receiptNumber = 0;
-    // The open auction as the sheet shows it.
-    QString auction;
-    AuctionFees fees;        // VAT-free only when gblVatFree is 1
-    QString vatPercentText;  // gblVatPercent as stored
-    QString buyerFeeText;
-    QString hammerFeeText;
-    DdsSettings dds;
-    QDateTime now;
     bool oneObjectMode() const { return !customer.has_value(); }
 };
+
+// True when every object's price makes a document line under the terms;
+// false with the object named in *error.
+bool CheckObjectPrices(const QList<BuyerObjectRow> &objects, const OpenAuctionTerms &terms, QString *error);
 
 // Reads what the document needs. `customerNumber` is a whole number; when it
 // is empty, `objectNumber` (a Swedish decimal, "12,1") names one unpaid

@@ -122,17 +122,8 @@ bool SelectCashReceipt(const QString &objectNumber, qint64 receiptNumber, CashRe
 {
     CashReceiptData d;
     d.receiptNumber = receiptNumber;
-    d.auction = gblCurrentAuction;
-    d.vatPercentText = gblVatPercent;
-    d.buyerFeeText = gblBuyerFeePercent;
-    d.hammerFeeText = gblHammerFee;
-    d.fees = ParseAuctionFees(gblVatFree == 1, gblVatPercent, gblBuyerFeePercent, gblHammerFee);
-    d.dds = CurrentDdsSettings();
-    d.now = QDateTime::currentDateTime();
-    if (!d.fees.isValid()) {
-        *error = Translate(QStringLiteral("Auktionens avgifter eller moms är inget tal."));
+    if (!ReadOpenAuctionTerms(&d, error))
         return false;
-    }
     const std::optional<double> number = ParseObjectNumber(objectNumber);
     if (!number) {
         *error = Translate(QStringLiteral("Felaktigt objektnr angivet!"));
@@ -140,13 +131,8 @@ bool SelectCashReceipt(const QString &objectNumber, qint64 receiptNumber, CashRe
     }
     if (!ReadAuctionObject(d.auction, *number, &d.objects, error))
         return false;
-    for (const BuyerObjectRow &object : d.objects) {
-        if (!DocumentLineFor(object.pris, object.droitdesuit, d.fees, d.dds).valid) {
-            *error = Translate(QStringLiteral("Priset är inget tal för objekt")) + u' ' +
-                     ObjectNumberText(object.objektnr) + QStringLiteral(": ") + object.pris;
-            return false;
-        }
-    }
+    if (!CheckObjectPrices(d.objects, d, error))
+        return false;
     *data = d;
     return true;
 }

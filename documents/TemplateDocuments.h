@@ -49,17 +49,10 @@ bool WriteBuyerDocumentFromTemplate(const QString &customerNumber, const QString
 
 // --- The cash receipt -----------------------------------------------------------
 
-struct CashReceiptData
+struct CashReceiptData : OpenAuctionTerms
 {
     QList<BuyerObjectRow> objects; // the object, or none when the number matches nothing
     qint64 receiptNumber = 0;
-    QString auction;
-    AuctionFees fees;              // VAT-free only when gblVatFree is 1
-    QString vatPercentText;        // the open auction's texts as stored
-    QString buyerFeeText;
-    QString hammerFeeText;
-    DdsSettings dds;
-    QDateTime now;
 };
 
 // Reads the object `objectNumber` (Swedish text, "12,1") of the open

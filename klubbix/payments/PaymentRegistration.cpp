@@ -12,12 +12,30 @@
 #include "shared/core/ObjectNumbers.h"
 #include "shared/data/stores/RegistrationStore.h"
 
+#include <functional>
+
 namespace klubbix {
 
 namespace {
 
 // The registration's transaction takes the write lock at its start.
 using RegistrationTransaction = DbWriteTransaction;
+
+// Runs the steps of one registration in a transaction: committed when every
+// step succeeds, rolled back otherwise. False with the reason in *message; a
+// step that gives no reason leaves the database's own error.
+bool Register(const std::function<bool(QString *reason)> &steps, QString *message)
+{
+    RegistrationTransaction transaction;
+    QString reason;
+    if (!transaction.isActive())
+        reason = transaction.lastError().text();
+    else if (steps(&reason) && transaction.commit())
+        return true;
+    transaction.rollback();
+    *message = reason.isEmpty() ? transaction.lastError().text() : reason;
+    return false;
+}
 
 QString notPrintedMessage(qint64 number, const QString &reason)
 {
@@ -72,16 +90,11 @@ PaymentOutcome RegisterPayment(const PaymentRequest &request)
     PaymentOutcome outcome;
     const QString buyer = QString::number(request.buyer);
     BuyerDocumentData data;
-    {
-        RegistrationTransaction transaction;
-        auto fail = [&](const QString &reason) {
-            transaction.rollback();
-            outcome.message = reason.isEmpty() ? transaction.lastError().text() : reason;
-            return outcome;
+    const bool registered = Register([&](QString *reason) {
+        auto fail = [reason](const QString &why) {
+            *reason = why;
+            return false;
         };
-        if (!transaction.isActive())
-            return fail(transaction.lastError().text());
-
         QString error;
         if (!SelectBuyerDocument(buyer, QString(), 0, false, false, &data, &error))
             return fail(error);
@@ -109,11 +122,10 @@ PaymentOutcome RegisterPayment(const PaymentRequest &request)
                           QString::number(totals.royalty.floor()), QString::number(totals.total), request.kind,
                           Translate(QStringLiteral("Inbetalning av kundnr:")) + buyer, &error))
             return fail(error);
-        if (!MarkObjectsPaid(data.auction, numbers, data.now, &error))
-            return fail(error);
-        if (!transaction.commit())
-            return fail(QString());
-    }
+        return MarkObjectsPaid(data.auction, numbers, data.now, &error) || fail(error);
+    }, &outcome.message);
+    if (!registered)
+        return outcome;
     outcome.registered = true;
     outcome.receiptNumber = data.receiptNumber;
     if (request.copies <= 0)
@@ -140,15 +152,11 @@ PaymentOutcome RegisterCashSale(const CashSaleRequest &request)
 {
     PaymentOutcome outcome;
     CashReceiptData data;
-    {
-        RegistrationTransaction transaction;
-        auto fail = [&](const QString &reason) {
-            transaction.rollback();
-            outcome.message = reason.isEmpty() ? transaction.lastError().text() : reason;
-            return outcome;
+    const bool registered = Register([&](QString *reason) {
+        auto fail = [reason](const QString &why) {
+            *reason = why;
+            return false;
         };
-        if (!transaction.isActive())
-            return fail(transaction.lastError().text());
         QString error;
         if (!SelectCashReceipt(ObjectNumberText(request.objectNumber), 0, &data, &error))
             return fail(error);
@@ -173,9 +181,10 @@ PaymentOutcome RegisterCashSale(const CashSaleRequest &request)
                               &error))
                 return fail(error);
         }
-        if (!transaction.commit())
-            return fail(QString());
-    }
+        return true;
+    }, &outcome.message);
+    if (!registered)
+        return outcome;
     outcome.registered = true;
     outcome.receiptNumber = data.receiptNumber;
     if (request.copies <= 0)

@@ -8,6 +8,7 @@
 #include "shared/core/Money.h"
 #include "platform/core/Numbers.h"
 #include "shared/core/ObjectNumbers.h"
+#include "shared/ui/ShowOnce.h"
 #include "shared/ui/WaitCursor.h"
 #include "shared/ui/WindowLabels.h"
 #include "klubbix/settings/frmSiteMapp.h"
@@ -129,15 +130,7 @@ frmBetalning *frmBetalning::Instance() { return gInstance; }
 
 frmBetalning *frmBetalning::Show(QWidget *opener)
 {
-    if (!gInstance) {
-        gInstance = new frmBetalning(opener);
-        gInstance->setAttribute(Qt::WA_DeleteOnClose);
-        gInstance->Form_Load();
-    }
-    gInstance->show();
-    gInstance->raise();
-    gInstance->activateWindow();
-    return gInstance;
+    return ShowOnce(gInstance, opener);
 }
 
 frmBetalning::frmBetalning(QWidget *parent) : QDialog(parent)

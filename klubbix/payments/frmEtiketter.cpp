@@ -78,23 +78,15 @@ frmEtiketter::frmEtiketter(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Etiketter"));
     setFixedSize(Px(6045), Px(6720));
 
-    auto *banner = new QWidget(this);
-    banner->setObjectName(QStringLiteral("Picture1"));
-    banner->setAutoFillBackground(true);
-    QPalette white = banner->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    banner->setPalette(white);
-    Label12 = NewCaption(banner, "Label12", "Skriv ut etiketter..");
-    QFont bold = Label12->font();
-    bold.setBold(true);
-    Label12->setFont(bold);
-    Label11 = NewCaption(banner, "Label11",
-                         "De etiketter som skrivs ut här kan anändas på objekten för att underlätta vid "
-                         "budshantering etc.");
-    Label11->setWordWrap(true);
-    auto *bannerLayout = new QVBoxLayout(banner);
-    bannerLayout->addWidget(Label12);
-    bannerLayout->addWidget(Label11);
+    const WindowBanner top = NewBanner(this, "Label12", "Skriv ut etiketter..", "Label11",
+                                       "De etiketter som skrivs ut här kan anändas på objekten för att underlätta "
+                                       "vid budshantering etc.");
+    QWidget *banner = top.band;
+    Label12 = top.title;
+    Label11 = top.text;
+    // The sample label is white and bold like the banner.
+    const QPalette white = banner->palette();
+    const QFont bold = Label12->font();
 
     auto helpIcon = [this](QWidget *parent, const char *name) {
         auto *icon = new ClickLabel(parent);

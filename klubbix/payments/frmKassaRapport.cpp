@@ -6,6 +6,7 @@
 #include "platform/core/Numbers.h"
 #include "shared/core/ObjectNumbers.h"
 #include "shared/ui/Twips.h"
+#include "shared/ui/ShowOnce.h"
 #include "shared/ui/WaitCursor.h"
 #include "shared/ui/WindowLabels.h"
 #include "shared/core/modLang.h"
@@ -52,15 +53,7 @@ frmKassaRapport *frmKassaRapport::Instance() { return gInstance; }
 
 frmKassaRapport *frmKassaRapport::Show(QWidget *opener)
 {
-    if (!gInstance) {
-        gInstance = new frmKassaRapport(opener);
-        gInstance->setAttribute(Qt::WA_DeleteOnClose);
-        gInstance->Form_Load();
-    }
-    gInstance->show();
-    gInstance->raise();
-    gInstance->activateWindow();
-    return gInstance;
+    return ShowOnce(gInstance, opener);
 }
 
 frmKassaRapport::frmKassaRapport(QWidget *parent) : QDialog(parent)

@@ -58,23 +58,12 @@ frmUtskrift::frmUtskrift(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Utskrift av auktionslistor"));
     setFixedSize(Px(7605), Px(3165));
 
-    auto *banner = new QWidget(this);
-    banner->setObjectName(QStringLiteral("Picture1"));
-    banner->setAutoFillBackground(true);
-    QPalette white = banner->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    banner->setPalette(white);
-    Label11 = NewCaption(banner, "Label11", "Utskrivt av enkla auktionslistor");
-    QFont bold = Label11->font();
-    bold.setBold(true);
-    Label11->setFont(bold);
-    Label20 = NewCaption(banner, "Label20",
-                         "Här kan du skriva ut enkla auktionslistor. För mera avancerade utskrifter se "
-                         "Redovisningsmodulen.");
-    Label20->setWordWrap(true);
-    auto *bannerLayout = new QVBoxLayout(banner);
-    bannerLayout->addWidget(Label11);
-    bannerLayout->addWidget(Label20);
+    const WindowBanner top = NewBanner(this, "Label11", "Utskrivt av enkla auktionslistor", "Label20",
+                                       "Här kan du skriva ut enkla auktionslistor. För mera avancerade utskrifter "
+                                       "se Redovisningsmodulen.");
+    QWidget *banner = top.band;
+    Label11 = top.title;
+    Label20 = top.text;
 
     auto helpIcon = [this](const char *name) {
         auto *icon = new ClickLabel(this);

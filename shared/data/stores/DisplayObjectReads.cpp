@@ -3,6 +3,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <initializer_list>
+
 namespace {
 
 bool Run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
@@ -15,6 +17,44 @@ bool Run(QSqlQuery &query, const QString &sql, const QVariantList &values, QStri
     if (!ok && error)
         *error = query.lastError().text();
     return ok;
+}
+
+// The columns after objektnr, in the order a statement selects them.
+using Column = QVariant DisplayObjectRow::*;
+
+// One row whose first column is objektnr.
+DisplayObjectRow RowFrom(const QSqlQuery &query, std::initializer_list<Column> columns)
+{
+    DisplayObjectRow row;
+    row.number = query.value(0).toDouble();
+    int index = 1;
+    for (const Column column : columns)
+        row.*column = query.value(index++);
+    return row;
+}
+
+bool ReadRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+              std::initializer_list<Column> columns, QList<DisplayObjectRow> &rows, QString *error)
+{
+    rows.clear();
+    QSqlQuery query(db);
+    if (!Run(query, sql, values, error))
+        return false;
+    while (query.next())
+        rows << RowFrom(query, columns);
+    return true;
+}
+
+bool ReadOneRow(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                std::initializer_list<Column> columns, std::optional<DisplayObjectRow> &row, QString *error)
+{
+    row.reset();
+    QSqlQuery query(db);
+    if (!Run(query, sql, values, error))
+        return false;
+    if (query.next())
+        row = RowFrom(query, columns);
+    return true;
 }
 
 } // namespace
@@ -31,25 +71,14 @@ bool CountAuctionObjects(const QSqlDatabase &db, const QString &auction, int &co
 bool ReadObjectsToSell(const QSqlDatabase &db, const QString &auction, int limit, QList<DisplayObjectRow> &rows,
                        QString *error)
 {
-    rows.clear();
-    QSqlQuery query(db);
-    if (!Run(query,
-             QStringLiteral("SELECT objektnr, beskrivning, utropspris, droitdesuit, bevakningspris, start_price "
-                            "FROM objekt WHERE auktionsnamn = ? AND pris = '0' AND typ = 'V' AND återköp = '0' "
-                            "ORDER BY objektnr ASC LIMIT ?"),
-             {auction, limit}, error))
-        return false;
-    while (query.next()) {
-        DisplayObjectRow row;
-        row.number = query.value(0).toDouble();
-        row.description = query.value(1);
-        row.estimate = query.value(2);
-        row.droitDeSuite = query.value(3);
-        row.reserve = query.value(4);
-        row.startPrice = query.value(5);
-        rows << row;
-    }
-    return true;
+    return ReadRows(db,
+                    QStringLiteral("SELECT objektnr, beskrivning, utropspris, droitdesuit, bevakningspris, start_price "
+                                   "FROM objekt WHERE auktionsnamn = ? AND pris = '0' AND typ = 'V' AND återköp = '0' "
+                                   "ORDER BY objektnr ASC LIMIT ?"),
+                    {auction, limit},
+                    {&DisplayObjectRow::description, &DisplayObjectRow::estimate, &DisplayObjectRow::droitDeSuite,
+                     &DisplayObjectRow::reserve, &DisplayObjectRow::startPrice},
+                    rows, error);
 }
 
 bool ReadPreviousObjectNumber(const QSqlDatabase &db, const QString &auction, double number,
@@ -70,47 +99,25 @@ bool ReadPreviousObjectNumber(const QSqlDatabase &db, const QString &auction, do
 bool ReadOrdinaryObject(const QSqlDatabase &db, const QString &auction, double number,
                         std::optional<DisplayObjectRow> &row, QString *error)
 {
-    row.reset();
-    QSqlQuery query(db);
-    if (!Run(query,
-             QStringLiteral("SELECT objektnr, beskrivning, pris, bevakningspris, utropspris, droitdesuit, "
-                            "start_price FROM objekt WHERE typ = 'V' AND auktionsnamn = ? AND objektnr = ?"),
-             {auction, number}, error))
-        return false;
-    if (query.next()) {
-        DisplayObjectRow found;
-        found.number = query.value(0).toDouble();
-        found.description = query.value(1);
-        found.price = query.value(2);
-        found.reserve = query.value(3);
-        found.estimate = query.value(4);
-        found.droitDeSuite = query.value(5);
-        found.startPrice = query.value(6);
-        row = found;
-    }
-    return true;
+    return ReadOneRow(db,
+                      QStringLiteral("SELECT objektnr, beskrivning, pris, bevakningspris, utropspris, droitdesuit, "
+                                     "start_price FROM objekt WHERE typ = 'V' AND auktionsnamn = ? AND objektnr = ?"),
+                      {auction, number},
+                      {&DisplayObjectRow::description, &DisplayObjectRow::price, &DisplayObjectRow::reserve,
+                       &DisplayObjectRow::estimate, &DisplayObjectRow::droitDeSuite, &DisplayObjectRow::startPrice},
+                      row, error);
 }
 
 bool ReadResultsPage(const QSqlDatabase &db, const QString &auction, int offset, int limit,
                      QList<DisplayObjectRow> &rows, QString *error)
 {
-    rows.clear();
-    QSqlQuery query(db);
-    if (!Run(query,
-             QStringLiteral("SELECT objektnr, kundnr_köp, beskrivning, pris, återköp FROM objekt "
-                            "WHERE auktionsnamn = ? ORDER BY objektnr ASC LIMIT ? OFFSET ?"),
-             {auction, limit, offset}, error))
-        return false;
-    while (query.next()) {
-        DisplayObjectRow row;
-        row.number = query.value(0).toDouble();
-        row.buyer = query.value(1);
-        row.description = query.value(2);
-        row.price = query.value(3);
-        row.boughtBack = query.value(4);
-        rows << row;
-    }
-    return true;
+    return ReadRows(db,
+                    QStringLiteral("SELECT objektnr, kundnr_köp, beskrivning, pris, återköp FROM objekt "
+                                   "WHERE auktionsnamn = ? ORDER BY objektnr ASC LIMIT ? OFFSET ?"),
+                    {auction, limit, offset},
+                    {&DisplayObjectRow::buyer, &DisplayObjectRow::description, &DisplayObjectRow::price,
+                     &DisplayObjectRow::boughtBack},
+                    rows, error);
 }
 
 bool ReadAuctionObjectNumbers(const QSqlDatabase &db, const QString &auction, QList<double> &numbers,
@@ -129,23 +136,13 @@ bool ReadAuctionObjectNumbers(const QSqlDatabase &db, const QString &auction, QL
 bool ReadAnyObject(const QSqlDatabase &db, const QString &auction, double number,
                    std::optional<DisplayObjectRow> &row, QString *error)
 {
-    row.reset();
-    QSqlQuery query(db);
-    if (!Run(query,
-             QStringLiteral("SELECT objektnr, beskrivning, start_price, utropspris, droitdesuit FROM objekt "
-                            "WHERE auktionsnamn = ? AND objektnr = ?"),
-             {auction, number}, error))
-        return false;
-    if (query.next()) {
-        DisplayObjectRow found;
-        found.number = query.value(0).toDouble();
-        found.description = query.value(1);
-        found.startPrice = query.value(2);
-        found.estimate = query.value(3);
-        found.droitDeSuite = query.value(4);
-        row = found;
-    }
-    return true;
+    return ReadOneRow(db,
+                      QStringLiteral("SELECT objektnr, beskrivning, start_price, utropspris, droitdesuit FROM objekt "
+                                     "WHERE auktionsnamn = ? AND objektnr = ?"),
+                      {auction, number},
+                      {&DisplayObjectRow::description, &DisplayObjectRow::startPrice, &DisplayObjectRow::estimate,
+                       &DisplayObjectRow::droitDeSuite},
+                      row, error);
 }
 
 bool ReadTopAdvanceBids(const QSqlDatabase &db, const QString &auction, double number, int limit,

@@ -9,6 +9,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/DictionaryStore.h"
 #include "shared/ui/FocusTextBox.h"
+#include "tests/klubbix/settings/DictionaryRows.h"
 #include "tests/support/Messages.h"
 #include "tests/support/Rows.h"
 #include "tests/support/TestEnvironment.h"
@@ -29,22 +30,6 @@ using namespace klubbix;
 namespace {
 
 const QString kAuction = QStringLiteral("Vårauktion");
-
-// Every row of `språk` as "LANG_1|LANG_2|LANG_3|LANG_4|LANG_5", by rowid.
-QStringList storedRows()
-{
-    QStringList rows;
-    QSqlQuery query(gblConnection());
-    if (!query.exec("SELECT LANG_1, LANG_2, LANG_3, LANG_4, LANG_5 FROM språk ORDER BY rowid"))
-        return {"query failed"};
-    while (query.next()) {
-        QStringList row;
-        for (int i = 0; i < 5; ++i)
-            row << (query.value(i).isNull() ? QStringLiteral("<null>") : query.value(i).toString());
-        rows << row.join(u'|');
-    }
-    return rows;
-}
 
 void insertWord(const QStringList &texts)
 {
@@ -155,7 +140,7 @@ private Q_SLOTS:
         w.tboxLANG_2->setText("seat");
         w.tboxLANG_5->setText("");
         w.Command1_Click();
-        QCOMPARE(storedRows(), QStringList({"stol|seat|Stuhl|chaise|"}));
+        QCOMPARE(StoredDictionaryRows(), QStringList({"stol|seat|Stuhl|chaise|"}));
         QCOMPARE(boxTexts(w), QStringList({"", "", "", "", ""}));
 
         // A changed Swedish word is a new row; the old one stays.
@@ -163,7 +148,7 @@ private Q_SLOTS:
         w.List1_Click();
         w.tboxLANG_1->setText("pall");
         w.Command1_Click();
-        QCOMPARE(storedRows(), QStringList({"stol|seat|Stuhl|chaise|", "pall|seat|Stuhl|chaise|"}));
+        QCOMPARE(StoredDictionaryRows(), QStringList({"stol|seat|Stuhl|chaise|", "pall|seat|Stuhl|chaise|"}));
         QCOMPARE(listed(w), QStringList({"pall", "stol"}));
 
         // Cleaned before it is written, also when the box was never left;
@@ -172,8 +157,8 @@ private Q_SLOTS:
         w.tboxLANG_2->setText("It's blue");
         w.tboxLANG_3->setText("x'); DELETE FROM språk; --");
         w.Command1_Click();
-        QCOMPARE(storedRows().size(), 3);
-        QCOMPARE(storedRows().last(), QStringLiteral("Blå|Its blue|x); DELETE FROM språk; --||"));
+        QCOMPARE(StoredDictionaryRows().size(), 3);
+        QCOMPARE(StoredDictionaryRows().last(), QStringLiteral("Blå|Its blue|x); DELETE FROM språk; --||"));
         QVERIFY(messages.shown.isEmpty());
     }
 
@@ -182,12 +167,12 @@ private Q_SLOTS:
         frmSprakAdmin &w = open();
         w.tboxLANG_2->setText("chair");
         w.Command1_Click();
-        QVERIFY(storedRows().isEmpty());
+        QVERIFY(StoredDictionaryRows().isEmpty());
         QCOMPARE(w.tboxLANG_2->text(), QStringLiteral("chair"));
         // An apostrophe alone is nothing either.
         w.tboxLANG_1->setText("'");
         w.Command1_Click();
-        QVERIFY(storedRows().isEmpty());
+        QVERIFY(StoredDictionaryRows().isEmpty());
     }
 
     void longTextsAreCutToTheColumns()
@@ -197,7 +182,7 @@ private Q_SLOTS:
         QTest::keyClicks(w.tboxLANG_2, tooLong);
         w.tboxLANG_1->setText("stol");
         w.Command1_Click();
-        QCOMPARE(storedRows(), QStringList({"stol|" + QString(255, u'x') + "|||"}));
+        QCOMPARE(StoredDictionaryRows(), QStringList({"stol|" + QString(255, u'x') + "|||"}));
     }
 
     void leavingABoxCleansIt_data()
@@ -244,11 +229,11 @@ private Q_SLOTS:
         w.List1_Click();
         QCOMPARE(w.tboxLANG_1->text(), QStringLiteral("stol"));
         w.Command3->click();
-        QCOMPARE(storedRows(), QStringList({"bord|table|||", "|empty|||", "|empty too|||"}));
+        QCOMPARE(StoredDictionaryRows(), QStringList({"bord|table|||", "|empty|||", "|empty too|||"}));
 
         // Empty boxes remove the rows without a Swedish word, nothing else.
         w.Command3_Click();
-        QCOMPARE(storedRows(), QStringList({"bord|table|||"}));
+        QCOMPARE(StoredDictionaryRows(), QStringList({"bord|table|||"}));
 
         // By the Delete key in the list.
         w.activateWindow();
@@ -257,7 +242,7 @@ private Q_SLOTS:
         w.List1_Click();
         w.List1->setFocus();
         QTest::keyClick(w.List1, Qt::Key_Delete);
-        QVERIFY(storedRows().isEmpty());
+        QVERIFY(StoredDictionaryRows().isEmpty());
         QCOMPARE(w.labAntalOrd->text(), QStringLiteral("Antal ord i ordlista: 0"));
         QVERIFY(messages.shown.isEmpty());
     }
@@ -270,7 +255,7 @@ private Q_SLOTS:
         w.List1_Click();
         w.Command4->click();
         QCOMPARE(boxTexts(w), QStringList({"", "", "", "", ""}));
-        QCOMPARE(storedRows(), QStringList({"stol|chair|||"}));
+        QCOMPARE(StoredDictionaryRows(), QStringList({"stol|chair|||"}));
     }
 
     void theSearchAsksOnlyAboutUnknownWords()
@@ -288,7 +273,7 @@ private Q_SLOTS:
         expected.sort();
         QCOMPARE(asked, expected);
         QVERIFY(addWordAsked.isEmpty());
-        QCOMPARE(storedRows(), QStringList({"bord||||"}));
+        QCOMPARE(StoredDictionaryRows(), QStringList({"bord||||"}));
         QCOMPARE(w.labProgressbar->text(), QString());
         QVERIFY(!w.ProgressBar1->isEnabled());
         QCOMPARE(w.ProgressBar1->value(), 0);
@@ -323,7 +308,7 @@ private Q_SLOTS:
         messages.answers = {QMessageBox::Cancel};
         w.Command5_Click();
         QCOMPARE(messages.shown.size(), 1);
-        QVERIFY(storedRows().isEmpty());
+        QVERIFY(StoredDictionaryRows().isEmpty());
         QVERIFY(!w.ProgressBar1->isEnabled());
         QCOMPARE(w.ProgressBar1->value(), 0);
         QCOMPARE(w.labProgressbar->text(), QString());

@@ -11,6 +11,7 @@
 #include "platform/documents/ZipEntries.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/support/OfficeConvert.h"
+#include "tests/klubbix/settings/DictionaryRows.h"
 #include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -29,21 +30,6 @@ using namespace klubbix;
 namespace {
 
 const QString kImportFailed = QStringLiteral("Fel inträffade vid import av data.");
-
-QStringList storedRows()
-{
-    QStringList rows;
-    QSqlQuery query(gblConnection());
-    if (!query.exec("SELECT LANG_1, LANG_2, LANG_3, LANG_4, LANG_5 FROM språk ORDER BY rowid"))
-        return {"query failed"};
-    while (query.next()) {
-        QStringList row;
-        for (int i = 0; i < 5; ++i)
-            row << (query.value(i).isNull() ? QStringLiteral("<null>") : query.value(i).toString());
-        rows << row.join(u'|');
-    }
-    return rows;
-}
 
 // A workbook whose first sheet holds `rows` from A1 ("|" between cells; a
 // cell "#3.5" is written as the number 3.5, an empty one not at all).
@@ -148,7 +134,7 @@ private Q_SLOTS:
         }
         frmSprakAdmin &w = open();
         QCOMPARE(w.ImportWorkbook(writeSheet(file("ordlista.xlsx"), sheet)), imported);
-        QCOMPARE(storedRows(), stored);
+        QCOMPARE(StoredDictionaryRows(), stored);
         QCOMPARE(w.labImport->text(), QStringLiteral("..."));
         QVERIFY(messages.shown.isEmpty());
     }
@@ -159,14 +145,14 @@ private Q_SLOTS:
         frmSprakAdmin &w = open();
         const QString path = writeSheet(file("lang.xlsx"), {"vas|vase", "pall|stool", "bord|" + QString(256, u'x')});
         QCOMPARE(w.ImportWorkbook(path), -1);
-        QVERIFY(storedRows().isEmpty());
+        QVERIFY(StoredDictionaryRows().isEmpty());
         QCOMPARE(messages.texts(), QStringList({kImportFailed}));
         QCOMPARE(messages.shown[0].icon, QMessageBox::Critical);
         QCOMPARE(w.labImport->text(), QStringLiteral("..."));
         // The connection is usable again afterwards.
         messages.clear();
         QCOMPARE(w.ImportWorkbook(writeSheet(file("ok.xlsx"), {"vas|vase"})), 1);
-        QCOMPARE(storedRows(), QStringList({"vas|vase|||"}));
+        QCOMPARE(StoredDictionaryRows(), QStringList({"vas|vase|||"}));
     }
 
     void unreadableWorkbooksImportNothing_data()
@@ -190,7 +176,7 @@ private Q_SLOTS:
         ExecOrFail("INSERT INTO språk (LANG_1, LANG_2, LANG_3, LANG_4, LANG_5) VALUES ('stol', '', '', '', '')");
         frmSprakAdmin &w = open();
         QCOMPARE(w.ImportWorkbook(file(name)), -1);
-        QCOMPARE(storedRows(), QStringList({"stol||||"}));
+        QCOMPARE(StoredDictionaryRows(), QStringList({"stol||||"}));
         QCOMPARE(messages.texts(), QStringList({kImportFailed}));
     }
 
@@ -203,7 +189,7 @@ private Q_SLOTS:
             QSKIP("LibreOffice made no .xls here");
         frmSprakAdmin &w = open();
         QCOMPARE(w.ImportWorkbook(xls), 2);
-        QCOMPARE(storedRows(), QStringList({"vas|vase|Vase||", "pall|stool|||"}));
+        QCOMPARE(StoredDictionaryRows(), QStringList({"vas|vase|Vase||", "pall|stool|||"}));
         QVERIFY(messages.texts().isEmpty());
     }
 
@@ -215,12 +201,12 @@ private Q_SLOTS:
         frmSprakAdmin::ImportFileChooser = [&](QWidget *) { return answer; };
         frmSprakAdmin &w = open();
         w.Command6->click();
-        QVERIFY(storedRows().isEmpty());
+        QVERIFY(StoredDictionaryRows().isEmpty());
         QVERIFY(messages.shown.isEmpty());
         answer = path;
         w.Command6->click();
         frmSprakAdmin::ImportFileChooser = chooser;
-        QCOMPARE(storedRows().size(), 2);
+        QCOMPARE(StoredDictionaryRows().size(), 2);
         QCOMPARE(w.List1->count(), 2);
         QVERIFY(messages.shown.isEmpty());
     }
@@ -267,10 +253,10 @@ private Q_SLOTS:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(output.calls.last().xlsx);
         out.close();
-        const QStringList before = storedRows();
+        const QStringList before = StoredDictionaryRows();
         ExecOrFail("DELETE FROM språk");
         QCOMPARE(w.ImportWorkbook(path), 3);
-        QCOMPARE(storedRows(), QStringList({"bord|table|Tisch|table|pöytä", "stol|chair|||",
+        QCOMPARE(StoredDictionaryRows(), QStringList({"bord|table|Tisch|table|pöytä", "stol|chair|||",
                                             "Äpple|apple|Apfel|pomme|omena"}));
         QCOMPARE(before.size(), 3);
         QVERIFY(messages.shown.isEmpty());
