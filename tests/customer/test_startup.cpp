@@ -4,6 +4,8 @@
 
 #include "customer/CommandLine.h"
 #include "tests/customer/CustomerWindowFixture.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/TestProgramFolder.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,59 +18,9 @@ using customer::frmRedigeraKund;
 
 namespace {
 
-// The real Customer in a program folder of the test's own, with the trace
-// that names every window shown and every message box (answered with OK).
-class RunningCustomer
-{
-public:
-    RunningCustomer(const QString &home, const QString &programFolder, const QStringList &arguments)
-    {
-        QDir().mkpath(programFolder);
-        const QString build = QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR);
-        for (const char *name : {"Customer", "libklubbixunicode.so"})
-            QFile::link(build + u'/' + QLatin1String(name), programFolder + u'/' + QLatin1String(name));
-        QFile::copy(build + QStringLiteral("/lang.sav"), programFolder + QStringLiteral("/lang.sav"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("ODBCINI"), home + QStringLiteral("/.odbc.ini"));
-        environment.insert(QStringLiteral("KLUBBIX_PROGRAM_DIR"), programFolder);
-        environment.insert(QStringLiteral("KLUBBIX_TEST_TRACE"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(environment);
-        process.start(programFolder + QStringLiteral("/Customer"), arguments);
-    }
-    ~RunningCustomer()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-    // Waits for the trace line (true), or the end of the program or the time
-    // (false).
-    bool waitForTrace(const QString &line, int timeoutMs = 20000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < timeoutMs) {
-            if (trace().split(u'\n').contains(line))
-                return true;
-            if (process.state() == QProcess::NotRunning)
-                return trace().split(u'\n').contains(line);
-            process.waitForReadyRead(100);
-        }
-        return false;
-    }
-    QString trace()
-    {
-        output_ += QString::fromUtf8(process.readAllStandardError());
-        return output_;
-    }
-    QProcess process;
-
-private:
-    QString output_;
-};
+// The real Customer in a program folder of the test's own (no database in
+// it: Customer reaches the test's database through its data source).
+TestProgramFolder CustomerFolder(const QString &root) { return TestProgramFolder(root, false, {"Customer"}); }
 
 } // namespace
 
@@ -324,7 +276,8 @@ private Q_SLOTS:
         AddCustomer(17);
         AddAuction(QStringLiteral("Vår auktion"));
         CloseDatabaseConnection();
-        RunningCustomer program(f.env->home(), f.env->root() + QStringLiteral("/prog"), {"17", "Vår auktion"});
+        const TestProgramFolder folder = CustomerFolder(f.env->root());
+        RunningProgram program(f.env->home(), folder, QStringLiteral("Customer"), {"17", "Vår auktion"});
         QVERIFY2(program.waitForTrace(QStringLiteral("WINDOW frmRedigeraKund")), qPrintable(program.trace()));
         QVERIFY2(!program.trace().contains(QStringLiteral("MSGBOX")), qPrintable(program.trace()));
         // The manifest step of every program.
@@ -341,7 +294,8 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, arguments);
         CloseDatabaseConnection();
-        RunningCustomer program(f.env->home(), f.env->root() + QStringLiteral("/prog"), arguments);
+        const TestProgramFolder folder = CustomerFolder(f.env->root());
+        RunningProgram program(f.env->home(), folder, QStringLiteral("Customer"), arguments);
         QVERIFY(program.process.waitForFinished(20000));
         QCOMPARE(program.process.exitCode(), 0);
         QVERIFY2(!program.trace().contains(QStringLiteral("WINDOW")), qPrintable(program.trace()));
@@ -354,7 +308,8 @@ private Q_SLOTS:
         // A home without data sources and a program folder without a database.
         const QString home = f.env->root() + QStringLiteral("/elsewhere");
         QDir().mkpath(home);
-        RunningCustomer program(home, f.env->root() + QStringLiteral("/empty"), {"17"});
+        const TestProgramFolder folder = CustomerFolder(f.env->root() + QStringLiteral("/empty"));
+        RunningProgram program(home, folder, QStringLiteral("Customer"), {"17"});
         QVERIFY(program.process.waitForFinished(20000));
         QVERIFY2(program.trace().contains(
                      QStringLiteral("MSGBOX 3: Det gick inte ansluta till databasen efter ODBC-kopplig skapats. "

@@ -12,16 +12,25 @@
 class RunningProgram
 {
 public:
-    RunningProgram(const TestEnvironment &env, const TestProgramFolder &folder, const QString &program)
+    RunningProgram(const TestEnvironment &env, const TestProgramFolder &folder, const QString &program,
+                   const QStringList &arguments = {})
+        : RunningProgram(env.home(), folder, program, arguments)
+    {
+    }
+    // The same with a home of the caller's choice (one without data sources,
+    // say).
+    RunningProgram(const QString &home, const TestProgramFolder &folder, const QString &program,
+                   const QStringList &arguments = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), env.home());
-        environment.insert(QStringLiteral("ODBCINI"), env.home() + QStringLiteral("/.odbc.ini"));
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("ODBCINI"), home + QStringLiteral("/.odbc.ini"));
         environment.insert(QStringLiteral("KLUBBIX_PROGRAM_DIR"), folder.path());
         environment.insert(QStringLiteral("KLUBBIX_TEST_TRACE"), QStringLiteral("1"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(environment);
         process.setProgram(folder.file(program));
+        process.setArguments(arguments);
         process.start();
     }
     ~RunningProgram()
