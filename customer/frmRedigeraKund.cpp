@@ -264,6 +264,7 @@ void frmRedigeraKund::buildWindow()
     connect(Command13, &QPushButton::clicked, this, &frmRedigeraKund::Command13_Click);
     connect(cmdSpara, &QPushButton::clicked, this, &frmRedigeraKund::cmdSpara_Click);
     connect(cmdStäng, &QPushButton::clicked, this, &frmRedigeraKund::cmdStäng_Click);
+    buildOfficePanel();
 }
 
 QWidget *frmRedigeraKund::buildNumberRow()
@@ -310,13 +311,14 @@ QWidget *frmRedigeraKund::buildNumberRow()
     grid->addWidget(band, 0, 1);
     connect(cboAuktion, &QComboBox::activated, this, [this] { cboAuktion_Click(); });
 
-    Label38 = caption(row, "Label38", "Office >>");
+    auto *office = named(new ClickLabel(QStringLiteral("Office >>"), row), "Label38");
+    Label38 = office;
     QFont font = Label38->font();
     font.setBold(true);
     font.setUnderline(true);
     Label38->setFont(font);
-    // The Office panel comes later.
-    Label38->setEnabled(false);
+    Label38->setCursor(Qt::PointingHandCursor);
+    connect(office, &ClickLabel::clicked, this, &frmRedigeraKund::Label38_Click);
     grid->addWidget(Label38, 1, 1, Qt::AlignRight);
 
     for (QToolButton *button : {Picture15, Picture12, Picture13, Picture16})

@@ -4,7 +4,7 @@
 // country-code list and the minimum-commission note, lists his activity and
 // prints his card, label and number sheet, and sends him an e-mail or a fax
 // through the outside e-mail program, with a small editor and preview of the
-// message and his invoice attached. The Office panel is not built yet.
+// message and his invoice attached, and Office letters made for him.
 
 #include <QMainWindow>
 #include <QString>
@@ -23,6 +23,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
+class QRadioButton;
+class QFrame;
 class QTabWidget;
 class QTextBrowser;
 class QToolButton;
@@ -123,6 +125,16 @@ public:
     void Command5_Click();  // save and attach the invoice
     void Picture20_Click(); // show the invoice
 
+    // --- Office letters --------------------------------------------------------
+    void Label38_Click();                 // the Office panel on or off
+    void LabCloseOffice_Click();          // hide the panel
+    void LabStartaOfficeFunction_Click(); // make the chosen letter
+    // The address block of the letters, from the boxes as they stand.
+    QStringList OfficeAddressBlock() const;
+    // Opens a finished letter with the desktop's program for its type; tests
+    // replace it. False when nothing could be started.
+    static std::function<bool(const QString &file)> OpenWithDesktop;
+
     // The auction whose costs the window shows and saves; empty = none.
     QString auctionName() const { return m_auctionName; }
 
@@ -152,6 +164,10 @@ public:
     QToolButton *Picture8 = nullptr;
     QComboBox *cboAuktion = nullptr;
     QLabel *Label38 = nullptr;
+    QFrame *PicOfficeFunctions = nullptr;
+    QRadioButton *Option[10] = {};
+    QLabel *LabStartaOfficeFunction = nullptr;
+    QLabel *LabCloseOffice = nullptr;
 
     QLineEdit *tboxAttension = nullptr;
     QLineEdit *tboxFöretag = nullptr;
@@ -261,6 +277,8 @@ private:
     QString invoicePath() const;
     bool writeInvoice(const OutputRequest &request);
     void buildMenu();
+    void buildOfficePanel();
+    void fillOfficePanel();
 
     void fillCustomer(const CustomerRecord &row);
     void setCostControlsEnabled(bool enabled);

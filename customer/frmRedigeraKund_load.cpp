@@ -100,7 +100,7 @@ frmRedigeraKund::LoadResult frmRedigeraKund::Form_Load(const QStringList &argume
     ReDimFlexGrid1();
     fillAuctionCombo();
     fillMessage();
-    // The Office panel is filled here once it is built.
+    fillOfficePanel();
     if (gblSettings.UseMinimumCommission != 0)
         setColor(Label5, Qt::red);
     return LoadResult::Show;
