@@ -5,6 +5,7 @@
 #include "platform/data/PresenceLock.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/data/modAccessHandler.h"
+#include "tests/support/FileProbes.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -44,23 +45,6 @@ bool writeDataSourceByHand(const TestEnvironment &env, const QString &database)
     // only an installer write empties; one to a scratch file does that.
     const QByteArray scratch = QFile::encodeName(env.root() + "/scratch.ini");
     return SQLWritePrivateProfileString("scratch", "written", "1", scratch.constData());
-}
-
-// Runs one statement on a database file with the sqlite3 program, as another
-// program on the same file would; its output, trimmed.
-QString sqliteProgram(const QString &file, const QString &sql)
-{
-    QProcess p;
-    p.start("sqlite3", {file, sql});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return "failed: " + QString::fromUtf8(p.readAllStandardError());
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-unsigned mode(const QString &file)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 ino_t inode(const QString &file)
@@ -153,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(inode(env->databaseFile()) != oldInode); // replaced, not rewritten
         const qint64 after = QFileInfo(env->databaseFile()).size();
         QVERIFY2(after < before / 10, qPrintable(QString("%1 -> %2 bytes").arg(before).arg(after)));
-        QCOMPARE(mode(env->databaseFile()), 0660u); // others who could open it still can
+        QCOMPARE(FileMode(env->databaseFile()), 0660u); // others who could open it still can
         // The connection is open again on the compacted file, data intact.
         QVERIFY(IsDatabaseOpen());
         QCOMPARE(GetDatabaseFolder(), env->databaseFolder());
@@ -161,8 +145,8 @@ private Q_SLOTS:
                  QStringList({"Kund 1", QString::fromUtf8("Åke Öberg"), "Kund 3000"}));
         QCOMPARE(column("SELECT length(ovrigt) FROM kund WHERE kundnr = 3000"), QStringList{"400"});
         ExecOrFail("INSERT INTO kategori (typ) VALUES ('efter')");
-        QCOMPARE(sqliteProgram(env->databaseFile(), "PRAGMA integrity_check"), QString("ok"));
-        QCOMPARE(sqliteProgram(env->databaseFile(), "SELECT count(*) FROM kund"), QString("3"));
+        QCOMPARE(SqliteProgram(env->databaseFile(), "PRAGMA integrity_check"), QString("ok"));
+        QCOMPARE(SqliteProgram(env->databaseFile(), "SELECT count(*) FROM kund"), QString("3"));
     }
 
     // Another program (here: one holding the presence lock, as every
@@ -221,7 +205,7 @@ private Q_SLOTS:
         CloseDatabaseConnection();
         const QString folder = env->databaseFolder();
         QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), folder + "/Compact.mdb"));
-        QCOMPARE(sqliteProgram(folder + "/Compact.mdb", "INSERT INTO kategori (typ) VALUES ('compacted')"), QString());
+        QCOMPARE(SqliteProgram(folder + "/Compact.mdb", "INSERT INTO kategori (typ) VALUES ('compacted')"), QString());
 
         QProcess other;
         other.setWorkingDirectory(folder);
@@ -265,7 +249,7 @@ private Q_SLOTS:
         QVERIFY(!CompactDatabase());
 
         QCOMPARE(inode(env->databaseFile()), oldInode);
-        QCOMPARE(sqliteProgram(env->databaseFile(), QString::fromUtf8("SELECT förnamn FROM kund")),
+        QCOMPARE(SqliteProgram(env->databaseFile(), QString::fromUtf8("SELECT förnamn FROM kund")),
                  QString::fromUtf8("Åke"));
         if (dataSourceGone) {
             QVERIFY(!IsDatabaseOpen());
@@ -351,8 +335,8 @@ private Q_SLOTS:
             QVERIFY(qAbs(stamp.secsTo(QDateTime::currentDateTime())) < 60);
             // A real, consistent copy of the database.
             const QString copy = folder + '/' + newOnes[0];
-            QCOMPARE(sqliteProgram(copy, "PRAGMA integrity_check"), QString("ok"));
-            QCOMPARE(sqliteProgram(copy, QString::fromUtf8("SELECT förnamn FROM kund")), QString::fromUtf8("Åke"));
+            QCOMPARE(SqliteProgram(copy, "PRAGMA integrity_check"), QString("ok"));
+            QCOMPARE(SqliteProgram(copy, QString::fromUtf8("SELECT förnamn FROM kund")), QString::fromUtf8("Åke"));
         }
         QVERIFY(IsDatabaseOpen());
     }
@@ -384,7 +368,7 @@ private Q_SLOTS:
         QVERIFY2(ms < 2500, qPrintable(QString("the backup waited %1 ms").arg(ms)));
         const QStringList copies = QDir(folder).entryList(QDir::Files);
         QCOMPARE(copies.size(), 1);
-        QCOMPARE(sqliteProgram(folder + '/' + copies[0], "SELECT group_concat(typ) FROM kategori"), QString("klar"));
+        QCOMPARE(SqliteProgram(folder + '/' + copies[0], "SELECT group_concat(typ) FROM kategori"), QString("klar"));
     }
 
     void backupRefused_data()
@@ -451,10 +435,10 @@ private Q_SLOTS:
 
         QVERIFY2(made, qPrintable(failure.text));
         QVERIFY2(ms < 2500, qPrintable(QString("the copy waited %1 ms").arg(ms)));
-        QCOMPARE(mode(target), 0660u);
-        QCOMPARE(sqliteProgram(target, "SELECT group_concat(typ) FROM kategori"), QString("klar"));
-        QCOMPARE(sqliteProgram(target, "PRAGMA journal_mode"), QString("delete"));
-        QCOMPARE(sqliteProgram(target, "PRAGMA integrity_check"), QString("ok"));
+        QCOMPARE(FileMode(target), 0660u);
+        QCOMPARE(SqliteProgram(target, "SELECT group_concat(typ) FROM kategori"), QString("klar"));
+        QCOMPARE(SqliteProgram(target, "PRAGMA journal_mode"), QString("delete"));
+        QCOMPARE(SqliteProgram(target, "PRAGMA integrity_check"), QString("ok"));
         for (const QString &name : QDir(env->databaseFolder()).entryList(QDir::Files))
             QVERIFY2(name == "KlubbaV2.mdb52341,53" || name.startsWith("KlubbaV2.mdb-") || name == "KlubbaV2.ldb" ||
                          name == "KlubbaV2.mdb",
@@ -531,7 +515,7 @@ private Q_SLOTS:
             copy = env->databaseFile();
         }
         ::umask(umaskBefore);
-        QCOMPARE(mode(copy), permissions);
+        QCOMPARE(FileMode(copy), permissions);
         QVERIFY(shown.isEmpty());
     }
 
@@ -573,7 +557,7 @@ private Q_SLOTS:
         QCOMPARE(after.size(), 20);
         QVERIFY(!after.contains(finished.first()));
         QVERIFY(after.last().startsWith("KlubbaV2#20") && after.last() > finished.last());
-        QCOMPARE(sqliteProgram(folder + '/' + after.last(), "PRAGMA quick_check"), QString("ok"));
+        QCOMPARE(SqliteProgram(folder + '/' + after.last(), "PRAGMA quick_check"), QString("ok"));
     }
 
     // The process that writes a backup is killed while it copies: no file
@@ -582,7 +566,7 @@ private Q_SLOTS:
     {
         CloseDatabaseConnection();
         // Big enough that the copy takes a while.
-        QCOMPARE(sqliteProgram(env->databaseFile(),
+        QCOMPARE(SqliteProgram(env->databaseFile(),
                                QString::fromUtf8("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
                                                  "WHERE x < 60000) INSERT INTO kund (kundnr, ovrigt) "
                                                  "SELECT x, hex(randomblob(500)) FROM n")),
@@ -625,7 +609,7 @@ private Q_SLOTS:
         const QStringList names = QDir(folder).entryList(QDir::Files);
         QCOMPARE(names.size(), 1);
         QVERIFY2(finishedName.match(names[0]).hasMatch(), qPrintable(names[0]));
-        QCOMPARE(sqliteProgram(folder + '/' + names[0], "SELECT count(*) FROM kund"), QString("60000"));
+        QCOMPARE(SqliteProgram(folder + '/' + names[0], "SELECT count(*) FROM kund"), QString("60000"));
     }
 
     // The size is that of the file named exactly "KlubbaV2.mdb" in the

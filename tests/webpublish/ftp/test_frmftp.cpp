@@ -10,6 +10,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/ui/Manifest.h"
 #include "shared/ui/ProgramEnd.h"
+#include "tests/support/FileProbes.h"
 #include "tests/support/ScriptedFtpServer.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -40,21 +41,6 @@ using namespace klubbixftp;
 namespace {
 
 const QString kHost = QStringLiteral("127.0.0.1");
-
-QString SqliteProgram(const QString &file, const QString &sql)
-{
-    QProcess p;
-    p.start("sqlite3", {file, sql});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return "failed: " + QString::fromUtf8(p.readAllStandardError());
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-unsigned Mode(const QString &path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
 
 QByteArray ReadAll(const QString &path)
 {
@@ -273,24 +259,24 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(ReadFtpSettings(read, &error), qPrintable(error));
         QCOMPARE(QFileInfo(path).size(), 0);
-        QCOMPARE(Mode(path), 0600u);
-        QCOMPARE(Mode(folder), 0700u);
+        QCOMPARE(FileMode(path), 0600u);
+        QCOMPARE(FileMode(folder), 0700u);
         QCOMPARE(read.FtpHost, "");
         QCOMPARE(read.UpdateDatabase, "");
 
         // Every write leaves 0600, even over a file that someone opened up.
         const FtpSettings written = Settings("ftp.host.se", "klubb", "hemligt", "www", "0");
         QVERIFY(WriteFtpSettings(written, &error));
-        QCOMPARE(Mode(path), 0600u);
+        QCOMPARE(FileMode(path), 0600u);
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
         QVERIFY(WriteFtpSettings(written, &error));
-        QCOMPARE(Mode(path), 0600u);
+        QCOMPARE(FileMode(path), 0600u);
         // Reading narrows what it finds.
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0664) == 0);
         QVERIFY(ReadFtpSettings(read, &error));
-        QCOMPARE(Mode(path), 0600u);
-        QCOMPARE(Mode(folder), 0700u);
+        QCOMPARE(FileMode(path), 0600u);
+        QCOMPARE(FileMode(folder), 0700u);
         QCOMPARE(read.FtpHost, "ftp.host.se");
         QCOMPARE(read.FtpPassword, "hemligt");
         QCOMPARE(read.FtpStartDirectory, "www");
