@@ -1,5 +1,7 @@
 #include "shared/data/stores/AuctionReads.h"
 
+#include "shared/data/modAccessHandler.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -22,10 +24,7 @@ bool ReadAuctionDate(const QSqlDatabase &db, const QString &name, std::optional<
 {
     date.reset();
     QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT datum FROM auktion WHERE namn = ?"));
-    query.addBindValue(name);
-    if (!query.exec()) {
+    if (!ExecBound(query, QStringLiteral("SELECT datum FROM auktion WHERE namn = ?"), {name})) {
         if (error)
             *error = query.lastError().text();
         return false;

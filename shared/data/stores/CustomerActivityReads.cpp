@@ -1,6 +1,7 @@
 #include "shared/data/stores/CustomerActivityReads.h"
 
 #include "shared/core/ObjectNumbers.h"
+#include "shared/data/modAccessHandler.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -46,19 +47,16 @@ QString numberText(const QVariant &value)
 
 bool run(QSqlQuery &query, const QString &sql, const QString &customer, const QString &auction)
 {
-    if (!query.prepare(sql))
-        return false;
-    query.addBindValue(customer);
+    QVariantList values{customer};
     if (!auction.isEmpty())
-        query.addBindValue(auction);
-    return query.exec();
+        values << auction;
+    return ExecBound(query, sql, values);
 }
 
 DbResult<QList<ActivityObject>> objects(const QSqlDatabase &db, const char *customerColumn,
                                         const QString &customer, const QString &auction)
 {
     QSqlQuery query(db);
-    query.setForwardOnly(true);
     if (!run(query, objectStatement(customerColumn, auction), customer, auction))
         return query.lastError();
     QList<ActivityObject> rows;
@@ -95,7 +93,6 @@ DbResult<QList<ActivityObject>> DeliveredObjects(const QSqlDatabase &db, const Q
 DbResult<QList<ActivityBid>> Bids(const QSqlDatabase &db, const QString &customer, const QString &auction)
 {
     QSqlQuery query(db);
-    query.setForwardOnly(true);
     if (!run(query, bidStatement(auction), customer, auction))
         return query.lastError();
     QList<ActivityBid> rows;

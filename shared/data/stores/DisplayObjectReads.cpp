@@ -1,5 +1,7 @@
 #include "shared/data/stores/DisplayObjectReads.h"
 
+#include "shared/data/modAccessHandler.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -9,11 +11,7 @@ namespace {
 
 bool Run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
 {
-    query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    ok = ok && query.exec();
+    const bool ok = ExecBound(query, sql, values);
     if (!ok && error)
         *error = query.lastError().text();
     return ok;
