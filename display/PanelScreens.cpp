@@ -44,13 +44,9 @@ void PanelScreen::setColor()
 void PanelScreen::Form_Resize()
 {
     const int w = Twips(width());
-    auto setWidth = [](QWidget *widget, int twips) {
-        if (widget && twips >= 0)
-            widget->resize(Px(twips), widget->height());
-    };
-    setWidth(Label4, w - 1000);
-    setWidth(Shape4, w - 400);
-    setWidth(Shape5, w - 800);
+    SetWidthTwips(Label4, w - 1000);
+    SetWidthTwips(Shape4, w - 400);
+    SetWidthTwips(Shape5, w - 800);
 }
 
 void PanelScreen::resizeEvent(QResizeEvent *event)

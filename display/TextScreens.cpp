@@ -36,19 +36,6 @@ void PaintAll(std::initializer_list<QLabel *> labels, const QVariant &colour)
         Paint(label, colour.toInt());
 }
 
-// Sets a width in twips; a rule that would give a negative width is skipped.
-void SetWidthTwips(QWidget *widget, int twips)
-{
-    if (twips >= 0)
-        widget->resize(Px(twips), widget->height());
-}
-
-void SetHeightTwips(QWidget *widget, int twips)
-{
-    if (twips >= 0)
-        widget->resize(widget->width(), Px(twips));
-}
-
 QLabel *Caption(QWidget *parent, const QString &name, const QString &text, const QString &family, double points,
                 bool bold, int left, int top, int width, int height)
 {

@@ -130,13 +130,9 @@ void frmDisplay3::showPicture()
 void frmDisplay3::Form_Resize()
 {
     const int w = Twips(width());
-    auto setWidth = [](QWidget *widget, int twips) {
-        if (twips >= 0)
-            widget->resize(Px(twips), widget->height());
-    };
-    setWidth(Label4, w - 1000);
-    setWidth(Shape4, w - 400);
-    setWidth(Shape5, w - 800);
+    SetWidthTwips(Label4, w - 1000);
+    SetWidthTwips(Shape4, w - 400);
+    SetWidthTwips(Shape5, w - 800);
     Picture1->move(Px(w / 2 - Twips(Picture1->width()) / 2), Picture1->y());
 }
 
