@@ -1,5 +1,6 @@
 #include "shared/data/stores/AuctionReads.h"
 
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QSqlError>
@@ -12,7 +13,7 @@ bool ReadAuctionNamesNewestFirst(const QSqlDatabase &db, QStringList &names, QSt
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT namn FROM auktion ORDER BY datum DESC"))) {
         if (error)
-            *error = query.lastError().text();
+            *error = dbErrorText(query.lastError());
         return false;
     }
     while (query.next())
@@ -26,7 +27,7 @@ bool ReadAuctionDate(const QSqlDatabase &db, const QString &name, std::optional<
     QSqlQuery query(db);
     if (!ExecBound(query, QStringLiteral("SELECT datum FROM auktion WHERE namn = ?"), {name})) {
         if (error)
-            *error = query.lastError().text();
+            *error = dbErrorText(query.lastError());
         return false;
     }
     if (query.next())

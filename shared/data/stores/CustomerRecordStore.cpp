@@ -1,5 +1,6 @@
 #include "shared/data/stores/CustomerRecordStore.h"
 
+#include "shared/data/DbResult.h"
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 
@@ -52,7 +53,7 @@ QVariantList costValues(const CustomerCosts &c)
 bool fail(const QSqlQuery &query, QString *error)
 {
     if (error)
-        *error = query.lastError().text();
+        *error = dbErrorText(query.lastError());
     return false;
 }
 
@@ -109,7 +110,7 @@ bool commit(DbTransaction &transaction, QString *error)
     if (transaction.commit())
         return true;
     if (error)
-        *error = transaction.lastError().text();
+        *error = dbErrorText(transaction.lastError());
     return false;
 }
 
@@ -227,7 +228,7 @@ InsertOutcome InsertCustomer(const QSqlDatabase &db, const CustomerRecord &custo
     DbTransaction transaction(db);
     if (!transaction.isActive()) {
         if (error)
-            *error = transaction.lastError().text();
+            *error = dbErrorText(transaction.lastError());
         return InsertOutcome::Failed;
     }
     CustomerRecord dated = customer;
@@ -292,7 +293,7 @@ bool UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &customer, cons
     DbTransaction transaction(db);
     if (!transaction.isActive()) {
         if (error)
-            *error = transaction.lastError().text();
+            *error = dbErrorText(transaction.lastError());
         return false;
     }
     QStringList sets;

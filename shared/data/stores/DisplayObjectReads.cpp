@@ -1,5 +1,6 @@
 #include "shared/data/stores/DisplayObjectReads.h"
 
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QSqlError>
@@ -13,7 +14,7 @@ bool Run(QSqlQuery &query, const QString &sql, const QVariantList &values, QStri
 {
     const bool ok = ExecBound(query, sql, values);
     if (!ok && error)
-        *error = query.lastError().text();
+        *error = dbErrorText(query.lastError());
     return ok;
 }
 
