@@ -14,7 +14,7 @@
 #include "shared/data/modFilSparning.h"
 #include "shared/core/modLang.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/data/stores/AuctionReads.h"
+#include "shared/data/stores/ResultPageReads.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -119,8 +119,8 @@ bool frmStart::Form_Load()
 {
     TranslateForm(this);
 
-    QStringList auctions;
-    if (!ReadAuctionNamesNewestFirst(gblConnection(), auctions) || auctions.isEmpty()) {
+    const std::optional<QStringList> auctions = ReadAuctionNamesNewestFirst();
+    if (!auctions || auctions->isEmpty()) {
         MsgBox(Translate(QStringLiteral("Det finns för tillfället inga auktioner i databasen. Skapa en auktion i "
                                         "Klubbix och försök igen.")),
                QMessageBox::Information);
@@ -128,7 +128,7 @@ bool frmStart::Form_Load()
         EndProgram(1);
         return false;
     }
-    lstGammalAuktion->addItems(auctions);
+    lstGammalAuktion->addItems(*auctions);
     lstGammalAuktion->setCurrentRow(0);
 
     // The background names stay as they are: they name files.

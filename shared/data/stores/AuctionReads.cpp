@@ -6,21 +6,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-bool ReadAuctionNamesNewestFirst(const QSqlDatabase &db, QStringList &names, QString *error)
-{
-    names.clear();
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT namn FROM auktion ORDER BY datum DESC"))) {
-        if (error)
-            *error = dbErrorText(query.lastError());
-        return false;
-    }
-    while (query.next())
-        names << query.value(0).toString();
-    return true;
-}
-
 bool ReadAuctionDate(const QSqlDatabase &db, const QString &name, std::optional<QString> &date, QString *error)
 {
     date.reset();

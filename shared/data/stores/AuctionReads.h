@@ -1,15 +1,11 @@
 #pragma once
-// Reads of the table `auktion` that the companion programs need.
+// Reads of the table `auktion` that the companion programs need; the list
+// of auctions to choose from is ReadAuctionNamesNewestFirst (ResultPageReads).
 
 #include <QSqlDatabase>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
-
-// The names of every auction, the latest date first. False on a database
-// failure; *error then says why.
-bool ReadAuctionNamesNewestFirst(const QSqlDatabase &db, QStringList &names, QString *error = nullptr);
 
 // The stored date of the auction `name` as text; nothing when there is no
 // such auction.
