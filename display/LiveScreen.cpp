@@ -11,6 +11,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/core/modLang.h"
 #include "shared/data/stores/DisplayObjectReads.h"
+#include "shared/data/stores/ObjectStore.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -108,7 +109,14 @@ LiveScreen::LiveScreen(const QString &name, int blinkMs, int designWidthTwips, i
 
 bool LiveScreen::countObjekt(int &count, QString *error) const
 {
-    return CountAuctionObjects(gblConnection(), auktionsNamn, count, error);
+    const DbResult<qint64> objects = ObjectStore::CountObjects(gblConnection(), auktionsNamn);
+    if (!objects) {
+        if (error)
+            *error = objects.errorText();
+        return false;
+    }
+    count = int(*objects);
+    return true;
 }
 
 void LiveScreen::setTimeLabel(const QString &new_objekt)

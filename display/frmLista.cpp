@@ -12,6 +12,7 @@
 #include "shared/ui/TranslateForm.h"
 #include "shared/data/stores/AuctionReads.h"
 #include "shared/data/stores/DisplayObjectReads.h"
+#include "shared/data/stores/ObjectStore.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -101,8 +102,8 @@ void frmLista::Form_Load()
 
     // The list traps its own errors: a count or heading that cannot be read
     // leaves it at 0 or empty, and the pages go on.
-    if (!CountAuctionObjects(gblConnection(), auktionsNamn, objectCount_))
-        objectCount_ = 0;
+    const DbResult<qint64> objects = ObjectStore::CountObjects(gblConnection(), auktionsNamn);
+    objectCount_ = objects ? int(*objects) : 0;
     std::optional<QString> date;
     ReadAuctionDate(gblConnection(), auktionsNamn, date);
     Label5->setText(Translate(QStringLiteral("Resultat från auktion")) + QStringLiteral(": ") + date.value_or(QString()));

@@ -58,15 +58,6 @@ bool ReadOneRow(const QSqlDatabase &db, const QString &sql, const QVariantList &
 
 } // namespace
 
-bool CountAuctionObjects(const QSqlDatabase &db, const QString &auction, int &count, QString *error)
-{
-    QSqlQuery query(db);
-    if (!Run(query, QStringLiteral("SELECT count(*) FROM objekt WHERE auktionsnamn = ?"), {auction}, error))
-        return false;
-    count = query.next() ? query.value(0).toInt() : 0;
-    return true;
-}
-
 bool ReadObjectsToSell(const QSqlDatabase &db, const QString &auction, int limit, QList<DisplayObjectRow> &rows,
                        QString *error)
 {

@@ -24,10 +24,6 @@ struct DisplayObjectRow
     QVariant reserve;     // bevakningspris
 };
 
-// Objects of every type and state in `auction`; false on a database failure
-// (*error says why).
-bool CountAuctionObjects(const QSqlDatabase &db, const QString &auction, int &count, QString *error = nullptr);
-
 // The first `limit` objects still to be sold: ordinary ("V"), price "0", not
 // bought back, by ascending number (number, description, estimate, droit de
 // suite, reserve, start price).
