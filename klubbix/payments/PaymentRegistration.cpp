@@ -43,21 +43,6 @@ QString notPrintedMessage(qint64 number, const QString &reason)
            QStringLiteral(". ") + Translate(QStringLiteral("Kvittot kunde inte skrivas ut:")) + u' ' + reason;
 }
 
-// Prepares the document once and delivers it: `copies` times when printed,
-// once when shown. False with the reason.
-bool sendOut(const Document &document, const OutputRequest &output, int copies, QString *error)
-{
-    DocumentOutput &out = CurrentDocumentOutput();
-    const std::optional<PreparedDocument> prepared = out.prepare(document, output, error);
-    if (!prepared)
-        return false;
-    const int deliveries = output.mode == OutputMode::Print ? copies : 1;
-    for (int copy = 0; copy < deliveries; ++copy)
-        if (!out.deliver(*prepared, error))
-            return false;
-    return true;
-}
-
 // The whole kronor of a box ("61,7" gives 61, "1 250" gives 1250).
 std::optional<qint64> wholeKronor(const QString &box)
 {
@@ -143,7 +128,7 @@ PaymentOutcome RegisterPayment(const PaymentRequest &request)
     } else {
         document = BuildBuyerWorkbook(data, &error);
     }
-    if (!document || !sendOut(*document, request.output, request.copies, &error))
+    if (!document || !OutputDocument(*document, request.output, request.copies, {}, &error))
         outcome.message = notPrintedMessage(data.receiptNumber, error);
     return outcome;
 }
@@ -194,7 +179,7 @@ PaymentOutcome RegisterCashSale(const CashSaleRequest &request)
     const std::optional<Document> document = BuildCashReceipt(data, templatePath, &error);
     if (!document)
         error = TemplateFailure(error, templatePath);
-    if (!document || !sendOut(*document, request.output, request.copies, &error))
+    if (!document || !OutputDocument(*document, request.output, request.copies, {}, &error))
         outcome.message = notPrintedMessage(data.receiptNumber, error);
     return outcome;
 }
