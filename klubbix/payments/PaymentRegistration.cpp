@@ -5,6 +5,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/Money.h"
 #include "shared/core/modLang.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
@@ -29,11 +30,11 @@ bool Register(const std::function<bool(QString *reason)> &steps, QString *messag
     RegistrationTransaction transaction;
     QString reason;
     if (!transaction.isActive())
-        reason = transaction.lastError().text();
+        reason = dbErrorText(transaction.lastError());
     else if (steps(&reason) && transaction.commit())
         return true;
     transaction.rollback();
-    *message = reason.isEmpty() ? transaction.lastError().text() : reason;
+    *message = reason.isEmpty() ? dbErrorText(transaction.lastError()) : reason;
     return false;
 }
 
