@@ -6,6 +6,7 @@
 #include "shared/core/ObjectNumbers.h"
 #include "platform/documents/SheetStyles.h"
 #include "platform/documents/XlsxBook.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
@@ -415,7 +416,7 @@ bool OutputDocument(const Document &document, const OutputRequest &output, int c
         if (written && !transaction.commit())
             written = false;
         if (!written && error->isEmpty())
-            *error = transaction.lastError().text();
+            *error = dbErrorText(transaction.lastError());
         if (!written) {
             transaction.rollback();
             return false;

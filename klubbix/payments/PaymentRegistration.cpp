@@ -5,6 +5,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/Money.h"
 #include "shared/core/modLang.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
@@ -29,11 +30,11 @@ bool Register(const std::function<bool(QString *reason)> &steps, QString *messag
     RegistrationTransaction transaction;
     QString reason;
     if (!transaction.isActive())
-        reason = transaction.lastError().text();
+        reason = dbErrorText(transaction.lastError());
     else if (steps(&reason) && transaction.commit())
         return true;
     transaction.rollback();
-    *message = reason.isEmpty() ? transaction.lastError().text() : reason;
+    *message = reason.isEmpty() ? dbErrorText(transaction.lastError()) : reason;
     return false;
 }
 
@@ -41,21 +42,6 @@ QString notPrintedMessage(qint64 number, const QString &reason)
 {
     return Translate(QStringLiteral("Betalningen är registrerad med kvittonummer")) + u' ' + QString::number(number) +
            QStringLiteral(". ") + Translate(QStringLiteral("Kvittot kunde inte skrivas ut:")) + u' ' + reason;
-}
-
-// Prepares the document once and delivers it: `copies` times when printed,
-// once when shown. False with the reason.
-bool sendOut(const Document &document, const OutputRequest &output, int copies, QString *error)
-{
-    DocumentOutput &out = CurrentDocumentOutput();
-    const std::optional<PreparedDocument> prepared = out.prepare(document, output, error);
-    if (!prepared)
-        return false;
-    const int deliveries = output.mode == OutputMode::Print ? copies : 1;
-    for (int copy = 0; copy < deliveries; ++copy)
-        if (!out.deliver(*prepared, error))
-            return false;
-    return true;
 }
 
 // The whole kronor of a box ("61,7" gives 61, "1 250" gives 1250).
@@ -143,7 +129,7 @@ PaymentOutcome RegisterPayment(const PaymentRequest &request)
     } else {
         document = BuildBuyerWorkbook(data, &error);
     }
-    if (!document || !sendOut(*document, request.output, request.copies, &error))
+    if (!document || !OutputDocument(*document, request.output, request.copies, {}, &error))
         outcome.message = notPrintedMessage(data.receiptNumber, error);
     return outcome;
 }
@@ -194,7 +180,7 @@ PaymentOutcome RegisterCashSale(const CashSaleRequest &request)
     const std::optional<Document> document = BuildCashReceipt(data, templatePath, &error);
     if (!document)
         error = TemplateFailure(error, templatePath);
-    if (!document || !sendOut(*document, request.output, request.copies, &error))
+    if (!document || !OutputDocument(*document, request.output, request.copies, {}, &error))
         outcome.message = notPrintedMessage(data.receiptNumber, error);
     return outcome;
 }

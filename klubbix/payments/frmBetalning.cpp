@@ -119,11 +119,6 @@ ClickLabel *link(QWidget *parent, const char *name, const char *text)
     return label;
 }
 
-void illegalCharacter(const QString &translated)
-{
-    MsgBox(translated, QMessageBox::Critical, QStringLiteral("Olovligt tecken"));
-}
-
 } // namespace
 
 frmBetalning *frmBetalning::Instance() { return gInstance; }
@@ -471,15 +466,9 @@ void frmBetalning::clearBuyerBoxes()
 void frmBetalning::cmdVisaBokfördaKöp_Click()
 {
     clearBuyerBoxes();
+    if (!linkNumberAcceptable())
+        return;
     const QString typed = tboxAktionsnr->text();
-    if (typed.contains(u'\'')) {
-        illegalCharacter(Translate(QStringLiteral("Olovligt tecken har används: '")));
-        return;
-    }
-    if (!IsSwedishNumber(typed)) {
-        illegalCharacter(Translate(QStringLiteral("Olovligt tecken har används!")));
-        return;
-    }
 
     std::optional<WaitCursor> wait(std::in_place);
     auto fail = [&wait](const QString &description) {

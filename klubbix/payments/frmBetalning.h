@@ -179,6 +179,7 @@ private:
     bool buyerDocument(const QString &buyer, bool allObjects, bool invoice, const OutputRequest &output,
                        int copies);
     void invoicesOfAllUnpaid(bool print);
+    // The buyer number box holds a number; a message says why when it does not.
     bool linkNumberAcceptable();
 
     std::function<void(frmVisaObjekt *)> wireObjectView_;

@@ -284,7 +284,7 @@ bool frmBetalning::linkNumberAcceptable()
                QStringLiteral("Olovligt tecken"));
         return false;
     }
-    if (typed.isEmpty() || !IsSwedishNumber(typed)) {
+    if (!IsSwedishNumber(typed)) {
         MsgBox(Translate(QStringLiteral("Olovligt tecken har används!")), QMessageBox::Critical,
                QStringLiteral("Olovligt tecken"));
         return false;

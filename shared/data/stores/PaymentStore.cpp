@@ -3,24 +3,17 @@
 #include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/PaymentStoreSql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
+using payment_sql::run;
+using payment_sql::table;
+
 namespace {
 
-QString table(const char *name) { return u'"' + QString::fromUtf8(name) + u'"'; }
-
 QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
-
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
-{
-    if (ExecBound(query, sql, values))
-        return true;
-    if (error)
-        *error = dbErrorText(query.lastError());
-    return false;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "shared/core/ObjectNumbers.h"
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QSqlError>
@@ -14,7 +15,7 @@ template <typename T>
 std::optional<T> failed(const QSqlQuery &query, QString *error)
 {
     if (error)
-        *error = query.lastError().text();
+        *error = dbErrorText(query.lastError());
     return std::nullopt;
 }
 

@@ -3,24 +3,13 @@
 #include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/PaymentStoreSql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace {
-
-QString table(const char *name) { return u'"' + QString::fromUtf8(name) + u'"'; }
-
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
-{
-    if (ExecBound(query, sql, values))
-        return true;
-    if (error)
-        *error = dbErrorText(query.lastError());
-    return false;
-}
-
-} // namespace
+using payment_sql::run;
+using payment_sql::table;
 
 bool InsertReceiptLine(const ReceiptLine &line, const QDateTime &now, QString *error)
 {

@@ -2,29 +2,12 @@
 
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/PaymentStoreSql.h"
 
 #include <QSqlQuery>
 
-namespace {
-
-QString errorText(const QSqlError &error)
-{
-    const QString text = error.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
-}
-
-QString table(const char *name) { return u'"' + QString::fromUtf8(name) + u'"'; }
-
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
-{
-    if (ExecBound(query, sql, values))
-        return true;
-    if (error)
-        *error = errorText(query.lastError());
-    return false;
-}
-
-} // namespace
+using payment_sql::run;
+using payment_sql::table;
 
 bool NextReceiptNumber(qint64 *number, QString *error)
 {
@@ -33,7 +16,7 @@ bool NextReceiptNumber(qint64 *number, QString *error)
         return false;
     if (!query.next()) {
         if (error)
-            *error = errorText(query.lastError());
+            *error = dbErrorText(query.lastError());
         return false;
     }
     const QVariant greatest = query.value(0);
@@ -73,7 +56,7 @@ bool ReadUnpaidBuyers(const QString &auction, bool knownOnly, QStringList *buyer
         *buyers << query.value(1).toString();
     if (query.lastError().isValid()) {
         if (error)
-            *error = errorText(query.lastError());
+            *error = dbErrorText(query.lastError());
         return false;
     }
     return true;
