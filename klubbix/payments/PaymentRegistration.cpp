@@ -19,15 +19,14 @@ namespace klubbix {
 
 namespace {
 
-// The registration's transaction takes the write lock at its start.
-using RegistrationTransaction = DbWriteTransaction;
-
 // Runs the steps of one registration in a transaction: committed when every
 // step succeeds, rolled back otherwise. False with the reason in *message; a
 // step that gives no reason leaves the database's own error.
 bool Register(const std::function<bool(QString *reason)> &steps, QString *message)
 {
-    RegistrationTransaction transaction;
+    // The write lock from the start: the receipt number read is still free
+    // when it is written.
+    DbWriteTransaction transaction;
     QString reason;
     if (!transaction.isActive())
         reason = dbErrorText(transaction.lastError());
