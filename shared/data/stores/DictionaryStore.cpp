@@ -1,6 +1,7 @@
 #include "shared/data/stores/DictionaryStore.h"
 
 #include "shared/core/Schema.h"
+#include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QSqlError>
@@ -57,7 +58,7 @@ std::optional<QSqlError> tooLong(const DictionaryRow &row)
     for (int i = 0; i < 5; ++i)
         if (row.texts[i].size() > kWordLength)
             return QSqlError(QString(),
-                             QStringLiteral("Texten är för lång för fältet %1 (högst %2 tecken).")
+                             Translate(QStringLiteral("Texten är för lång för fältet %1 (högst %2 tecken)."))
                                  .arg(column(i))
                                  .arg(kWordLength),
                              QSqlError::StatementError);
@@ -75,14 +76,6 @@ DbResult<void> insert(const QSqlDatabase &db, const DictionaryRow &row)
     if (!ExecBound(query, insertStatement(), values))
         return failure(query);
     return {};
-}
-
-QSqlError transactionFailure(const QSqlDatabase &db)
-{
-    const QSqlError error = db.lastError();
-    return error.isValid() ? error
-                           : QSqlError(QString(), QStringLiteral("Transaktionen kunde inte startas."),
-                                       QSqlError::TransactionError);
 }
 
 } // namespace
@@ -158,7 +151,7 @@ DbResult<Saved> SaveWord(const QSqlDatabase &db, const DictionaryRow &row)
         return *refusal;
     DbTransaction transaction(db);
     if (!transaction.isActive())
-        return transactionFailure(db);
+        return transaction.lastError();
     QSqlQuery count(db);
     count.setForwardOnly(true);
     if (!ExecBound(count, countStatement(), {BoundText(row.texts[0])}) || !count.next())
@@ -178,7 +171,7 @@ DbResult<Saved> SaveWord(const QSqlDatabase &db, const DictionaryRow &row)
         return inserted.error();
     }
     if (!transaction.commit())
-        return transactionFailure(db);
+        return transaction.lastError();
     return saved;
 }
 
@@ -195,7 +188,7 @@ DbResult<qint64> ImportRows(const QSqlDatabase &db, const QList<DictionaryRow> &
 {
     DbTransaction transaction(db);
     if (!transaction.isActive())
-        return transactionFailure(db);
+        return transaction.lastError();
     WordLookup lookup(db);
     qint64 inserted = 0;
     for (const DictionaryRow &raw : rows) {
@@ -212,7 +205,7 @@ DbResult<qint64> ImportRows(const QSqlDatabase &db, const QList<DictionaryRow> &
             onInserted(inserted);
     }
     if (!transaction.commit())
-        return transactionFailure(db);
+        return transaction.lastError();
     return inserted;
 }
 

@@ -38,7 +38,7 @@ bool WriteLanguageNames(const QSqlDatabase &db, const LanguageNames &names, QStr
 {
     QVariantList values;
     for (const QString &name : names)
-        values << (name.isNull() ? QStringLiteral("") : name);
+        values << BoundText(name);
     QSqlQuery query(db);
     if (!ExecBound(query,
                    "UPDATE " + settingsTable() + " SET LANG_2_DEF = ?, LANG_3_DEF = ?, LANG_4_DEF = ?, LANG_5_DEF = ?",

@@ -18,19 +18,6 @@ std::optional<T> failed(const QSqlQuery &query, QString *error)
 
 } // namespace
 
-std::optional<QStringList> ReadAuctionNamesNewestFirst(QString *error)
-{
-    QSqlQuery query(gblConnection());
-    if (!ExecBound(query, QStringLiteral("SELECT namn FROM %1 ORDER BY datum DESC").arg(Schema::kAuktion), {}))
-        return failed<QStringList>(query, error);
-    QStringList names;
-    while (query.next())
-        names << query.value(0).toString();
-    if (query.lastError().isValid())
-        return failed<QStringList>(query, error);
-    return names;
-}
-
 std::optional<QList<ResultPageObject>> ReadResultPageObjects(const QString &auction, QString *error)
 {
     QSqlQuery query(gblConnection());

@@ -6,10 +6,10 @@
 
 #include "klubbix/settings/frmInstallningar.h"
 #include "platform/core/Cp1252.h"
-#include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
+#include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -70,49 +70,13 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// The messages shown, and the answers queued for questions. A question
-// without a queued answer is answered No and recorded as unanswered, which
-// fails the test at its end.
-struct Messages {
-    QList<ShownMessage> shown;
-    QList<QMessageBox::StandardButton> answers;
-    QStringList unanswered;
-
-    void install()
-    {
-        SetMessageHook([this](const ShownMessage &message) {
-            shown << message;
-            if (!(message.buttons & QMessageBox::Yes))
-                return QMessageBox::Ok;
-            if (answers.isEmpty()) {
-                unanswered << message.text;
-                return QMessageBox::No;
-            }
-            return answers.takeFirst();
-        });
-    }
-    void clear()
-    {
-        shown.clear();
-        answers.clear();
-        unanswered.clear();
-    }
-    QStringList texts() const
-    {
-        QStringList list;
-        for (const ShownMessage &m : shown)
-            list << m.text;
-        return list;
-    }
-};
-
 // The world of one test function: a fresh settings file, the two auctions,
 // the open auction's state and the language names.
 class Fixture
 {
 public:
     TestEnvironment env;
-    Messages messages;
+    MessageFixture messages;
     // The object list the window disables while it is open.
     QWidget opener;
 
