@@ -3,8 +3,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
-#include "shared/data/modAccessHandler.h"
-#include "shared/data/stores/AuctionReads.h"
+#include "shared/data/stores/ResultPageReads.h"
 #include "shared/ui/Manifest.h"
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/TranslateForm.h"
@@ -74,20 +73,20 @@ bool frm1::Form_Load()
 {
     TranslateForm(this);
     QString error;
-    QStringList names;
-    if (!ReadAuctionNamesNewestFirst(gblConnection(), names, &error)) {
+    const std::optional<QStringList> names = ReadAuctionNamesNewestFirst(&error);
+    if (!names) {
         MsgBox(error, QMessageBox::Critical, QStringLiteral("Fel"));
         EndProgram(1);
         return false;
     }
-    if (names.isEmpty()) {
+    if (names->isEmpty()) {
         MsgBox(QStringLiteral("Det finns för tillfället inga auktioner i databasen. Skapa en auktion i Klubbix och "
                               "försök igen."),
                QMessageBox::Information, QStringLiteral("Auktioner saknas"));
         EndProgram(0);
         return false;
     }
-    lstGammalAuktion->addItems(names);
+    lstGammalAuktion->addItems(*names);
     lstGammalAuktion->setCurrentRow(0);
     return true;
 }

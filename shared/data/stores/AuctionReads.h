@@ -1,6 +1,7 @@
 #pragma once
 // Reads of the table `auktion` that the companion programs need; the list
-// of auctions to choose from is ReadAuctionNamesNewestFirst (ResultPageReads).
+// of auctions to choose from, newest first, is ReadAuctionNamesNewestFirst
+// (ResultPageReads).
 
 #include <QSqlDatabase>
 #include <QString>

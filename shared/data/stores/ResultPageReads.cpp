@@ -1,6 +1,7 @@
 #include "shared/data/stores/ResultPageReads.h"
 
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QSqlError>
@@ -12,11 +13,24 @@ template <typename T>
 std::optional<T> failed(const QSqlQuery &query, QString *error)
 {
     if (error)
-        *error = query.lastError().text();
+        *error = dbErrorText(query.lastError());
     return std::nullopt;
 }
 
 } // namespace
+
+std::optional<QStringList> ReadAuctionNamesNewestFirst(QString *error)
+{
+    QSqlQuery query(gblConnection());
+    if (!ExecBound(query, QStringLiteral("SELECT namn FROM %1 ORDER BY datum DESC").arg(Schema::kAuktion), {}))
+        return failed<QStringList>(query, error);
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    if (query.lastError().isValid())
+        return failed<QStringList>(query, error);
+    return names;
+}
 
 std::optional<QList<ResultPageObject>> ReadResultPageObjects(const QString &auction, QString *error)
 {

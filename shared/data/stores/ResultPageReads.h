@@ -1,13 +1,17 @@
 #pragma once
-// The read of the web page generator: the objects of one auction as its
-// result page lists them. Values are bound; a failure gives nullopt and the
-// database's description in *error.
+// The reads of the web page generator: the auctions to choose from and the
+// objects of one auction as its result page lists them. Values are bound;
+// a failure gives nullopt and the database's description in *error.
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
+
+// The names of all auctions, the newest date first.
+std::optional<QStringList> ReadAuctionNamesNewestFirst(QString *error = nullptr);
 
 // One object as the result page shows it; every value as stored (NULL kept).
 struct ResultPageObject
