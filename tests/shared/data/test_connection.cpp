@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
+#include "tests/support/FileProbes.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -506,17 +507,9 @@ private Q_SLOTS:
         QVERIFY(env->openFreshDatabase());
         ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES ('A', 'före')");
 
-        QProcess writer;
-        writer.start("sqlite3", {env->databaseFile()});
-        QVERIFY2(writer.waitForStarted(), "the sqlite3 command-line program is needed");
-        writer.write("BEGIN IMMEDIATE;\n"
-                     "INSERT INTO kategori (typ, beskrivning) VALUES ('B', 'annan');\n"
-                     ".print locked\n"
-                     ".shell sleep 1.5\n"
-                     "COMMIT;\n");
-        writer.closeWriteChannel();
-        QVERIFY(writer.waitForReadyRead(10000));
-        QCOMPARE(writer.readLine().trimmed(), QByteArray("locked"));
+        OtherProgramWriting writer(env->databaseFile(), "INSERT INTO kategori (typ, beskrivning) VALUES ('B', 'annan');",
+                                   "1.5");
+        QVERIFY2(writer.locked(), "the sqlite3 command-line program is needed");
 
         QElapsedTimer waited;
         waited.start();
@@ -526,8 +519,7 @@ private Q_SLOTS:
             ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES ('C', 'efter')");
         }
         const qint64 ms = waited.elapsed();
-        QVERIFY(writer.waitForFinished(10000));
-        QCOMPARE(writer.exitCode(), 0);
+        QVERIFY(writer.finishedCleanly());
         QVERIFY2(ms >= 1000, qPrintable(QString("waited only %1 ms").arg(ms)));
 
         if (inTransaction)
@@ -584,10 +576,7 @@ private Q_SLOTS:
         QCOMPARE(column("SELECT count(*) FROM kategori WHERE typ = 'lost'"), QStringList{"0"});
 
         ExecOrFail("INSERT INTO kategori (typ) VALUES ('plain')");
-        QProcess other;
-        other.start("sqlite3", {env->databaseFile(), "SELECT group_concat(typ) FROM kategori"});
-        QVERIFY(other.waitForFinished(10000));
-        QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()).trimmed(), QString("plain"));
+        QCOMPARE(SqliteProgram(env->databaseFile(), "SELECT group_concat(typ) FROM kategori"), QString("plain"));
 
         DbTransaction next;
         QVERIFY2(next.isActive(), qPrintable(next.lastError().text()));

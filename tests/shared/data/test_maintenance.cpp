@@ -346,16 +346,9 @@ private Q_SLOTS:
     void backupIsConsistentWhileAnotherProgramWrites()
     {
         ExecOrFail("INSERT INTO kategori (typ) VALUES ('klar')");
-        QProcess writer;
-        writer.start("sqlite3", {env->databaseFile()});
-        QVERIFY2(writer.waitForStarted(), "the sqlite3 command-line program is needed");
-        writer.write("BEGIN IMMEDIATE;\n"
-                     "INSERT INTO kategori (typ) VALUES ('halvfärdig');\n"
-                     ".print locked\n"
-                     ".shell sleep 3\n"
-                     "ROLLBACK;\n");
-        writer.closeWriteChannel();
-        QVERIFY(writer.waitForReadyRead(10000));
+        OtherProgramWriting writer(env->databaseFile(), "INSERT INTO kategori (typ) VALUES ('halvfärdig');", "3",
+                                   "ROLLBACK");
+        QVERIFY2(writer.locked(), "the sqlite3 command-line program is needed");
 
         QElapsedTimer timer;
         timer.start();
@@ -363,7 +356,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(BackupDatabase(folder, 20));
         const qint64 ms = timer.elapsed();
-        writer.waitForFinished(10000);
+        QVERIFY(writer.finishedCleanly());
 
         QVERIFY2(ms < 2500, qPrintable(QString("the backup waited %1 ms").arg(ms)));
         const QStringList copies = QDir(folder).entryList(QDir::Files);
@@ -413,16 +406,9 @@ private Q_SLOTS:
         ExecOrFail("INSERT INTO kategori (typ) VALUES ('klar')");
         QVERIFY(::chmod(QFile::encodeName(env->databaseFile()).constData(), 0660) == 0);
         const mode_t umaskBefore = ::umask(022);
-        QProcess writer;
-        writer.start("sqlite3", {env->databaseFile()});
-        QVERIFY2(writer.waitForStarted(), "the sqlite3 command-line program is needed");
-        writer.write("BEGIN IMMEDIATE;\n"
-                     "INSERT INTO kategori (typ) VALUES ('halvfärdig');\n"
-                     ".print locked\n"
-                     ".shell sleep 3\n"
-                     "ROLLBACK;\n");
-        writer.closeWriteChannel();
-        QVERIFY(writer.waitForReadyRead(10000));
+        OtherProgramWriting writer(env->databaseFile(), "INSERT INTO kategori (typ) VALUES ('halvfärdig');", "3",
+                                   "ROLLBACK");
+        QVERIFY2(writer.locked(), "the sqlite3 command-line program is needed");
 
         const QString target = env->databaseFile() + "52341,53";
         QElapsedTimer timer;
@@ -431,7 +417,7 @@ private Q_SLOTS:
         const bool made = SnapshotDatabase(env->databaseFile(), target, &failure);
         const qint64 ms = timer.elapsed();
         ::umask(umaskBefore);
-        writer.waitForFinished(10000);
+        QVERIFY(writer.finishedCleanly());
 
         QVERIFY2(made, qPrintable(failure.text));
         QVERIFY2(ms < 2500, qPrintable(QString("the copy waited %1 ms").arg(ms)));
