@@ -21,29 +21,7 @@
 
 #include <memory>
 
-#include <odbcinst.h>
-
 namespace {
-
-// Writes ~/.odbc.ini by hand, as an administrator would, with one data source
-// KlubbaV2 for `database` (not necessarily named after the data source).
-bool writeDataSourceByHand(const TestEnvironment &env, const QString &database,
-                           const QString &extension = UnicodeExtensionPath())
-{
-    QFile ini(env.home() + "/.odbc.ini");
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QString text = "[KlubbaV2]\nDriver=SQLite3\nDatabase=" + database + "\nLoadExt=" + extension +
-                         "\nTimeout=30000\nJournalMode=WAL\nNoCreat=1\n";
-    if (ini.write(text.toUtf8()) <= 0)
-        return false;
-    ini.close();
-    // The driver manager answers look-ups of data sources from a cache that
-    // only an installer write empties; one to a scratch file does that
-    // without touching the file written here.
-    const QByteArray scratch = QFile::encodeName(env.root() + "/scratch.ini");
-    return SQLWritePrivateProfileString("scratch", "written", "1", scratch.constData());
-}
 
 // True when somebody (this process included) holds the presence lock.
 bool presenceHeld(const QString &databaseFolder)
@@ -127,7 +105,7 @@ private Q_SLOTS:
         if (registration == "now") {
             QVERIFY(RegisterDataSource(kDataSourceName, env->databaseFolder()));
         } else {
-            QVERIFY(writeDataSourceByHand(*env, env->databaseFile()));
+            QVERIFY(env->writeDataSourceByHand(env->databaseFile()));
             if (registration == "normal")
                 QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "SyncPragma", "NORMAL"));
         }
@@ -227,7 +205,7 @@ private Q_SLOTS:
             QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), file));
             extension = env->root() + "/no-such-extension.so";
         }
-        QVERIFY(writeDataSourceByHand(*env, file, extension));
+        QVERIFY(env->writeDataSourceByHand(file, extension));
 
         QVERIFY(!OpenDatabaseConnection(kDataSourceName));
         QVERIFY(!IsDatabaseOpen());
@@ -277,7 +255,7 @@ private Q_SLOTS:
             QVERIFY(ini.open(QIODevice::WriteOnly));
             ini.write("[KlubbaV2]\nDriver=SQLite3\n");
         } else if (!registered.isEmpty()) {
-            QVERIFY(writeDataSourceByHand(*env, shared));
+            QVERIFY(env->writeDataSourceByHand(shared));
         }
         const QString named = ReadDataSourceAttribute(kDataSourceName, "Database");
 
@@ -303,7 +281,7 @@ private Q_SLOTS:
         const QString file = folder + "/Auktioner.sqlite";
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), file));
-        QVERIFY(writeDataSourceByHand(*env, file));
+        QVERIFY(env->writeDataSourceByHand(file));
 
         QVERIFY(OpenDatabaseConnection(kDataSourceName));
         QCOMPARE(GetDatabaseFolder(), folder);

@@ -1,7 +1,6 @@
 // File maintenance of the shared database: compaction in place, dated
 // backups with their rotation, and the size shown in the system information.
 
-#include "platform/core/ProgramFolder.h"
 #include "platform/data/PresenceLock.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/data/modAccessHandler.h"
@@ -23,29 +22,11 @@
 
 #include <memory>
 
-#include <odbcinst.h>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Writes ~/.odbc.ini by hand with the data source KlubbaV2 for `database`.
-bool writeDataSourceByHand(const TestEnvironment &env, const QString &database)
-{
-    QFile ini(env.home() + "/.odbc.ini");
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QString text = "[KlubbaV2]\nDriver=SQLite3\nDatabase=" + database + "\nLoadExt=" + UnicodeExtensionPath() +
-                         "\nTimeout=30000\nJournalMode=WAL\nNoCreat=1\n";
-    if (ini.write(text.toUtf8()) <= 0)
-        return false;
-    ini.close();
-    // The driver manager answers look-ups of data sources from a cache that
-    // only an installer write empties; one to a scratch file does that.
-    const QByteArray scratch = QFile::encodeName(env.root() + "/scratch.ini");
-    return SQLWritePrivateProfileString("scratch", "written", "1", scratch.constData());
-}
 
 ino_t inode(const QString &file)
 {
@@ -243,7 +224,7 @@ private Q_SLOTS:
         const QString compact = env->databaseFolder() + "/Compact.mdb";
         QVERIFY(QDir().mkpath(compact + "/inside"));
         if (dataSourceGone)
-            QVERIFY(writeDataSourceByHand(*env, env->root() + "/moved/KlubbaV2.mdb"));
+            QVERIFY(env->writeDataSourceByHand(env->root() + "/moved/KlubbaV2.mdb"));
         const ino_t oldInode = inode(env->databaseFile());
 
         QVERIFY(!CompactDatabase());
@@ -627,7 +608,7 @@ private Q_SLOTS:
         QVERIFY(measured.open(QIODevice::WriteOnly));
         QVERIFY(measured.resize(bytes));
         measured.close();
-        QVERIFY(writeDataSourceByHand(*env, folder + "/Auktioner.sqlite"));
+        QVERIFY(env->writeDataSourceByHand(folder + "/Auktioner.sqlite"));
         QVERIFY(OpenDatabaseConnection(kDataSourceName));
 
         QCOMPARE(GetDatabaseSizeKB(), expected);
@@ -644,7 +625,7 @@ private Q_SLOTS:
         const QString folder = env->root() + "/lower";
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), folder + "/klubbav2.mdb"));
-        QVERIFY(writeDataSourceByHand(*env, folder + "/klubbav2.mdb"));
+        QVERIFY(env->writeDataSourceByHand(folder + "/klubbav2.mdb"));
         QVERIFY(OpenDatabaseConnection(kDataSourceName));
         QCOMPARE(GetDatabaseSizeKB(), qint64(0));
 
