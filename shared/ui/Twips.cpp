@@ -14,12 +14,12 @@ QRect FitOnScreen(const QRect &wanted)
 
 void SetWidthTwips(QWidget *widget, int twips)
 {
-    if (twips >= 0)
+    if (widget && twips >= 0)
         widget->resize(Px(twips), widget->height());
 }
 
 void SetHeightTwips(QWidget *widget, int twips)
 {
-    if (twips >= 0)
+    if (widget && twips >= 0)
         widget->resize(widget->width(), Px(twips));
 }

@@ -59,6 +59,7 @@ QRect FitOnScreen(const QRect &wanted);
 
 // Sets a control's width (height) in twips, keeping the other dimension; a
 // negative size, as a rule like "the window's width less a margin" gives on a
-// small window, is refused and leaves the control as it was.
+// small window, is refused and leaves the control as it was; so is a control
+// the window does not have (null).
 void SetWidthTwips(QWidget *widget, int twips);
 void SetHeightTwips(QWidget *widget, int twips);
