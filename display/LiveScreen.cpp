@@ -37,18 +37,6 @@ QString ScreenCaption(const QString &lead)
     return lead + site;
 }
 
-void SetWidthTwips(QWidget *widget, int twips)
-{
-    if (widget && twips >= 0)
-        widget->resize(Px(twips), widget->height());
-}
-
-void SetHeightTwips(QWidget *widget, int twips)
-{
-    if (widget && twips >= 0)
-        widget->resize(widget->width(), Px(twips));
-}
-
 QLabel *ScreenLabel(QWidget *parent, const QString &name, const QString &family, double points, bool bold,
                     int left, int top, int width, int height)
 {

@@ -9,6 +9,7 @@
 // what the load does not set (the selling-speed history) carries on.
 
 #include "display/SellingSpeed.h"
+#include "shared/ui/Twips.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -39,11 +40,6 @@ QString ScreenCaption(const QString &lead = QStringLiteral("Powerd by Klubbix Di
 // twips.
 QLabel *ScreenLabel(QWidget *parent, const QString &name, const QString &family, double points, bool bold,
                     int left, int top, int width, int height);
-
-// A width or height in twips; a rule that would give a negative size, or a
-// control the screen does not have, is skipped.
-void SetWidthTwips(QWidget *widget, int twips);
-void SetHeightTwips(QWidget *widget, int twips);
 
 // A box with rounded corners and a light grey border, or a straight line.
 class ScreenShape : public QWidget

@@ -53,20 +53,6 @@ constexpr int kBackupsKept = 20;
 // The web check starts again when the counter has reached this.
 constexpr qint16 kWebCheckTicks = 60;
 
-// A size the control accepts; negative sizes are refused and leave the
-// control as it was.
-void SetWidthTwips(QWidget *widget, int twips)
-{
-    if (twips >= 0)
-        widget->resize(Px(twips), widget->height());
-}
-
-void SetHeightTwips(QWidget *widget, int twips)
-{
-    if (twips >= 0)
-        widget->resize(widget->width(), Px(twips));
-}
-
 } // namespace
 
 frmStart::frmStart(QWidget *parent)

@@ -103,7 +103,7 @@ void frmVisaObjekt::moveTo(Move move)
     const DbResult<std::optional<ObjectRow>> next =
         ObjectStore::FindObject(gblConnection(), gblCurrentAuction, from, which);
     if (!next) {
-        MsgBox(next.error().text().trimmed(), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+        MsgBox(next.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
         return;
     }
     if (!next->has_value()) {

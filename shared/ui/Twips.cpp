@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 QRect FitOnScreen(const QRect &wanted)
 {
@@ -9,4 +10,16 @@ QRect FitOnScreen(const QRect &wanted)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? FitIntoArea(wanted, screen->availableGeometry()) : wanted;
+}
+
+void SetWidthTwips(QWidget *widget, int twips)
+{
+    if (widget && twips >= 0)
+        widget->resize(Px(twips), widget->height());
+}
+
+void SetHeightTwips(QWidget *widget, int twips)
+{
+    if (widget && twips >= 0)
+        widget->resize(widget->width(), Px(twips));
 }

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QtGlobal>
 
+class QWidget;
+
 inline constexpr int kTwipsPerPixel = 15;
 
 // Pixels of a length in twips, rounded to the nearest pixel.
@@ -54,3 +56,10 @@ inline QRect FitIntoArea(QRect wanted, const QRect &area)
 // FitIntoArea with the available area (without task bars) of the screen that
 // holds the rectangle's centre, or of the primary screen when none does.
 QRect FitOnScreen(const QRect &wanted);
+
+// Sets a control's width (height) in twips, keeping the other dimension; a
+// negative size, as a rule like "the window's width less a margin" gives on a
+// small window, is refused and leaves the control as it was; so is a control
+// the window does not have (null).
+void SetWidthTwips(QWidget *widget, int twips);
+void SetHeightTwips(QWidget *widget, int twips);

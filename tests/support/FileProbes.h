@@ -9,6 +9,42 @@
 
 #include <sys/stat.h>
 
+// Another program holding the write lock on a database file for a while, as a
+// workstation in the middle of its save does: it runs `sql` in a write
+// transaction, holds the lock for `seconds` and then ends the transaction with
+// `end` (COMMIT or ROLLBACK).
+class OtherProgramWriting
+{
+public:
+    OtherProgramWriting(const QString &database, const QString &sql, const QString &seconds = QStringLiteral("1"),
+                        const QString &end = QStringLiteral("COMMIT"))
+    {
+        process_.start(QStringLiteral("sqlite3"), {database});
+        if (!process_.waitForStarted())
+            return;
+        process_.write(".timeout 30000\nBEGIN IMMEDIATE;\n" + sql.toUtf8() + "\n.print locked\n.shell sleep " +
+                       seconds.toUtf8() + '\n' + end.toUtf8() + ";\n");
+        process_.closeWriteChannel();
+        locked_ = process_.waitForReadyRead(10000) && process_.readLine().trimmed() == "locked";
+    }
+    ~OtherProgramWriting() { process_.waitForFinished(20000); }
+    OtherProgramWriting(const OtherProgramWriting &) = delete;
+    OtherProgramWriting &operator=(const OtherProgramWriting &) = delete;
+
+    // True once the other program holds the lock (false also when the sqlite3
+    // program is missing).
+    bool locked() const { return locked_; }
+    // Waits for the other program to let go; true when it ended without error.
+    bool finishedCleanly()
+    {
+        return process_.waitForFinished(20000) && process_.exitCode() == 0 && process_.readAllStandardError().isEmpty();
+    }
+
+private:
+    QProcess process_;
+    bool locked_ = false;
+};
+
 // Runs one statement on a database file with the sqlite3 program; its output,
 // trimmed, or "failed: " and the program's complaint.
 inline QString SqliteProgram(const QString &file, const QString &sql)

@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <odbcinst.h>
+
 TestEnvironment::TestEnvironment()
 {
     QDir(dir_.path()).mkpath("home");
@@ -36,6 +38,24 @@ bool TestEnvironment::openFreshDatabase()
         return false;
     QFile(databaseFile()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     return RegisterDataSource(kDataSourceName, databaseFolder()) && OpenDatabaseConnection(kDataSourceName);
+}
+
+bool TestEnvironment::writeDataSourceByHand(const QString &database, const QString &extension) const
+{
+    QFile ini(home() + "/.odbc.ini");
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QString text = "[KlubbaV2]\nDriver=SQLite3\nDatabase=" + database +
+                         "\nLoadExt=" + (extension.isEmpty() ? UnicodeExtensionPath() : extension) +
+                         "\nTimeout=30000\nJournalMode=WAL\nNoCreat=1\n";
+    if (ini.write(text.toUtf8()) <= 0)
+        return false;
+    ini.close();
+    // The driver manager answers look-ups of data sources from a cache that
+    // only an installer write empties; one to a scratch file does that
+    // without touching the file written here.
+    const QByteArray scratch = QFile::encodeName(root() + "/scratch.ini");
+    return SQLWritePrivateProfileString("scratch", "written", "1", scratch.constData());
 }
 
 bool TestEnvironment::openUpgradedDatabase()

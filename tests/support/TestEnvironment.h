@@ -26,6 +26,10 @@ public:
     // message boxes are answered silently and no message hook is installed
     // afterwards: install your own after this call. False when it failed.
     bool openUpgradedDatabase();
+    // Writes ~/.odbc.ini by hand, as an administrator would, with one data
+    // source KlubbaV2 for `database` (not necessarily named after the data
+    // source) and the given SQLite extension (ours when empty).
+    bool writeDataSourceByHand(const QString &database, const QString &extension = {}) const;
     // Path of the delivered database in the build's program folder.
     static QString deliveredDatabase();
 

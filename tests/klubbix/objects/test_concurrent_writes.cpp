@@ -7,6 +7,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/ObjectNumbers.h"
+#include "tests/support/FileProbes.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "klubbix/objects/frmChangeObjektnr.h"
@@ -26,33 +27,6 @@ namespace {
 
 const QString kAuction = QStringLiteral("Vårauktion 2024");
 const QString kTaken = QStringLiteral("Det finns redan ett objekt med detta 'Objektnummer'");
-
-// Another program holding the write lock for a while, as a workstation in
-// the middle of its save does: its row is committed when it lets go.
-class Writer
-{
-public:
-    Writer(const QString &database, const QString &sql)
-    {
-        process_.start(QStringLiteral("sqlite3"), {database});
-        if (!process_.waitForStarted())
-            return;
-        process_.write(QByteArrayLiteral(".timeout 30000\nBEGIN IMMEDIATE;\n") + sql.toUtf8() +
-                       QByteArrayLiteral("\n.print locked\n.shell sleep 1\nCOMMIT;\n"));
-        process_.closeWriteChannel();
-        locked_ = process_.waitForReadyRead(10000) && process_.readLine().trimmed() == "locked";
-    }
-    ~Writer() { process_.waitForFinished(20000); }
-    bool locked() const { return locked_; }
-    bool finishedCleanly()
-    {
-        return process_.waitForFinished(20000) && process_.exitCode() == 0 && process_.readAllStandardError().isEmpty();
-    }
-
-private:
-    QProcess process_;
-    bool locked_ = false;
-};
 
 } // namespace
 
@@ -135,7 +109,7 @@ private Q_SLOTS:
         ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, typ) VALUES (12, ?, 'Vas', 'V')",
                    {kAuction});
         ExecOrFail("INSERT INTO kund (kundnr, förnamn) VALUES (7, 'Åke')");
-        Writer writer(env->databaseFile(), QStringLiteral("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) "
+        OtherProgramWriting writer(env->databaseFile(), QStringLiteral("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) "
                                                           "VALUES (40, 'Vårauktion 2024', 'Annan');"));
         QVERIFY(writer.locked());
 

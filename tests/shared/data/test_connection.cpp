@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
+#include "tests/support/FileProbes.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -20,29 +21,7 @@
 
 #include <memory>
 
-#include <odbcinst.h>
-
 namespace {
-
-// Writes ~/.odbc.ini by hand, as an administrator would, with one data source
-// KlubbaV2 for `database` (not necessarily named after the data source).
-bool writeDataSourceByHand(const TestEnvironment &env, const QString &database,
-                           const QString &extension = UnicodeExtensionPath())
-{
-    QFile ini(env.home() + "/.odbc.ini");
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QString text = "[KlubbaV2]\nDriver=SQLite3\nDatabase=" + database + "\nLoadExt=" + extension +
-                         "\nTimeout=30000\nJournalMode=WAL\nNoCreat=1\n";
-    if (ini.write(text.toUtf8()) <= 0)
-        return false;
-    ini.close();
-    // The driver manager answers look-ups of data sources from a cache that
-    // only an installer write empties; one to a scratch file does that
-    // without touching the file written here.
-    const QByteArray scratch = QFile::encodeName(env.root() + "/scratch.ini");
-    return SQLWritePrivateProfileString("scratch", "written", "1", scratch.constData());
-}
 
 // True when somebody (this process included) holds the presence lock.
 bool presenceHeld(const QString &databaseFolder)
@@ -126,7 +105,7 @@ private Q_SLOTS:
         if (registration == "now") {
             QVERIFY(RegisterDataSource(kDataSourceName, env->databaseFolder()));
         } else {
-            QVERIFY(writeDataSourceByHand(*env, env->databaseFile()));
+            QVERIFY(env->writeDataSourceByHand(env->databaseFile()));
             if (registration == "normal")
                 QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "SyncPragma", "NORMAL"));
         }
@@ -226,7 +205,7 @@ private Q_SLOTS:
             QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), file));
             extension = env->root() + "/no-such-extension.so";
         }
-        QVERIFY(writeDataSourceByHand(*env, file, extension));
+        QVERIFY(env->writeDataSourceByHand(file, extension));
 
         QVERIFY(!OpenDatabaseConnection(kDataSourceName));
         QVERIFY(!IsDatabaseOpen());
@@ -276,7 +255,7 @@ private Q_SLOTS:
             QVERIFY(ini.open(QIODevice::WriteOnly));
             ini.write("[KlubbaV2]\nDriver=SQLite3\n");
         } else if (!registered.isEmpty()) {
-            QVERIFY(writeDataSourceByHand(*env, shared));
+            QVERIFY(env->writeDataSourceByHand(shared));
         }
         const QString named = ReadDataSourceAttribute(kDataSourceName, "Database");
 
@@ -302,7 +281,7 @@ private Q_SLOTS:
         const QString file = folder + "/Auktioner.sqlite";
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), file));
-        QVERIFY(writeDataSourceByHand(*env, file));
+        QVERIFY(env->writeDataSourceByHand(file));
 
         QVERIFY(OpenDatabaseConnection(kDataSourceName));
         QCOMPARE(GetDatabaseFolder(), folder);
@@ -506,17 +485,9 @@ private Q_SLOTS:
         QVERIFY(env->openFreshDatabase());
         ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES ('A', 'före')");
 
-        QProcess writer;
-        writer.start("sqlite3", {env->databaseFile()});
-        QVERIFY2(writer.waitForStarted(), "the sqlite3 command-line program is needed");
-        writer.write("BEGIN IMMEDIATE;\n"
-                     "INSERT INTO kategori (typ, beskrivning) VALUES ('B', 'annan');\n"
-                     ".print locked\n"
-                     ".shell sleep 1.5\n"
-                     "COMMIT;\n");
-        writer.closeWriteChannel();
-        QVERIFY(writer.waitForReadyRead(10000));
-        QCOMPARE(writer.readLine().trimmed(), QByteArray("locked"));
+        OtherProgramWriting writer(env->databaseFile(), "INSERT INTO kategori (typ, beskrivning) VALUES ('B', 'annan');",
+                                   "1.5");
+        QVERIFY2(writer.locked(), "the sqlite3 command-line program is needed");
 
         QElapsedTimer waited;
         waited.start();
@@ -526,8 +497,7 @@ private Q_SLOTS:
             ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES ('C', 'efter')");
         }
         const qint64 ms = waited.elapsed();
-        QVERIFY(writer.waitForFinished(10000));
-        QCOMPARE(writer.exitCode(), 0);
+        QVERIFY(writer.finishedCleanly());
         QVERIFY2(ms >= 1000, qPrintable(QString("waited only %1 ms").arg(ms)));
 
         if (inTransaction)
@@ -584,10 +554,7 @@ private Q_SLOTS:
         QCOMPARE(column("SELECT count(*) FROM kategori WHERE typ = 'lost'"), QStringList{"0"});
 
         ExecOrFail("INSERT INTO kategori (typ) VALUES ('plain')");
-        QProcess other;
-        other.start("sqlite3", {env->databaseFile(), "SELECT group_concat(typ) FROM kategori"});
-        QVERIFY(other.waitForFinished(10000));
-        QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()).trimmed(), QString("plain"));
+        QCOMPARE(SqliteProgram(env->databaseFile(), "SELECT group_concat(typ) FROM kategori"), QString("plain"));
 
         DbTransaction next;
         QVERIFY2(next.isActive(), qPrintable(next.lastError().text()));

@@ -1,7 +1,6 @@
 // File maintenance of the shared database: compaction in place, dated
 // backups with their rotation, and the size shown in the system information.
 
-#include "platform/core/ProgramFolder.h"
 #include "platform/data/PresenceLock.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/data/modAccessHandler.h"
@@ -23,29 +22,11 @@
 
 #include <memory>
 
-#include <odbcinst.h>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Writes ~/.odbc.ini by hand with the data source KlubbaV2 for `database`.
-bool writeDataSourceByHand(const TestEnvironment &env, const QString &database)
-{
-    QFile ini(env.home() + "/.odbc.ini");
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QString text = "[KlubbaV2]\nDriver=SQLite3\nDatabase=" + database + "\nLoadExt=" + UnicodeExtensionPath() +
-                         "\nTimeout=30000\nJournalMode=WAL\nNoCreat=1\n";
-    if (ini.write(text.toUtf8()) <= 0)
-        return false;
-    ini.close();
-    // The driver manager answers look-ups of data sources from a cache that
-    // only an installer write empties; one to a scratch file does that.
-    const QByteArray scratch = QFile::encodeName(env.root() + "/scratch.ini");
-    return SQLWritePrivateProfileString("scratch", "written", "1", scratch.constData());
-}
 
 ino_t inode(const QString &file)
 {
@@ -243,7 +224,7 @@ private Q_SLOTS:
         const QString compact = env->databaseFolder() + "/Compact.mdb";
         QVERIFY(QDir().mkpath(compact + "/inside"));
         if (dataSourceGone)
-            QVERIFY(writeDataSourceByHand(*env, env->root() + "/moved/KlubbaV2.mdb"));
+            QVERIFY(env->writeDataSourceByHand(env->root() + "/moved/KlubbaV2.mdb"));
         const ino_t oldInode = inode(env->databaseFile());
 
         QVERIFY(!CompactDatabase());
@@ -346,16 +327,9 @@ private Q_SLOTS:
     void backupIsConsistentWhileAnotherProgramWrites()
     {
         ExecOrFail("INSERT INTO kategori (typ) VALUES ('klar')");
-        QProcess writer;
-        writer.start("sqlite3", {env->databaseFile()});
-        QVERIFY2(writer.waitForStarted(), "the sqlite3 command-line program is needed");
-        writer.write("BEGIN IMMEDIATE;\n"
-                     "INSERT INTO kategori (typ) VALUES ('halvfärdig');\n"
-                     ".print locked\n"
-                     ".shell sleep 3\n"
-                     "ROLLBACK;\n");
-        writer.closeWriteChannel();
-        QVERIFY(writer.waitForReadyRead(10000));
+        OtherProgramWriting writer(env->databaseFile(), "INSERT INTO kategori (typ) VALUES ('halvfärdig');", "3",
+                                   "ROLLBACK");
+        QVERIFY2(writer.locked(), "the sqlite3 command-line program is needed");
 
         QElapsedTimer timer;
         timer.start();
@@ -363,7 +337,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(BackupDatabase(folder, 20));
         const qint64 ms = timer.elapsed();
-        writer.waitForFinished(10000);
+        QVERIFY(writer.finishedCleanly());
 
         QVERIFY2(ms < 2500, qPrintable(QString("the backup waited %1 ms").arg(ms)));
         const QStringList copies = QDir(folder).entryList(QDir::Files);
@@ -413,16 +387,9 @@ private Q_SLOTS:
         ExecOrFail("INSERT INTO kategori (typ) VALUES ('klar')");
         QVERIFY(::chmod(QFile::encodeName(env->databaseFile()).constData(), 0660) == 0);
         const mode_t umaskBefore = ::umask(022);
-        QProcess writer;
-        writer.start("sqlite3", {env->databaseFile()});
-        QVERIFY2(writer.waitForStarted(), "the sqlite3 command-line program is needed");
-        writer.write("BEGIN IMMEDIATE;\n"
-                     "INSERT INTO kategori (typ) VALUES ('halvfärdig');\n"
-                     ".print locked\n"
-                     ".shell sleep 3\n"
-                     "ROLLBACK;\n");
-        writer.closeWriteChannel();
-        QVERIFY(writer.waitForReadyRead(10000));
+        OtherProgramWriting writer(env->databaseFile(), "INSERT INTO kategori (typ) VALUES ('halvfärdig');", "3",
+                                   "ROLLBACK");
+        QVERIFY2(writer.locked(), "the sqlite3 command-line program is needed");
 
         const QString target = env->databaseFile() + "52341,53";
         QElapsedTimer timer;
@@ -431,7 +398,7 @@ private Q_SLOTS:
         const bool made = SnapshotDatabase(env->databaseFile(), target, &failure);
         const qint64 ms = timer.elapsed();
         ::umask(umaskBefore);
-        writer.waitForFinished(10000);
+        QVERIFY(writer.finishedCleanly());
 
         QVERIFY2(made, qPrintable(failure.text));
         QVERIFY2(ms < 2500, qPrintable(QString("the copy waited %1 ms").arg(ms)));
@@ -641,7 +608,7 @@ private Q_SLOTS:
         QVERIFY(measured.open(QIODevice::WriteOnly));
         QVERIFY(measured.resize(bytes));
         measured.close();
-        QVERIFY(writeDataSourceByHand(*env, folder + "/Auktioner.sqlite"));
+        QVERIFY(env->writeDataSourceByHand(folder + "/Auktioner.sqlite"));
         QVERIFY(OpenDatabaseConnection(kDataSourceName));
 
         QCOMPARE(GetDatabaseSizeKB(), expected);
@@ -658,7 +625,7 @@ private Q_SLOTS:
         const QString folder = env->root() + "/lower";
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), folder + "/klubbav2.mdb"));
-        QVERIFY(writeDataSourceByHand(*env, folder + "/klubbav2.mdb"));
+        QVERIFY(env->writeDataSourceByHand(folder + "/klubbav2.mdb"));
         QVERIFY(OpenDatabaseConnection(kDataSourceName));
         QCOMPARE(GetDatabaseSizeKB(), qint64(0));
 
