@@ -1,14 +1,17 @@
 // Opening an auction of 1,000, 10,000 and 100,000 objects (one in ten with
 // advance bids) from the main window's list into the object list window
-// (offscreen), through the real opening code, against the plain fetch of the
-// same object rows through the same connection. Prints the medians, their
+// (offscreen), through the real opening code, against the raw SQLite fetch
+// of the same object rows from the same file. Prints the medians, their
 // ratio and the memory the open list holds; then the rewrite of the last
 // object's row after a save, and the main window's auction list of 1,000
-// auctions against its one query alone.
+// auctions against its one query run raw.
 //
-//   build-dir/bin/bench_open_auction [runs]
+//   build-dir/bin/bench_open_auction [runs] [size ...]
 //
-// Goals: 10,000 objects open within 5 times the plain fetch; 100,000 shown in
+// Sizes given after the runs replace 1,000, 10,000 and 100,000 (a profile of
+// one size); the auction list is then left out.
+//
+// Goals: 10,000 objects open within 5 times the raw fetch; 100,000 shown in
 // under 0.5 s holding under 80 MiB; the rewrite of any row of a 100,000-object
 // list under 5 ms; 1,000 auctions listed in under 50 ms.
 
@@ -77,30 +80,13 @@ bool addAuction(const QString &name, int objects)
            transaction.commit();
 }
 
-// Every row and every column the object list shows, read through the
-// program's connection, nothing drawn.
-double plainFetchMs(const QString &auction, int *rows)
+// Every row and every column the object list shows, read raw from the file.
+double rawFetchMs(const TestEnvironment &env, const QString &auction, int *rows)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT objektnr, kundnr_sälj, beskrivning, CATEGORY, kundnr_köp, pris, betald, "
-                                 "återköp, typ FROM objekt WHERE auktionsnamn = ? ORDER BY objektnr"));
-    query.addBindValue(auction);
-    query.exec();
-    int n = 0;
-    qint64 length = 0;
-    while (query.next()) {
-        for (int c = 0; c < 9; ++c)
-            length += query.value(c).toString().size();
-        ++n;
-    }
-    *rows = n;
-    // Keeps the reads from being optimised away.
-    [[maybe_unused]] static volatile qint64 sink;
-    sink = length;
-    return clock.nsecsElapsed() / 1e6;
+    return RawSqliteMs(env.databaseFile(),
+                       QStringLiteral("SELECT objektnr, kundnr_sälj, beskrivning, CATEGORY, kundnr_köp, pris, betald, "
+                                      "återköp, typ FROM objekt WHERE auktionsnamn = ? ORDER BY objektnr"),
+                       {auction}, rows);
 }
 
 // The heap in use by this process in MiB (freed blocks that the allocator
@@ -129,23 +115,14 @@ bool addListAuctions(int count)
            transaction.commit();
 }
 
-// The auction list's rows and counts read in one query, nothing drawn.
-double plainAuctionListMs()
+// The auction list's rows and counts read raw in one query, nothing drawn.
+double rawAuctionListMs(const TestEnvironment &env)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    query.exec(QStringLiteral("SELECT a.namn, a.datum, a.momsPåAv, a.PUBLISH_ON_WWW, a.FINISH, a.slagavgift, "
-                              "a.kopareavgift, a.moms, (SELECT count(*) FROM objekt o WHERE o.auktionsnamn = a.namn) "
-                              "FROM auktion a ORDER BY a.datum DESC"));
-    qint64 length = 0;
-    while (query.next())
-        for (int c = 0; c < 9; ++c)
-            length += query.value(c).toString().size();
-    [[maybe_unused]] static volatile qint64 sink;
-    sink = length;
-    return clock.nsecsElapsed() / 1e6;
+    return RawSqliteMs(env.databaseFile(),
+                       QStringLiteral("SELECT a.namn, a.datum, a.momsPåAv, a.PUBLISH_ON_WWW, a.FINISH, a.slagavgift, "
+                                      "a.kopareavgift, a.moms, (SELECT count(*) FROM objekt o WHERE o.auktionsnamn = "
+                                      "a.namn) FROM auktion a ORDER BY a.datum DESC"),
+                       {});
 }
 
 } // namespace
@@ -169,7 +146,12 @@ int main(int argc, char **argv)
     gblSettings.SchemaVersion = version;
     SaveSettings();
 
-    const int sizes[] = {1000, 10000, 100000};
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(std::max(1, std::atoi(argv[i])));
+    const bool allSizes = sizes.empty();
+    if (allSizes)
+        sizes = {1000, 10000, 100000};
     for (int size : sizes)
         if (!addAuction(QStringLiteral("Auktion %1").arg(size), size))
             return 1;
@@ -187,7 +169,7 @@ int main(int argc, char **argv)
         std::vector<double> fetch, open, shown, memory, rewrite;
         int rows = 0;
         for (int run = 0; run < runs; ++run)
-            fetch.push_back(plainFetchMs(auction, &rows));
+            fetch.push_back(rawFetchMs(env, auction, &rows));
 
         int listed = 0;
         for (int run = 0; run < runs; ++run) {
@@ -230,27 +212,29 @@ int main(int argc, char **argv)
         const double fetchMs = Median(fetch);
         const double openMs = Median(open);
         std::printf("%d objects (%d fetched, %d listed):\n", size, rows, listed);
-        std::printf("  plain fetch:          median %.1f ms\n", fetchMs);
+        std::printf("  raw SQLite fetch:     median %.1f ms\n", fetchMs);
         std::printf("  opening (handler):    median %.1f ms\n", openMs);
         std::printf("  opening until shown:  median %.1f ms\n", Median(shown));
-        std::printf("  ratio opening/fetch:  %.1f\n", fetchMs > 0 ? openMs / fetchMs : 0.0);
+        std::printf("  ratio opening/raw:    %.1f\n", fetchMs > 0 ? openMs / fetchMs : 0.0);
         std::printf("  memory of the list:   median %.1f MiB\n", Median(memory));
         std::printf("  rewrite of last row:  median %.2f ms\n", Median(rewrite));
     }
 
+    if (!allSizes)
+        return 0;
     const int listAuctions = 1000;
     if (!addListAuctions(listAuctions))
         return 1;
     std::vector<double> listMs, plainMs;
     for (int run = 0; run < runs; ++run) {
-        plainMs.push_back(plainAuctionListMs());
+        plainMs.push_back(rawAuctionListMs(env));
         QElapsedTimer clock;
         clock.start();
         main.LaddaGamlaAuktioner();
         listMs.push_back(clock.nsecsElapsed() / 1e6);
     }
     std::printf("auction list (%d rows):\n", main.MSFlexGrid1->rows() - 1);
-    std::printf("  plain query:          median %.1f ms\n", Median(plainMs));
+    std::printf("  raw SQLite query:     median %.1f ms\n", Median(plainMs));
     std::printf("  listing (handler):    median %.1f ms\n", Median(listMs));
     return 0;
 }

@@ -16,12 +16,10 @@ namespace {
 
 const QChar kUnitSeparator(0x1f);
 
+// The texts of a row as one value, joined by our extension's list_row.
 QString joinedSelect(const QStringList &columns)
 {
-    QStringList texts;
-    for (const QString &column : columns)
-        texts << QStringLiteral("replace(coalesce(%1, ''), char(31), ' ')").arg(column);
-    return texts.join(QStringLiteral(" || char(31) || "));
+    return QStringLiteral("list_row(%1)").arg(columns.join(QStringLiteral(", ")));
 }
 
 // The code points whose case folding is the same as that of `c`, `c`

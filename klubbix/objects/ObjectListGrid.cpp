@@ -26,8 +26,8 @@ void fail(ObjectListFillResult &result, const QSqlError &error)
 
 // The row an object's rewrite goes to: walking down from row 1, the first
 // whose number cell reads `number` or is empty; -1 past the last row. The
-// grid's own search runs over its cells without copying a text, which keeps
-// a save in a list of 100,000 objects well under a millisecond or two.
+// filled grid keeps a lookup of its number column, so a save in a list of
+// 100,000 objects finds its row at once.
 int walkToObjectRow(const FlexGrid &grid, const QString &number)
 {
     const int own = grid.findRow(number, kColObjectNumber);
@@ -56,10 +56,16 @@ void LayoutObjectGrid(FlexGrid &grid)
 
 QString ObjectRowDescription(const QString &description, const QString &category)
 {
-    QString oneLine = description;
-    oneLine.replace(u'\r', u' ');
-    oneLine.remove(u'\n');
-    return u'[' + category + QStringLiteral("] ") + oneLine;
+    QString row;
+    row.reserve(category.size() + description.size() + 3);
+    row.append(u'[').append(category).append(QStringLiteral("] "));
+    for (const QChar c : description) {
+        if (c == u'\r')
+            row.append(u' ');
+        else if (c != u'\n')
+            row.append(c);
+    }
+    return row;
 }
 
 bool WriteObjectRow(FlexGrid &grid, int row, const ObjectRow &object, PaidText paidText,
@@ -84,15 +90,9 @@ bool WriteObjectRow(FlexGrid &grid, int row, const ObjectRow &object, PaidText p
     const int keepRow = grid.row();
     const int keepCol = grid.col();
     grid.setRow(row);
-    // Styles of the row's earlier contents go first (a fresh row has none,
-    // and clearing what is not there costs nothing), then the texts.
-    for (int col = 0; col < kObjectGridColumns; ++col) {
-        grid.setCol(col);
-        grid.setCellBackColor(QColor());
-        grid.setCellForeColor(QColor());
-        grid.setCellFontBold(false);
-        grid.setCellPicture(QPixmap());
-    }
+    // Styles of the row's earlier contents go first (a fresh row has none),
+    // then the texts.
+    grid.clearRowStyles(row);
     for (int col = 0; col < kObjectGridColumns; ++col)
         grid.setTextMatrix(row, col, cells[col]);
 
@@ -133,6 +133,8 @@ ObjectListFillResult FillObjectGrid(FlexGrid &grid, const ObjectListFill &fill)
     auto finish = [&](int rowsWritten) {
         // Rows not reached (a failure part-way) are dropped.
         grid.setRows(rowsWritten + 1);
+        // A save rewrites its object's row, found by the number at once.
+        grid.keepRowLookup(kColObjectNumber);
         result.rows = rowsWritten;
         grid.setRedraw(redraw);
         return result;
@@ -224,7 +226,7 @@ bool RewriteObjectListRow(FlexGrid &grid, double number, const QPixmap &bidIcon,
     const DbResult<std::optional<ObjectRow>> object = ObjectStore::ReadListRow(db, gblCurrentAuction, number);
     if (!object) {
         if (error)
-            *error = object.error().text().trimmed();
+            *error = object.errorText();
         return false;
     }
     if (!object->has_value())

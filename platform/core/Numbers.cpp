@@ -294,6 +294,10 @@ QString DoubleToSwedishText(double x)
         return x > 0 ? QStringLiteral("1,#INF") : QStringLiteral("-1,#INF");
     if (x == 0)
         return QStringLiteral("0");
+    // Whole numbers of up to 15 digits (every object number a list shows)
+    // are their digits, exactly.
+    if (std::abs(x) < 1e15 && x == std::trunc(x))
+        return QString::number(qint64(x));
 
     const Decimal15 d = ToDecimal15(x);
     QString out;

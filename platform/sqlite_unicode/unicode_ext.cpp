@@ -2,6 +2,7 @@
 // programs compare names and descriptions the way the old database engine did:
 // without regard to letter case, å ä ö included, whatever the process locale.
 // SQLite's own upper(), lower() and LIKE fold only ASCII, so we replace them.
+// It also joins the values of a list row into one text (list_row).
 
 #include <sqlite3ext.h>
 SQLITE_EXTENSION_INIT1
@@ -145,6 +146,46 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     sqlite3_result_int(context, likeMatch(*pattern, 0, text, 0, escape) ? 1 : 0);
 }
 
+// list_row(a, b, ...): one row of a list as one text, the values joined by
+// the unit separator (character 31). A null gives the empty text, a number
+// SQLite's text form of it, and a unit separator inside a value becomes a
+// blank, so the reader can split the row again. A long list is read through
+// ODBC, whose cost is per value fetched, and a row built here costs one
+// allocation instead of the dozens an expression of replace() and || makes.
+void listRowFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    constexpr char kUnitSeparator = 0x1f;
+    sqlite3_int64 total = argc > 1 ? argc - 1 : 0;
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            continue;
+        // Text first, then its length: the order SQLite asks for.
+        if (!sqlite3_value_text(argv[i])) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+        total += sqlite3_value_bytes(argv[i]);
+    }
+    auto *out = static_cast<char *>(sqlite3_malloc64(sqlite3_uint64(total) + 1));
+    if (!out) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    char *end = out;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0)
+            *end++ = kUnitSeparator;
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            continue;
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(argv[i]));
+        const int size = sqlite3_value_bytes(argv[i]);
+        for (int b = 0; b < size; ++b)
+            *end++ = bytes[b] == kUnitSeparator ? ' ' : bytes[b];
+    }
+    *end = 0;
+    sqlite3_result_text64(context, out, sqlite3_uint64(end - out), sqlite3_free, SQLITE_UTF8);
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int
@@ -161,6 +202,8 @@ sqlite3_klubbixunicode_init(sqlite3 *db, char **, const sqlite3_api_routines *ap
         rc = sqlite3_create_function(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(db, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "list_row", -1, flags, nullptr, listRowFunction, nullptr, nullptr);
     return rc;
 }
 

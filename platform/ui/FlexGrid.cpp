@@ -12,7 +12,9 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
+#include <set>
 #include <vector>
 
 namespace {
@@ -163,7 +165,12 @@ public:
             texts.resize(cols_);
             texts.squeeze();
         }
+        const bool keyed = col == lookupCol_ && lookupValid_;
+        if (keyed)
+            lookupRemove(row, texts[col]);
         texts[col] = text;
+        if (keyed)
+            lookupAdd(row, text);
         changed(row, col);
     }
 
@@ -196,6 +203,21 @@ public:
         changed(row, col);
     }
 
+    void clearStyles(int row)
+    {
+        auto &styles = rows_[size_t(row)].styles;
+        for (auto it = styles.begin(); it != styles.end();) {
+            Style &cellStyle = it->second;
+            cellStyle.back = QColor();
+            cellStyle.fore = QColor();
+            cellStyle.bold = false;
+            cellStyle.picture = QPixmap();
+            const int col = it->first;
+            it = cellStyle.isPlain() ? styles.erase(it) : it + 1;
+            changed(row, col);
+        }
+    }
+
     const QVariant &rowData(int row) const { return rows_[size_t(row)].data; }
     void setRowData(int row, const QVariant &value) { rows_[size_t(row)].data = value; }
 
@@ -205,10 +227,15 @@ public:
         if (count > old) {
             beginInsertRows(QModelIndex(), old, count - 1);
             rows_.resize(size_t(count));
+            // New rows are empty; the rows above keep their numbers.
+            if (lookupValid_)
+                for (int row = old; row < count; ++row)
+                    emptyRows_.insert(row);
             endInsertRows();
         } else if (count < old) {
             beginRemoveRows(QModelIndex(), count, old - 1);
             rows_.resize(size_t(count));
+            lookupValid_ = false;
             endRemoveRows();
         }
     }
@@ -234,6 +261,9 @@ public:
             captions_.resize(count);
             headerAlignment_.resize(count);
             cols_ = count;
+            if (lookupCol_ >= count)
+                lookupCol_ = -1;
+            lookupValid_ = false;
             endRemoveColumns();
         }
     }
@@ -242,6 +272,11 @@ public:
     {
         beginInsertRows(QModelIndex(), at, at);
         rows_.insert(rows_.begin() + at, std::move(row));
+        // A row added at the end moves no other row.
+        if (lookupValid_ && at == rowCount() - 1)
+            lookupAdd(at, text(at, lookupCol_));
+        else
+            lookupValid_ = false;
         endInsertRows();
     }
 
@@ -249,12 +284,14 @@ public:
     {
         beginRemoveRows(QModelIndex(), at, at);
         rows_.erase(rows_.begin() + at);
+        lookupValid_ = false;
         endRemoveRows();
     }
 
     // Empties every cell, drops every style and row value.
     void clearCells()
     {
+        lookupValid_ = false;
         for (Row &row : rows_)
             row = Row();
         if (!quiet_ && !rows_.empty() && cols_ > 0)
@@ -271,10 +308,104 @@ public:
         for (int from : order)
             sorted.push_back(std::move(rows_[size_t(from)]));
         rows_.swap(sorted);
+        lookupValid_ = false;
         emit layoutChanged();
     }
 
+    // --- Finding a row by a cell's text ---
+
+    // From now on rows are found in `col` through a lookup of its texts kept
+    // with the rows, built here and kept up to date as cells change; rows
+    // inserted in the middle, removed or sorted have it built again at the
+    // next search.
+    void keepLookup(int col)
+    {
+        lookupCol_ = col;
+        buildLookup();
+    }
+
+    // First row at or after `from` whose cell in `col` reads `text`; -1 when
+    // none.
+    int findRow(const QString &text, int col, int from) const
+    {
+        from = std::max(from, 0);
+        if (col != lookupCol_) {
+            for (int row = from; row < rowCount(); ++row)
+                if (this->text(row, col) == text)
+                    return row;
+            return -1;
+        }
+        if (!lookupValid_)
+            const_cast<FlexGridModel *>(this)->buildLookup();
+        if (text.isEmpty()) {
+            const auto found = emptyRows_.lower_bound(from);
+            return found == emptyRows_.end() ? -1 : *found;
+        }
+        int best = -1;
+        const size_t mask = slots_.size() - 1;
+        for (size_t slot = qHash(text) & mask; slots_[slot] != kFreeSlot; slot = (slot + 1) & mask) {
+            const int row = slots_[slot];
+            if (row >= from && (best < 0 || row < best) && this->text(row, col) == text)
+                best = row;
+        }
+        return best;
+    }
+
 private:
+    // The lookup: an open-addressing table of row numbers by the hash of
+    // their text (empty texts, which every new row has, are kept apart in
+    // order), one int per slot, at most half the slots in use.
+    static constexpr int kFreeSlot = -1;
+    static constexpr int kRemovedSlot = -2;
+
+    void buildLookup()
+    {
+        emptyRows_.clear();
+        slots_.assign(std::max<size_t>(64, std::bit_ceil(size_t(rowCount()) * 2 + 1)), kFreeSlot);
+        usedSlots_ = 0;
+        lookupValid_ = lookupCol_ >= 0;
+        if (!lookupValid_)
+            return;
+        for (int row = 0; row < rowCount(); ++row)
+            lookupAdd(row, text(row, lookupCol_));
+    }
+
+    void lookupAdd(int row, const QString &text)
+    {
+        if (text.isEmpty()) {
+            emptyRows_.insert(row);
+            return;
+        }
+        if ((usedSlots_ + 1) * 2 > slots_.size()) {
+            // Half full (of rows added or of removed entries): the row's
+            // text is in place already, so the lookup is made afresh.
+            buildLookup();
+            return;
+        }
+        const size_t mask = slots_.size() - 1;
+        size_t slot = qHash(text) & mask;
+        while (slots_[slot] >= 0)
+            slot = (slot + 1) & mask;
+        if (slots_[slot] == kFreeSlot)
+            ++usedSlots_;
+        slots_[slot] = row;
+    }
+
+    void lookupRemove(int row, const QString &text)
+    {
+        if (text.isEmpty()) {
+            emptyRows_.erase(row);
+            return;
+        }
+        const size_t mask = slots_.size() - 1;
+        for (size_t slot = qHash(text) & mask; slots_[slot] != kFreeSlot; slot = (slot + 1) & mask) {
+            if (slots_[slot] == row) {
+                slots_[slot] = kRemovedSlot;
+                return;
+            }
+        }
+    }
+
     void changed(int row, int col)
     {
         if (!quiet_) {
@@ -288,6 +419,12 @@ private:
     QList<Qt::Alignment> headerAlignment_;
     int cols_ = 0;
     bool quiet_ = false;
+
+    int lookupCol_ = -1;
+    bool lookupValid_ = false;
+    std::vector<int> slots_;
+    size_t usedSlots_ = 0;
+    std::set<int> emptyRows_;
 };
 
 // A column's header cell seen as a table item: reads and writes go to the
@@ -708,6 +845,14 @@ bool FlexGrid::setToolTipMatrix(int row, int col, const QString &tip)
     return true;
 }
 
+bool FlexGrid::clearRowStyles(int row)
+{
+    if (row < 1 || row >= rows())
+        return false;
+    cells_->clearStyles(row - 1);
+    return true;
+}
+
 QString FlexGrid::toolTipMatrix(int row, int col) const
 {
     const FlexGridModel::Style *style = validDataCell(row, col) ? cells_->style(row - 1, col) : nullptr;
@@ -848,11 +993,16 @@ int FlexGrid::findRow(const QString &text, int col, int fromRow) const
 {
     if (!validCol(col))
         return -1;
-    for (int r = std::max(fromRow, 1); r < rows(); ++r) {
-        if (cells_->text(r - 1, col) == text)
-            return r;
-    }
-    return -1;
+    const int found = cells_->findRow(text, col, std::max(fromRow, 1) - 1);
+    return found < 0 ? -1 : found + 1;
+}
+
+bool FlexGrid::keepRowLookup(int col)
+{
+    if (!validCol(col))
+        return false;
+    cells_->keepLookup(col);
+    return true;
 }
 
 void FlexGrid::setRedraw(bool redraw)

@@ -176,6 +176,11 @@ public:
     // text the cell may show elided); the empty text removes it. Like
     // textMatrix, it leaves the current cell alone.
     bool setToolTipMatrix(int row, int col, const QString &tip);
+    // Returns every cell of data row `row` to the grid's default colours,
+    // no bold and no picture (tool tips stay), as the Cell* setters would
+    // cell by cell; a row without styles costs nothing. False for no data
+    // row.
+    bool clearRowStyles(int row);
     QString toolTipMatrix(int row, int col) const;
 
     // A hidden value carried with a data row (RowData); it moves with the row
@@ -205,6 +210,13 @@ public:
     // First data row at or after `fromRow` whose cell in `col` equals `text`
     // exactly; -1 when none.
     int findRow(const QString &text, int col = 0, int fromRow = 1) const;
+    // For a long list searched by one column (an object number): findRow on
+    // `col` then answers from a lookup kept with the rows instead of reading
+    // every row. The lookup is built here and kept up to date as cells
+    // change; inserting a row above the last, removing or sorting rows
+    // rebuilds it at the next search. One column at a time; false for a
+    // column out of range.
+    bool keepRowLookup(int col);
 
     // Redraw: false stops painting while a list is filled (one repaint when
     // it is switched on again).

@@ -228,28 +228,40 @@ QString findStatement(Neighbour which)
                        auction() + QStringLiteral(" = ? AND ") + condition.arg(number()) + QStringLiteral(" LIMIT 1"));
 }
 
-// The texts of a list row come as one value, joined by the unit separator: the
-// driver's cost is per value fetched, and a list of 10,000 objects must open
-// in a blink.
+// A list row comes as one value, the number first and then the texts, joined
+// by our extension's list_row: the driver's cost is per value fetched, and a
+// list of 100,000 objects must open in a blink.
 const QChar kUnitSeparator(0x1f);
 
 QString listStatement(bool oneObject)
 {
-    QStringList texts;
+    QStringList columns{number()};
     for (TextMember member : kListTexts)
-        texts << QStringLiteral("replace(coalesce(%1, ''), char(31), ' ')").arg(nameOf(member));
-    return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?%5 ORDER BY %1")
-        .arg(number(), texts.join(QStringLiteral(" || char(31) || ")), table(), auction(),
-             oneObject ? QStringLiteral(" AND %1 = ?").arg(number()) : QString());
+        columns << nameOf(member);
+    return QStringLiteral("SELECT list_row(%1) FROM %2 WHERE %3 = ?%4 ORDER BY %5")
+        .arg(columns.join(QStringLiteral(", ")), table(), auction(),
+             oneObject ? QStringLiteral(" AND %1 = ?").arg(number()) : QString(), number());
 }
 
 ObjectRow listRowFrom(const QSqlQuery &query)
 {
     ObjectRow row;
-    setFrom(row, &ObjectRow::number, query.value(0));
-    const QStringList texts = query.value(1).toString().split(kUnitSeparator);
-    for (qsizetype i = 0; i < kListTexts.size() && i < texts.size(); ++i)
-        row.*kListTexts[i] = texts[i];
+    const QString joined = query.value(0).toString();
+    qsizetype start = 0;
+    for (qsizetype field = 0; field <= kListTexts.size(); ++field) {
+        qsizetype end = joined.indexOf(kUnitSeparator, start);
+        if (end < 0)
+            end = joined.size();
+        const QStringView text = QStringView(joined).mid(start, end - start);
+        if (field == 0) {
+            // The number in SQLite's text form; no number stored, no number.
+            if (!text.isEmpty())
+                row.number = text.toDouble();
+        } else {
+            row.*kListTexts[field - 1] = text.toString();
+        }
+        start = std::min(end + 1, joined.size());
+    }
     return row;
 }
 

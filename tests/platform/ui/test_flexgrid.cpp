@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -289,6 +290,33 @@ private Q_SLOTS:
         grid.setRow(0);
         QVERIFY(!grid.setCellBackColor(Qt::red));
         QCOMPARE(grid.cellBackColor(), QColor(243, 243, 242));
+
+        // A row's styles cleared at once: colours, bold and pictures go,
+        // texts and tool tips stay, other rows keep theirs.
+        for (int row : {1, 2}) {
+            grid.setRow(row);
+            grid.setCol(5);
+            grid.setCellBackColor(Qt::red);
+            grid.setCellFontBold(true);
+            grid.setCol(0);
+            grid.setCellPicture(bid);
+        }
+        grid.setToolTipMatrix(1, 0, "hela texten");
+        QVERIFY(grid.clearRowStyles(1));
+        QVERIFY(!grid.clearRowStyles(0));
+        QVERIFY(!grid.clearRowStyles(3));
+        grid.setRow(1);
+        QVERIFY(grid.cellPicture().isNull());
+        QCOMPARE(grid.toolTipMatrix(1, 0), QString("hela texten"));
+        QCOMPARE(grid.textMatrix(1, 0), QString("12,5"));
+        grid.setCol(5);
+        QCOMPARE(grid.cellBackColor(), QColor(Qt::white));
+        QVERIFY(!grid.cellFontBold());
+        grid.setRow(2);
+        QCOMPARE(grid.cellBackColor(), QColor(Qt::red));
+        QVERIFY(grid.cellFontBold());
+        grid.setCol(0);
+        QCOMPARE(grid.cellPicture().size(), QSize(12, 12));
     }
 
     void alignmentAsDrawn()
@@ -635,6 +663,73 @@ private Q_SLOTS:
         QCOMPARE(grid.findRow("Objektnr"), -1); // the header is not a data row
         QCOMPARE(grid.findRow("", 1), 1);
         QCOMPARE(grid.findRow("7", 2), -1);
+    }
+
+    // A grid keeping a lookup of its number column answers findRow exactly as
+    // a grid reading every row does, through every kind of change: cells
+    // rewritten (also to and from empty), rows added at the end and in the
+    // middle, removed, sorted, the grid grown, cut and cleared. Keys repeat,
+    // so the first row at or after the start is what counts.
+    void rowLookupAnswersAsTheScan()
+    {
+        FlexGrid kept;
+        FlexGrid plain;
+        for (FlexGrid *grid : {&kept, &plain}) {
+            grid->setFormatString("Objektnr|Text");
+            grid->setRows(1);
+        }
+        QRandomGenerator random(7);
+        auto key = [&random] { return random.bounded(8) == 0 ? QString() : QString::number(random.bounded(40)); };
+        for (int i = 0; i < 60; ++i) {
+            const QString cells = key() + QStringLiteral("\tx");
+            kept.addItem(cells);
+            plain.addItem(cells);
+        }
+        QVERIFY(kept.keepRowLookup(0));
+        QVERIFY(!kept.keepRowLookup(2));
+
+        for (int step = 0; step < 400; ++step) {
+            const int rows = plain.rows();
+            const int op = int(random.bounded(20));
+            if (op < 10 && rows > 1) {
+                const int row = 1 + int(random.bounded(rows - 1));
+                const QString text = key();
+                kept.setTextMatrix(row, 0, text);
+                plain.setTextMatrix(row, 0, text);
+            } else if (op < 13) {
+                const QString cells = key() + QStringLiteral("\ty");
+                kept.addItem(cells);
+                plain.addItem(cells);
+            } else if (op < 15 && rows > 1) {
+                const int at = 1 + int(random.bounded(rows - 1));
+                const QString cells = key() + QStringLiteral("\tz");
+                kept.addItem(cells, at);
+                plain.addItem(cells, at);
+            } else if (op < 17 && rows > 2) {
+                const int row = 1 + int(random.bounded(rows - 1));
+                kept.removeItem(row);
+                plain.removeItem(row);
+            } else if (op == 17) {
+                for (FlexGrid *grid : {&kept, &plain}) {
+                    grid->setCol(0);
+                    grid->sort(FlexGrid::flexSortGenericDescending);
+                }
+            } else if (op == 18) {
+                const int to = std::max(2, rows + int(random.bounded(11)) - 5);
+                kept.setRows(to);
+                plain.setRows(to);
+            } else if (step % 100 == 99) {
+                kept.clear();
+                plain.clear();
+            }
+            QCOMPARE(kept.rows(), plain.rows());
+            for (int probe = 0; probe < 40; ++probe) {
+                const QString text = probe == 0 ? QString() : QString::number(probe - 1);
+                const int from = int(random.bounded(plain.rows() + 1));
+                QCOMPARE(kept.findRow(text, 0, from), plain.findRow(text, 0, from));
+                QCOMPARE(kept.findRow(text), plain.findRow(text));
+            }
+        }
     }
 };
 
