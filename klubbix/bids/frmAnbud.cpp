@@ -11,13 +11,13 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/Money.h"
 #include "shared/core/ObjectNumbers.h"
-#include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/Twips.h"
 #include "shared/ui/WaitCursor.h"
+#include "shared/data/stores/CustomerNameReads.h"
 #include "shared/data/stores/ObjectStore.h"
 
 #include <QAction>
@@ -35,8 +35,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -345,42 +343,28 @@ void frmAnbud::fillCustomerGrid()
     grid.setColWidthTwips(0, 800);
     grid.setColWidthTwips(1, 3400);
 
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    const QString kund = QString::fromUtf8(Schema::kKund);
-    if (!query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(kund)) || !query.next()) {
-        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
-        grid.setRows(1);
-        return;
-    }
-    const int customers = int(query.value(0).toLongLong());
-    query.finish();
+    const DbResult<QList<CustomerName>> customers = CustomerNameReads::ReadAll(gblConnection());
     grid.setRows(1);
-    grid.setRows(customers + 1);
-
-    if (!query.exec(QStringLiteral("SELECT kundnr, förnamn, företagsnamn, efternamn FROM %1 ORDER BY kundnr ASC").arg(kund))) {
-        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    if (!customers) {
+        MsgBox(customers.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
+    grid.setRows(int(customers->size()) + 1);
+
     grid.setRedraw(false);
     const QPixmap person = FlexGridUserImg->pixmap();
     int row = 1;
-    while (query.next()) {
-        if (row >= grid.rows())
-            grid.setRows(row + 1); // registered since the count
+    for (const CustomerName &customer : *customers) {
         // A person shows as first name and surname, a company without a
         // first name as company name and surname.
-        const QString firstName = query.value(1).toString();
-        const QString company = query.value(2).toString();
-        const QString surname = query.value(3).toString();
         QString name;
-        if (!firstName.isEmpty())
-            name = firstName + u' ';
-        else if (!company.isEmpty())
-            name = company + u' ';
-        if (!surname.isEmpty())
-            name += surname;
-        grid.setTextMatrix(row, 0, query.value(0).toString());
+        if (!customer.firstName.isEmpty())
+            name = customer.firstName + u' ';
+        else if (!customer.company.isEmpty())
+            name = customer.company + u' ';
+        if (!customer.surname.isEmpty())
+            name += customer.surname;
+        grid.setTextMatrix(row, 0, customer.number);
         grid.setTextMatrix(row, 1, name);
         grid.setRow(row);
         grid.setCol(0);
@@ -403,13 +387,14 @@ void frmAnbud::emptyObjectBoxes()
 
 std::optional<QString> frmAnbud::highestBidText(double object, QString *error)
 {
-    bool ok = false;
-    const QList<StoredBid> bids = BidsOnObject(gblCurrentAuction, object, &ok, error);
-    if (!ok)
+    const DbResult<QList<StoredBid>> bids = BidStore::BidsOnObject(gblConnection(), gblCurrentAuction, object);
+    if (!bids) {
+        *error = bids.errorText();
         return std::nullopt;
+    }
     // The box starts at 0 and takes a bid's text only when it is above.
-    if (!bids.isEmpty() && IntOfNumberText(bids.first().amount).value_or(0) > 0)
-        return bids.first().amount;
+    if (!bids->isEmpty() && IntOfNumberText(bids->first().amount).value_or(0) > 0)
+        return bids->first().amount;
     return QStringLiteral("0");
 }
 
@@ -420,27 +405,18 @@ std::optional<bool> frmAnbud::loadObjectPanel()
     emptyObjectBoxes();
     labObjektBesk->clear();
 
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    bool ok = query.prepare(QStringLiteral("SELECT beskrivning, bevakningspris, utropspris FROM %1 "
-                                           "WHERE objektnr = ? AND auktionsnamn = ?")
-                                .arg(QString::fromUtf8(Schema::kObjekt)));
-    if (ok) {
-        query.addBindValue(gblCurrentObjectNumber);
-        query.addBindValue(gblCurrentAuction);
-        ok = query.exec();
-    }
-    if (!ok) {
-        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    const DbResult<std::optional<ObjectRow>> object =
+        ObjectStore::ReadObject(gblConnection(), gblCurrentAuction, gblCurrentObjectNumber);
+    if (!object) {
+        MsgBox(object.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return std::nullopt;
     }
-    const bool found = query.next();
+    const bool found = object->has_value();
     if (found) {
-        tboxBevakningspris->setText(query.value(1).toString());
-        tboxUtropspris->setText(query.value(2).toString());
-        labObjektBesk->setPlainText(query.value(0).toString());
+        tboxBevakningspris->setText((*object)->reserve);
+        tboxUtropspris->setText((*object)->estimate);
+        labObjektBesk->setPlainText((*object)->description);
     }
-    query.finish();
 
     QString error;
     const std::optional<QString> highest = highestBidText(gblCurrentObjectNumber, &error);
@@ -458,14 +434,12 @@ void frmAnbud::listaAllaAnbud(QListWidget *list, const QString &objectNumber)
     const std::optional<double> object = ParseObjectNumber(objectNumber);
     if (!object)
         return; // no number names no object, and so no bids
-    bool ok = false;
-    QString error;
-    const QList<StoredBid> bids = BidsOnObject(gblCurrentAuction, *object, &ok, &error);
-    if (!ok) {
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    const DbResult<QList<StoredBid>> bids = BidStore::BidsOnObject(gblConnection(), gblCurrentAuction, *object);
+    if (!bids) {
+        MsgBox(bids.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
-    for (const StoredBid &bid : bids)
+    for (const StoredBid &bid : *bids)
         list->addItem(Translate(QStringLiteral("Kundnr")) + QStringLiteral(": ") + bid.customer + u'\t' +
                       Translate(QStringLiteral("Anbudspris")) + QStringLiteral(": ") + bid.amount);
 }
@@ -476,14 +450,12 @@ void frmAnbud::ListaAllaAnbudTillhörandeKund(QListWidget *list, const QString &
     const QString number = NormalizedCustomerNumber(customer);
     if (number.isEmpty())
         return;
-    bool ok = false;
-    QString error;
-    const QList<StoredBid> bids = BidsOfCustomer(gblCurrentAuction, number, &ok, &error);
-    if (!ok) {
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    const DbResult<QList<StoredBid>> bids = BidStore::BidsOfCustomer(gblConnection(), gblCurrentAuction, number);
+    if (!bids) {
+        MsgBox(bids.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
-    for (const StoredBid &bid : bids)
+    for (const StoredBid &bid : *bids)
         list->addItem(Translate(QStringLiteral("Objektnummer")) + QStringLiteral(": ") + ObjectNumberText(bid.object) +
                       u'\t' + Translate(QStringLiteral("Anbudspris")) + QStringLiteral(": ") + bid.amount);
 }
@@ -551,32 +523,22 @@ void frmAnbud::stepObject(bool next)
     if (next)
         labObjektBesk->clear();
 
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    bool ok = query.prepare(
-        QStringLiteral("SELECT objektnr FROM %1 WHERE auktionsnamn = ? AND objektnr %2 ? ORDER BY objektnr %3 LIMIT 1")
-            .arg(QString::fromUtf8(Schema::kObjekt), next ? QStringLiteral(">") : QStringLiteral("<"),
-                 next ? QStringLiteral("ASC") : QStringLiteral("DESC")));
-    if (ok) {
-        query.addBindValue(gblCurrentAuction);
-        query.addBindValue(gblCurrentObjectNumber);
-        ok = query.exec();
-    }
-    if (!ok) {
+    const DbResult<std::optional<ObjectRow>> found =
+        ObjectStore::FindObject(gblConnection(), gblCurrentAuction, gblCurrentObjectNumber,
+                                next ? ObjectStore::Neighbour::Next : ObjectStore::Neighbour::Previous);
+    if (!found) {
         wait.reset();
-        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        MsgBox(found.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
-    if (!query.next()) {
+    if (!found->has_value() || !(*found)->number) {
         wait.reset();
         MsgBox(Translate(next ? QStringLiteral("Det finns inte något 'nästa objekt'")
                               : QStringLiteral("Det finns inte något 'föregående objekt'")),
                QMessageBox::Information, QString(), QMessageBox::Ok, this);
         return;
     }
-    const double number = query.value(0).toDouble();
-    query.finish();
-    showObject(number);
+    showObject(*(*found)->number);
 }
 
 void frmAnbud::Picture4_Click() { stepObject(false); }
@@ -667,9 +629,11 @@ std::optional<NewBid> frmAnbud::checkBid(const QString &customerText, const QStr
     const QString objectTrimmed = objectText.trimmed();
     const std::optional<double> object = ParseObjectNumber(objectTrimmed);
     if (object) {
-        qint64 same = CountBidsAtAmount(gblCurrentAuction, *object, amount.storedText, &error);
-        if (same < 0)
-            return failed(error);
+        const DbResult<qint64> counted =
+            BidStore::CountBidsAtAmount(gblConnection(), gblCurrentAuction, *object, amount.storedText);
+        if (!counted)
+            return failed(counted.errorText());
+        qint64 same = *counted;
         if (pending && pending->object == *object && pending->amount == amount.storedText)
             ++same;
         if (same > 0) {
@@ -685,8 +649,13 @@ std::optional<NewBid> frmAnbud::checkBid(const QString &customerText, const QStr
     if (tboxBevakningspris->text().isEmpty())
         tboxBevakningspris->setText(QStringLiteral("0"));
     QString reserve;
-    if (object && !ReadObjectReserve(gblCurrentAuction, *object, &reserve, &error))
-        return failed(error);
+    if (object) {
+        const DbResult<std::optional<ObjectRow>> bidOn = ObjectStore::ReadObject(gblConnection(), gblCurrentAuction, *object);
+        if (!bidOn)
+            return failed(bidOn.errorText());
+        if (bidOn->has_value())
+            reserve = (*bidOn)->reserve;
+    }
     if (BidBelowReserve(amount.amount, reserve)) {
         const auto answer = MsgBox(Translate(QStringLiteral("Bevakningspris är högre än anbudpris. Detta kan leda till "
                                                             "att objektet säljs under bevakningspris. Vill du avbryta?")),
@@ -759,12 +728,15 @@ void frmAnbud::Command1_Click()
     }
 
     // The first bid and its alternative are stored together or not at all.
-    QString error;
-    StoreBidsResult result;
-    {
+    const DbResult<StoreBidsResult> stored = [&] {
         WaitCursor wait;
-        result = StoreBids(gblCurrentAuction, bids, &error);
+        return BidStore::StoreBids(gblConnection(), gblCurrentAuction, bids);
+    }();
+    if (!stored) {
+        MsgBox(stored.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return;
     }
+    const StoreBidsResult &result = *stored;
     switch (result.outcome) {
     case StoreBidsResult::Stored:
         afterBidsStored(bids);
@@ -779,9 +751,6 @@ void frmAnbud::Command1_Click()
         MsgBox(Translate(QStringLiteral("Det finns inget objekt med objektnr:")) +
                    ObjectNumberText(bids.at(result.refused).object),
                QMessageBox::Information, QStringLiteral("Info"), QMessageBox::Ok, this);
-        return;
-    case StoreBidsResult::Failed:
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
 }

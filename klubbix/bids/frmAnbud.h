@@ -12,7 +12,7 @@
 // enabled again after every stored bid and when it closes, and asks for the
 // row of every object whose bids changed to be rewritten (the signals below).
 
-#include "klubbix/bids/BidStore.h"
+#include "shared/data/stores/BidStore.h"
 
 #include <QMainWindow>
 #include <QPixmap>

@@ -1,12 +1,13 @@
 #include "klubbix/bids/frmTaBortAnbud.h"
 
-#include "klubbix/bids/BidStore.h"
+#include "shared/data/stores/BidStore.h"
 #include "klubbix/bids/BidWidgets.h"
 #include "klubbix/settings/frmSiteMapp.h"
 #include "platform/core/Numbers.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/ObjectNumbers.h"
+#include "shared/data/modAccessHandler.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/WaitCursor.h"
 
@@ -152,15 +153,16 @@ void frmTaBortAnbud::Command1_Click()
     const bool customerValid = !customer.isEmpty() && IsDigitsText(customer);
     const std::optional<double> object = typedObjectNumber(typed);
 
-    QString error;
     qint64 bids = 0;
     if (customerValid && object) {
-        bids = CountCustomerBids(gblCurrentAuction, customer, *object, &error);
-        if (bids < 0) {
-            MsgBox(Translate(QStringLiteral("Fel vid bortagning av anbud. Anbudet ej borttaget!")) + u' ' + error,
+        const DbResult<qint64> counted = BidStore::CountCustomerBids(gblConnection(), gblCurrentAuction, customer, *object);
+        if (!counted) {
+            MsgBox(Translate(QStringLiteral("Fel vid bortagning av anbud. Anbudet ej borttaget!")) + u' ' +
+                       counted.errorText(),
                    QMessageBox::Critical, QStringLiteral("Fel"), QMessageBox::Ok, this);
             return;
         }
+        bids = *counted;
     }
     if (bids == 0) {
         MsgBox(Translate(QStringLiteral("Det finns inget anbud registrerat på köpareNr:")) + u' ' + customerText +
@@ -169,13 +171,13 @@ void frmTaBortAnbud::Command1_Click()
         return;
     }
 
-    bool removed = false;
-    {
+    const DbResult<void> removed = [&] {
         WaitCursor wait;
-        removed = RemoveCustomerBids(gblCurrentAuction, customer, *object, &error);
-    }
+        return BidStore::RemoveCustomerBids(gblConnection(), gblCurrentAuction, customer, *object);
+    }();
     if (!removed) {
-        MsgBox(Translate(QStringLiteral("Fel vid bortagning av anbud. Anbudet ej borttaget!")) + u' ' + error,
+        MsgBox(Translate(QStringLiteral("Fel vid bortagning av anbud. Anbudet ej borttaget!")) + u' ' +
+                   removed.errorText(),
                QMessageBox::Critical, QStringLiteral("Fel"), QMessageBox::Ok, this);
         return;
     }

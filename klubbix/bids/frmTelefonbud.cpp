@@ -8,10 +8,12 @@
 #include "shared/core/BidRules.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/ObjectNumbers.h"
-#include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
+#include "shared/data/stores/BidStore.h"
+#include "shared/data/stores/CustomerNameReads.h"
+#include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/TranslateForm.h"
 
@@ -24,8 +26,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -40,8 +40,6 @@ namespace {
 constexpr int kKeyRole = Qt::UserRole;
 const QString kRootKey = QStringLiteral("k00");
 
-QString phoneBids() { return QString::fromUtf8(Schema::kTelefonBud); }
-
 // A customer number as typed: digits only, blanks around and leading zeros
 // allowed ("012" is 12). Anything else names no customer.
 std::optional<qint64> parseCustomer(const QString &text)
@@ -52,22 +50,6 @@ std::optional<qint64> parseCustomer(const QString &text)
     bool ok = false;
     const qint64 value = number.toLongLong(&ok);
     return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
-// Runs one writing statement in a transaction of its own; on a failure it
-// is rolled back and *error says why.
-bool writeInTransaction(const QString &sql, const QVariantList &values, QString *error)
-{
-    DbTransaction transaction;
-    QSqlQuery query(gblConnection());
-    bool ok = transaction.isActive();
-    if (!ok)
-        *error = dbErrorText(transaction.lastError());
-    else if (!(ok = ExecBound(query, sql, values)))
-        *error = dbErrorText(query.lastError());
-    else if (!(ok = transaction.commit()))
-        *error = dbErrorText(transaction.lastError());
-    return ok;
 }
 
 } // namespace
@@ -220,17 +202,14 @@ QString frmTelefonbud::GetObjectDescription(const QString &objectNumber)
     const std::optional<double> number = ParseObjectNumber(objectNumber);
     if (!number)
         return QStringLiteral("...");
-    QSqlQuery query(gblConnection());
-    if (!ExecBound(query,
-                   QStringLiteral("SELECT beskrivning FROM %1 WHERE objektnr = ? AND auktionsnamn = ?")
-                       .arg(QString::fromUtf8(Schema::kObjekt)),
-                   {*number, gblCurrentAuction})) {
-        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    const DbResult<std::optional<ObjectRow>> object = ObjectStore::ReadObject(gblConnection(), gblCurrentAuction, *number);
+    if (!object) {
+        MsgBox(object.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return QString();
     }
-    if (!query.next())
+    if (!object->has_value())
         return QStringLiteral("...");
-    return query.value(0).toString();
+    return (*object)->description;
 }
 
 QString frmTelefonbud::GetCustomerName(const QString &customerNumber)
@@ -238,17 +217,14 @@ QString frmTelefonbud::GetCustomerName(const QString &customerNumber)
     const std::optional<qint64> number = parseCustomer(customerNumber);
     if (!number)
         return QStringLiteral("...");
-    QSqlQuery query(gblConnection());
-    if (!ExecBound(query,
-                   QStringLiteral("SELECT kundnr, förnamn, efternamn FROM %1 WHERE kundnr = ?")
-                       .arg(QString::fromUtf8(Schema::kKund)),
-                   {*number})) {
-        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    const DbResult<std::optional<CustomerName>> customer = CustomerNameReads::Read(gblConnection(), *number);
+    if (!customer) {
+        MsgBox(customer.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return QString();
     }
-    if (!query.next())
+    if (!customer->has_value())
         return QStringLiteral("...");
-    return query.value(0).toString() + u' ' + query.value(1).toString() + u' ' + query.value(2).toString();
+    return (*customer)->number + u' ' + (*customer)->firstName + u' ' + (*customer)->surname;
 }
 
 void frmTelefonbud::showCustomerName(const QString &customerNumber, bool underline)
@@ -256,17 +232,14 @@ void frmTelefonbud::showCustomerName(const QString &customerNumber, bool underli
     const std::optional<qint64> number = parseCustomer(customerNumber);
     if (!number)
         return;
-    QSqlQuery query(gblConnection());
-    if (!ExecBound(query,
-                   QStringLiteral("SELECT förnamn, efternamn FROM %1 WHERE kundnr = ?")
-                       .arg(QString::fromUtf8(Schema::kKund)),
-                   {*number})) {
-        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    const DbResult<std::optional<CustomerName>> customer = CustomerNameReads::Read(gblConnection(), *number);
+    if (!customer) {
+        MsgBox(customer.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
-    if (!query.next())
+    if (!customer->has_value())
         return;
-    labNamn->setText(query.value(0).toString() + u' ' + query.value(1).toString());
+    labNamn->setText((*customer)->firstName + u' ' + (*customer)->surname);
     if (underline)
         SetUnderline(labNamn, true);
 }
@@ -279,20 +252,13 @@ void frmTelefonbud::PopulateTree(QTreeWidget *tree)
     root->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
     root->setExpanded(true);
 
-    QSqlQuery query(gblConnection());
-    if (!ExecBound(query,
-                   QStringLiteral("SELECT DISTINCT KUNDNR FROM %1 WHERE AUKTIONSNAMN = ? ORDER BY KUNDNR")
-                       .arg(phoneBids()),
-                   {gblCurrentAuction})) {
-        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    const DbResult<QStringList> customers = BidStore::PhoneBidCustomers(gblConnection(), gblCurrentAuction);
+    if (!customers) {
+        MsgBox(customers.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
     const QIcon user(PersonIcon());
-    QStringList customers;
-    while (query.next())
-        customers << query.value(0).toString();
-    query.finish();
-    for (const QString &customer : customers) {
+    for (const QString &customer : *customers) {
         auto *node = new QTreeWidgetItem(root, {GetCustomerName(customer)});
         node->setData(0, kKeyRole, u'k' + customer);
         node->setIcon(0, user);
@@ -310,18 +276,14 @@ void frmTelefonbud::ListCustomerPhoneBids(const QString &customerNumber)
     const std::optional<qint64> number = parseCustomer(customerNumber);
     if (!number)
         return;
-    QSqlQuery query(gblConnection());
-    if (!ExecBound(query,
-                   QStringLiteral("SELECT OBJEKTNUMMER, NOTERING FROM %1 WHERE KUNDNR = ? AND AUKTIONSNAMN = ? "
-                                  "ORDER BY OBJEKTNUMMER")
-                       .arg(phoneBids()),
-                   {*number, gblCurrentAuction})) {
-        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    const DbResult<QList<PhoneBid>> bids = BidStore::PhoneBidsOfCustomer(gblConnection(), gblCurrentAuction, *number);
+    if (!bids) {
+        MsgBox(bids.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
-    while (query.next()) {
-        const QString object = ObjectNumberText(query.value(0).toDouble());
-        List1->addItem(Translate(QStringLiteral("Objekt")) + u':' + object + u'\t' + query.value(1).toString());
+    for (const PhoneBid &bid : *bids) {
+        const QString object = ObjectNumberText(bid.object);
+        List1->addItem(Translate(QStringLiteral("Objekt")) + u':' + object + u'\t' + bid.note);
         Combo1->addItem(object);
     }
     Combo1->setCurrentIndex(-1);
@@ -385,12 +347,10 @@ void frmTelefonbud::ButtSave_Click()
         return;
     }
 
-    QString error;
-    if (!writeInTransaction(
-            QStringLiteral("INSERT INTO %1 (KUNDNR, OBJEKTNUMMER, NOTERING, AUKTIONSNAMN) VALUES (?, ?, ?, ?)")
-                .arg(phoneBids()),
-            {*customer, *object, TboxNote->toPlainText(), gblCurrentAuction}, &error)) {
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    if (const DbResult<void> added = BidStore::AddPhoneBid(gblConnection(), gblCurrentAuction, *customer, *object,
+                                                           TboxNote->toPlainText());
+        !added) {
+        MsgBox(added.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
 
@@ -415,12 +375,9 @@ void frmTelefonbud::ButtRemove_Click()
         return;
     }
 
-    QString error;
-    if (!writeInTransaction(
-            QStringLiteral("DELETE FROM %1 WHERE KUNDNR = ? AND OBJEKTNUMMER = ? AND AUKTIONSNAMN = ?")
-                .arg(phoneBids()),
-            {*customer, *object, gblCurrentAuction}, &error)) {
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    if (const DbResult<void> removed = BidStore::RemovePhoneBids(gblConnection(), gblCurrentAuction, *customer, *object);
+        !removed) {
+        MsgBox(removed.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
     ListCustomerPhoneBids(TboxKundnr->text());

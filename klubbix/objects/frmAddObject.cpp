@@ -44,8 +44,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -612,43 +610,16 @@ void frmAddObject::DeleteSelectedObject(const std::function<bool(const QString &
         return;
     }
 
-    bool failed = false;
-    bool several = false;
-    QSqlError failure;
-    {
+    const DbResult<ObjectStore::DeleteOutcome> deleted = [&] {
         WaitCursor wait;
-        DbTransaction transaction;
-        failed = !transaction.isActive();
-        if (failed)
-            failure = transaction.lastError();
-        QSqlQuery query(gblConnection());
-        const QString objects =
-            QStringLiteral("DELETE FROM %1 WHERE auktionsnamn = ? AND objektnr = ?").arg(Schema::kObjekt);
-        const QString bids =
-            QStringLiteral("DELETE FROM %1 WHERE auktionsnamn = ? AND objektnummer = ?").arg(Schema::kAnbud);
-        for (const QString &sql : {objects, bids}) {
-            if (failed || several)
-                break;
-            if (!ExecBound(query, sql, {gblCurrentAuction, *number})) {
-                failed = true;
-                failure = query.lastError();
-            } else if (sql == objects && query.numRowsAffected() > 1) {
-                // One row was meant; several objects share the number.
-                several = true;
-            }
-        }
-        if (!failed && !several && !transaction.commit()) {
-            failed = true;
-            failure = transaction.lastError();
-        }
-        // Not committed: the guard rolls both deletions back here.
-    }
-    if (several) {
+        return ObjectStore::DeleteObjectWithBids(gblConnection(), gblCurrentAuction, *number);
+    }();
+    if (deleted && *deleted == ObjectStore::DeleteOutcome::SeveralObjects) {
         MsgBox(SeveralObjectsWithNumberText(*number), QMessageBox::Critical);
         return;
     }
-    if (failed) {
-        MsgBox(numberedError(dbErrorText(failure), failure.nativeErrorCode()), QMessageBox::NoIcon, QString(),
+    if (!deleted) {
+        MsgBox(numberedError(deleted.errorText(), deleted.error().nativeErrorCode()), QMessageBox::NoIcon, QString(),
                QMessageBox::Ok);
         return;
     }

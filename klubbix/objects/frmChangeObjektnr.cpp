@@ -4,8 +4,8 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/ObjectNumbers.h"
-#include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/TranslateForm.h"
 
 #include <QFrame>
@@ -14,8 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace klubbix {
@@ -26,68 +24,7 @@ namespace {
 // digits.
 constexpr int kNumberBoxLength = 7;
 
-// Runs one bound statement; false with the database's description in *error.
-bool execBound(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
-{
-    if (ExecBound(query, sql, values))
-        return true;
-    if (error)
-        *error = query.lastError().text();
-    return false;
-}
-
 } // namespace
-
-RenumberResult RenumberObject(const QString &auction, double oldNumber, double newNumber, QString *error)
-{
-    auto failed = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return RenumberResult::Failed;
-    };
-
-    DbWriteTransaction transaction;
-    if (!transaction.isActive())
-        return failed(transaction.lastError().text());
-
-    // The test for a taken number runs inside the transaction, so that the
-    // update below works on what the test saw.
-    QSqlQuery count(gblConnection());
-    QString why;
-    if (!execBound(count,
-                   QStringLiteral("SELECT count(*) FROM %1 WHERE auktionsnamn = ? AND objektnr = ?").arg(Schema::kObjekt),
-                   {auction, newNumber}, &why)
-        || !count.next())
-        return failed(why.isEmpty() ? count.lastError().text() : why);
-    // The object's own present number counts as taken as well.
-    if (count.value(0).toLongLong() != 0)
-        return RenumberResult::NumberTaken;
-    count.finish();
-
-    QSqlQuery objekt(gblConnection());
-    if (!execBound(objekt,
-                   QStringLiteral("UPDATE %1 SET objektnr = ? WHERE auktionsnamn = ? AND objektnr = ?").arg(Schema::kObjekt),
-                   {newNumber, auction, oldNumber}, &why))
-        return failed(why);
-    // Nothing to move: the object was deleted or renumbered meanwhile. Its
-    // bids (if any are left) must not move to a number no object carries.
-    if (objekt.numRowsAffected() == 0)
-        return RenumberResult::ObjectMissing;
-    // One object was meant; the guard undoes the change to all of them.
-    if (objekt.numRowsAffected() > 1)
-        return RenumberResult::SeveralObjects;
-
-    QSqlQuery anbud(gblConnection());
-    if (!execBound(anbud,
-                   QStringLiteral("UPDATE %1 SET objektnummer = ? WHERE auktionsnamn = ? AND objektnummer = ?")
-                       .arg(Schema::kAnbud),
-                   {newNumber, auction, oldNumber}, &why))
-        return failed(why);
-
-    if (!transaction.commit())
-        return failed(transaction.lastError().text());
-    return RenumberResult::Done;
-}
 
 frmChangeObjektnr::frmChangeObjektnr(QWidget *parent) : QDialog(parent)
 {
@@ -164,25 +101,27 @@ void frmChangeObjektnr::cmdSpara_Click()
         return;
     }
 
-    QString error;
-    switch (RenumberObject(gblCurrentAuction, gblCurrentObjectNumber, *newNumber, &error)) {
-    case RenumberResult::NumberTaken:
+    const DbResult<ObjectStore::RenumberOutcome> renumbered =
+        ObjectStore::RenumberObject(gblConnection(), gblCurrentAuction, gblCurrentObjectNumber, *newNumber);
+    if (!renumbered) {
+        MsgBox(renumbered.errorText());
+        return;
+    }
+    switch (*renumbered) {
+    case ObjectStore::RenumberOutcome::NumberTaken:
         MsgBox(Translate(QStringLiteral("Numret finns redan. Välj ett annat.")), QMessageBox::Information);
         TboxObjektnr->setFocus();
         return;
-    case RenumberResult::ObjectMissing:
+    case ObjectStore::RenumberOutcome::ObjectMissing:
         // Nothing was renumbered; saying so beats closing as if it had been.
         MsgBox(Translate(QStringLiteral("Det finns inget objekt med objektnr")) + QStringLiteral(": ")
                    + ObjectNumberText(gblCurrentObjectNumber),
                QMessageBox::Information);
         return;
-    case RenumberResult::SeveralObjects:
+    case ObjectStore::RenumberOutcome::SeveralObjects:
         MsgBox(SeveralObjectsWithNumberText(gblCurrentObjectNumber), QMessageBox::Critical);
         return;
-    case RenumberResult::Failed:
-        MsgBox(error);
-        return;
-    case RenumberResult::Done:
+    case ObjectStore::RenumberOutcome::Done:
         break;
     }
 

@@ -18,24 +18,6 @@ class QPushButton;
 
 namespace klubbix {
 
-// What a renumbering came to.
-enum class RenumberResult {
-    Done,          // the object and its advance bids carry the new number
-    NumberTaken,   // the auction already has an object with the new number
-    ObjectMissing, // no object of the auction carries the old number
-    SeveralObjects, // several objects of the auction carry the old number
-    Failed,        // a statement failed; nothing was changed
-};
-
-// Moves the object `oldNumber` of `auction` and the advance bids on it to
-// `newNumber`, refusing a number the auction already uses. The test and the
-// writes run in one transaction that holds the write lock from the start, so
-// no other workstation can take the number in between, and a failure, a
-// vanished object or several objects of the old number leave every row as it
-// was. *error gets the database's description when Failed.
-RenumberResult RenumberObject(const QString &auction, double oldNumber, double newNumber,
-                              QString *error = nullptr);
-
 class frmChangeObjektnr : public QDialog
 {
     Q_OBJECT

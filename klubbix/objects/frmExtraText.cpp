@@ -3,8 +3,8 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/ObjectNumbers.h"
-#include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/Twips.h"
 
@@ -13,8 +13,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -156,25 +154,17 @@ void frmExtraText::Form_Load()
         return;
     }
 
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT BESKRIVNING_EXTRA FROM %1 WHERE auktionsnamn = ? AND objektnr = ?")
-                           .arg(Schema::kObjekt))) {
-        MsgBox(query.lastError().text());
+    const DbResult<std::optional<ObjectRow>> object = ObjectStore::ReadObject(gblConnection(), gblCurrentAuction, *number);
+    if (!object) {
+        MsgBox(object.errorText());
         return;
     }
-    query.addBindValue(gblCurrentAuction);
-    query.addBindValue(*number);
-    if (!query.exec()) {
-        MsgBox(query.lastError().text());
-        return;
-    }
-    if (!query.next()) {
+    if (!object->has_value()) {
         MsgBox(noObjectMessage(CurrentObno));
         return;
     }
     // Stored line ends are CR LF; the box counts one character per line end.
-    QString stored = query.value(0).toString();
+    QString stored = (*object)->extraDescription;
     stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     stored.replace(u'\r', u'\n');
     tboxExtratext->setPlainText(stored);
@@ -248,36 +238,14 @@ void frmExtraText::Command1_Click()
     }
     // The text is a bound value: apostrophes and anything else are stored as
     // typed. A failed save keeps the window open with the text.
-    QString failure;
-    qint64 changed = 0;
-    {
-        DbTransaction transaction;
-        QSqlQuery query(gblConnection());
-        if (!transaction.isActive()) {
-            failure = transaction.lastError().text();
-        } else if (!query.prepare(QStringLiteral("UPDATE %1 SET BESKRIVNING_EXTRA = ? WHERE auktionsnamn = ? AND "
-                                                 "objektnr = ?")
-                                      .arg(Schema::kObjekt))) {
-            failure = query.lastError().text();
-        } else {
-            // An empty box stores the empty text, never NULL.
-            QString text = StoredText();
-            if (text.isNull())
-                text = QStringLiteral("");
-            query.addBindValue(text);
-            query.addBindValue(gblCurrentAuction);
-            query.addBindValue(*number);
-            if (!query.exec())
-                failure = query.lastError().text();
-            else if ((changed = query.numRowsAffected()) == 1 && !transaction.commit())
-                failure = transaction.lastError().text();
-        }
-        // Anything but one object changed and committed is rolled back here.
-    }
-    if (!failure.isEmpty()) {
-        MsgBox(failure);
+    // An empty box stores the empty text, never NULL.
+    const DbResult<qint64> saved =
+        ObjectStore::SetExtraDescription(gblConnection(), gblCurrentAuction, *number, BoundText(StoredText()));
+    if (!saved) {
+        MsgBox(saved.errorText());
         return;
     }
+    const qint64 changed = *saved;
     if (changed == 0) {
         // The object was deleted or renumbered while the window was open.
         MsgBox(noObjectMessage(CurrentObno));

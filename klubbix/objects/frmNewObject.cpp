@@ -29,8 +29,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -407,16 +405,12 @@ void frmNewObject::FillCategories()
 {
     cboCategory->clear();
     cboCategory->clearEditText();
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT DISTINCT CATEGORY FROM %1 WHERE CATEGORY IS NOT NULL")
-                            .arg(QString::fromUtf8(Schema::kObjekt));
-    if (!query.exec(sql)) {
-        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    const DbResult<QStringList> categories = ObjectStore::ReadCategories(gblConnection());
+    if (!categories) {
+        MsgBox(categories.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
-    while (query.next())
-        cboCategory->addItem(query.value(0).toString());
+    cboCategory->addItems(*categories);
     cboCategory->setCurrentIndex(-1);
     cboCategory->clearEditText();
 }

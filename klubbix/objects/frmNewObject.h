@@ -24,6 +24,7 @@
 #include <optional>
 
 class FlexGrid;
+struct ObjectRow;
 class FocusTextBox;
 class QLineEdit;
 class QCheckBox;
@@ -193,11 +194,8 @@ private:
     // The save's checks and its writing, without the label print.
     bool Save();
     bool CheckCustomerFields();
-    enum class InsertOutcome { Stored, NumberTaken, NotStored, Failed };
-    // Stores the object unless its number is taken, in one transaction that
-    // holds the write lock from the test to the commit. Failed: *error says why.
-    InsertOutcome InsertObject(double number, const QString &paid, const QString &droit, const QString &type,
-                               QString *error);
+    // The object the boxes describe, as the store adds it.
+    ObjectRow NewObjectRow(double number, const QString &paid, const QString &droit, const QString &type) const;
     // The taken number's refusal: the message, then the next free number.
     void RefuseTakenNumber();
     void PrepareForNextObject(double stored);

@@ -11,17 +11,15 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
 #include "shared/core/ObjectNumbers.h"
-#include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/modLanguage.h"
 #include "shared/ui/FocusTextBox.h"
+#include "shared/data/stores/CustomerNameReads.h"
 #include "shared/data/stores/ObjectStore.h"
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <utility>
 
@@ -94,20 +92,13 @@ bool frmNewObject::ShowCustomerName(const QString &number, QLabel *label, QStrin
     const std::optional<qint64> customer = customerNumber(number);
     if (!customer)
         return true;
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT förnamn, efternamn FROM %1 WHERE kundnr = ?")
-                           .arg(QString::fromUtf8(Schema::kKund)))) {
-        *error = query.lastError().text();
+    const DbResult<std::optional<CustomerName>> found = CustomerNameReads::Read(gblConnection(), *customer);
+    if (!found) {
+        *error = found.errorText();
         return false;
     }
-    query.addBindValue(*customer);
-    if (!query.exec()) {
-        *error = query.lastError().text();
-        return false;
-    }
-    if (query.next()) {
-        label->setText(query.value(0).toString() + u' ' + query.value(1).toString());
+    if (found->has_value()) {
+        label->setText((*found)->firstName + u' ' + (*found)->surname);
         setTextColor(label, kNameBlue);
     }
     return true;
@@ -243,23 +234,14 @@ void frmNewObject::tboxBeskrivning_Change()
         || text.isEmpty())
         return;
     const int caret = tboxBeskrivning->cursorPosition();
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    const QString sql =
-        QStringLiteral("SELECT beskrivning FROM %1 WHERE beskrivning LIKE ? ESCAPE '\\' AND auktionsnamn = ?")
-            .arg(QString::fromUtf8(Schema::kObjekt));
-    if (!query.prepare(sql)) {
-        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    const DbResult<std::optional<QString>> found =
+        ObjectStore::ProposeDescription(gblConnection(), gblCurrentAuction, likePrefix(text));
+    if (!found) {
+        MsgBox(found.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
-    query.addBindValue(likePrefix(text));
-    query.addBindValue(gblCurrentAuction);
-    if (!query.exec()) {
-        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
-        return;
-    }
-    if (query.next()) {
-        const QString proposal = query.value(0).toString();
+    if (found->has_value()) {
+        const QString proposal = **found;
         tboxBeskrivning->setText(proposal);
         // The proposed rest is selected, so that typing on replaces it.
         const int end = int(tboxBeskrivning->text().size());

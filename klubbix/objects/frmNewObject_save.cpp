@@ -9,7 +9,6 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
 #include "shared/core/ObjectNumbers.h"
-#include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/modLog.h"
@@ -22,8 +21,6 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <utility>
 
@@ -142,69 +139,30 @@ void frmNewObject::RefuseTakenNumber()
     Command17_Click();
 }
 
-frmNewObject::InsertOutcome frmNewObject::InsertObject(double number, const QString &paid, const QString &droit,
-                                                       const QString &type, QString *error)
+ObjectRow frmNewObject::NewObjectRow(double number, const QString &paid, const QString &droit,
+                                     const QString &type) const
 {
-    // The test for a taken number and the insert run under the write lock:
-    // another workstation cannot store the same number in between. Nothing
-    // is shown while the lock is held; the caller reports once it is gone.
-    DbWriteTransaction transaction;
-    if (!transaction.isActive()) {
-        *error = dbErrorText(transaction.lastError());
-        return InsertOutcome::Failed;
-    }
-    const DbResult<qint64> taken = ObjectStore::CountObjectsWithNumber(gblConnection(), gblCurrentAuction, number);
-    if (!taken) {
-        *error = taken.errorText();
-        return InsertOutcome::Failed;
-    }
-    if (*taken != 0)
-        return InsertOutcome::NumberTaken;
-
-    QSqlQuery query(gblConnection());
-    const QString sql =
-        QStringLiteral("INSERT INTO %1 (objektnr, beskrivning, kundnr_köp, pris, betald, datum, auktionsnamn, "
-                       "kundnr_sälj, utropspris, bevakningspris, droitdesuit, återköp, typ, top_bud, START_PRICE, "
-                       "CATEGORY, SKICK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(QString::fromUtf8(Schema::kObjekt));
-    if (!query.prepare(sql)) {
-        *error = dbErrorText(query.lastError());
-        return InsertOutcome::Failed;
-    }
+    ObjectRow row;
     const QString price = BoundText(tboxPrisIKr->text());
+    row.number = number;
+    row.description = BoundText(tboxBeskrivning->text());
     // A buyer box of blanks holds no buyer: no buyer is the empty text.
-    const QString buyer = TrimBlanks(tboxAuktionsnr->text()).isEmpty() ? QStringLiteral("")
-                                                                       : BoundText(tboxAuktionsnr->text());
-    query.addBindValue(number);
-    query.addBindValue(BoundText(tboxBeskrivning->text()));
-    query.addBindValue(buyer);
-    query.addBindValue(price);
-    query.addBindValue(paid);
-    query.addBindValue(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    query.addBindValue(BoundText(gblCurrentAuction));
-    query.addBindValue(TrimBlanks(BoundText(tboxSäljare->text())));
-    query.addBindValue(BoundText(tboxUtropspris->text()));
-    query.addBindValue(BoundText(tboxBevakninspris->text()));
-    query.addBindValue(droit);
-    query.addBindValue(QStringLiteral("0"));
-    query.addBindValue(type);
-    query.addBindValue(price);
-    query.addBindValue(BoundText(TboxStartPrice->text()));
-    query.addBindValue(BoundText(cboCategory->currentText()));
-    query.addBindValue(BoundText(tboxSkick->text()));
-    if (!query.exec()) {
-        *error = dbErrorText(query.lastError());
-        return InsertOutcome::Failed;
-    }
-    // The insert's own result tells whether this object arrived: counting
-    // all objects would also count other workstations' rows.
-    if (query.numRowsAffected() != 1)
-        return InsertOutcome::NotStored;
-    if (!transaction.commit()) {
-        *error = dbErrorText(transaction.lastError());
-        return InsertOutcome::Failed;
-    }
-    return InsertOutcome::Stored;
+    row.buyer = TrimBlanks(tboxAuktionsnr->text()).isEmpty() ? QStringLiteral("") : BoundText(tboxAuktionsnr->text());
+    row.price = price;
+    row.paid = paid;
+    row.date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    row.auction = BoundText(gblCurrentAuction);
+    row.seller = TrimBlanks(BoundText(tboxSäljare->text()));
+    row.estimate = BoundText(tboxUtropspris->text());
+    row.reserve = BoundText(tboxBevakninspris->text());
+    row.droitDeSuite = droit;
+    row.buyBack = QStringLiteral("0");
+    row.type = type;
+    row.topBid = price;
+    row.startPrice = BoundText(TboxStartPrice->text());
+    row.category = BoundText(cboCategory->currentText());
+    row.condition = BoundText(tboxSkick->text());
+    return row;
 }
 
 bool frmNewObject::Save()
@@ -267,20 +225,25 @@ bool frmNewObject::Save()
     const QString droit = Check1->isChecked() ? QStringLiteral("Droit De Suite") : QStringLiteral("0");
     const QString type = CheckTyp->isChecked() ? QStringLiteral("A") : QStringLiteral("V");
 
-    QString error;
-    switch (InsertObject(*number, paid, droit, type, &error)) {
-    case InsertOutcome::NumberTaken:
+    // The test for a taken number and the insert run under the write lock:
+    // another workstation cannot store the same number in between. Nothing
+    // is shown while the lock is held; the messages come once it is gone.
+    const DbResult<ObjectStore::NewObjectOutcome> inserted =
+        ObjectStore::AddNewObject(gblConnection(), NewObjectRow(*number, paid, droit, type));
+    if (!inserted) {
+        MsgBox(inserted.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return false;
+    }
+    switch (*inserted) {
+    case ObjectStore::NewObjectOutcome::NumberTaken:
         RefuseTakenNumber();
         return false;
-    case InsertOutcome::NotStored:
+    case ObjectStore::NewObjectOutcome::NotStored:
         MsgBox(Translate(QStringLiteral("Fel har inträffat. Objektet har inte sparats i databasen. Orsaken beror "
                                         "förmodligen på överbelastat nätver i kombination av för stor databasfil. ")),
                QMessageBox::Critical, QString(), QMessageBox::Ok, this);
         return false;
-    case InsertOutcome::Failed:
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
-        return false;
-    case InsertOutcome::Stored:
+    case ObjectStore::NewObjectOutcome::Stored:
         break;
     }
 

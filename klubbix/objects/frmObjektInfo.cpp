@@ -3,8 +3,9 @@
 #include "klubbix/main/Pictures.h"
 #include "platform/core/Numbers.h"
 #include "shared/core/ObjectNumbers.h"
-#include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/CustomerNameReads.h"
+#include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/Twips.h"
 #include "shared/ui/WindowLabels.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -40,8 +40,6 @@ QGroupBox *NewFrame(QWidget *parent, const char *name, const QString &caption)
     // The labels inside keep the normal weight.
     return frame;
 }
-
-QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
 
 // "Caption: value".
 QString captioned(const QString &translatedCaption, const QString &value)
@@ -185,27 +183,21 @@ void frmObjektInfo::Form_Load()
     const std::optional<double> number = ParseObjectNumber(gblObjektNr);
     QString buyer;
     bool found = false;
+    // A panel that only informs: a failed read shows nothing, as for a
+    // missing object.
     if (number) {
-        QSqlQuery object(gblConnection());
-        object.setForwardOnly(true);
-        if (object.prepare(QStringLiteral("SELECT objektnr, utropspris, bevakningspris, beskrivning, betald, pris, "
-                                          "kundnr_köp FROM %1 WHERE objektnr = ? AND auktionsnamn = ?")
-                               .arg(Schema::kObjekt))) {
-            object.addBindValue(*number);
-            object.addBindValue(gblAuktionsNamn);
-            if (object.exec() && object.next()) {
-                found = true;
-                const QVariant stored = object.value(0);
-                labObjektnr->setText(captioned(Translate(QStringLiteral("Objektnr")),
-                                               stored.isNull() ? gblObjektNr : ObjectNumberText(stored.toDouble())));
-                labUtropspris->setText(captioned(Translate(QStringLiteral("Utropspris")), textOf(object.value(1))));
-                labBevakningspris->setText(
-                    captioned(Translate(QStringLiteral("Bevakningspris")), textOf(object.value(2))));
-                labBeskrivning->setText(textOf(object.value(3)));
-                labBetald->setText(captioned(Translate(QStringLiteral("Betald")), textOf(object.value(4))));
-                labPris->setText(captioned(Translate(QStringLiteral("Pris")), textOf(object.value(5))));
-                buyer = textOf(object.value(6));
-            }
+        const DbResult<std::optional<ObjectRow>> object = ObjectStore::ReadObject(gblConnection(), gblAuktionsNamn, *number);
+        if (object && object->has_value()) {
+            const ObjectRow &row = **object;
+            found = true;
+            labObjektnr->setText(captioned(Translate(QStringLiteral("Objektnr")),
+                                           row.number ? ObjectNumberText(*row.number) : gblObjektNr));
+            labUtropspris->setText(captioned(Translate(QStringLiteral("Utropspris")), row.estimate));
+            labBevakningspris->setText(captioned(Translate(QStringLiteral("Bevakningspris")), row.reserve));
+            labBeskrivning->setText(row.description);
+            labBetald->setText(captioned(Translate(QStringLiteral("Betald")), row.paid));
+            labPris->setText(captioned(Translate(QStringLiteral("Pris")), row.price));
+            buyer = row.buyer;
         }
     }
 
@@ -217,20 +209,15 @@ void frmObjektInfo::Form_Load()
     if (!customer)
         return;
 
-    QSqlQuery register_(gblConnection());
-    register_.setForwardOnly(true);
-    if (!register_.prepare(QStringLiteral("SELECT kundnr, förnamn, efternamn, adress, postnr, ort, telefonnr "
-                                          "FROM %1 WHERE kundnr = ?")
-                               .arg(Schema::kKund)))
+    const DbResult<std::optional<CustomerName>> registered = CustomerNameReads::Read(gblConnection(), *customer);
+    if (!registered || !registered->has_value())
         return;
-    register_.addBindValue(*customer);
-    if (!register_.exec() || !register_.next())
-        return;
-    labKundnr->setText(captioned(Translate(QStringLiteral("Kundnr")), textOf(register_.value(0))));
-    labKöpare->setText(textOf(register_.value(1)) + u' ' + textOf(register_.value(2)));
-    labAdress->setText(textOf(register_.value(3)));
-    labPostNrOrt->setText(textOf(register_.value(4)) + u' ' + textOf(register_.value(5)));
-    labTele->setText(captioned(Translate(QStringLiteral("Telefonnr")), textOf(register_.value(6))));
+    const CustomerName &buyerRow = **registered;
+    labKundnr->setText(captioned(Translate(QStringLiteral("Kundnr")), buyerRow.number));
+    labKöpare->setText(buyerRow.firstName + u' ' + buyerRow.surname);
+    labAdress->setText(buyerRow.address);
+    labPostNrOrt->setText(buyerRow.postCode + u' ' + buyerRow.town);
+    labTele->setText(captioned(Translate(QStringLiteral("Telefonnr")), buyerRow.phone));
 }
 
 void frmObjektInfo::Command4_Click() { close(); }

@@ -5,8 +5,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
-#include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/ResultPageReads.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/Twips.h"
 #include "shared/ui/WaitCursor.h"
@@ -20,8 +20,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTimer>
 
 #include <optional>
@@ -151,24 +149,17 @@ void frmSokning::Form_Load()
     cboSearch->clear();
     cboSearch->addItem(AllAuctionsChoice());
 
-    // Dates are stored as yyyy-MM-dd text, so their text order is their time
-    // order: newest first.
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    const bool ran =
-        query.prepare(QStringLiteral("SELECT namn FROM %1 ORDER BY datum DESC").arg(Schema::kAuktion)) && query.exec();
-    while (ran && query.next())
-        cboSearch->addItem(query.value(0).toString());
+    QString error;
+    const std::optional<QStringList> names = ReadAuctionNamesNewestFirst(&error);
+    if (names)
+        cboSearch->addItems(*names);
     // Adding the first item chose it; the open auction is the one shown.
     cboSearch->setEditText(gblCurrentAuction);
 
-    const QSqlError error = query.lastError();
-    query.finish();
-    if (!ran || error.isValid()) {
+    if (!names) {
         wait.reset();
-        MsgBox(Translate(QStringLiteral("Fel vid laddning av gamla auktioner.")) + error.text()
-                   + error.nativeErrorCode(),
-               QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        MsgBox(Translate(QStringLiteral("Fel vid laddning av gamla auktioner.")) + error, QMessageBox::NoIcon,
+               QString(), QMessageBox::Ok, this);
     }
 }
 

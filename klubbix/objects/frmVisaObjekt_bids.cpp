@@ -11,9 +11,9 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
 #include "shared/core/Money.h"
-#include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/BidStore.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/Twips.h"
 
@@ -21,8 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -59,27 +57,21 @@ bool ReadValidBids(const QString &auction, double number, QList<PanelBid> *bids,
 {
     bids->clear();
     // The bids on the object, while the object exists.
-    QSqlQuery query(gblConnection());
-    if (!ExecBound(query,
-                   QStringLiteral("SELECT a.kundnr, a.pris, a.REF_OBJEKTNUMMER FROM %1 AS a, %2 AS o "
-                                  "WHERE a.objektnummer = ? AND a.auktionsnamn = ? "
-                                  "AND a.auktionsnamn = o.auktionsnamn AND a.objektnummer = o.objektnr "
-                                  "ORDER BY a.rowid")
-                       .arg(Schema::kAnbud, Schema::kObjekt),
-                   {number, auction})) {
-        *error = dbErrorText(query.lastError());
+    const DbResult<QList<StoredBid>> stored = BidStore::BidsOnExistingObject(gblConnection(), auction, number);
+    if (!stored) {
+        *error = stored.errorText();
         return false;
     }
     QList<LinkedBid> linked;
     QList<PanelBid> rows;
-    while (query.next()) {
+    for (const StoredBid &found : *stored) {
         PanelBid row;
-        row.customer = query.value(0).isNull() ? QString() : query.value(0).toString();
-        row.amountText = query.value(1).isNull() ? QString() : query.value(1).toString();
+        row.customer = found.customer;
+        row.amountText = found.amount;
         LinkedBid bid;
         bid.customer = row.customer;
-        if (!query.value(2).isNull()) {
-            bid.linkedObject = query.value(2).toDouble();
+        if (found.linkedObject) {
+            bid.linkedObject = found.linkedObject;
             row.alternative = true;
         }
         rows.append(row);
@@ -88,22 +80,14 @@ bool ReadValidBids(const QString &auction, double number, QList<PanelBid> *bids,
 
     // The objects of this auction that the alternative bids stand in for,
     // with their buyers.
-    QList<Purchase> purchases;
-    QSqlQuery sold(gblConnection());
-    if (!ExecBound(sold,
-                   QStringLiteral("SELECT objektnr, kundnr_köp FROM %1 WHERE auktionsnamn = ? AND objektnr IN "
-                                  "(SELECT REF_OBJEKTNUMMER FROM %2 WHERE auktionsnamn = ? AND objektnummer = ? "
-                                  "AND REF_OBJEKTNUMMER IS NOT NULL)")
-                       .arg(Schema::kObjekt, Schema::kAnbud),
-                   {auction, auction, number})) {
-        *error = dbErrorText(sold.lastError());
+    const DbResult<QList<Purchase>> purchases = BidStore::PurchasesOfLinkedObjects(gblConnection(), auction, number);
+    if (!purchases) {
+        *error = purchases.errorText();
         return false;
     }
-    while (sold.next())
-        purchases.append(Purchase{sold.value(0).toDouble(), sold.value(1).toString()});
 
     for (qsizetype i = 0; i < rows.size(); ++i)
-        if (!ValidBids({linked[i]}, purchases).isEmpty())
+        if (!ValidBids({linked[i]}, *purchases).isEmpty())
             bids->append(rows[i]);
     return true;
 }
@@ -262,19 +246,15 @@ void frmVisaObjekt::fillTelephoneLayer()
     LabTelefonbud->clear();
     if (!loadedNumber_)
         return;
-    QSqlQuery query(gblConnection());
-    if (!ExecBound(query,
-                   QStringLiteral("SELECT KUNDNR, NOTERING FROM %1 WHERE OBJEKTNUMMER = ? AND AUKTIONSNAMN = ? "
-                                  "ORDER BY rowid")
-                       .arg(Schema::kTelefonBud),
-                   {*loadedNumber_, gblCurrentAuction})) {
-        MsgBox(dbErrorText(query.lastError()), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+    const DbResult<QList<PhoneBid>> bids = BidStore::PhoneBidsOnObject(gblConnection(), gblCurrentAuction, *loadedNumber_);
+    if (!bids) {
+        MsgBox(bids.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
         return;
     }
     QString lines;
-    while (query.next())
-        lines += Translate(QStringLiteral("Kundnr")) + QStringLiteral(": ") + query.value(0).toString() +
-                 QStringLiteral(" - ") + query.value(1).toString() + u'\n';
+    for (const PhoneBid &bid : *bids)
+        lines += Translate(QStringLiteral("Kundnr")) + QStringLiteral(": ") + bid.customer + QStringLiteral(" - ") +
+                 bid.note + u'\n';
     LabTelefonbud->setText(lines);
 }
 

@@ -9,10 +9,10 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/Money.h"
 #include "shared/core/ObjectNumbers.h"
-#include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
+#include "shared/data/stores/BidStore.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/WaitCursor.h"
@@ -25,8 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTimer>
 
 #include <optional>
@@ -36,29 +34,6 @@ namespace klubbix {
 namespace {
 
 const QColor kYellow(255, 255, 0);
-
-// One whole number from a query such as a count or a maximum; nullopt for null.
-bool readNumber(const QString &sql, const QVariantList &values, std::optional<double> *result, QString *error)
-{
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        *error = dbErrorText(query.lastError());
-        return false;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec() || !query.next()) {
-        *error = dbErrorText(query.lastError());
-        return false;
-    }
-    const QVariant value = query.value(0);
-    if (value.isNull())
-        result->reset();
-    else
-        *result = value.toDouble();
-    return true;
-}
 
 QString feeLabel(const QString &word, const QString &value, const QString &ending)
 {
@@ -224,12 +199,10 @@ bool frmVisaObjekt::Form_Load()
 
     // Telephone bids: the icon when there are any; the layer starts empty.
     LabTelefonbud->clear();
-    std::optional<double> telephoneBids;
-    if (!readNumber(QStringLiteral("SELECT count(*) FROM %1 WHERE OBJEKTNUMMER = ? AND AUKTIONSNAMN = ?")
-                        .arg(Schema::kTelefonBud),
-                    {number, gblCurrentAuction}, &telephoneBids, &error))
-        return fail(error);
-    PicTelefonbud->setVisible(telephoneBids.value_or(0) > 0);
+    const DbResult<qint64> telephoneBids = BidStore::CountPhoneBids(gblConnection(), gblCurrentAuction, number);
+    if (!telephoneBids)
+        return fail(telephoneBids.errorText());
+    PicTelefonbud->setVisible(*telephoneBids > 0);
 
     // Writing the boxes ran the edit handlers: a fresh load is clean.
     loadFailed_ = false;

@@ -1,6 +1,8 @@
 #include "shared/data/stores/AllStores.h"
 
+#include "shared/data/stores/BidStore.h"
 #include "shared/data/stores/CustomerActivityReads.h"
+#include "shared/data/stores/CustomerNameReads.h"
 #include "shared/data/stores/DictionaryStore.h"
 #include "shared/data/stores/ObjectStore.h"
 
@@ -10,5 +12,7 @@ QList<StoreStatements> AllStoreStatements()
         {QStringLiteral("ObjectStore"), ObjectStore::Statements()},
         {QStringLiteral("DictionaryStore"), DictionaryStore::Statements()},
         {QStringLiteral("CustomerActivityReads"), CustomerActivityReads::Statements()},
+        {QStringLiteral("BidStore"), BidStore::Statements()},
+        {QStringLiteral("CustomerNameReads"), CustomerNameReads::Statements()},
     };
 }

@@ -1,6 +1,7 @@
 #include "shared/data/stores/ObjectStore.h"
 
 #include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -310,6 +311,62 @@ QString searchStatement(bool oneAuction, SearchChunk chunk, qint64 rows)
         .arg(columnList(kSearchColumns), table(), filter, key, tail);
 }
 
+// What a new object typed in the object window has, in the order bound.
+const QList<Member> kNewObjectColumns = {
+    &ObjectRow::number,   &ObjectRow::description, &ObjectRow::buyer,        &ObjectRow::price,
+    &ObjectRow::paid,     &ObjectRow::date,        &ObjectRow::auction,      &ObjectRow::seller,
+    &ObjectRow::estimate, &ObjectRow::reserve,     &ObjectRow::droitDeSuite, &ObjectRow::buyBack,
+    &ObjectRow::type,     &ObjectRow::topBid,      &ObjectRow::startPrice,   &ObjectRow::category,
+    &ObjectRow::condition};
+
+QString insertStatement(const QList<Member> &members)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < members.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table(), columnList(members), marks.join(QStringLiteral(", ")));
+}
+
+QString bidOnlyDecisionStatement()
+{
+    return QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = 'Nej' WHERE %5 = ? AND %6 = ?")
+        .arg(table(), nameOf(&ObjectRow::buyer), nameOf(&ObjectRow::price), nameOf(&ObjectRow::paid), number(),
+             auction());
+}
+
+QString extraDescriptionStatement()
+{
+    return QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
+        .arg(table(), nameOf(&ObjectRow::extraDescription), auction(), number());
+}
+
+QString proposeDescriptionStatement()
+{
+    return selectWhere({&ObjectRow::description},
+                       QStringLiteral("%1 LIKE ? ESCAPE '\\' AND %2 = ?").arg(nameOf(&ObjectRow::description), auction()));
+}
+
+QString deleteObjectStatement()
+{
+    return QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(table(), auction(), number());
+}
+
+QString deleteBidsStatement()
+{
+    return QStringLiteral("DELETE FROM %1 WHERE auktionsnamn = ? AND objektnummer = ?").arg(bidTable());
+}
+
+QString renumberStatement()
+{
+    return QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?").arg(table(), number(), auction());
+}
+
+QString renumberBidsStatement()
+{
+    return QStringLiteral("UPDATE %1 SET objektnummer = ? WHERE auktionsnamn = ? AND objektnummer = ?").arg(bidTable());
+}
+
 // --- Running them --------------------------------------------------------------------
 
 // Prepares `sql` forward-only on `db`, binds `values` in order and runs it.
@@ -368,6 +425,15 @@ DbResult<qint64> readCount(const QSqlDatabase &db, const QString &sql, const QVa
     if (!value)
         return value.error();
     return value->toLongLong();
+}
+
+// Runs a writing statement; gives the number of rows it changed.
+DbResult<qint64> write(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(db);
+    if (!run(query, sql, values))
+        return query.lastError();
+    return qint64(query.numRowsAffected());
 }
 
 // Hands the rows of `query` to `onRow` until it says stop.
@@ -576,6 +642,114 @@ DbResult<qint64> SearchDescriptions(const QSqlDatabase &db, const std::optional<
     }
 }
 
+DbResult<qint64> WriteBidOnlyDecision(const QSqlDatabase &db, const QString &auction, double number,
+                                      const QString &buyer, const QString &price)
+{
+    return write(db, bidOnlyDecisionStatement(), {buyer, price, number, auction});
+}
+
+DbResult<qint64> SetExtraDescription(const QSqlDatabase &db, const QString &auction, double number,
+                                     const QString &text)
+{
+    DbTransaction transaction(db);
+    if (!transaction.isActive())
+        return transaction.lastError();
+    const DbResult<qint64> changed = write(db, extraDescriptionStatement(), {text, auction, number});
+    if (!changed)
+        return changed.error();
+    // Anything but one object changed is rolled back by the guard.
+    if (*changed == 1 && !transaction.commit())
+        return transaction.lastError();
+    return *changed;
+}
+
+DbResult<std::optional<QString>> ProposeDescription(const QSqlDatabase &db, const QString &auction,
+                                                    const QString &pattern)
+{
+    const DbResult<std::optional<ObjectRow>> first =
+        readFirst(db, proposeDescriptionStatement(), {pattern, auction}, {&ObjectRow::description});
+    if (!first)
+        return first.error();
+    if (!first->has_value())
+        return std::optional<QString>();
+    return std::optional<QString>((*first)->description);
+}
+
+DbResult<NewObjectOutcome> AddNewObject(const QSqlDatabase &db, const ObjectRow &row)
+{
+    DbWriteTransaction transaction(db);
+    if (!transaction.isActive())
+        return transaction.lastError();
+    const DbResult<qint64> taken = CountObjectsWithNumber(db, row.auction, row.number.value_or(0));
+    if (!taken)
+        return taken.error();
+    if (*taken != 0)
+        return NewObjectOutcome::NumberTaken;
+    QVariantList values;
+    for (Member member : kNewObjectColumns)
+        values << valueOf(row, member);
+    const DbResult<qint64> inserted = write(db, insertStatement(kNewObjectColumns), values);
+    if (!inserted)
+        return inserted.error();
+    // The insert's own result tells whether this object arrived: counting
+    // all objects would also count other workstations' rows.
+    if (*inserted != 1)
+        return NewObjectOutcome::NotStored;
+    if (!transaction.commit())
+        return transaction.lastError();
+    return NewObjectOutcome::Stored;
+}
+
+DbResult<DeleteOutcome> DeleteObjectWithBids(const QSqlDatabase &db, const QString &auction, double number)
+{
+    DbTransaction transaction(db);
+    if (!transaction.isActive())
+        return transaction.lastError();
+    const DbResult<qint64> objects = write(db, deleteObjectStatement(), {auction, number});
+    if (!objects)
+        return objects.error();
+    // One row was meant; several objects share the number. Not committed:
+    // the guard rolls the deletion back.
+    if (*objects > 1)
+        return DeleteOutcome::SeveralObjects;
+    if (const DbResult<qint64> bids = write(db, deleteBidsStatement(), {auction, number}); !bids)
+        return bids.error();
+    if (!transaction.commit())
+        return transaction.lastError();
+    return DeleteOutcome::Deleted;
+}
+
+DbResult<RenumberOutcome> RenumberObject(const QSqlDatabase &db, const QString &auction, double oldNumber,
+                                         double newNumber)
+{
+    DbWriteTransaction transaction(db);
+    if (!transaction.isActive())
+        return transaction.lastError();
+    // The object's own present number counts as taken as well.
+    const DbResult<qint64> taken = CountObjectsWithNumber(db, auction, newNumber);
+    if (!taken)
+        return taken.error();
+    if (*taken != 0)
+        return RenumberOutcome::NumberTaken;
+
+    const DbResult<qint64> moved = write(db, renumberStatement(), {newNumber, auction, oldNumber});
+    if (!moved)
+        return moved.error();
+    // Nothing to move: the object was deleted or renumbered meanwhile. Its
+    // bids (if any are left) must not move to a number no object carries.
+    if (*moved == 0)
+        return RenumberOutcome::ObjectMissing;
+    // One object was meant; the guard undoes the change to all of them.
+    if (*moved > 1)
+        return RenumberOutcome::SeveralObjects;
+
+    if (const DbResult<qint64> bids = write(db, renumberBidsStatement(), {newNumber, auction, oldNumber}); !bids)
+        return bids.error();
+    if (!transaction.commit())
+        return transaction.lastError();
+    return RenumberOutcome::Done;
+}
+
 QStringList Statements()
 {
     return {objectStatement(),
@@ -601,7 +775,15 @@ QStringList Statements()
             searchStatement(false, SearchChunk::Rest, kFirstSearchChunk),
             searchStatement(true, SearchChunk::First, kFirstSearchChunk),
             searchStatement(true, SearchChunk::After, kFirstSearchChunk),
-            searchStatement(true, SearchChunk::Rest, kFirstSearchChunk)};
+            searchStatement(true, SearchChunk::Rest, kFirstSearchChunk),
+            bidOnlyDecisionStatement(),
+            extraDescriptionStatement(),
+            proposeDescriptionStatement(),
+            insertStatement(kNewObjectColumns),
+            deleteObjectStatement(),
+            deleteBidsStatement(),
+            renumberStatement(),
+            renumberBidsStatement()};
 }
 
 QStringList ColumnNames()

@@ -140,4 +140,64 @@ QStringList Statements();
 QStringList ColumnNames();
 QVariantList ColumnValues(const ObjectRow &row);
 
+
+// --- Writes and reads of the object windows --------------------------------------------
+
+// Gives a bid-only object the buyer and price its bids decided (`buyer` bound
+// as given, the empty text for none) and sets it unpaid ("Nej"). Gives the
+// number of objects written. Opens no transaction: the caller runs it inside
+// its own.
+DbResult<qint64> WriteBidOnlyDecision(const QSqlDatabase &db, const QString &auction, double number,
+                                      const QString &buyer, const QString &price);
+
+// Sets the extra description of the object `number` of `auction`, in a
+// transaction of its own that is committed only when exactly one object
+// changed. Gives the number of objects the statement changed: 0 when the
+// object is gone, above 1 when several carry the number (nothing kept).
+DbResult<qint64> SetExtraDescription(const QSqlDatabase &db, const QString &auction, double number,
+                                     const QString &text);
+
+// The description of the first object of the auction whose description is
+// LIKE `pattern` (a LIKE pattern whose escape character is the backslash);
+// nullopt when none matches.
+DbResult<std::optional<QString>> ProposeDescription(const QSqlDatabase &db, const QString &auction,
+                                                    const QString &pattern);
+
+// What adding a new object came to, when no statement failed.
+enum class NewObjectOutcome {
+    Stored,      // the object is stored
+    NumberTaken, // the auction already has an object of this number
+    NotStored,   // the insert reported no row stored; nothing was kept
+};
+// Adds `row` as a new object of `row.auction` under the write lock: the test
+// for a taken number and the insert run in one write transaction, so that
+// another workstation cannot store the same number in between. Writes
+// number, description, buyer, price, paid state, date, auction, seller,
+// estimate, reserve, droit de suite, buy-back, type, top bid, start price,
+// category and condition; the other columns stay null.
+DbResult<NewObjectOutcome> AddNewObject(const QSqlDatabase &db, const ObjectRow &row);
+
+// What deleting an object came to, when no statement failed.
+enum class DeleteOutcome {
+    Deleted,        // the object (if there was one) and its advance bids are gone
+    SeveralObjects, // several objects carry the number; nothing was deleted
+};
+// Deletes the object `number` of `auction` and the advance bids on it, in one
+// transaction.
+DbResult<DeleteOutcome> DeleteObjectWithBids(const QSqlDatabase &db, const QString &auction, double number);
+
+// What a renumbering came to, when no statement failed.
+enum class RenumberOutcome {
+    Done,           // the object and its advance bids carry the new number
+    NumberTaken,    // the auction already has an object with the new number
+    ObjectMissing,  // no object of the auction carries the old number
+    SeveralObjects, // several objects of the auction carry the old number
+};
+// Moves the object `oldNumber` of `auction` and the advance bids on it to
+// `newNumber`, in one write transaction: the test for a taken number runs
+// under the write lock, so the update works on what the test saw. Anything
+// but Done leaves every row as it was.
+DbResult<RenumberOutcome> RenumberObject(const QSqlDatabase &db, const QString &auction, double oldNumber,
+                                         double newNumber);
+
 } // namespace ObjectStore

@@ -1,11 +1,11 @@
 #pragma once
 // What the bid windows' tests share: rows of a small auction written straight
-// into the real database, reads of what the windows stored, and a message
-// hook that records every box and answers questions from a queue.
+// into the real database and reads of what the windows stored. Message boxes
+// go to the shared MessageFixture.
 
-#include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/data/modAccessHandler.h"
+#include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QList>
@@ -107,40 +107,9 @@ inline QString objectSale(double number, const QString &auction = kAuction)
     return texts.join(u' ');
 }
 
-// Records every message box; questions take the next queued answer (No when
-// none is queued).
-class MessageLog
-{
-public:
-    void install()
-    {
-        SetMessageHook([this](const ShownMessage &m) {
-            shown << m;
-            if (!(m.buttons & (QMessageBox::Yes | QMessageBox::No)))
-                return QMessageBox::Ok;
-            return answers.isEmpty() ? QMessageBox::No : answers.takeFirst();
-        });
-    }
-    void clear()
-    {
-        shown.clear();
-        answers.clear();
-    }
-    QStringList texts() const
-    {
-        QStringList list;
-        for (const ShownMessage &m : shown)
-            list << m.text;
-        return list;
-    }
-
-    QList<ShownMessage> shown;
-    QList<QMessageBox::StandardButton> answers;
-};
-
 // The start of every bid test: empty bid tables, customers and objects, an
 // empty log, and kAuction open with no object chosen.
-inline void startEmptyAuction(MessageLog &log)
+inline void startEmptyAuction(MessageFixture &log)
 {
     clearTables();
     log.clear();

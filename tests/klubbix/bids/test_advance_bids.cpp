@@ -28,7 +28,7 @@ class AdvanceBidsTest : public QObject
 {
     Q_OBJECT
     TestEnvironment env;
-    MessageLog log;
+    MessageFixture log;
 
     frmAnbud *open()
     {

@@ -27,7 +27,7 @@ class BidRemovalTest : public QObject
 {
     Q_OBJECT
     TestEnvironment env;
-    MessageLog log;
+    MessageFixture log;
 
     // The removal window as F8 opens it from the advance-bid window, with the
     // customer and the object typed.

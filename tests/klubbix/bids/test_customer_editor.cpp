@@ -33,7 +33,7 @@ class CustomerEditorTest : public QObject
 {
     Q_OBJECT
     TestEnvironment env;
-    MessageLog log;
+    MessageFixture log;
     QTemporaryDir programs; // a program folder holding the stand-in Customer
     QTemporaryDir empty;    // a program folder without Customer
     QString output;

@@ -70,7 +70,7 @@ class TelephoneBidsTest : public QObject
 {
     Q_OBJECT
     TestEnvironment env;
-    MessageLog log;
+    MessageFixture log;
 
     void save(frmTelefonbud &w, const QString &customer, const QString &object, const QString &note)
     {

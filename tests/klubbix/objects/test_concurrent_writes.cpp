@@ -3,7 +3,7 @@
 // by a write does not fail because another workstation wrote in between; a
 // statement meant for one object never changes several.
 
-#include "klubbix/bids/BidStore.h"
+#include "shared/data/stores/BidStore.h"
 #include "shared/core/CurrentAuction.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/ObjectNumbers.h"
@@ -13,6 +13,7 @@
 #include "klubbix/objects/frmChangeObjektnr.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
+#include "shared/data/stores/ObjectStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,18 +115,19 @@ private Q_SLOTS:
         QVERIFY(writer.locked());
 
         if (operation == QLatin1String("renumber")) {
-            QString error;
-            QCOMPARE(RenumberObject(kAuction, 12, 13, &error), RenumberResult::Done);
-            QVERIFY2(error.isEmpty(), qPrintable(error));
+            const DbResult<ObjectStore::RenumberOutcome> renumbered =
+                ObjectStore::RenumberObject(gblConnection(), kAuction, 12, 13);
+            QVERIFY2(renumbered.ok(), qPrintable(renumbered.errorText()));
+            QCOMPARE(*renumbered, ObjectStore::RenumberOutcome::Done);
             QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 13"), qint64(1));
         } else if (operation == QLatin1String("rename")) {
             QVERIFY(RenameAuction(kAuction, QStringLiteral("Höstauktion")));
             QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = 'Höstauktion'"), qint64(2));
         } else {
-            QString error;
-            const StoreBidsResult result = StoreBids(kAuction, {NewBid{QStringLiteral("7"), 12, QStringLiteral("500"), {}}}, &error);
-            QCOMPARE(int(result.outcome), int(StoreBidsResult::Stored));
-            QVERIFY2(error.isEmpty(), qPrintable(error));
+            const DbResult<StoreBidsResult> result = BidStore::StoreBids(
+                gblConnection(), kAuction, {NewBid{QStringLiteral("7"), 12, QStringLiteral("500"), {}}});
+            QVERIFY2(result.ok(), qPrintable(result.errorText()));
+            QCOMPARE(int(result->outcome), int(StoreBidsResult::Stored));
         }
         QVERIFY(writer.finishedCleanly());
         QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
@@ -139,13 +141,16 @@ private Q_SLOTS:
         ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, typ) VALUES (12, ?, 'Vas', 'V')",
                    {kAuction});
         ExecOrFail("INSERT INTO anbud (kundnr, objektnummer, pris, auktionsnamn) VALUES ('9', 12, '500', ?)", {kAuction});
-        QString error;
-        const StoreBidsResult taken = StoreBids(kAuction, {NewBid{QStringLiteral("7"), 12, QStringLiteral("500"), {}}}, &error);
-        QCOMPARE(int(taken.outcome), int(StoreBidsResult::AmountTaken));
-        QCOMPARE(taken.sameAmount, qint64(1));
-        const StoreBidsResult missing = StoreBids(kAuction, {NewBid{QStringLiteral("7"), 13, QStringLiteral("600"), {}}}, &error);
-        QCOMPARE(int(missing.outcome), int(StoreBidsResult::ObjectMissing));
-        QCOMPARE(missing.refused, qint64(0));
+        const DbResult<StoreBidsResult> taken = BidStore::StoreBids(
+            gblConnection(), kAuction, {NewBid{QStringLiteral("7"), 12, QStringLiteral("500"), {}}});
+        QVERIFY2(taken.ok(), qPrintable(taken.errorText()));
+        QCOMPARE(int(taken->outcome), int(StoreBidsResult::AmountTaken));
+        QCOMPARE(taken->sameAmount, qint64(1));
+        const DbResult<StoreBidsResult> missing = BidStore::StoreBids(
+            gblConnection(), kAuction, {NewBid{QStringLiteral("7"), 13, QStringLiteral("600"), {}}});
+        QVERIFY2(missing.ok(), qPrintable(missing.errorText()));
+        QCOMPARE(int(missing->outcome), int(StoreBidsResult::ObjectMissing));
+        QCOMPARE(missing->refused, qint64(0));
         QCOMPARE(QueryCount("SELECT count(*) FROM anbud"), qint64(1));
     }
 
@@ -158,14 +163,17 @@ private Q_SLOTS:
                        {kAuction, QStringLiteral("Vas %1").arg(i)});
         ExecOrFail("INSERT INTO anbud (kundnr, objektnummer, pris, auktionsnamn) VALUES ('7', 12, '500', ?)", {kAuction});
 
-        QString error;
-        QCOMPARE(RenumberObject(kAuction, 12, 14, &error), RenumberResult::SeveralObjects);
+        const DbResult<ObjectStore::RenumberOutcome> renumbered =
+            ObjectStore::RenumberObject(gblConnection(), kAuction, 12, 14);
+        QVERIFY2(renumbered.ok(), qPrintable(renumbered.errorText()));
+        QCOMPARE(*renumbered, ObjectStore::RenumberOutcome::SeveralObjects);
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 12"), qint64(2));
         QCOMPARE(QueryCount("SELECT count(*) FROM anbud WHERE objektnummer = 12"), qint64(1));
 
         // Deciding the bid-only object anew would write both rows.
-        QVERIFY(!RemoveCustomerBids(kAuction, QStringLiteral("7"), 12, &error));
-        QCOMPARE(error, SeveralObjectsWithNumberText(12));
+        const DbResult<void> removed = BidStore::RemoveCustomerBids(gblConnection(), kAuction, QStringLiteral("7"), 12);
+        QVERIFY(!removed);
+        QCOMPARE(removed.errorText(), SeveralObjectsWithNumberText(12));
         QCOMPARE(QueryCount("SELECT count(*) FROM anbud"), qint64(1));
     }
 };

@@ -2,7 +2,9 @@
 // misspelt table or column fails here rather than in a window. The driver
 // checks a SELECT when it is prepared but a write only when it runs, so each
 // statement runs once, its values all null (no row matches), in a
-// transaction that is rolled back.
+// transaction that is rolled back. An insert into a column that refuses null
+// fails on that constraint, which the engine tests only once every name of
+// the statement is known: that counts as run.
 
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/AllStores.h"
@@ -28,7 +30,7 @@ bool runsOnTheSchema(const QString &sql, QString *error)
     if (ran) {
         for (qsizetype i = 0; i < sql.count(u'?'); ++i)
             query.addBindValue(QVariant());
-        ran = query.exec();
+        ran = query.exec() || query.lastError().nativeErrorCode() == QLatin1String("19"); // SQLITE_CONSTRAINT
     }
     *error = query.lastError().text();
     return ran;
@@ -58,6 +60,8 @@ private slots:
         QTest::newRow("update") << "UPDATE objekt SET pris = ? WHERE objektnr = ?" << true;
         QTest::newRow("misspelt in update") << "UPDATE objekt SET prisen = ? WHERE objektnr = ?" << false;
         QTest::newRow("misspelt in where") << "DELETE FROM objekt WHERE objektnummer = ?" << false;
+        QTest::newRow("null into a required column") << "INSERT INTO telefon_bud (KUNDNR) VALUES (?)" << true;
+        QTest::newRow("misspelt in insert") << "INSERT INTO telefon_bud (KUNDNUMMER) VALUES (?)" << false;
     }
     void misspeltNamesFail()
     {
