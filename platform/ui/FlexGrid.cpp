@@ -641,6 +641,43 @@ int FlexGrid::headingWidth(int col) const
     return header->fontMetrics().horizontalAdvance(heading) + inset;
 }
 
+// The width the data cells of a column need (text, picture, bold mark and
+// margins) as the delegate measures a cell. Measuring every cell of a long
+// list takes longer than filling it, so only the cells with the longest
+// texts are measured: those with a style apart from those without, since a
+// picture or bold text makes a cell wider than its length alone.
+int FlexGrid::cellsWidth(int col) const
+{
+    constexpr size_t kMeasured = 12;
+    using Candidate = std::pair<qsizetype, int>; // text length, model row
+    std::vector<Candidate> plain;
+    std::vector<Candidate> styled;
+    auto consider = [](std::vector<Candidate> &longest, Candidate candidate) {
+        // A min-heap of the longest texts met so far.
+        if (longest.size() < kMeasured) {
+            longest.push_back(candidate);
+            std::push_heap(longest.begin(), longest.end(), std::greater<>());
+        } else if (candidate.first > longest.front().first) {
+            std::pop_heap(longest.begin(), longest.end(), std::greater<>());
+            longest.back() = candidate;
+            std::push_heap(longest.begin(), longest.end(), std::greater<>());
+        }
+    };
+    for (int row = 0; row < cells_->rowCount(); ++row) {
+        const FlexGridModel::Style *style = cells_->style(row, col);
+        const bool widened = style && (style->bold || !style->picture.isNull());
+        consider(widened ? styled : plain, {cells_->text(row, col).size(), row});
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int width = 0;
+    for (const std::vector<Candidate> *longest : {&plain, &styled})
+        for (const auto &[length, row] : *longest)
+            width = std::max(width, itemDelegate()->sizeHint(option, cells_->index(row, col)).width());
+    // The grid line belongs to the cell, as the view counts it.
+    return width > 0 && showGrid() ? width + 1 : width;
+}
+
 bool FlexGrid::fitColToCells(int col, int maxTwips)
 {
     if (!validCol(col) || isColumnHidden(col))
@@ -649,7 +686,7 @@ bool FlexGrid::fitColToCells(int col, int maxTwips)
     // cells or the room do.
     applyColWidth(col);
     const int given = columnWidth(col);
-    const int needed = std::min(sizeHintForColumn(col), qRound(double(maxTwips) / kTwipsPerPixel));
+    const int needed = std::min(cellsWidth(col), qRound(double(maxTwips) / kTwipsPerPixel));
     if (needed > given)
         setColumnWidth(col, needed);
     return true;

@@ -272,6 +272,7 @@ private:
     void updateRowHeight();
     void applyColWidth(int col);
     int headingWidth(int col) const; // 0 for a blank heading
+    int cellsWidth(int col) const;
     void applyStyleSheet();
     Qt::Alignment displayAlignment(int col, const QString &text) const;
     void updateMouseCell(int row, int col);
