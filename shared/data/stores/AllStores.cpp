@@ -4,6 +4,8 @@
 #include "shared/data/stores/AuctionStore.h"
 #include "shared/data/stores/BidStore.h"
 #include "shared/data/stores/CustomerActivityReads.h"
+#include "shared/data/stores/CustomerCategoryStore.h"
+#include "shared/data/stores/CustomerRegisterReads.h"
 #include "shared/data/stores/CustomerNameReads.h"
 #include "shared/data/stores/DictionaryStore.h"
 #include "shared/data/stores/LanguageNameStore.h"
@@ -22,5 +24,7 @@ QList<StoreStatements> AllStoreStatements()
         {QStringLiteral("AuctionStore"), AuctionStore::Statements()},
         {QStringLiteral("LanguageNameStore"), LanguageNameStore::Statements()},
         {QStringLiteral("RowCounts"), RowCounts::Statements()},
+        {QStringLiteral("CustomerCategoryStore"), CustomerCategoryStore::Statements()},
+        {QStringLiteral("CustomerRegisterReads"), CustomerRegisterReads::Statements()},
     };
 }
