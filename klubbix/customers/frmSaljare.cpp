@@ -2,7 +2,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "shared/data/modAccessHandler.h"
-#include "shared/data/stores/CustomerRegisterReads.h"
+#include "shared/data/stores/CustomerNameReads.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/WaitCursor.h"
 
@@ -89,15 +89,15 @@ void frmSaljare::Form_Load()
     {
         WaitCursor wait;
         TranslateForm(this);
-        const DbResult<QList<CustomerNameRow>> customers = CustomerRegisterReads::ReadCustomerNames(gblConnection());
+        const DbResult<QList<CustomerName>> customers = CustomerNameReads::ReadNumbersAsText(gblConnection());
         if (!customers) {
             failure = customers.errorText();
         } else {
-            for (const CustomerNameRow &customer : *customers) {
+            for (const CustomerName &customer : *customers) {
                 // A missing or blank number is no customer to choose.
                 if (customer.number.trimmed().isEmpty())
                     continue;
-                List1->addItem(customer.number + u' ' + customer.firstName + u' ' + customer.lastName);
+                List1->addItem(customer.number + u' ' + customer.firstName + u' ' + customer.surname);
             }
         }
         if (List1->count() > 0)

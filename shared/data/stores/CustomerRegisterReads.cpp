@@ -22,12 +22,6 @@ QString highestStatement()
 {
     return "SELECT CAST(max(kundnr) AS TEXT) FROM " + customers() + " WHERE typeof(kundnr) = 'integer'";
 }
-// The number as the stored text: a missing or blank number must not read as
-// customer 0.
-QString namesStatement()
-{
-    return "SELECT CAST(kundnr AS TEXT), förnamn, efternamn FROM " + customers() + " ORDER BY kundnr ASC";
-}
 QString candidatesStatement()
 {
     QString sql = QStringLiteral("SELECT kundnr");
@@ -59,19 +53,6 @@ DbResult<std::optional<qint64>> HighestCustomerNumber(const QSqlDatabase &db)
     if (value->isNull())
         return std::optional<qint64>();
     return std::optional<qint64>(value->toString().toLongLong());
-}
-
-DbResult<QList<CustomerNameRow>> ReadCustomerNames(const QSqlDatabase &db)
-{
-    QSqlQuery query(db);
-    if (!ExecBound(query, namesStatement(), {}))
-        return query.lastError();
-    QList<CustomerNameRow> rows;
-    while (query.next())
-        rows << CustomerNameRow{query.value(0).toString(), query.value(1).toString(), query.value(2).toString()};
-    if (query.lastError().isValid())
-        return query.lastError();
-    return rows;
 }
 
 DbResult<QList<DuplicateCandidate>> ReadDuplicateCandidates(const QSqlDatabase &db)
@@ -130,7 +111,7 @@ DbResult<QStringList> DuplicateLookup::others(DuplicateField field, const QStrin
 
 QStringList Statements()
 {
-    QStringList statements{existsStatement(), highestStatement(), namesStatement(), candidatesStatement()};
+    QStringList statements{existsStatement(), highestStatement(), candidatesStatement()};
     for (int i = 0; i < kDuplicateFields; ++i)
         statements << matchStatement(i);
     return statements;

@@ -1,7 +1,8 @@
 #pragma once
 // Reads over the whole customer register (`kund`) that the customer windows
 // and the shared customer checks make: whether a number is taken, the highest
-// number, the sellers to choose from, and the duplicate search. Read only.
+// number, and the duplicate search. Read only. The customers' names for a
+// list to choose from are CustomerNameReads.
 //
 // Every value is bound. A failure comes back as the database's error in the
 // DbResult; nothing here shows a message.
@@ -17,15 +18,6 @@
 
 #include <array>
 #include <optional>
-
-// A customer as the seller choice lists him; texts as stored, a null column
-// read as the empty text.
-struct CustomerNameRow
-{
-    QString number; // kundnr as the stored text; empty when missing
-    QString firstName;
-    QString lastName;
-};
 
 // The fields the duplicate search compares, in the order it applies them.
 enum class DuplicateField { FirstName, LastName, Phone, Address, PersonNumber };
@@ -47,8 +39,6 @@ DbResult<bool> CustomerExists(const QSqlDatabase &db, qint64 number);
 // The highest whole customer number; nullopt when there is none. A number
 // left as text (an empty one, say) is not counted.
 DbResult<std::optional<qint64>> HighestCustomerNumber(const QSqlDatabase &db);
-// Every customer by number, for a choice of sellers.
-DbResult<QList<CustomerNameRow>> ReadCustomerNames(const QSqlDatabase &db);
 // Every customer by number, with the fields the duplicate search compares.
 DbResult<QList<DuplicateCandidate>> ReadDuplicateCandidates(const QSqlDatabase &db);
 
