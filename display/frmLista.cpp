@@ -104,9 +104,9 @@ void frmLista::Form_Load()
     // leaves it at 0 or empty, and the pages go on.
     const DbResult<qint64> objects = ObjectStore::CountObjects(gblConnection(), auktionsNamn);
     objectCount_ = objects ? int(*objects) : 0;
-    std::optional<QString> date;
-    ReadAuctionDate(gblConnection(), auktionsNamn, date);
-    Label5->setText(Translate(QStringLiteral("Resultat från auktion")) + QStringLiteral(": ") + date.value_or(QString()));
+    const DbResult<std::optional<QString>> date = AuctionReads::ReadAuctionDate(gblConnection(), auktionsNamn);
+    Label5->setText(Translate(QStringLiteral("Resultat från auktion")) + QStringLiteral(": ") +
+                    (date ? date->value_or(QString()) : QString()));
     offset_ = 0;
     loadData(0);
     Timer1->start();

@@ -12,6 +12,7 @@
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
+#include "shared/data/stores/RowCounts.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/Twips.h"
 #include "shared/ui/WaitCursor.h"
@@ -30,8 +31,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace klubbix {
 
@@ -304,14 +303,12 @@ void frmAddKund::Form_Load()
 
     layoutGrid();
 
-    QSqlQuery count(gblConnection());
-    count.setForwardOnly(true);
-    if (!count.exec(QStringLiteral("SELECT count(*) FROM %1").arg(Schema::kKund)) || !count.next()) {
-        MsgBox(count.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    const DbResult<qint64> count = RowCounts::CountRows(gblConnection(), Schema::kKund);
+    if (!count) {
+        MsgBox(count.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
-    const int customers = int(count.value(0).toLongLong());
-    count.finish();
+    const int customers = int(*count);
     MSFlexGrid1->setRows(customers + 1);
     Label14->setText(Translate(QStringLiteral("Antal registrerade kunder:")) + u' ' + QString::number(customers));
 

@@ -1,10 +1,10 @@
 #include "klubbix/customers/frmKategori.h"
 
 #include "platform/ui/MessageBox.h"
-#include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
+#include "shared/data/stores/CustomerCategoryStore.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/WindowLabels.h"
 
@@ -23,10 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
-
-#include <optional>
 
 namespace klubbix {
 
@@ -56,16 +53,6 @@ public:
 private:
     bool on_ = true;
 };
-
-// The count a statement gives; nullopt on a failure, with its description.
-std::optional<qint64> countOf(const QString &sql, const QVariantList &values, QString *error)
-{
-    QSqlQuery query(gblConnection());
-    if (ExecBound(query, sql, values) && query.next())
-        return query.value(0).toLongLong();
-    *error = dbErrorText(query.lastError());
-    return std::nullopt;
-}
 
 QPushButton *button(QWidget *parent, const char *name, const char *text, const char *tip)
 {
@@ -219,22 +206,18 @@ void frmKategori::Form_Load()
 void frmKategori::fillList()
 {
     List1->clear();
-    QSqlQuery query(gblConnection());
-    if (!ExecBound(query, QStringLiteral("SELECT DISTINCT typ, beskrivning FROM %1").arg(Schema::kKategori), {})) {
-        MsgBox(dbErrorText(query.lastError()), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    const DbResult<QList<CustomerCategory>> categories = CustomerCategoryStore::ReadCategories(gblConnection());
+    if (!categories) {
+        MsgBox(categories.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
-    while (query.next()) {
-        const QString name = query.value(0).toString();
-        const QString text = query.value(1).toString();
+    for (const CustomerCategory &category : *categories) {
         // The line shows both; clicking it gives them back from the item,
         // also when a name holds " - " itself.
-        auto *item = new QListWidgetItem(name + QStringLiteral(" - ") + text, List1);
-        item->setData(kNameRole, name);
-        item->setData(kDescriptionRole, text);
+        auto *item = new QListWidgetItem(category.name + QStringLiteral(" - ") + category.description, List1);
+        item->setData(kNameRole, category.name);
+        item->setData(kDescriptionRole, category.description);
     }
-    if (query.lastError().isValid())
-        MsgBox(dbErrorText(query.lastError()), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
 }
 
 QString frmKategori::description() const { return tboxBeskr->toPlainText(); }
@@ -280,16 +263,15 @@ void frmKategori::cmdSpara_Click()
         // The test for a taken name and the insert run under the write lock,
         // so two workstations cannot both add the same category.
         DbWriteTransaction transaction;
-        QSqlQuery insert(gblConnection());
         if (!transaction.isActive()) {
             error = dbErrorText(transaction.lastError());
         } else {
             exists = CustomerCategoryExists(name, &error);
             if (error.isEmpty() && !exists) {
-                if (!ExecBound(insert,
-                               QStringLiteral("INSERT INTO %1 (typ, beskrivning) VALUES (?, ?)").arg(Schema::kKategori),
-                               {name, description()}))
-                    error = dbErrorText(insert.lastError());
+                if (const DbResult<void> inserted = CustomerCategoryStore::InsertCategory(
+                        gblConnection(), CustomerCategory{name, description()});
+                    !inserted)
+                    error = inserted.errorText();
                 else if (!transaction.commit())
                     error = dbErrorText(transaction.lastError());
             }
@@ -363,27 +345,24 @@ void frmKategori::Command1_Click()
         // question, when no other workstation can take it any more.
         DbWriteTransaction transaction;
         const bool testName = renamed && QString::compare(name, oldName, Qt::CaseInsensitive) != 0;
-        QSqlQuery update(gblConnection());
-        QSqlQuery move(gblConnection());
         if (!transaction.isActive()) {
             failure = dbErrorText(transaction.lastError());
         } else if (testName && (taken = CustomerCategoryExists(name, &failure))) {
             // Refused below; the transaction rolls back.
         } else if (!failure.isEmpty()) {
             // The test itself failed: reported below.
-        } else if (!ExecBound(update,
-                              QStringLiteral("UPDATE %1 SET typ = ?, beskrivning = ? WHERE typ = ?")
-                                  .arg(Schema::kKategori),
-                              {name, description(), oldName})) {
-            failure = dbErrorText(update.lastError());
-        } else if (update.numRowsAffected() == 0) {
+        } else if (const DbResult<qint64> updated = CustomerCategoryStore::UpdateCategory(
+                       gblConnection(), oldName, CustomerCategory{name, description()});
+                   !updated) {
+            failure = updated.errorText();
+        } else if (*updated == 0) {
             // Deleted since it was clicked (here or at another workstation).
             missing = true;
-        } else if (renamed
-                   && !ExecBound(move, QStringLiteral("UPDATE %1 SET kundtyp = ? WHERE upper(kundtyp) = upper(?)")
-                                     .arg(Schema::kKund),
-                                 {name, oldName})) {
-            failure = dbErrorText(move.lastError());
+        } else if (const DbResult<void> moved =
+                       renamed ? CustomerCategoryStore::MoveCustomers(gblConnection(), oldName, name)
+                               : DbResult<void>();
+                   !moved) {
+            failure = moved.errorText();
         } else if (!transaction.commit()) {
             failure = dbErrorText(transaction.lastError());
         }
@@ -411,12 +390,9 @@ void frmKategori::Command3_Click()
                QMessageBox::Critical, QString(), QMessageBox::Ok, this);
     };
 
-    QString error;
-    const std::optional<qint64> categories =
-        countOf(QStringLiteral("SELECT count(*) FROM %1 WHERE upper(typ) = upper(?)").arg(Schema::kKategori),
-                {name}, &error);
+    const DbResult<qint64> categories = CustomerCategoryStore::CountCategoriesNamed(gblConnection(), name);
     if (!categories) {
-        reportFailure(error);
+        reportFailure(categories.errorText());
         return;
     }
     if (*categories == 0) {
@@ -424,11 +400,9 @@ void frmKategori::Command3_Click()
                QString(), QMessageBox::Ok, this);
         return;
     }
-    const std::optional<qint64> customers =
-        countOf(QStringLiteral("SELECT count(*) FROM %1 WHERE upper(kundtyp) = upper(?)").arg(Schema::kKund),
-                {name}, &error);
+    const DbResult<qint64> customers = CustomerCategoryStore::CountCustomersInCategory(gblConnection(), name);
     if (!customers) {
-        reportFailure(error);
+        reportFailure(customers.errorText());
         return;
     }
     if (*customers != 0) {
@@ -439,26 +413,11 @@ void frmKategori::Command3_Click()
         return;
     }
 
-    {
-        DbTransaction transaction;
-        QSqlQuery remove(gblConnection());
-        if (!transaction.isActive()) {
-            reportFailure(dbErrorText(transaction.lastError()));
-            return;
-        }
-        // A customer given the category since the count keeps it.
-        if (!ExecBound(remove,
-                       QStringLiteral("DELETE FROM %1 WHERE upper(typ) = upper(?) AND NOT EXISTS "
-                                      "(SELECT 1 FROM %2 WHERE upper(kundtyp) = upper(?))")
-                           .arg(Schema::kKategori, Schema::kKund),
-                       {name, name})
-            || !transaction.commit()) {
-            const QString description = dbErrorText(remove.lastError().isValid() ? remove.lastError()
-                                                                               : transaction.lastError());
-            transaction.rollback();
-            reportFailure(description);
-            return;
-        }
+    // A customer given the category since the count keeps it.
+    if (const DbResult<void> removed = CustomerCategoryStore::DeleteUnusedCategory(gblConnection(), name);
+        !removed) {
+        reportFailure(removed.errorText());
+        return;
     }
     tboxKategori->clear();
     tboxBeskr->clear();

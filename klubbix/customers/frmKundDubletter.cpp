@@ -1,9 +1,9 @@
 #include "klubbix/customers/frmKundDubletter.h"
 
 #include "platform/ui/MessageBox.h"
-#include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/CustomerRegisterReads.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/WaitCursor.h"
 
@@ -18,12 +18,9 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
-#include <array>
 #include <memory>
-#include <vector>
 
 namespace klubbix {
 
@@ -34,7 +31,7 @@ QPointer<frmKundDubletter> gBeside;
 // The criteria in the order the search applies them to each customer.
 enum Criterion { kFornamn, kEfternamn, kTelefonnr, kAdress, kPersonnr, kCriteria };
 
-const char *const kCriterionColumns[kCriteria] = {"förnamn", "efternamn", "telefonnr", "adress", "personnr"};
+static_assert(kCriteria == kDuplicateFields);
 
 QString middleText(int criterion)
 {
@@ -57,14 +54,6 @@ QString closingText(int criterion)
     default: return Translate(QStringLiteral("Båda har personnr:"));
     }
 }
-
-// One customer as the search compares him: his number as shown and the
-// values of the five criteria (null and empty alike give the empty text).
-struct Customer {
-    QVariant number;
-    QString numberText;
-    std::array<QString, kCriteria> values;
-};
 
 QCheckBox *checkBox(QWidget *parent, const char *name, const char *text, bool ticked)
 {
@@ -185,68 +174,39 @@ void frmKundDubletter::Command1_Click()
     };
 
     // Every customer first, so that only one result set is open at a time.
-    std::vector<Customer> customers;
-    {
-        QSqlQuery all(gblConnection());
-        all.setForwardOnly(true);
-        if (!all.exec(QStringLiteral("SELECT kundnr, förnamn, efternamn, telefonnr, adress, personnr FROM %1 "
-                                     "ORDER BY kundnr")
-                          .arg(Schema::kKund))) {
-            fail(all.lastError());
-            return;
-        }
-        while (all.next()) {
-            Customer customer;
-            customer.number = all.value(0);
-            customer.numberText = customer.number.isNull() ? QString() : customer.number.toString();
-            for (int c = 0; c < kCriteria; ++c)
-                customer.values[size_t(c)] = all.value(c + 1).toString();
-            customers.push_back(std::move(customer));
-        }
-        if (all.lastError().isValid()) {
-            fail(all.lastError());
-            return;
-        }
+    const DbResult<QList<DuplicateCandidate>> customers =
+        CustomerRegisterReads::ReadDuplicateCandidates(gblConnection());
+    if (!customers) {
+        fail(customers.error());
+        return;
     }
 
     QCheckBox *const ticks[kCriteria] = {CheckFörnamn, CheckEfternamn, CheckTelefonnr, CheckAdress, CheckPersonnr};
     // B's value must contain A's stored value anywhere ("%" and "_" in it act
     // as wildcards); A himself is left out. Both are bound, so any stored
     // text, apostrophes included, compares as it is.
-    std::array<std::unique_ptr<QSqlQuery>, kCriteria> matches;
-    for (int c = 0; c < kCriteria; ++c) {
-        matches[size_t(c)] = std::make_unique<QSqlQuery>(gblConnection());
-        QSqlQuery &query = *matches[size_t(c)];
-        query.setForwardOnly(true);
-        if (!query.prepare(QStringLiteral("SELECT kundnr FROM %1 WHERE %2 LIKE ? AND kundnr <> ?")
-                               .arg(Schema::kKund, QString::fromUtf8(kCriterionColumns[c])))) {
-            fail(query.lastError());
-            return;
-        }
+    CustomerRegisterReads::DuplicateLookup matches(gblConnection());
+    if (const DbResult<void> ready = matches.prepared(); !ready) {
+        fail(ready.error());
+        return;
     }
 
     const QString kundnr = Translate(QStringLiteral("Kundnr:"));
-    for (const Customer &a : customers) {
+    for (const DuplicateCandidate &a : *customers) {
+        const QString numberText = a.number.isNull() ? QString() : a.number.toString();
         for (int c = 0; c < kCriteria; ++c) {
             const QString &value = a.values[size_t(c)];
             if (value.isEmpty() || !ticks[c]->isChecked())
                 continue;
-            QSqlQuery &query = *matches[size_t(c)];
-            query.addBindValue(u'%' + value + u'%');
-            query.addBindValue(a.number);
-            if (!query.exec()) {
-                fail(query.lastError());
+            const DbResult<QStringList> others = matches.others(DuplicateField(c), value, a.number);
+            if (!others) {
+                fail(others.error());
                 return;
             }
-            const QString head = kundnr + a.numberText + u' ' + middleText(c);
+            const QString head = kundnr + numberText + u' ' + middleText(c);
             const QString tail = u' ' + closingText(c) + u' ' + value;
-            while (query.next())
-                List1->addItem(head + query.value(0).toString() + tail);
-            if (query.lastError().isValid()) {
-                fail(query.lastError());
-                return;
-            }
-            query.finish();
+            for (const QString &other : *others)
+                List1->addItem(head + other + tail);
         }
     }
 }

@@ -1,8 +1,8 @@
 #include "klubbix/customers/frmSaljare.h"
 
 #include "platform/ui/MessageBox.h"
-#include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/CustomerNameReads.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/WaitCursor.h"
 
@@ -15,8 +15,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace klubbix {
@@ -91,24 +89,16 @@ void frmSaljare::Form_Load()
     {
         WaitCursor wait;
         TranslateForm(this);
-        QSqlQuery query(gblConnection());
-        query.setForwardOnly(true);
-        // The number as the stored text: a missing or blank number must not
-        // read as customer 0.
-        const QString sql =
-            QStringLiteral("SELECT CAST(kundnr AS TEXT), förnamn, efternamn FROM %1 ORDER BY kundnr ASC")
-                .arg(QString::fromUtf8(Schema::kKund));
-        if (!query.exec(sql)) {
-            failure = query.lastError().text();
+        const DbResult<QList<CustomerName>> customers = CustomerNameReads::ReadNumbersAsText(gblConnection());
+        if (!customers) {
+            failure = customers.errorText();
         } else {
-            while (query.next()) {
-                const QString number = query.value(0).toString();
-                if (query.value(0).isNull() || number.trimmed().isEmpty())
+            for (const CustomerName &customer : *customers) {
+                // A missing or blank number is no customer to choose.
+                if (customer.number.trimmed().isEmpty())
                     continue;
-                List1->addItem(number + u' ' + query.value(1).toString() + u' ' + query.value(2).toString());
+                List1->addItem(customer.number + u' ' + customer.firstName + u' ' + customer.surname);
             }
-            if (query.lastError().isValid())
-                failure = query.lastError().text();
         }
         if (List1->count() > 0)
             List1->setCurrentRow(0);

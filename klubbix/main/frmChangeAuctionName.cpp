@@ -2,10 +2,10 @@
 
 #include "klubbix/main/frmStart.h"
 #include "platform/ui/MessageBox.h"
-#include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
+#include "shared/data/stores/AuctionReads.h"
 #include "shared/ui/TranslateForm.h"
 
 #include <QCloseEvent>
@@ -15,8 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace klubbix {
 
@@ -111,22 +109,12 @@ void frmChangeAuctionName::cmdSpara_Click()
         }
         // Names the database finds equal ignoring letter case (å, ä and ö
         // included) are taken, the auction's own name as well.
-        QSqlQuery count(gblConnection());
-        const QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE upper(namn) = upper(?)")
-                                .arg(QString::fromLatin1(Schema::kAuktion));
-        bool ok = count.prepare(sql);
-        if (ok) {
-            count.addBindValue(newName);
-            ok = count.exec() && count.next();
-        }
-        if (!ok) {
-            MsgBox(dbErrorText(count.lastError()), QMessageBox::NoIcon,
-                   QString(), QMessageBox::Ok, this);
+        const DbResult<qint64> taken = AuctionReads::CountAuctionsNamed(gblConnection(), newName);
+        if (!taken) {
+            MsgBox(taken.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
             return;
         }
-        const qint64 taken = count.value(0).toLongLong();
-        count.finish();
-        if (taken != 0) {
+        if (*taken != 0) {
             MsgBox(Translate(QStringLiteral("Det finns redan en auktion med detta namn!")), QMessageBox::Information,
                    QString(), QMessageBox::Ok, this);
             return;

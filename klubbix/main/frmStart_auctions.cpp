@@ -8,15 +8,14 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/core/modLang.h"
 #include "shared/core/Notice.h"
-#include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/AuctionReads.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/Twips.h"
 #include "shared/ui/WaitCursor.h"
 
 #include <QComboBox>
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <optional>
 
@@ -85,18 +84,11 @@ void frmStart::LaddaGamlaAuktioner()
         MSFlexGrid1->setColAlignment(col, FlexGrid::flexAlignCenterCenter);
     MSFlexGrid1->setColAlignment(1, FlexGrid::flexAlignLeftCenter);
 
-    // Dates are stored as yyyy-MM-dd text, so their text order is their time
-    // order: newest first.
-    const QString sql = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM %9 ORDER BY %2 DESC")
-                            .arg(QStringLiteral("namn"), QStringLiteral("datum"), QStringLiteral("momsPåAv"),
-                                 QStringLiteral("PUBLISH_ON_WWW"), QStringLiteral("FINISH"),
-                                 QStringLiteral("slagavgift"), QStringLiteral("kopareavgift"), QStringLiteral("moms"),
-                                 QString::fromLatin1(Schema::kAuktion));
-    QSqlQuery query(gblConnection());
-    if (!query.prepare(sql) || !query.exec()) {
-        const QSqlError error = query.lastError();
+    const DbResult<QList<AuctionRow>> auctions = AuctionReads::ReadAuctions(gblConnection());
+    if (!auctions) {
+        const QSqlError &error = auctions.error();
         wait.reset();
-        MsgBox(Translate(QStringLiteral("Fel vid laddning av gamla auktioner.")) + error.text() +
+        MsgBox(Translate(QStringLiteral("Fel vid laddning av gamla auktioner.")) + dbErrorText(error) +
                    error.nativeErrorCode(),
                QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
@@ -114,22 +106,22 @@ void frmStart::LaddaGamlaAuktioner()
     const QString yes = Translate(QStringLiteral("Ja"));
     const QString pieces = Translate(QStringLiteral("st"));
     const QPixmap rowIcon = PicturePixmap(Picture::RowIcon, 12);
-    auto flag = [&yes](const QVariant &value) { return value.toString() == QLatin1String("1") ? yes : QString(); };
+    auto flag = [&yes](const QString &value) { return value == QLatin1String("1") ? yes : QString(); };
     const bool redraw = MSFlexGrid1->redraw();
     MSFlexGrid1->setRedraw(false);
-    while (query.next()) {
-        const QString name = query.value(0).toString();
-        const bool published = query.value(3).toString() == QLatin1String("1");
+    for (const AuctionRow &auction : *auctions) {
+        const QString &name = auction.name;
+        const bool published = auction.publishOnWww == QLatin1String("1");
         MSFlexGrid1->addItem(QStringList{
             QString(),
             name,
-            query.value(1).toString(),
-            flag(query.value(2)),
-            flag(query.value(3)),
-            flag(query.value(4)),
-            query.value(5).toString() + u' ',
-            query.value(6).toString() + QStringLiteral(" %"),
-            query.value(7).toString() + QStringLiteral(" %"),
+            auction.date,
+            flag(auction.vatFree),
+            flag(auction.publishOnWww),
+            flag(auction.finish),
+            auction.hammerFee + u' ',
+            auction.buyerFeePercent + QStringLiteral(" %"),
+            auction.vatPercent + QStringLiteral(" %"),
             countText(name) + u' ' + pieces,
         });
         const int row = MSFlexGrid1->rows() - 1;

@@ -16,6 +16,7 @@
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
+#include "shared/data/stores/AuctionStore.h"
 #include "shared/ui/WaitCursor.h"
 
 #include <QAction>
@@ -27,8 +28,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <climits>
@@ -169,29 +168,18 @@ void frmStart::Command1_Click()
     const QString publish = Check2->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 
     // The test for a taken name and the insert are one statement, so that two
-    // workstations cannot both create the same name. Names that the database
-    // finds equal ignoring letter case (å, ä and ö included) are the same.
-    QSqlQuery insert(gblConnection());
-    const QString sql =
-        QStringLiteral("INSERT INTO %1 (namn, datum, momsPåAv, kopareavgift, moms, slagavgift, PUBLISH_ON_WWW) "
-                       "SELECT ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS "
-                       "(SELECT 1 FROM %1 WHERE upper(namn) = upper(?))")
-            .arg(QString::fromLatin1(Schema::kAuktion));
-    bool stored = insert.prepare(sql);
-    if (stored) {
-        for (const QString &value :
-             {name, date, vatFree, Typed(tboxKöpareAvgift), Typed(tboxMoms), Typed(tboxSlagavgift), publish, name})
-            insert.addBindValue(value);
-        stored = insert.exec();
-    }
-    if (!stored) {
-        const QString description = insert.lastError().text().trimmed();
+    // workstations cannot both create the same name.
+    const DbResult<bool> inserted = AuctionStore::InsertAuction(
+        gblConnection(), NewAuctionRow{name, date, vatFree, Typed(tboxKöpareAvgift), Typed(tboxMoms),
+                                       Typed(tboxSlagavgift), publish});
+    if (!inserted) {
         wait.reset();
-        MsgBox(Translate(QStringLiteral("Fel inträffade vid laddning av data från databas.")) + u'\n' + description,
+        MsgBox(Translate(QStringLiteral("Fel inträffade vid laddning av data från databas.")) + u'\n' +
+                   inserted.errorText(),
                QMessageBox::NoIcon, QString(), QMessageBox::Ok);
         return;
     }
-    if (insert.numRowsAffected() == 0) {
+    if (!*inserted) {
         refuse(Translate(QStringLiteral("Auktion med det namnet finns redan. Välj ett annat namn!")),
                QMessageBox::Information, QString(), nullptr);
         return;

@@ -9,9 +9,9 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
-#include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/AuctionReads.h"
 #include "shared/ui/WaitCursor.h"
 
 #include <QAction>
@@ -20,8 +20,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <optional>
 
@@ -54,10 +52,10 @@ struct AuctionState {
 
 // `momsPåAv` as a whole number; a flag that is empty or no number counts as
 // 0 (VAT added), as the auction list shows it.
-qint16 VatFreeFlag(const QVariant &value)
+qint16 VatFreeFlag(const QString &value)
 {
     bool ok = false;
-    const int flag = value.toString().trimmed().toInt(&ok);
+    const int flag = value.trimmed().toInt(&ok);
     return ok ? qint16(flag) : qint16(0);
 }
 
@@ -89,37 +87,24 @@ void frmStart::MSFlexGrid1_DblClick()
 
     // The auction's row. The name was taken from the list, so it is the
     // stored name exactly.
-    QSqlQuery auction(gblConnection());
-    auction.setForwardOnly(true);
-    const QString sql =
-        QStringLiteral("SELECT datum, momsPåAv, moms, slagavgift, kopareavgift FROM %1 WHERE namn = ?")
-            .arg(QString::fromLatin1(Schema::kAuktion));
-    if (!auction.prepare(sql)) {
-        fail(dbErrorText(auction.lastError()));
+    const DbResult<std::optional<AuctionRow>> read = AuctionReads::ReadAuction(gblConnection(), name);
+    if (!read) {
+        fail(read.errorText());
         return;
     }
-    auction.addBindValue(name);
-    if (!auction.exec()) {
-        fail(dbErrorText(auction.lastError()));
-        return;
-    }
-    if (!auction.next()) {
-        if (auction.lastError().isValid()) {
-            fail(dbErrorText(auction.lastError()));
-            return;
-        }
+    if (!*read) {
         // Another workstation has deleted or renamed it since the list was
         // built: nothing to open, and the list is brought up to date.
         fail(Translate(QStringLiteral("Auktionen finns inte längre i databasen.")));
         LaddaGamlaAuktioner();
         return;
     }
-    const QString date = auction.value(0).toString();
-    gblVatFree = VatFreeFlag(auction.value(1));
-    gblVatPercent = auction.value(2).toString();
-    gblHammerFee = auction.value(3).toString();
-    gblBuyerFeePercent = auction.value(4).toString();
-    auction.finish();
+    const AuctionRow &auction = **read;
+    const QString date = auction.date;
+    gblVatFree = VatFreeFlag(auction.vatFree);
+    gblVatPercent = auction.vatPercent;
+    gblHammerFee = auction.hammerFee;
+    gblBuyerFeePercent = auction.buyerFeePercent;
 
     // The window's own loading titles it by gblVatFree.
     const bool loadedBefore = frmAddObject::Instance() != nullptr;

@@ -17,17 +17,14 @@
 #include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/RowCounts.h"
 #include "shared/ui/EventWatcher.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QUrl>
-
-#include <optional>
 
 namespace klubbix {
 
@@ -49,21 +46,6 @@ QString DataSourceFile()
 {
     const QString odbcIni = qEnvironmentVariable("ODBCINI");
     return odbcIni.isEmpty() ? QDir::homePath() + QStringLiteral("/.odbc.ini") : odbcIni;
-}
-
-// Rows of `table`; nothing when the statement fails, with its reason in
-// `error`.
-std::optional<qint64> CountRows(const char *table, QString *error)
-{
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromUtf8(table))) || !query.next()) {
-        *error = dbErrorText(query.lastError());
-        return std::nullopt;
-    }
-    const qint64 count = query.value(0).toLongLong();
-    query.finish();
-    return count;
 }
 
 // Opens a folder, a file or an address with the desktop's program for it;
@@ -114,11 +96,10 @@ void frmStart::LoadSystemInfo()
     // rest of the panel is filled all the same.
     QString firstError;
     for (const auto &[label, count] : counts) {
-        QString error;
-        const std::optional<qint64> rows = CountRows(count.first, &error);
+        const DbResult<qint64> rows = RowCounts::CountRows(gblConnection(), count.first);
         label->setText(Translate(count.second) + QStringLiteral(": ") + (rows ? FormatAmount(*rows) : QString()));
         if (!rows && firstError.isEmpty())
-            firstError = error;
+            firstError = rows.errorText();
     }
 
     Label20->setText(GetDatabaseFolder() + QStringLiteral("/KlubbaV2.mdb"));

@@ -86,13 +86,13 @@ bool frmInstallningar::Form_Load()
     const SettingsRecord &s = gblSettings;
     bool complete = true;
 
-    std::optional<AuctionWebSettings> web;
-    QString error;
-    if (!ReadAuctionWebSettings(gblConnection(), gblCurrentAuction, web, &error)) {
-        MsgBox(error);
+    const DbResult<std::optional<AuctionWebSettings>> read =
+        AuctionStore::ReadWebSettings(gblConnection(), gblCurrentAuction);
+    if (!read) {
+        MsgBox(read.errorText());
         complete = false;
     }
-    if (web) {
+    if (const std::optional<AuctionWebSettings> web = read ? *read : std::nullopt) {
         // Setting a box to what it shows already runs no rule: an unpublished
         // auction leaves the finished box and the bid text enabled.
         if (Trim(web->publishOnWww) == QLatin1String("1")) {
@@ -148,13 +148,13 @@ bool frmInstallningar::Form_Load()
     CheckAnvTemplateKvitto->setChecked(s.UseReceiptTemplate != 0);
     ShowFolderOf(tboxLogPath->text());
 
-    LanguageNames names;
-    if (!ReadLanguageNames(gblConnection(), names, &error)) {
-        MsgBox(error);
+    const DbResult<LanguageNames> names = LanguageNameStore::ReadNames(gblConnection());
+    if (!names) {
+        MsgBox(names.errorText());
         complete = false;
     }
     for (int i = 0; i < 4; ++i)
-        tboxLANG[i]->setText(names[i]);
+        tboxLANG[i]->setText(names ? (*names)[size_t(i)] : QString());
 
     checkKomprimering->setChecked(s.CompactOnExit != 0);
     checkBackup->setChecked(s.BackupOnExit != 0);
@@ -264,20 +264,27 @@ bool frmInstallningar::Command1_Click()
         LanguageNames names;
         for (int i = 0; i < 4; ++i)
             names[i] = tboxLANG[i]->text();
-        QString error;
+        std::optional<QSqlError> failure;
         DbTransaction transaction;
-        bool written = transaction.isActive();
-        if (!written)
-            error = transaction.lastError().text();
-        written = written && UpdateAuctionSettings(gblConnection(), gblCurrentAuction, row, nullptr, &error) &&
-                  WriteLanguageNames(gblConnection(), names, &error);
-        if (written && !transaction.commit()) {
-            error = transaction.lastError().text();
-            written = false;
+        if (!transaction.isActive())
+            failure = transaction.lastError();
+        if (!failure) {
+            if (const DbResult<bool> updated =
+                    AuctionStore::UpdateSettings(gblConnection(), gblCurrentAuction, row);
+                !updated)
+                failure = updated.error();
         }
-        if (!written) {
+        if (!failure) {
+            if (const DbResult<void> named = LanguageNameStore::WriteNames(gblConnection(), names); !named)
+                failure = named.error();
+        }
+        if (!failure && !transaction.commit())
+            failure = transaction.lastError();
+        if (failure) {
             transaction.rollback();
-            MsgBox(error.isEmpty() ? Translate(QStringLiteral("Okänt databasfel")) : error);
+            // A failure without a description is told in the user's language.
+            MsgBox(failure->text().trimmed().isEmpty() ? Translate(QStringLiteral("Okänt databasfel"))
+                                                       : dbErrorText(*failure));
             return false;
         }
     }

@@ -1,8 +1,8 @@
 #include "klubbix/settings/frmSprakLaggTill.h"
 
 #include "platform/ui/MessageBox.h"
-#include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/DictionaryStore.h"
 #include "shared/ui/FocusTextBox.h"
 #include "shared/ui/TranslateForm.h"
 
@@ -13,16 +13,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace klubbix {
-
-namespace {
-
-// The width of the dictionary's columns.
-constexpr int kWordLength = 255;
-} // namespace
 
 frmSprakLaggTill::frmSprakLaggTill(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -57,7 +49,7 @@ frmSprakLaggTill::frmSprakLaggTill(QWidget *parent)
     for (int i = 0; i < 4; ++i) {
         auto *box = new FocusTextBox(this);
         box->setObjectName(QString::fromLatin1(names[i]));
-        box->setMaxLength(kWordLength);
+        box->setMaxLength(DictionaryStore::kWordLength);
         connect(box, &FocusTextBox::LostFocus, this, [box] { RemoveApostrophes(box); });
         *boxes[i] = box;
     }
@@ -121,19 +113,12 @@ void frmSprakLaggTill::Command1_Click()
     for (QLineEdit *box : {tboxLANG_2, tboxLANG_3, tboxLANG_4, tboxLANG_5})
         RemoveApostrophes(box);
 
-    QSqlQuery query(gblConnection());
-    const QString sql = QStringLiteral("INSERT INTO \"%1\" (LANG_1, LANG_2, LANG_3, LANG_4, LANG_5) "
-                                       "VALUES (?, ?, ?, ?, ?)")
-                            .arg(QString::fromUtf8(Schema::kSprak));
-    bool stored = query.prepare(sql);
-    if (stored) {
-        for (QLineEdit *box : {tboxLANG_1, static_cast<QLineEdit *>(tboxLANG_2), static_cast<QLineEdit *>(tboxLANG_3),
-                               static_cast<QLineEdit *>(tboxLANG_4), static_cast<QLineEdit *>(tboxLANG_5)})
-            query.addBindValue(BoundText(box->text()));
-        stored = query.exec();
-    }
-    if (!stored)
-        MsgBox(query.lastError().text(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    DictionaryRow row;
+    const QLineEdit *boxes[5] = {tboxLANG_1, tboxLANG_2, tboxLANG_3, tboxLANG_4, tboxLANG_5};
+    for (size_t i = 0; i < 5; ++i)
+        row.texts[i] = boxes[i]->text();
+    if (const DbResult<void> stored = DictionaryStore::InsertWord(gblConnection(), row); !stored)
+        MsgBox(stored.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
     accept();
 }
 

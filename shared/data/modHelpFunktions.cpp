@@ -8,6 +8,10 @@
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
+#include "shared/data/stores/CustomerCategoryStore.h"
+#include "shared/data/stores/CustomerRegisterReads.h"
+#include "shared/data/stores/ObjectStore.h"
+#include "shared/data/stores/RowCounts.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -41,15 +45,21 @@ std::optional<QVariant> singleValue(const QString &sql, const QVariantList &valu
 }
 
 // The counts show their own failure and give the empty text.
-QString count(const QString &sql, const QVariantList &values = {})
+QString countText(const DbResult<qint64> &count)
 {
-    QString error;
-    const std::optional<QVariant> value = singleValue(sql, values, &error);
-    if (!value) {
-        Notify(error);
+    if (!count) {
+        Notify(count.errorText());
         return {};
     }
-    return QString::number(value->toLongLong());
+    return QString::number(*count);
+}
+
+// Gives the failure's description to *error when it is asked for.
+template <typename T>
+void tell(const DbResult<T> &result, QString *error)
+{
+    if (!result && error)
+        *error = result.errorText();
 }
 
 } // namespace
@@ -86,10 +96,9 @@ QString RoundToFive(const QString &amount, bool *ok)
 
 bool CustomerCategoryExists(const QString &category, QString *error)
 {
-    const std::optional<QVariant> value =
-        singleValue("SELECT count(*) FROM " + q(Schema::kKategori) + " WHERE upper(typ) = upper(?)",
-                    {BoundText(category)}, error);
-    return value && value->toLongLong() != 0;
+    const DbResult<qint64> count = CustomerCategoryStore::CountCategoriesNamed(gblConnection(), BoundText(category));
+    tell(count, error);
+    return count && *count != 0;
 }
 
 std::optional<qint64> ParseCustomerNumber(const QString &text)
@@ -104,11 +113,9 @@ std::optional<qint64> ParseCustomerNumber(const QString &text)
 
 std::optional<bool> CustomerExists(qint64 customer, QString *error)
 {
-    const std::optional<QVariant> value =
-        singleValue("SELECT count(*) FROM " + q(Schema::kKund) + " WHERE kundnr = ?", {customer}, error);
-    if (!value)
-        return std::nullopt;
-    return value->toLongLong() != 0;
+    const DbResult<bool> exists = CustomerRegisterReads::CustomerExists(gblConnection(), customer);
+    tell(exists, error);
+    return exists ? std::optional<bool>(*exists) : std::nullopt;
 }
 
 bool ReassignCustomerCategory(const QString &oldCategory, const QString &newCategory)
@@ -116,27 +123,23 @@ bool ReassignCustomerCategory(const QString &oldCategory, const QString &newCate
     {
         // Rolled back when it goes out of scope uncommitted, before the message.
         DbTransaction transaction;
-        QSqlQuery query(gblConnection());
         if (transaction.isActive() &&
-            query.prepare("UPDATE " + q(Schema::kKund) + " SET kundtyp = ? WHERE upper(kundtyp) = upper(?)")) {
-            query.addBindValue(BoundText(newCategory));
-            query.addBindValue(BoundText(oldCategory));
-            if (query.exec() && transaction.commit())
-                return true;
-        }
+            CustomerCategoryStore::MoveCustomers(gblConnection(), BoundText(oldCategory), BoundText(newCategory)) &&
+            transaction.commit())
+            return true;
     }
     Notify(Translate(QStringLiteral("Fel inträffade vid ändrig av typ!")), NoticeIcon::Critical,
            QStringLiteral("Fel"));
     return false;
 }
 
-QString CountAllObjects() { return count("SELECT count(*) FROM " + q(Schema::kObjekt)); }
+QString CountAllObjects() { return countText(RowCounts::CountRows(gblConnection(), Schema::kObjekt)); }
 
-QString CountAuctions() { return count("SELECT count(*) FROM " + q(Schema::kAuktion)); }
+QString CountAuctions() { return countText(RowCounts::CountRows(gblConnection(), Schema::kAuktion)); }
 
 QString CountAuctionObjects(const QString &auctionName)
 {
-    return count("SELECT count(*) FROM " + q(Schema::kObjekt) + " WHERE auktionsnamn = ?", {BoundText(auctionName)});
+    return countText(ObjectStore::CountObjects(gblConnection(), BoundText(auctionName)));
 }
 
 void StartWebCheck() { StartProgram(QStringLiteral("Sidvakt.exe")); }
@@ -166,19 +169,15 @@ qint16 GetDdsThreshold()
 qint64 NextCustomerNumber()
 {
     // Only whole numbers count: a customer row whose number was left as text
-    // (an empty number, say) would otherwise sort above every number. The
-    // maximum comes back as text so that no driver narrows it to 32 bits.
-    QString error;
-    const std::optional<QVariant> value =
-        singleValue("SELECT CAST(max(kundnr) AS TEXT) FROM " + q(Schema::kKund) + " WHERE typeof(kundnr) = 'integer'",
-                    {}, &error);
-    if (!value) {
-        Notify(error);
+    // (an empty number, say) would otherwise sort above every number.
+    const DbResult<std::optional<qint64>> read = CustomerRegisterReads::HighestCustomerNumber(gblConnection());
+    if (!read) {
+        Notify(read.errorText());
         return 0;
     }
-    if (value->isNull())
+    if (!*read)
         return 1;
-    const qint64 highest = value->toString().toLongLong();
+    const qint64 highest = **read;
     if (highest == std::numeric_limits<qint64>::max()) {
         Notify(Translate(QStringLiteral("Det högsta kundnumret är redan använt.")));
         return 0;

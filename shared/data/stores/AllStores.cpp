@@ -1,10 +1,16 @@
 #include "shared/data/stores/AllStores.h"
 
+#include "shared/data/stores/AuctionReads.h"
+#include "shared/data/stores/AuctionStore.h"
 #include "shared/data/stores/BidStore.h"
 #include "shared/data/stores/CustomerActivityReads.h"
+#include "shared/data/stores/CustomerCategoryStore.h"
+#include "shared/data/stores/CustomerRegisterReads.h"
 #include "shared/data/stores/CustomerNameReads.h"
 #include "shared/data/stores/DictionaryStore.h"
+#include "shared/data/stores/LanguageNameStore.h"
 #include "shared/data/stores/ObjectStore.h"
+#include "shared/data/stores/RowCounts.h"
 
 QList<StoreStatements> AllStoreStatements()
 {
@@ -14,5 +20,11 @@ QList<StoreStatements> AllStoreStatements()
         {QStringLiteral("CustomerActivityReads"), CustomerActivityReads::Statements()},
         {QStringLiteral("BidStore"), BidStore::Statements()},
         {QStringLiteral("CustomerNameReads"), CustomerNameReads::Statements()},
+        {QStringLiteral("AuctionReads"), AuctionReads::Statements()},
+        {QStringLiteral("AuctionStore"), AuctionStore::Statements()},
+        {QStringLiteral("LanguageNameStore"), LanguageNameStore::Statements()},
+        {QStringLiteral("RowCounts"), RowCounts::Statements()},
+        {QStringLiteral("CustomerCategoryStore"), CustomerCategoryStore::Statements()},
+        {QStringLiteral("CustomerRegisterReads"), CustomerRegisterReads::Statements()},
     };
 }

@@ -1,55 +1,110 @@
 #include "shared/data/stores/AuctionStore.h"
 
 #include "shared/core/Schema.h"
-#include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/StoreSql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
+namespace AuctionStore {
 namespace {
 
-QString auctionTable() { return '"' + QString::fromUtf8(Schema::kAuktion) + '"'; }
+using store_sql::table;
 
-// An empty text is stored as the empty text, never as null.
-QVariant text(const QString &value) { return value.isNull() ? QStringLiteral("") : value; }
+QString auctions() { return table(Schema::kAuktion); }
 
-bool fail(const QSqlQuery &query, QString *error)
+QString webStatement() { return "SELECT PUBLISH_ON_WWW, FINISH, ANBUDS_TXT FROM " + auctions() + " WHERE namn = ?"; }
+QString settingsStatement()
 {
-    if (error)
-        *error = query.lastError().text();
-    return false;
+    return "UPDATE " + auctions() +
+           " SET PUBLISH_ON_WWW = ?, FINISH = ?, ANBUDS_TXT = ?, moms = ?, kopareavgift = ?,"
+           " slagavgift = ? WHERE namn = ?";
+}
+QString insertStatement()
+{
+    return "INSERT INTO " + auctions() +
+           " (namn, datum, momsPåAv, kopareavgift, moms, slagavgift, PUBLISH_ON_WWW) "
+           "SELECT ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM " +
+           auctions() + " WHERE upper(namn) = upper(?))";
+}
+
+// The tables that lose the auction's rows, in the order they are emptied.
+struct AuctionRows {
+    const char *table;
+    const char *nameColumn;
+};
+constexpr AuctionRows kDeletedRows[] = {
+    {Schema::kObjekt, "auktionsnamn"},      {Schema::kAnbud, "auktionsnamn"},
+    {Schema::kTelefonBud, "AUKTIONSNAMN"},  {Schema::kKostnader, "AUKTIONSNAMN"},
+    {Schema::kAuktion, "namn"},             {Schema::kInkomster, "AUKTIONSNAMN"},
+    {Schema::kUtgifter, "AUKTIONSNAMN"},
+};
+
+QString deleteStatement(const AuctionRows &rows)
+{
+    return "DELETE FROM " + table(rows.table) + " WHERE " + QString::fromUtf8(rows.nameColumn) + " = ?";
 }
 
 } // namespace
 
-bool ReadAuctionWebSettings(const QSqlDatabase &db, const QString &auction, std::optional<AuctionWebSettings> &row,
-                            QString *error)
+DbResult<std::optional<AuctionWebSettings>> ReadWebSettings(const QSqlDatabase &db, const QString &auction)
 {
-    row.reset();
     QSqlQuery query(db);
-    if (!ExecBound(query,
-                   "SELECT PUBLISH_ON_WWW, FINISH, ANBUDS_TXT FROM " + auctionTable() + " WHERE namn = ?",
-                   {text(auction)}))
-        return fail(query, error);
-    if (!query.next())
-        return true;
-    row = AuctionWebSettings{query.value(0).toString(), query.value(1).toString(), query.value(2).toString()};
-    return true;
+    if (!ExecBound(query, webStatement(), {BoundText(auction)}))
+        return query.lastError();
+    if (query.next())
+        return std::optional<AuctionWebSettings>(AuctionWebSettings{
+            query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+    if (query.lastError().isValid())
+        return query.lastError();
+    return std::optional<AuctionWebSettings>();
 }
 
-bool UpdateAuctionSettings(const QSqlDatabase &db, const QString &auction, const AuctionSettingsRow &row,
-                           bool *changed, QString *error)
+DbResult<bool> UpdateSettings(const QSqlDatabase &db, const QString &auction, const AuctionSettingsRow &row)
 {
     QSqlQuery query(db);
-    if (!ExecBound(query,
-                   "UPDATE " + auctionTable() +
-                       " SET PUBLISH_ON_WWW = ?, FINISH = ?, ANBUDS_TXT = ?, moms = ?, kopareavgift = ?,"
-                       " slagavgift = ? WHERE namn = ?",
-                   {text(row.publishOnWww), text(row.finish), text(row.bidText), text(row.vatPercent),
-                    text(row.buyerFeePercent), text(row.hammerFee), text(auction)}))
-        return fail(query, error);
-    if (changed)
-        *changed = query.numRowsAffected() > 0;
-    return true;
+    if (!ExecBound(query, settingsStatement(),
+                   {BoundText(row.publishOnWww), BoundText(row.finish), BoundText(row.bidText),
+                    BoundText(row.vatPercent), BoundText(row.buyerFeePercent), BoundText(row.hammerFee),
+                    BoundText(auction)}))
+        return query.lastError();
+    return query.numRowsAffected() > 0;
 }
+
+DbResult<bool> InsertAuction(const QSqlDatabase &db, const NewAuctionRow &row)
+{
+    QSqlQuery query(db);
+    if (!ExecBound(query, insertStatement(),
+                   {BoundText(row.name), BoundText(row.date), BoundText(row.vatFree), BoundText(row.buyerFeePercent),
+                    BoundText(row.vatPercent), BoundText(row.hammerFee), BoundText(row.publishOnWww),
+                    BoundText(row.name)}))
+        return query.lastError();
+    return query.numRowsAffected() != 0;
+}
+
+DbResult<void> DeleteAuction(const QSqlDatabase &db, const QString &name)
+{
+    // Not committed: leaving the scope rolls every deletion back.
+    DbTransaction transaction(db);
+    if (!transaction.isActive())
+        return transaction.lastError();
+    for (const AuctionRows &rows : kDeletedRows) {
+        QSqlQuery query(db);
+        if (!ExecBound(query, deleteStatement(rows), {name}))
+            return query.lastError();
+    }
+    if (!transaction.commit())
+        return transaction.lastError();
+    return {};
+}
+
+QStringList Statements()
+{
+    QStringList statements{webStatement(), settingsStatement(), insertStatement()};
+    for (const AuctionRows &rows : kDeletedRows)
+        statements << deleteStatement(rows);
+    return statements;
+}
+
+} // namespace AuctionStore

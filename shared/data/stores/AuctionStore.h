@@ -1,14 +1,19 @@
 #pragma once
-// The settings of one auction as its row of `auktion` holds them: the web
-// flags, the bid restrictions shown on the web, VAT and the two fees. The name,
-// date and VAT-free flag are not changed here.
+// The writes of the auctions' rows: a new auction, the settings of one
+// auction as its row of `auktion` holds them (the web flags, the bid
+// restrictions shown on the web, VAT and the two fees; the name, date and
+// VAT-free flag are not changed there), and the deletion of an auction with
+// everything that belongs to it. The reads of the rows are AuctionReads.
 //
-// Every statement runs on the connection given, with its values bound. A
-// reader or writer gives false on a failure, with the database's description
-// in *error.
+// Every value is bound; an empty text is stored as the empty text, never as
+// null. A failure comes back as the database's error in the DbResult; nothing
+// here shows a message.
+
+#include "shared/data/DbResult.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -30,11 +35,39 @@ struct AuctionSettingsRow {
     QString hammerFee;       // slagavgift
 };
 
-// The auction's web settings; `row` stays empty when no auction has that name.
-bool ReadAuctionWebSettings(const QSqlDatabase &db, const QString &auction, std::optional<AuctionWebSettings> &row,
-                            QString *error);
+// What a new auction's row starts with.
+struct NewAuctionRow {
+    QString name;            // namn
+    QString date;            // datum, "yyyy-MM-dd"
+    QString vatFree;         // momsPåAv: "1" or "0"
+    QString buyerFeePercent; // kopareavgift
+    QString vatPercent;      // moms
+    QString hammerFee;       // slagavgift
+    QString publishOnWww;    // "1" or "0"
+};
 
-// Writes the row of the auction; *changed (when given) tells whether a row
-// had that name. Runs in whatever transaction the caller has begun.
-bool UpdateAuctionSettings(const QSqlDatabase &db, const QString &auction, const AuctionSettingsRow &row,
-                           bool *changed, QString *error);
+namespace AuctionStore {
+
+// The auction's web settings; nullopt when no auction has that name.
+DbResult<std::optional<AuctionWebSettings>> ReadWebSettings(const QSqlDatabase &db, const QString &auction);
+
+// Writes the row of the auction; gives whether a row had that name. Runs in
+// whatever transaction the caller has begun.
+DbResult<bool> UpdateSettings(const QSqlDatabase &db, const QString &auction, const AuctionSettingsRow &row);
+
+// Adds the auction unless one the database finds equal ignoring letter case
+// (å, ä and ö included) exists: the test and the insert are one statement, so
+// that two workstations cannot both create the same name. Gives whether the
+// row was added (false: the name is taken).
+DbResult<bool> InsertAuction(const QSqlDatabase &db, const NewAuctionRow &row);
+
+// Removes the rows that carry the auction's stored name exactly: its objects,
+// advance and telephone bids, costs, its own row, incomes and payouts, in one
+// transaction: all go or none. Receipt lines stay as the record of what was
+// sold and paid, and the picture links stay with them.
+DbResult<void> DeleteAuction(const QSqlDatabase &db, const QString &name);
+
+// Every statement this store runs, each once.
+QStringList Statements();
+
+} // namespace AuctionStore

@@ -16,6 +16,12 @@ QString readAllStatement()
         .arg(QString::fromUtf8(Schema::kKund));
 }
 
+QString readAsTextStatement()
+{
+    return QStringLiteral("SELECT CAST(kundnr AS TEXT), förnamn, efternamn FROM %1 ORDER BY kundnr ASC")
+        .arg(QString::fromUtf8(Schema::kKund));
+}
+
 QString readOneStatement()
 {
     return QStringLiteral("SELECT kundnr, förnamn, efternamn, adress, postnr, ort, telefonnr FROM %1 WHERE kundnr = ?")
@@ -45,6 +51,24 @@ DbResult<QList<CustomerName>> ReadAll(const QSqlDatabase &db)
     return customers;
 }
 
+DbResult<QList<CustomerName>> ReadNumbersAsText(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!ExecBound(query, readAsTextStatement(), {}))
+        return query.lastError();
+    QList<CustomerName> customers;
+    while (query.next()) {
+        CustomerName customer;
+        customer.number = textOf(query.value(0));
+        customer.firstName = textOf(query.value(1));
+        customer.surname = textOf(query.value(2));
+        customers << customer;
+    }
+    if (query.lastError().isValid())
+        return query.lastError();
+    return customers;
+}
+
 DbResult<std::optional<CustomerName>> Read(const QSqlDatabase &db, qint64 number)
 {
     QSqlQuery query(db);
@@ -66,6 +90,6 @@ DbResult<std::optional<CustomerName>> Read(const QSqlDatabase &db, qint64 number
     return std::optional<CustomerName>(customer);
 }
 
-QStringList Statements() { return {readAllStatement(), readOneStatement()}; }
+QStringList Statements() { return {readAllStatement(), readAsTextStatement(), readOneStatement()}; }
 
 } // namespace CustomerNameReads

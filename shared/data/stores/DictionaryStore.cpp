@@ -69,13 +69,7 @@ DbResult<void> insert(const QSqlDatabase &db, const DictionaryRow &row)
 {
     if (auto refusal = tooLong(row))
         return *refusal;
-    QVariantList values;
-    for (const QString &text : row.texts)
-        values << BoundText(text);
-    QSqlQuery query(db);
-    if (!ExecBound(query, insertStatement(), values))
-        return failure(query);
-    return {};
+    return InsertWord(db, row);
 }
 
 } // namespace
@@ -143,6 +137,17 @@ DbResult<std::optional<DictionaryRow>> ReadWord(const QSqlDatabase &db, const QS
     if (query.lastError().isValid())
         return failure(query);
     return std::optional<DictionaryRow>();
+}
+
+DbResult<void> InsertWord(const QSqlDatabase &db, const DictionaryRow &row)
+{
+    QVariantList values;
+    for (const QString &text : row.texts)
+        values << BoundText(text);
+    QSqlQuery query(db);
+    if (!ExecBound(query, insertStatement(), values))
+        return failure(query);
+    return {};
 }
 
 DbResult<Saved> SaveWord(const QSqlDatabase &db, const DictionaryRow &row)

@@ -50,6 +50,11 @@ DbResult<QList<DictionaryRow>> ReadRows(const QSqlDatabase &db);
 // The row whose LANG_1 is exactly `word`; nullopt when there is none.
 DbResult<std::optional<DictionaryRow>> ReadWord(const QSqlDatabase &db, const QString &word);
 
+// Inserts the row as it is, tested for nothing: neither for its word nor
+// cleaned, nor measured (the table's own column limits refuse a text too
+// long, with the database's description).
+DbResult<void> InsertWord(const QSqlDatabase &db, const DictionaryRow &row);
+
 // What SaveWord did.
 enum class Saved { Updated, Inserted };
 // Stores the row in one transaction: when a row with exactly this Swedish

@@ -1,48 +1,51 @@
 #include "shared/data/stores/LanguageNameStore.h"
 
 #include "shared/core/Schema.h"
-#include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/StoreSql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
+namespace LanguageNameStore {
 namespace {
 
-QString settingsTable() { return '"' + QString::fromUtf8(Schema::kInstallningar) + '"'; }
+QString settingsTable() { return store_sql::table(Schema::kInstallningar); }
 
-bool fail(const QSqlQuery &query, QString *error)
+QString readStatement() { return "SELECT LANG_2_DEF, LANG_3_DEF, LANG_4_DEF, LANG_5_DEF FROM " + settingsTable(); }
+QString writeStatement()
 {
-    if (error)
-        *error = query.lastError().text();
-    return false;
+    return "UPDATE " + settingsTable() + " SET LANG_2_DEF = ?, LANG_3_DEF = ?, LANG_4_DEF = ?, LANG_5_DEF = ?";
 }
 
 } // namespace
 
-bool ReadLanguageNames(const QSqlDatabase &db, LanguageNames &names, QString *error)
+DbResult<LanguageNames> ReadNames(const QSqlDatabase &db)
 {
-    names = {};
     QSqlQuery query(db);
-    if (!ExecBound(query,
-                   "SELECT LANG_2_DEF, LANG_3_DEF, LANG_4_DEF, LANG_5_DEF FROM " + settingsTable(),
-                   {}))
-        return fail(query, error);
-    if (query.next())
+    if (!ExecBound(query, readStatement(), {}))
+        return query.lastError();
+    LanguageNames names;
+    if (query.next()) {
         for (int i = 0; i < 4; ++i)
-            names[i] = query.value(i).toString();
-    return true;
+            names[size_t(i)] = query.value(i).toString();
+    } else if (query.lastError().isValid()) {
+        return query.lastError();
+    }
+    return names;
 }
 
-bool WriteLanguageNames(const QSqlDatabase &db, const LanguageNames &names, QString *error)
+DbResult<void> WriteNames(const QSqlDatabase &db, const LanguageNames &names)
 {
     QVariantList values;
     for (const QString &name : names)
         values << BoundText(name);
     QSqlQuery query(db);
-    if (!ExecBound(query,
-                   "UPDATE " + settingsTable() + " SET LANG_2_DEF = ?, LANG_3_DEF = ?, LANG_4_DEF = ?, LANG_5_DEF = ?",
-                   values))
-        return fail(query, error);
-    return true;
+    if (!ExecBound(query, writeStatement(), values))
+        return query.lastError();
+    return {};
 }
+
+QStringList Statements() { return {readStatement(), writeStatement()}; }
+
+} // namespace LanguageNameStore

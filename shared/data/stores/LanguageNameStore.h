@@ -3,20 +3,29 @@
 // LANG_2_DEF to LANG_5_DEF of `inställningar`. Readers take the first row;
 // the writer sets every row.
 //
-// Every statement runs on the connection given, with its values bound. A
-// reader or writer gives false on a failure, with the database's description
-// in *error.
+// Every value is bound. A failure comes back as the database's error in the
+// DbResult; nothing here shows a message.
+
+#include "shared/data/DbResult.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
 // Names of languages 2 to 5, in that order.
 using LanguageNames = std::array<QString, 4>;
 
-// The first row's names; all empty when the table has no row (true then).
-bool ReadLanguageNames(const QSqlDatabase &db, LanguageNames &names, QString *error);
+namespace LanguageNameStore {
+
+// The first row's names; all empty when the table has no row.
+DbResult<LanguageNames> ReadNames(const QSqlDatabase &db);
 // Sets the four names on every row. Runs in whatever transaction the caller
 // has begun.
-bool WriteLanguageNames(const QSqlDatabase &db, const LanguageNames &names, QString *error);
+DbResult<void> WriteNames(const QSqlDatabase &db, const LanguageNames &names);
+
+// Every statement this store runs, each once.
+QStringList Statements();
+
+} // namespace LanguageNameStore

@@ -8,6 +8,7 @@
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/klubbix/customers/CustomerTestSupport.h"
+#include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -62,8 +63,7 @@ class CategoriesTest : public QObject
 {
     Q_OBJECT
     TestEnvironment env;
-    QList<ShownMessage> messages;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    MessageFixture messages;
     std::unique_ptr<frmKategori> window;
 
     void open()
@@ -97,7 +97,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(OpenTranslatedDatabase(env));
-        RecordMessages(messages, answer);
+        messages.install();
     }
 
     void init()
@@ -111,11 +111,14 @@ private Q_SLOTS:
              {std::pair{1, "Grossist"}, std::pair{2, "grossist"}, std::pair{3, "Privat"}, std::pair{4, ""}})
             InsertCustomer({number, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, category, {}, {}, {}});
         messages.clear();
-        answer = QMessageBox::Yes;
         open();
     }
 
-    void cleanup() { window.reset(); }
+    void cleanup()
+    {
+        window.reset();
+        QVERIFY2(messages.answers.isEmpty(), "a queued answer was never asked for");
+    }
 
     void listsCategoriesAndGivesBackNameAndDescription()
     {
@@ -151,7 +154,7 @@ private Q_SLOTS:
         // Texts are stored as typed, apostrophes and statement text included.
         type("O'Hara's", "'); DROP TABLE kund; --");
         window->cmdSpara_Click();
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
         QVERIFY(categories().contains("O'Hara's='); DROP TABLE kund; --"));
         QCOMPARE(customerCategories().size(), 4);
         QVERIFY(listLines(window->List1).contains("O'Hara's - '); DROP TABLE kund; --"));
@@ -180,10 +183,10 @@ private Q_SLOTS:
         const QStringList before = categories();
         type(name, "ny beskrivning");
         window->cmdSpara_Click();
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].text, message);
-        QCOMPARE(messages[0].title, title);
-        QCOMPARE(messages[0].icon, QMessageBox::Information);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].text, message);
+        QCOMPARE(messages.shown[0].title, title);
+        QCOMPARE(messages.shown[0].icon, QMessageBox::Information);
         QCOMPARE(categories(), before);
         // The fields keep what was typed.
         QCOMPARE(window->tboxKategori->text(), name);
@@ -193,12 +196,13 @@ private Q_SLOTS:
     {
         clickLine("Grossist");
         type("Handlare", "Köper för vidareförsäljning");
+        messages.answers = {QMessageBox::Yes};
         window->Command1_Click();
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].text, QString("Alla kunder med kategorin: Grossist kommer nu att knytas till "
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].text, QString("Alla kunder med kategorin: Grossist kommer nu att knytas till "
                                            "kategorin:Handlare. Vill du fortsätta?"));
-        QCOMPARE(messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
-        QCOMPARE(messages[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(messages.shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(messages.shown[0].icon, QMessageBox::NoIcon);
         QCOMPARE(categories(), QStringList({"Handlare=Köper för vidareförsäljning", "Privat=",
                                             "Åter - försäljare=Säljer - vidare"}));
         // Customers of the category in any letter case move with it.
@@ -211,8 +215,8 @@ private Q_SLOTS:
         // the new one, which exists now.
         messages.clear();
         window->Command1_Click();
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].text,
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].text,
                  QString("Den kategori som du angett finns redan registrerad. Sparning avbruten!"));
         QCOMPARE(customerCategories(), QStringList({"1:Handlare", "2:Handlare", "3:Privat", "4:"}));
     }
@@ -221,9 +225,9 @@ private Q_SLOTS:
     {
         clickLine("Grossist");
         type("Handlare", "annan");
-        answer = QMessageBox::No;
+        messages.answers = {QMessageBox::No};
         window->Command1_Click();
-        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.shown.size(), 1);
         QVERIFY(categories().contains("Grossist=Köper mycket"));
         QCOMPARE(customerCategories(), QStringList({"1:Grossist", "2:grossist", "3:Privat", "4:"}));
     }
@@ -233,7 +237,7 @@ private Q_SLOTS:
         clickLine("Privat");
         type("Privat", "Privatpersoner");
         window->Command1_Click();
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
         QVERIFY(categories().contains("Privat=Privatpersoner"));
         QCOMPARE(customerCategories(), QStringList({"1:Grossist", "2:grossist", "3:Privat", "4:"}));
     }
@@ -242,8 +246,9 @@ private Q_SLOTS:
     {
         clickLine("Grossist");
         type("GROSSIST", "Köper mycket");
+        messages.answers = {QMessageBox::Yes};
         window->Command1_Click();
-        QCOMPARE(messages.size(), 1); // the question only
+        QCOMPARE(messages.shown.size(), 1); // the question only
         QVERIFY(categories().contains("GROSSIST=Köper mycket"));
         QCOMPARE(customerCategories(), QStringList({"1:GROSSIST", "2:GROSSIST", "3:Privat", "4:"}));
     }
@@ -269,8 +274,8 @@ private Q_SLOTS:
         const QStringList before = categories();
         type(name, "x");
         window->Command1_Click();
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].text, message);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].text, message);
         QCOMPARE(categories(), before);
         QCOMPARE(customerCategories(), QStringList({"1:Grossist", "2:grossist", "3:Privat", "4:"}));
     }
@@ -281,13 +286,14 @@ private Q_SLOTS:
                    "SELECT RAISE(ABORT, 'kund is locked'); END");
         clickLine("Grossist");
         type("Handlare", "ny");
+        messages.answers = {QMessageBox::Yes};
         window->Command1_Click();
         ExecOrFail("DROP TRIGGER kund_refuses_updates");
-        QCOMPARE(messages.size(), 3);
-        QVERIFY(messages[1].text.contains("kund is locked"));
-        QCOMPARE(messages[2].text, QString("Fel inträffade vid ändrig av typ!"));
-        QCOMPARE(messages[2].title, QString("Fel"));
-        QCOMPARE(messages[2].icon, QMessageBox::Critical);
+        QCOMPARE(messages.shown.size(), 3);
+        QVERIFY(messages.shown[1].text.contains("kund is locked"));
+        QCOMPARE(messages.shown[2].text, QString("Fel inträffade vid ändrig av typ!"));
+        QCOMPARE(messages.shown[2].title, QString("Fel"));
+        QCOMPARE(messages.shown[2].icon, QMessageBox::Critical);
         QVERIFY(categories().contains("Grossist=Köper mycket"));
         QVERIFY(!categories().contains("Handlare=ny"));
         QCOMPARE(customerCategories(), QStringList({"1:Grossist", "2:grossist", "3:Privat", "4:"}));
@@ -298,9 +304,10 @@ private Q_SLOTS:
         clickLine("Privat");
         ExecOrFail("DELETE FROM kategori WHERE typ = 'Privat'");
         type("Privatkund", "");
+        messages.answers = {QMessageBox::Yes};
         window->Command1_Click();
-        QCOMPARE(messages.size(), 2);
-        QCOMPARE(messages[1].text, QString("Denna kategori finns ej definierad."));
+        QCOMPARE(messages.shown.size(), 2);
+        QCOMPARE(messages.shown[1].text, QString("Denna kategori finns ej definierad."));
         QVERIFY(!categories().contains("Privatkund="));
         QCOMPARE(customerCategories(), QStringList({"1:Grossist", "2:grossist", "3:Privat", "4:"}));
     }
@@ -330,12 +337,12 @@ private Q_SLOTS:
         type(name, "");
         window->Command3_Click();
         if (message.isEmpty()) {
-            QVERIFY(messages.isEmpty());
+            QVERIFY(messages.shown.isEmpty());
         } else {
-            QCOMPARE(messages.size(), 1);
-            QCOMPARE(messages[0].text, message);
-            QCOMPARE(messages[0].title, title);
-            QCOMPARE(messages[0].icon, QMessageBox::Information);
+            QCOMPARE(messages.shown.size(), 1);
+            QCOMPARE(messages.shown[0].text, message);
+            QCOMPARE(messages.shown[0].title, title);
+            QCOMPARE(messages.shown[0].icon, QMessageBox::Information);
         }
         QCOMPARE(categories().size(), deleted ? before - 1 : before);
         QCOMPARE(window->List1->count(), categories().size());

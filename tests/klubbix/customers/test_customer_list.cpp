@@ -11,6 +11,7 @@
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/klubbix/customers/CustomerTestSupport.h"
+#include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -47,7 +48,7 @@ class CustomerListTest : public QObject
 {
     Q_OBJECT
     TestEnvironment env;
-    QList<ShownMessage> messages;
+    MessageFixture messages;
 
     FlexGrid &grid() { return *frmAddKund::Instance()->MSFlexGrid1; }
 
@@ -66,7 +67,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(OpenTranslatedDatabase(env));
-        RecordMessages(messages);
+        messages.install();
     }
 
     void init()
@@ -113,7 +114,7 @@ private Q_SLOTS:
         w->MSFlexGrid1_DblClick();
         QTest::qWait(100);
         QCOMPARE(customer.starts(), QByteArray());
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
     }
 
     void filledRegisterInNumberOrderTrimmed()
@@ -136,7 +137,7 @@ private Q_SLOTS:
             grid().setCol(0);
             QVERIFY(!grid().cellPicture().isNull());
         }
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
     }
 
     void sortingByKeyAndTitleIsAlwaysAscending()
@@ -228,14 +229,14 @@ private Q_SLOTS:
         QTest::keyClick(w->tboxKundNrDirekt, Qt::Key_Return);
         QTRY_COMPARE(customer.starts(), before + " 7 x\n--\n");
         QCOMPARE(w->tboxKundNrDirekt->text(), QString(" 7 x"));
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
 
         // No Customer program: the launcher's message, the window unchanged.
         customer.removeProgram();
         w->Command1_Click();
-        QCOMPARE(messages.size(), 1);
-        QVERIFY(messages[0].text.startsWith("Programmet kund inte startas."));
-        QCOMPARE(messages[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.shown[0].text.startsWith("Programmet kund inte startas."));
+        QCOMPARE(messages.shown[0].icon, QMessageBox::Critical);
         QCOMPARE(grid().rows(), 4);
     }
 
@@ -247,9 +248,9 @@ private Q_SLOTS:
         grid().setFocus();
         grid().setRow(1);
         QTest::keyClick(&grid(), Qt::Key_Delete, Qt::ShiftModifier);
-        QCOMPARE(messages.size(), 1);
-        QVERIFY(messages[0].text.startsWith("Kundnumret kan ej tas bort."));
-        QCOMPARE(messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.shown[0].text.startsWith("Kundnumret kan ej tas bort."));
+        QCOMPARE(messages.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QSqlQuery count(gblConnection());
         QVERIFY(count.exec("SELECT count(*) FROM kund") && count.next());
         QCOMPARE(count.value(0).toLongLong(), 3);
@@ -283,9 +284,9 @@ private Q_SLOTS:
     {
         frmAddKund *w = frmAddKund::Show();
         w->Picture18_Click();
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].icon, QMessageBox::Information);
-        QCOMPARE(messages[0].text,
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].icon, QMessageBox::Information);
+        QCOMPARE(messages.shown[0].text,
                  QString("All import sker från Micorsoft Excel med följande regelverk.\r"
                          " - Systemet importerar fr.o.m rad 1 t.o.m nästa tomma rad.\r"
                          " - Finns kundnr redan reg. tilldelas kunden nästa lediga kundnr.\r\r\r"

@@ -8,6 +8,7 @@
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/klubbix/customers/CustomerTestSupport.h"
+#include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -62,8 +63,7 @@ class DuplicateSearchTest : public QObject
     Q_OBJECT
     TestEnvironment env;
     QTemporaryDir output;
-    QList<ShownMessage> messages;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    MessageFixture messages;
     std::unique_ptr<frmKundDubletter> window;
 
     // Prints the window's list to a new PDF file and reads its pages back.
@@ -81,6 +81,13 @@ class DuplicateSearchTest : public QObject
         return pdfPages(file);
     }
 
+    // "Sök", its warning answered with `answer`.
+    void search(QMessageBox::StandardButton answer = QMessageBox::Yes)
+    {
+        messages.answers = {answer};
+        window->Command1_Click();
+    }
+
     void setTicks(bool fornamn, bool efternamn, bool telefonnr, bool adress, bool personnr)
     {
         window->CheckFörnamn->setChecked(fornamn);
@@ -94,7 +101,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(OpenTranslatedDatabase(env));
-        RecordMessages(messages, answer);
+        messages.install();
         // kundnr, förnamn, efternamn, telefonnr, adress, personnr
         auto add = [](int number, QVariant first, QVariant last, QVariant phone, QVariant address, QVariant id) {
             InsertCustomer({number, first, last, {}, address, {}, {}, phone, {}, {}, {}, {}, {}, {}, id});
@@ -110,12 +117,15 @@ private Q_SLOTS:
     void init()
     {
         messages.clear();
-        answer = QMessageBox::Yes;
         window = std::make_unique<frmKundDubletter>();
         window->Form_Load();
     }
 
-    void cleanup() { window.reset(); }
+    void cleanup()
+    {
+        window.reset();
+        QVERIFY2(messages.answers.isEmpty(), "a queued answer was never asked for");
+    }
 
     void opensWithTheDefaultTicks()
     {
@@ -131,11 +141,11 @@ private Q_SLOTS:
 
     void defaultTicksFindPhoneAddressAndIdentity()
     {
-        window->Command1_Click();
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].text, QString("Denna sökning kan i värsta fall ta flera timmar!. Sökningen kan ej heller "
+        search();
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].text, QString("Denna sökning kan i värsta fall ta flera timmar!. Sökningen kan ej heller "
                                            "stoppas. Vill du fortsätta?"));
-        QCOMPARE(messages[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(messages.shown[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         // By customer number; per customer the criteria in their fixed order.
         // "Storgatan 1" lies inside "Storgatan 12": one line, from 1's side.
         QCOMPARE(listLines(window->List1),
@@ -149,7 +159,7 @@ private Q_SLOTS:
     void namesWithApostrophesCaseAndWildcards()
     {
         setTicks(true, true, false, false, false);
-        window->Command1_Click();
+        search();
         // Stored apostrophes compare as they are; "åke" and "ÅKE" match both
         // ways; "Per" lies inside "Per-Olof" only; "_" in a stored value is
         // any one character.
@@ -160,7 +170,7 @@ private Q_SLOTS:
                               "Kundnr:4 matchar förnamn mot kundnr:5 Båda har förnamn: åke",
                               "Kundnr:5 matchar förnamn mot kundnr:4 Båda har förnamn: ÅKE",
                               "Kundnr:5 matchar efternamn mot kundnr:6 Båda har efternamn: Sten_1"}));
-        QCOMPARE(messages.size(), 1); // the warning only
+        QCOMPARE(messages.shown.size(), 1); // the warning only
     }
 
     void anAnswerButYesChangesNothing_data()
@@ -174,8 +184,7 @@ private Q_SLOTS:
     {
         QFETCH(int, button);
         window->List1->addItem("tidigare rad");
-        answer = QMessageBox::StandardButton(button);
-        window->Command1_Click();
+        search(QMessageBox::StandardButton(button));
         QCOMPARE(listLines(window->List1), QStringList({"tidigare rad"}));
     }
 
@@ -183,8 +192,8 @@ private Q_SLOTS:
     {
         window->List1->addItem("tidigare rad");
         setTicks(false, false, false, false, false);
-        window->Command1_Click();
-        QCOMPARE(messages.size(), 1);
+        search();
+        QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(window->List1->count(), 0);
     }
 
@@ -213,12 +222,12 @@ private Q_SLOTS:
             for (const QString &line : pages[page])
                 QCOMPARE(line, QStringLiteral("Rad %1 av listan").arg(next++));
         }
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
     }
 
     void printsTheSearchResult()
     {
-        window->Command1_Click();
+        search();
         const QStringList found = listLines(window->List1);
         QCOMPARE(found.size(), 5);
         const QList<QStringList> pages = printToPdf(QStringLiteral("result.pdf"));
@@ -234,7 +243,7 @@ private Q_SLOTS:
         window->setPrinter(&printer);
         window->Command2_Click();
         QVERIFY(!QFile::exists(output.filePath("empty.pdf")));
-        QVERIFY(messages.isEmpty());
+        QVERIFY(messages.shown.isEmpty());
     }
 
     void withoutAPrinterTheUserIsTold()
@@ -243,9 +252,9 @@ private Q_SLOTS:
             QSKIP("this machine has a printer; the list would be printed on it");
         window->List1->addItem("en rad");
         window->Command2_Click();
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].text, QString("Det finns ingen skrivare installerad. Utskriften kan inte göras."));
-        QCOMPARE(messages[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown[0].text, QString("Det finns ingen skrivare installerad. Utskriften kan inte göras."));
+        QCOMPARE(messages.shown[0].icon, QMessageBox::Critical);
     }
 
     void openedBesideTheMainWindow()

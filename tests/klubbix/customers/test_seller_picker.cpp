@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
+#include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -59,13 +60,13 @@ class SellerPickerTest : public QObject
 {
     Q_OBJECT
     TestEnvironment env;
-    QList<ShownMessage> shown;
+    MessageFixture shown;
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(OpenTranslatedDatabase(env));
-        RecordMessages(shown);
+        shown.install();
     }
 
     void init()
@@ -96,7 +97,7 @@ private Q_SLOTS:
         // one without names ends in two blanks.
         QCOMPARE(lines(picker->List1), QStringList({"2 Anna Berg", "10 <b>Bo</b> Ek", "11  ", "100 Carl Öberg"}));
         QCOMPARE(picker->List1->currentRow(), 0);
-        QVERIFY(shown.isEmpty());
+        QVERIFY(shown.shown.isEmpty());
 
         // A customer without names gives just his number.
         picker->List1->setCurrentRow(2);
@@ -163,7 +164,7 @@ private Q_SLOTS:
         picker->Command2_Click();
         QCOMPARE(opener.box->text(), QString("5"));
         QVERIFY(opener.isEnabled());
-        QVERIFY(shown.isEmpty());
+        QVERIFY(shown.shown.isEmpty());
     }
 
     void openerGoneBeforeTheChoice()
@@ -175,7 +176,7 @@ private Q_SLOTS:
         delete opener;
         QVERIFY(gblCallingForm.isNull());
         picker->Command2_Click();
-        QVERIFY(shown.isEmpty());
+        QVERIFY(shown.shown.isEmpty());
     }
 
     void loadFailureIsShown()
@@ -185,9 +186,9 @@ private Q_SLOTS:
         CloseDatabaseConnection();
         frmSaljare *picker = frmSaljare::OpenFrom(&opener);
         QVERIFY(OpenDatabaseConnection(kDataSourceName));
-        QCOMPARE(shown.size(), 1);
-        QVERIFY(!shown[0].text.isEmpty());
-        QCOMPARE(shown[0].buttons, QMessageBox::Ok);
+        QCOMPARE(shown.shown.size(), 1);
+        QVERIFY(!shown.shown[0].text.isEmpty());
+        QCOMPARE(shown.shown[0].buttons, QMessageBox::Ok);
         QCOMPARE(picker->List1->count(), 0);
         picker->cmdStäng_Click();
         QVERIFY(opener.isEnabled());

@@ -12,6 +12,7 @@
 #include "shared/data/modFilSparning.h"
 #include "shared/ui/ProgramEnd.h"
 #include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -145,8 +146,7 @@ private:
     std::unique_ptr<TestEnvironment> env_;
     std::unique_ptr<TestProgramFolder> folder_;
     QPointer<frmStart> main_;
-    QList<ShownMessage> messages_;
-    QMessageBox::StandardButton answer_ = QMessageBox::Yes;
+    MessageFixture messages_;
 
     // The main window on an upgraded database with the delivered lang.sav in
     // Swedish; `prepare` fills the database before the list is built.
@@ -168,10 +168,7 @@ private:
         main_->Form_Load();
         main_->show();
         messages_.clear();
-        SetMessageHook([this](const ShownMessage &shown) {
-            messages_ << shown;
-            return shown.buttons.testFlag(QMessageBox::Yes) ? answer_ : QMessageBox::Ok;
-        });
+        messages_.install();
         return main_;
     }
 
@@ -211,7 +208,6 @@ private Q_SLOTS:
         folder_ = std::make_unique<TestProgramFolder>(env_->root(), false);
         folder_->use();
         messages_.clear();
-        answer_ = QMessageBox::Yes;
         gblCurrentAuction.clear();
         SetProgramEndHandler([](int) {});
     }
@@ -227,6 +223,7 @@ private Q_SLOTS:
         CloseDatabaseConnection();
         folder_.reset();
         env_.reset();
+        QVERIFY2(messages_.answers.isEmpty(), "a queued answer was never asked for");
     }
 
     // --- Creating ------------------------------------------------------------------
@@ -298,11 +295,11 @@ private Q_SLOTS:
 
         main_->Command1->click();
 
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].text, message);
-        QCOMPARE(messages_[0].title, title);
-        QCOMPARE(int(messages_[0].icon), icon);
-        QCOMPARE(messages_[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(messages_.shown.size(), 1);
+        QCOMPARE(messages_.shown[0].text, message);
+        QCOMPARE(messages_.shown[0].title, title);
+        QCOMPARE(int(messages_.shown[0].icon), icon);
+        QCOMPARE(messages_.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         if (!focus.isEmpty())
             QCOMPARE(main_->focusWidget()->objectName(), focus);
         QCOMPARE(AuctionRows(), qint64(1));
@@ -328,7 +325,7 @@ private Q_SLOTS:
         // Enter in the name box starts the auction.
         QTest::keyClick(main_->tboxNamn, Qt::Key_Return);
 
-        QVERIFY2(messages_.isEmpty(), messages_.isEmpty() ? "" : qPrintable(messages_[0].text));
+        QVERIFY2(messages_.shown.isEmpty(), messages_.shown.isEmpty() ? "" : qPrintable(messages_.shown[0].text));
         QSqlQuery row(gblConnection());
         QVERIFY(row.exec(QStringLiteral("SELECT namn, datum, momsPåAv, kopareavgift, moms, slagavgift, "
                                         "PUBLISH_ON_WWW, FINISH IS NULL, ANBUDS_TXT IS NULL FROM auktion")));
@@ -398,19 +395,19 @@ private Q_SLOTS:
             QVERIFY2(icon, name);
             Click(icon);
         }
-        QCOMPARE(messages_.size(), 6);
-        QVERIFY(messages_[0].text.startsWith(QStringLiteral("För att skilja på de olika auktionerna")));
-        QCOMPARE(messages_[0].title, QStringLiteral("Hjälp"));
-        QVERIFY(messages_[1].text.startsWith(QStringLiteral("Köpare avgift är en %-sats")));
-        QVERIFY(messages_[2].text.startsWith(QStringLiteral("Moms är en %-sats")));
-        QVERIFY(messages_[3].text.startsWith(QStringLiteral("Slagavgift är en kostnad")));
-        QVERIFY(messages_[4].text.startsWith(QStringLiteral("Här kan du välja om")));
-        QCOMPARE(messages_[5].text,
+        QCOMPARE(messages_.shown.size(), 6);
+        QVERIFY(messages_.shown[0].text.startsWith(QStringLiteral("För att skilja på de olika auktionerna")));
+        QCOMPARE(messages_.shown[0].title, QStringLiteral("Hjälp"));
+        QVERIFY(messages_.shown[1].text.startsWith(QStringLiteral("Köpare avgift är en %-sats")));
+        QVERIFY(messages_.shown[2].text.startsWith(QStringLiteral("Moms är en %-sats")));
+        QVERIFY(messages_.shown[3].text.startsWith(QStringLiteral("Slagavgift är en kostnad")));
+        QVERIFY(messages_.shown[4].text.startsWith(QStringLiteral("Här kan du välja om")));
+        QCOMPARE(messages_.shown[5].text,
                  QStringLiteral("Används av KbxWeb för att avgöra om man ska visa objekt från denna auktion."));
         for (int i = 0; i < 6; ++i) {
-            QCOMPARE(messages_[i].icon, QMessageBox::Information);
+            QCOMPARE(messages_.shown[i].icon, QMessageBox::Information);
             if (i > 0)
-                QCOMPARE(messages_[i].title, QString());
+                QCOMPARE(messages_.shown[i].title, QString());
         }
     }
 
@@ -459,7 +456,7 @@ private Q_SLOTS:
             main_->ToolbarButton(7)->trigger();
         }
 
-        QVERIFY2(messages_.isEmpty(), messages_.isEmpty() ? "" : qPrintable(messages_[0].text));
+        QVERIFY2(messages_.shown.isEmpty(), messages_.shown.isEmpty() ? "" : qPrintable(messages_.shown[0].text));
         QCOMPARE(gblCurrentAuction, name);
         QCOMPARE(gblCurrentAuctionDate, QStringLiteral("2024-09-07"));
         QCOMPARE(gblVatFree, qint16(1));
@@ -511,7 +508,7 @@ private Q_SLOTS:
         QTest::keyClick(main_->MSFlexGrid1, Qt::Key_Return);
         QVERIFY(!frmAddObject::Instance());
         QVERIFY(main_->isVisible());
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -529,9 +526,9 @@ private Q_SLOTS:
         ExecOrFail(QStringLiteral("ALTER TABLE anbud RENAME TO anbud_gammal"));
         selectAuction(QStringLiteral("Vår"));
         main_->MSFlexGrid1_DblClick();
-        QCOMPARE(messages_.size(), 1);
-        QVERIFY2(messages_[0].text.contains(QStringLiteral("anbud")), qPrintable(messages_[0].text));
-        QCOMPARE(messages_[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(messages_.shown.size(), 1);
+        QVERIFY2(messages_.shown[0].text.contains(QStringLiteral("anbud")), qPrintable(messages_.shown[0].text));
+        QCOMPARE(messages_.shown[0].icon, QMessageBox::NoIcon);
         QVERIFY(!frmAddObject::Instance());
         QVERIFY(main_->isVisible());
         QCOMPARE(gblCurrentAuction, QString());
@@ -545,8 +542,8 @@ private Q_SLOTS:
         ExecOrFail(QStringLiteral("DELETE FROM auktion WHERE namn = 'Borta'"));
         selectAuction(QStringLiteral("Borta"));
         main_->MSFlexGrid1_DblClick();
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].text, QStringLiteral("Auktionen finns inte längre i databasen."));
+        QCOMPARE(messages_.shown.size(), 1);
+        QCOMPARE(messages_.shown[0].text, QStringLiteral("Auktionen finns inte längre i databasen."));
         QVERIFY(!frmAddObject::Instance());
         QCOMPARE(ListedAuctions(main_->MSFlexGrid1), QStringList{"Vår"});
     }
@@ -603,7 +600,7 @@ private Q_SLOTS:
         QCOMPARE(gblCurrentAuction, QString());
         QCOMPARE(gblCurrentAuctionDate, QStringLiteral("2024-01-01"));
         QCOMPARE(gblHammerFee, QStringLiteral("10"));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
 
         // The next auction opens in a new window, which hands control back
         // in the same way.
@@ -630,22 +627,22 @@ private Q_SLOTS:
         QCOMPARE(RowsOf(QStringLiteral("Vår")), everything);
 
         // No: nothing goes.
-        answer_ = QMessageBox::No;
+        messages_.answers = {QMessageBox::No};
         selectAuction(QStringLiteral("Vår"));
         main_->DeleteAuction();
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].text, QStringLiteral("Vill du verkligen ta bort auktionen: \nVår?"));
-        QCOMPARE(messages_[0].icon, QMessageBox::Critical);
-        QCOMPARE(messages_[0].title, QString());
-        QCOMPARE(messages_[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(messages_.shown.size(), 1);
+        QCOMPARE(messages_.shown[0].text, QStringLiteral("Vill du verkligen ta bort auktionen: \nVår?"));
+        QCOMPARE(messages_.shown[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages_.shown[0].title, QString());
+        QCOMPARE(messages_.shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(RowsOf(QStringLiteral("Vår")), everything);
 
         // Yes, through the tool bar.
-        answer_ = QMessageBox::Yes;
         messages_.clear();
+        messages_.answers = {QMessageBox::Yes};
         selectAuction(QStringLiteral("Vår"));
         main_->ToolbarButton(8)->trigger();
-        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_.shown.size(), 1);
         QCOMPARE(RowsOf(QStringLiteral("Vår")), QList<qint64>({0, 0, 0, 0, 0, 0, 0, 1, 1}));
         QCOMPARE(RowsOf(QStringLiteral("Höst")), everything);
         QCOMPARE(ListedAuctions(main_->MSFlexGrid1), QStringList{"Höst"});
@@ -660,11 +657,12 @@ private Q_SLOTS:
                                   "BEGIN SELECT RAISE(ABORT, 'utbetalningar får inte tas bort'); END"));
         AddAuction(QStringLiteral("Ej listad"), QStringLiteral("2020-01-01"));
         selectAuction(QStringLiteral("Vår"));
+        messages_.answers = {QMessageBox::Yes};
         main_->mnuTaBortAuktion->trigger();
 
-        QCOMPARE(messages_.size(), 2);
-        QVERIFY2(messages_[1].text.contains(QStringLiteral("utbetalningar får inte tas bort")),
-                 qPrintable(messages_[1].text));
+        QCOMPARE(messages_.shown.size(), 2);
+        QVERIFY2(messages_.shown[1].text.contains(QStringLiteral("utbetalningar får inte tas bort")),
+                 qPrintable(messages_.shown[1].text));
         QCOMPARE(RowsOf(QStringLiteral("Vår")), QList<qint64>({1, 1, 1, 1, 1, 1, 1, 1, 1}));
         // The list is not rebuilt.
         QCOMPARE(ListedAuctions(main_->MSFlexGrid1), QStringList{"Vår"});
@@ -680,6 +678,7 @@ private Q_SLOTS:
             AddObject(QStringLiteral("Vår"), 1, QStringLiteral("Stol"));
         }));
         selectAuction(QStringLiteral(" Vår "));
+        messages_.answers = {QMessageBox::Yes};
         main_->DeleteAuction();
         QCOMPARE(ListedAuctions(main_->MSFlexGrid1), QStringList{"Vår"});
         QCOMPARE(Count(QStringLiteral("objekt"), QStringLiteral("auktionsnamn"), QStringLiteral(" Vår ")), qint64(0));
@@ -692,7 +691,7 @@ private Q_SLOTS:
         main_->DeleteAuction();
         main_->ToolbarButton(8)->trigger();
         main_->mnuChangeAuctionName->trigger();
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
         QVERIFY(main_->isEnabled());
         for (QWidget *w : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<frmChangeAuctionName *>(w));
@@ -736,8 +735,8 @@ private Q_SLOTS:
 
         dialog->tboxNewName->setText(typed);
         dialog->cmdSpara->click();
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].text, message);
+        QCOMPARE(messages_.shown.size(), 1);
+        QCOMPARE(messages_.shown[0].text, message);
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(dialog->tboxNewName->text(), typed);
         QVERIFY(!main_->isEnabled());
@@ -768,7 +767,7 @@ private Q_SLOTS:
         dialog->tboxNewName->setText(QStringLiteral("  Vårauktion 2024 "));
         dialog->cmdSpara->click();
 
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
         QTRY_VERIFY(!guard);
         QVERIFY(main_->isEnabled());
         QCOMPARE(ListedAuctions(main_->MSFlexGrid1), QStringList({"Vårauktion 2024", "Höst"}));
@@ -792,8 +791,8 @@ private Q_SLOTS:
         dialog->tboxNewName->setText(QStringLiteral("Ny"));
         dialog->cmdSpara->click();
 
-        QCOMPARE(messages_.size(), 1);
-        QVERIFY2(messages_[0].text.contains(QStringLiteral("utbetalningar är låsta")), qPrintable(messages_[0].text));
+        QCOMPARE(messages_.shown.size(), 1);
+        QVERIFY2(messages_.shown[0].text.contains(QStringLiteral("utbetalningar är låsta")), qPrintable(messages_.shown[0].text));
         QCOMPARE(RowsOf(QStringLiteral("Vårauktion")), QList<qint64>({1, 1, 1, 1, 1, 1, 1, 1, 1}));
         QCOMPARE(RowsOf(QStringLiteral("Ny")), QList<qint64>({0, 0, 0, 0, 0, 0, 0, 0, 0}));
         QTRY_VERIFY(!guard);
@@ -866,15 +865,15 @@ private Q_SLOTS:
         main_->tboxSearch->setCursorPosition(0);
         QTest::keyClick(main_->tboxSearch, Qt::Key_Delete);
         QCOMPARE(main_->tboxSearch->text(), QStringLiteral("tol"));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
 
         // On the list it asks to delete the selected auction.
-        answer_ = QMessageBox::No;
+        messages_.answers = {QMessageBox::No};
         main_->showFunction(QStringLiteral("TidigareAuktioner"));
         main_->MSFlexGrid1->setFocus();
         QTest::keyClick(main_->MSFlexGrid1, Qt::Key_Delete);
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].text, QStringLiteral("Vill du verkligen ta bort auktionen: \nVår?"));
+        QCOMPARE(messages_.shown.size(), 1);
+        QCOMPARE(messages_.shown[0].text, QStringLiteral("Vill du verkligen ta bort auktionen: \nVår?"));
     }
 };
 

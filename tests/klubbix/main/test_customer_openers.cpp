@@ -12,6 +12,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/ui/ProgramEnd.h"
 #include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ class CustomerOpenersTest : public QObject
     std::unique_ptr<TestEnvironment> env_;
     std::unique_ptr<TestProgramFolder> folder_;
     QPointer<frmStart> main_;
+    MessageFixture messages_;
 
 private Q_SLOTS:
     void init()
@@ -37,12 +39,12 @@ private Q_SLOTS:
         env_ = std::make_unique<TestEnvironment>();
         folder_ = std::make_unique<TestProgramFolder>(env_->root(), false);
         folder_->use();
-        // Answers every box, including a duplicate search's opening question.
-        SetMessageHook([](const ShownMessage &) { return QMessageBox::Cancel; });
+        messages_.clear();
+        messages_.install();
         SetProgramEndHandler([](int) {});
         QVERIFY(env_->openUpgradedDatabase());
         QVERIFY(LoadSettings());
-        SetMessageHook([](const ShownMessage &) { return QMessageBox::Cancel; });
+        messages_.install();
         gblTranslationOn = true;
         gblLanguageIndex = 1;
         LoadTranslations();

@@ -11,6 +11,7 @@
 #include "shared/data/modFilSparning.h"
 #include "shared/ui/ProgramEnd.h"
 #include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<TestEnvironment> env_;
     std::unique_ptr<TestProgramFolder> folder_;
     QPointer<frmStart> main_;
+    MessageFixture messages_;
     InternetConnectionState state_;
     GivenState *given_ = nullptr;
 
@@ -124,7 +126,8 @@ private Q_SLOTS:
         env_ = std::make_unique<TestEnvironment>();
         folder_ = std::make_unique<TestProgramFolder>(env_->root(), false);
         folder_->use();
-        SetMessageHook([](const ShownMessage &) { return QMessageBox::Ok; });
+        messages_.clear();
+        messages_.install();
         SetProgramEndHandler([](int) {});
         state_ = InternetConnectionState();
     }

@@ -9,6 +9,7 @@
 #include "shared/data/modFilSparning.h"
 #include "shared/ui/ProgramEnd.h"
 #include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -36,7 +37,7 @@ private:
     std::unique_ptr<TestEnvironment> env_;
     std::unique_ptr<TestProgramFolder> folder_;
     QPointer<frmStart> main_;
-    QList<ShownMessage> messages_;
+    MessageFixture messages_;
 
     QString record(const QString &program) const { return env_->root() + "/started-" + program + ".txt"; }
 
@@ -90,7 +91,7 @@ private Q_SLOTS:
         folder_ = std::make_unique<TestProgramFolder>(env_->root(), false);
         folder_->use();
         messages_.clear();
-        RecordMessages(messages_);
+        messages_.install();
         SetProgramEndHandler([](int) {});
     }
 
@@ -136,7 +137,7 @@ private Q_SLOTS:
         QTest::qWait(200);
         for (const QString &other : kPrograms)
             QCOMPARE(started(other), other == program);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
     }
 
     void mailOutWritesTheListAndStartsMailvik()
@@ -167,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(file.readAll(), QByteArray("Berg;Eva;;eva@berg.se\r\n"));
         QVERIFY(!QFile::exists(stale));
         QVERIFY(QFile::exists(recent));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
     }
 
     void aMissingProgramIsReportedAndTheWindowGoesOn()
@@ -176,16 +177,16 @@ private Q_SLOTS:
                         kCannotStart + "#*#The program could not be started."});
         QFile::remove(folder_->file(QStringLiteral("display")));
         item(QStringLiteral("Show screens..."))->trigger();
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].text, QStringLiteral("The program could not be started."));
-        QCOMPARE(messages_[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages_.shown.size(), 1);
+        QCOMPARE(messages_.shown[0].text, QStringLiteral("The program could not be started."));
+        QCOMPARE(messages_.shown[0].icon, QMessageBox::Critical);
         QVERIFY(main_->isVisible());
 
         // A program that is there but cannot run is reported the same way.
         QFile::setPermissions(folder_->file(QStringLiteral("pageron")), QFile::ReadOwner | QFile::WriteOwner);
         main_->Toolbar1_ButtonMenuClick(QStringLiteral("Pageron..."));
-        QCOMPARE(messages_.size(), 2);
-        QCOMPARE(messages_[1].icon, QMessageBox::Critical);
+        QCOMPARE(messages_.shown.size(), 2);
+        QCOMPARE(messages_.shown[1].icon, QMessageBox::Critical);
     }
 
     void twoItemsWithTheSameTranslationRunTheEarlierRow()
@@ -224,7 +225,7 @@ private Q_SLOTS:
         QTest::qWait(300);
         for (const QString &program : kPrograms)
             QVERIFY(!started(program));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
     }
 };
 

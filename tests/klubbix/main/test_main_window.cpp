@@ -13,6 +13,7 @@
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/Twips.h"
 #include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -72,7 +73,7 @@ private:
     std::unique_ptr<TestEnvironment> env_;
     std::unique_ptr<TestProgramFolder> folder_;
     QPointer<frmStart> main_;
-    QList<ShownMessage> messages_;
+    MessageFixture messages_;
     QList<int> programEnds_;
 
     // The main window on a fresh database, loaded in language `language` of a
@@ -139,7 +140,7 @@ private Q_SLOTS:
         folder_->use();
         messages_.clear();
         programEnds_.clear();
-        RecordMessages(messages_);
+        messages_.install();
         SetProgramEndHandler([this](int code) { programEnds_ << code; });
     }
 
@@ -273,7 +274,7 @@ private Q_SLOTS:
         // Compaction replaces the file by its compacted copy.
         QCOMPARE(InodeOf(env_->databaseFile()) != before, compact != 0);
         QCOMPARE(BackupsIn(env_->databaseFolder()).size(), backup != 0 ? 1 : 0);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
     }
 
     void avslutaRunsTheSequenceOnceAndEndsTheProgram()
@@ -509,7 +510,7 @@ private Q_SLOTS:
         for (int tick = 1; tick <= 61; ++tick)
             main_->Timer2_Timer();
         QCOMPARE(main_->webCheckTicks(), qint16(0));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
     }
 
     // --- Auction list ----------------------------------------------------------------------
@@ -527,7 +528,7 @@ private Q_SLOTS:
         QCOMPARE(main_->StatusPanel1->text(), QStringLiteral("För senaste uppdateringar se - https://www.klubbix.se"));
         main_->showFunction(QStringLiteral("TidigareAuktioner"));
         QCOMPARE(main_->StatusPanel1->text(), QStringLiteral("0 auktioner"));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
     }
 
     void auctionListShowsEveryAuctionNewestFirst()
@@ -592,7 +593,7 @@ private Q_SLOTS:
         QCOMPARE(main_->MSFlexGrid1->col(), 0);
         QCOMPARE(main_->MSFlexGrid1->rowSel(), 1);
         QCOMPARE(main_->MSFlexGrid1->colSel(), 9);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
     }
 
     // A name made with "+" ends in its date: the name column widens to show
@@ -628,9 +629,9 @@ private Q_SLOTS:
         QVERIFY(openMainWindow(1));
         CloseDatabaseConnection();
         main_->LaddaGamlaAuktioner();
-        QVERIFY(!messages_.isEmpty());
-        QVERIFY2(messages_.last().text.startsWith(QStringLiteral("Fel vid laddning av gamla auktioner.")),
-                 qPrintable(messages_.last().text));
+        QVERIFY(!messages_.shown.isEmpty());
+        QVERIFY2(messages_.shown.last().text.startsWith(QStringLiteral("Fel vid laddning av gamla auktioner.")),
+                 qPrintable(messages_.shown.last().text));
         QCOMPARE(main_->MSFlexGrid1->rows(), 1);
         QCOMPARE(main_->cboSearch->count(), 1);
     }

@@ -13,6 +13,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -65,7 +66,7 @@ class SearchPanelTest : public QObject
 
     TestEnvironment env_;
     QPointer<frmStart> main_;
-    QList<ShownMessage> messages_;
+    MessageFixture messages_;
 
     // Searches as the user does: text, option, auction choice, "Sök nu".
     QStringList search(const QString &text, bool wildcard, const QString &choice)
@@ -90,7 +91,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(OpenTranslatedDatabase(env_, SettingsFile::Loaded, 2));
-        RecordMessages(messages_);
+        messages_.install();
     }
 
     void init()
@@ -159,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(search(text, wildcard, choice.isEmpty() ? main_->cboSearch->itemText(0) : choice), hits);
         QCOMPARE(main_->StatusPanel1->text(), count);
         QVERIFY(idle());
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
     }
 
     void aHitShowsItsCellsUnderTranslatedHeaders()
@@ -273,11 +274,11 @@ private Q_SLOTS:
         const QStringList hits = search(QStringLiteral("stol"), false, main_->cboSearch->itemText(0));
         ExecOrFail("ALTER TABLE objekt_borta RENAME TO objekt");
         QVERIFY(hits.isEmpty());
-        QCOMPARE(messages_.size(), 1);
-        QVERIFY(messages_[0].text.contains(QStringLiteral("objekt")));
-        QCOMPARE(messages_[0].title, QString());
-        QCOMPARE(messages_[0].icon, QMessageBox::NoIcon);
-        QCOMPARE(messages_[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(messages_.shown.size(), 1);
+        QVERIFY(messages_.shown[0].text.contains(QStringLiteral("objekt")));
+        QCOMPARE(messages_.shown[0].title, QString());
+        QCOMPARE(messages_.shown[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(messages_.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(main_->StatusPanel1->text(), QStringLiteral("before"));
         QVERIFY(idle());
     }
@@ -285,10 +286,10 @@ private Q_SLOTS:
     void theHelpIconExplainsTheWildcards()
     {
         QTest::mouseClick(main_->Picture16, Qt::LeftButton);
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].text, WildcardHelpText());
-        QCOMPARE(messages_[0].icon, QMessageBox::Information);
-        QCOMPARE(messages_[0].title, QString());
+        QCOMPARE(messages_.shown.size(), 1);
+        QCOMPARE(messages_.shown[0].text, WildcardHelpText());
+        QCOMPARE(messages_.shown[0].icon, QMessageBox::Information);
+        QCOMPARE(messages_.shown[0].title, QString());
     }
 
     void aDoubleClickOpensTheHitOfItsOwnAuction()

@@ -14,6 +14,7 @@
 #include "shared/ui/Manifest.h"
 #include "shared/ui/ProgramEnd.h"
 #include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/Messages.h"
 #include "tests/support/RunningProgram.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -50,7 +51,7 @@ class StartupTest : public QObject
 private:
     std::unique_ptr<TestEnvironment> env_;
     std::unique_ptr<TestProgramFolder> folder_;
-    QList<ShownMessage> messages_;
+    MessageFixture messages_;
     QList<int> programEnds_;
 
 private Q_SLOTS:
@@ -59,7 +60,7 @@ private Q_SLOTS:
         env_ = std::make_unique<TestEnvironment>();
         messages_.clear();
         programEnds_.clear();
-        RecordMessages(messages_);
+        messages_.install();
         SetProgramEndHandler([this](int code) { programEnds_ << code; });
         gblTranslationOn = false;
         gblLanguageIndex = 1;
@@ -228,7 +229,7 @@ private Q_SLOTS:
         folder_->use();
         auto *splash = new frmSplash(false);
         QCOMPARE(splash->Form_Load(), frmSplash::LoadResult::Started);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
         QVERIFY(IsDatabaseOpen());
         QCOMPARE(GetDatabaseFilePath(), folder_->database());
         QVERIFY(gblTranslationOn);
@@ -247,7 +248,7 @@ private Q_SLOTS:
         WriteSettingsFile(folder_->path(), WithLanguage(2));
         auto *splash = new frmSplash(false);
         QCOMPARE(splash->Form_Load(), frmSplash::LoadResult::Started);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
         QCOMPARE(splash->lblVersion->text(), QStringLiteral("Version 4.1.25"));
         QVERIFY(splash->isVisible());
         QVERIFY(splash->Timer1->isActive());
@@ -262,11 +263,11 @@ private Q_SLOTS:
         folder_->use();
         auto *splash = new frmSplash(false);
         QCOMPARE(splash->Form_Load(), frmSplash::LoadResult::EndProgram);
-        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_.shown.size(), 1);
         // The Part's text, then the file the data source names and why it
         // cannot be opened.
-        QCOMPARE(messages_[0].text, kDatabaseFailure + "\n\n" + folder_->database() + "\nNo such file or directory");
-        QCOMPARE(messages_[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages_.shown[0].text, kDatabaseFailure + "\n\n" + folder_->database() + "\nNo such file or directory");
+        QCOMPARE(messages_.shown[0].icon, QMessageBox::Critical);
         QVERIFY(!splash->Timer1->isActive());
         delete splash;
     }
@@ -279,9 +280,9 @@ private Q_SLOTS:
         QDir().mkpath(folder_->file(QStringLiteral("auktion.sav")));
         auto *splash = new frmSplash(false);
         QCOMPARE(splash->Form_Load(), frmSplash::LoadResult::Started);
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].icon, QMessageBox::NoIcon);
-        QVERIFY(!messages_[0].text.isEmpty());
+        QCOMPARE(messages_.shown.size(), 1);
+        QCOMPARE(messages_.shown[0].icon, QMessageBox::NoIcon);
+        QVERIFY(!messages_.shown[0].text.isEmpty());
         QVERIFY(splash->Timer1->isActive());
         QVERIFY(!gblTranslationOn);
     }
@@ -293,10 +294,10 @@ private Q_SLOTS:
         WriteSettingsFile(folder_->path(), WithLanguage(1));
         QPointer<frmSplash> splash = new frmSplash(true);
         QCOMPARE(splash->Form_Load(), frmSplash::LoadResult::Started);
-        QTRY_VERIFY_WITH_TIMEOUT(!messages_.isEmpty(), 3000);
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].text, QStringLiteral("Klubbix körs redan!"));
-        QCOMPARE(messages_[0].icon, QMessageBox::Information);
+        QTRY_VERIFY_WITH_TIMEOUT(!messages_.shown.isEmpty(), 3000);
+        QCOMPARE(messages_.shown.size(), 1);
+        QCOMPARE(messages_.shown[0].text, QStringLiteral("Klubbix körs redan!"));
+        QCOMPARE(messages_.shown[0].icon, QMessageBox::Information);
         QCOMPARE(programEnds_, QList<int>{0});
         QVERIFY(!frmStart::instance());
         QTRY_VERIFY(!splash);
@@ -343,7 +344,7 @@ private Q_SLOTS:
 
         chooser->Combo1->setCurrentIndex(2);
         chooser->Command1->click();
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
         QCOMPARE(gblLanguageIndex, qint16(3));
         QCOMPARE(ReadSettingsFile(folder_->path()).LanguageIndex, qint16(3));
         QCOMPARE(Translate(QStringLiteral("Kunder")), QStringLiteral("Kunden"));
@@ -366,8 +367,8 @@ private Q_SLOTS:
         chooser->Combo1->setCurrentIndex(1);
         chooser->Combo1->lineEdit()->setText(QStringLiteral("Engl"));
         chooser->Command1->click();
-        QCOMPARE(messages_.size(), 3);
-        for (const ShownMessage &shown : messages_) {
+        QCOMPARE(messages_.shown.size(), 3);
+        for (const ShownMessage &shown : messages_.shown) {
             QCOMPARE(shown.text, QStringLiteral("Choose a language!"));
             QCOMPARE(shown.icon, QMessageBox::Information);
         }
@@ -399,8 +400,8 @@ private Q_SLOTS:
         frmShowLangShooser *chooser = splash->languageChooser();
         QCOMPARE(chooser->Combo1->count(), 0);
         chooser->Command1->click();
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].text, QStringLiteral("Choose a language!"));
+        QCOMPARE(messages_.shown.size(), 1);
+        QCOMPARE(messages_.shown[0].text, QStringLiteral("Choose a language!"));
     }
 
     // --- The manifest -----------------------------------------------------------
@@ -464,7 +465,7 @@ private Q_SLOTS:
         SetProgramFolder(env_->root() + QStringLiteral("/no/such/folder"));
         EnsureManifestFile();
         QVERIFY(!WriteManifestFile(env_->root() + QStringLiteral("/no/such/folder/x.exe.Manifest")));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
     }
 };
 

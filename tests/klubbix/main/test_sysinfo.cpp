@@ -15,6 +15,7 @@
 #include "shared/data/modCheckVersions.h"
 #include "shared/data/modFilSparning.h"
 #include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -77,7 +78,7 @@ class SysinfoTest : public QObject
 
     TestEnvironment env_;
     QPointer<frmStart> main_;
-    QList<ShownMessage> messages_;
+    MessageFixture messages_;
     UrlRecorder desktop_;
 
     QStringList countLabels() const
@@ -114,7 +115,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(OpenTranslatedDatabase(env_, SettingsFile::Loaded, 2));
-        RecordMessages(messages_);
+        messages_.install();
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop_, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &desktop_, "open");
     }
@@ -168,7 +169,7 @@ private Q_SLOTS:
                  FormatAmount(KiloBytes(QFileInfo(env_.databaseFile()).size())) + QStringLiteral(" KB"));
         QCOMPARE(main_->LabMAC->text(), GetMacAddress(QStringLiteral("-")));
         QCOMPARE(main_->Label25->text(), ProgramFolder());
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
 
         // Read afresh each time the panel is shown.
         ExecOrFail("DELETE FROM kund");
@@ -194,10 +195,10 @@ private Q_SLOTS:
         ExecOrFail("ALTER TABLE avtal_borta RENAME TO avtal");
         ExecOrFail("ALTER TABLE utgifter_borta RENAME TO UTGIFTER");
 
-        QCOMPARE(messages_.size(), 1);
-        QVERIFY2(messages_[0].text.contains(QStringLiteral("avtal")), qPrintable(messages_[0].text));
-        QCOMPARE(messages_[0].icon, QMessageBox::NoIcon);
-        QCOMPARE(messages_[0].title, QString());
+        QCOMPARE(messages_.shown.size(), 1);
+        QVERIFY2(messages_.shown[0].text.contains(QStringLiteral("avtal")), qPrintable(messages_.shown[0].text));
+        QCOMPARE(messages_.shown[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(messages_.shown[0].title, QString());
         QCOMPARE(main_->Label19->text(), QStringLiteral("Number of sales agreements: "));
         QCOMPARE(main_->Label35->text(), QStringLiteral("Number of expense entries: "));
         QCOMPARE(main_->Label16->text(), QStringLiteral("Number of customers: 1"));
@@ -225,7 +226,7 @@ private Q_SLOTS:
             QCOMPARE(page.host(), QStringLiteral("www.klubbix.se"));
         }
         QVERIFY(desktop_.opened[3] != desktop_.opened[4]);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_.shown.isEmpty());
     }
 
     void theDataSourceLinkFollowsOdbciniAndSaysSoWhenThereIsNoFile()
@@ -248,10 +249,10 @@ private Q_SLOTS:
 
         QCOMPARE(desktop_.opened, (QList<QUrl>{QUrl::fromLocalFile(env_.home() + QStringLiteral("/.odbc.ini")),
                                                QUrl::fromLocalFile(elsewhere)}));
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].text, QStringLiteral("The program could not be started."));
-        QCOMPARE(messages_[0].icon, QMessageBox::Critical);
-        QCOMPARE(messages_[0].title, QString());
+        QCOMPARE(messages_.shown.size(), 1);
+        QCOMPARE(messages_.shown[0].text, QStringLiteral("The program could not be started."));
+        QCOMPARE(messages_.shown[0].icon, QMessageBox::Critical);
+        QCOMPARE(messages_.shown[0].title, QString());
     }
 
     // --- Adapter address ------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -211,7 +212,7 @@ class WindowFitTest : public QObject
 private:
     std::unique_ptr<TestEnvironment> env_;
     std::unique_ptr<TestProgramFolder> folder_;
-    QList<ShownMessage> messages_;
+    MessageFixture messages_;
 
 private Q_SLOTS:
     void init()
@@ -220,7 +221,7 @@ private Q_SLOTS:
         folder_ = std::make_unique<TestProgramFolder>(env_->root(), false);
         folder_->use();
         QVERIFY(OpenTranslatedDatabase(*env_, SettingsFile::Loaded, 1));
-        RecordMessages(messages_);
+        messages_.install();
     }
 
     void cleanup()

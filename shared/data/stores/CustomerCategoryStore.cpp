@@ -1,0 +1,97 @@
+#include "shared/data/stores/CustomerCategoryStore.h"
+
+#include "shared/core/Schema.h"
+#include "shared/data/stores/StoreSql.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace CustomerCategoryStore {
+namespace {
+
+using store_sql::table;
+
+QString categories() { return table(Schema::kKategori); }
+QString customers() { return table(Schema::kKund); }
+
+QString readStatement() { return "SELECT DISTINCT typ, beskrivning FROM " + categories(); }
+QString namedStatement() { return "SELECT count(*) FROM " + categories() + " WHERE upper(typ) = upper(?)"; }
+QString customersStatement() { return "SELECT count(*) FROM " + customers() + " WHERE upper(kundtyp) = upper(?)"; }
+QString insertStatement() { return "INSERT INTO " + categories() + " (typ, beskrivning) VALUES (?, ?)"; }
+QString updateStatement() { return "UPDATE " + categories() + " SET typ = ?, beskrivning = ? WHERE typ = ?"; }
+QString moveStatement() { return "UPDATE " + customers() + " SET kundtyp = ? WHERE upper(kundtyp) = upper(?)"; }
+QString deleteStatement()
+{
+    return "DELETE FROM " + categories() + " WHERE upper(typ) = upper(?) AND NOT EXISTS (SELECT 1 FROM " +
+           customers() + " WHERE upper(kundtyp) = upper(?))";
+}
+
+} // namespace
+
+DbResult<QList<CustomerCategory>> ReadCategories(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!ExecBound(query, readStatement(), {}))
+        return query.lastError();
+    QList<CustomerCategory> rows;
+    while (query.next())
+        rows << CustomerCategory{query.value(0).toString(), query.value(1).toString()};
+    if (query.lastError().isValid())
+        return query.lastError();
+    return rows;
+}
+
+DbResult<qint64> CountCategoriesNamed(const QSqlDatabase &db, const QString &name)
+{
+    return store_sql::readCount(db, namedStatement(), {name});
+}
+
+DbResult<qint64> CountCustomersInCategory(const QSqlDatabase &db, const QString &name)
+{
+    return store_sql::readCount(db, customersStatement(), {name});
+}
+
+DbResult<void> InsertCategory(const QSqlDatabase &db, const CustomerCategory &category)
+{
+    QSqlQuery query(db);
+    if (!ExecBound(query, insertStatement(), {category.name, category.description}))
+        return query.lastError();
+    return {};
+}
+
+DbResult<qint64> UpdateCategory(const QSqlDatabase &db, const QString &oldName, const CustomerCategory &category)
+{
+    QSqlQuery query(db);
+    if (!ExecBound(query, updateStatement(), {category.name, category.description, oldName}))
+        return query.lastError();
+    return qint64(query.numRowsAffected());
+}
+
+DbResult<void> MoveCustomers(const QSqlDatabase &db, const QString &oldName, const QString &newName)
+{
+    QSqlQuery query(db);
+    if (!ExecBound(query, moveStatement(), {newName, oldName}))
+        return query.lastError();
+    return {};
+}
+
+DbResult<void> DeleteUnusedCategory(const QSqlDatabase &db, const QString &name)
+{
+    DbTransaction transaction(db);
+    if (!transaction.isActive())
+        return transaction.lastError();
+    QSqlQuery query(db);
+    if (!ExecBound(query, deleteStatement(), {name, name}))
+        return query.lastError();
+    if (!transaction.commit())
+        return transaction.lastError();
+    return {};
+}
+
+QStringList Statements()
+{
+    return {readStatement(),   namedStatement(), customersStatement(), insertStatement(),
+            updateStatement(), moveStatement(),  deleteStatement()};
+}
+
+} // namespace CustomerCategoryStore
