@@ -2,8 +2,8 @@
 // advance bids) from the main window's list into the object list window
 // (offscreen), through the real opening code, against the raw SQLite fetch
 // of the same object rows from the same file. Prints the medians, their
-// ratio and the memory the open list holds; then the rewrite of the last
-// object's row after a save, and the main window's auction list of 1,000
+// ratio and the memory the open list holds; then the update of the last
+// object's row after a save (the row and the column widths), and the main window's auction list of 1,000
 // auctions against its one query run raw.
 //
 //   build-dir/bin/bench_open_auction [runs] [size ...]
@@ -196,15 +196,18 @@ int main(int argc, char **argv)
             shown.push_back(clock.nsecsElapsed() / 1e6);
             listed = list->MSFlexGrid1->rows() - 1;
             memory.push_back(heapInUseMiB() - heapBefore);
-            // A save in the object view rewrites the object's row: the last
+            // A save in the object view rewrites the object's row (read
+            // again from the database) and fits the list's columns: the last
             // row is the furthest from the top.
             QElapsedTimer saveClock;
             saveClock.start();
             QString error;
-            if (!RewriteObjectListRow(*list->MSFlexGrid1, double(size), QPixmap(), &error)) {
+            int written = -1;
+            if (!RewriteObjectListRow(*list->MSFlexGrid1, double(size), QPixmap(), &error, &written) || written < 1) {
                 std::fprintf(stderr, "rewrite failed: %s\n", qPrintable(error));
                 return 1;
             }
+            list->FitColumnsToRow(written);
             rewrite.push_back(saveClock.nsecsElapsed() / 1e6);
             // The next run loads a new window, as every opening does.
             delete list;
@@ -217,7 +220,7 @@ int main(int argc, char **argv)
         std::printf("  opening until shown:  median %.1f ms\n", Median(shown));
         std::printf("  ratio opening/raw:    %.1f\n", fetchMs > 0 ? openMs / fetchMs : 0.0);
         std::printf("  memory of the list:   median %.1f MiB\n", Median(memory));
-        std::printf("  rewrite of last row:  median %.2f ms\n", Median(rewrite));
+        std::printf("  save's row update:    median %.2f ms\n", Median(rewrite));
     }
 
     if (!allSizes)

@@ -202,7 +202,7 @@ ObjectListFillResult FillObjectGrid(FlexGrid &grid, const ObjectListFill &fill)
 }
 
 bool RewriteObjectListRow(FlexGrid &grid, const ObjectRow &object, bool hasAdvanceBids, const QPixmap &bidIcon,
-                          QString *error)
+                          QString *error, int *writtenRow)
 {
     const QString number = ObjectNumberText(object.number.value_or(0));
     const int row = walkToObjectRow(grid, number);
@@ -212,11 +212,15 @@ bool RewriteObjectListRow(FlexGrid &grid, const ObjectRow &object, bool hasAdvan
         return false;
     }
     grid.setColAlignment(kColDescription, FlexGrid::flexAlignLeftCenter);
+    if (writtenRow)
+        *writtenRow = row;
     return true;
 }
 
-bool RewriteObjectListRow(FlexGrid &grid, double number, const QPixmap &bidIcon, QString *error)
+bool RewriteObjectListRow(FlexGrid &grid, double number, const QPixmap &bidIcon, QString *error, int *writtenRow)
 {
+    if (writtenRow)
+        *writtenRow = -1;
     // Only the object's own row: an empty number cell is no place for it here.
     const int row = walkToObjectRow(grid, ObjectNumberText(number));
     if (row < 1 || grid.textMatrix(row, kColObjectNumber).isEmpty())
@@ -239,7 +243,7 @@ bool RewriteObjectListRow(FlexGrid &grid, double number, const QPixmap &bidIcon,
         return false;
     }
     const QString description = grid.textMatrix(row, kColDescription);
-    if (!RewriteObjectListRow(grid, **object, *bids, bidIcon, error))
+    if (!RewriteObjectListRow(grid, **object, *bids, bidIcon, error, writtenRow))
         return false;
     grid.setTextMatrix(row, kColDescription, description);
     return true;

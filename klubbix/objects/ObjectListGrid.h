@@ -95,8 +95,9 @@ ObjectListFillResult FillObjectGrid(FlexGrid &grid, const ObjectListFill &fill);
 // `hasAdvanceBids`, the description column left-aligned. False, with the
 // reason in *error ("Objektet finns inte i objektlistan." and the number),
 // when the walk runs past the last row; nothing is written then.
+// `*writtenRow`, when given, gets the row written.
 bool RewriteObjectListRow(FlexGrid &grid, const ObjectRow &object, bool hasAdvanceBids, const QPixmap &bidIcon,
-                          QString *error);
+                          QString *error, int *writtenRow = nullptr);
 
 // Reads object `number` of gblCurrentAuction and whether it has advance bids
 // from the database and rewrites its row with the overload above, keeping
@@ -104,7 +105,9 @@ bool RewriteObjectListRow(FlexGrid &grid, const ObjectRow &object, bool hasAdvan
 // language stays in it. Only the object's own row is rewritten: when the walk
 // ends without it, or the object has been deleted meanwhile, the grid stays
 // as it is (true; the next reload settles the list). False on a database
-// failure, whose description then goes into *error.
-bool RewriteObjectListRow(FlexGrid &grid, double number, const QPixmap &bidIcon, QString *error = nullptr);
+// failure, whose description then goes into *error. `*writtenRow`, when
+// given, gets the row rewritten, or -1.
+bool RewriteObjectListRow(FlexGrid &grid, double number, const QPixmap &bidIcon, QString *error = nullptr,
+                          int *writtenRow = nullptr);
 
 } // namespace klubbix

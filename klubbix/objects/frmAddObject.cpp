@@ -477,20 +477,39 @@ void frmAddObject::Form_Resize()
     if (W > 210)
         MSFlexGrid1->resize(Px(W - 100), MSFlexGrid1->height());
     if (W > 9100) {
-        // The description takes what the other columns leave (W - 4700 at
-        // their design widths). Those show their headings and values whole
-        // in the fonts here, taking what more they need from the description.
-        int others = 0;
-        for (int col = 0; col < MSFlexGrid1->cols(); ++col) {
-            if (col == kColDescription)
-                continue;
-            MSFlexGrid1->fitColToCells(col);
-            others += Twips(MSFlexGrid1->columnWidth(col));
-        }
-        MSFlexGrid1->setColWidthTwips(kColDescription, W - 400 - others);
+        // The other columns show their headings and values whole in the
+        // fonts here, taking what more they need from the description.
+        for (int col = 0; col < MSFlexGrid1->cols(); ++col)
+            if (col != kColDescription)
+                MSFlexGrid1->fitColToCells(col);
+        giveDescriptionTheRest(W);
     }
     if (W > 500)
         Picture1->resize(Px(W - 100), kStripHeightPx);
+}
+
+// The description takes what the other columns leave (W - 4700 at their
+// design widths).
+void frmAddObject::giveDescriptionTheRest(int W)
+{
+    int others = 0;
+    for (int col = 0; col < MSFlexGrid1->cols(); ++col)
+        if (col != kColDescription)
+            others += Twips(MSFlexGrid1->columnWidth(col));
+    MSFlexGrid1->setColWidthTwips(kColDescription, W - 400 - others);
+}
+
+void frmAddObject::FitColumnsToRow(int row)
+{
+    const int W = Twips(width());
+    if (W <= 9100)
+        return;
+    bool widened = false;
+    for (int col = 0; col < MSFlexGrid1->cols(); ++col)
+        if (col != kColDescription)
+            widened = MSFlexGrid1->fitColToCell(row, col) || widened;
+    if (widened)
+        giveDescriptionTheRest(W);
 }
 
 void frmAddObject::resizeEvent(QResizeEvent *event)
@@ -901,9 +920,10 @@ void frmAddObject::KeepRowUpToDate(frmVisaObjekt *view)
     view->setListRowWriter([guard](const ObjectRow &row, bool hasBids, QString *error) {
         if (!guard)
             return true; // no list to keep up to date
-        if (!RewriteObjectListRow(*guard->MSFlexGrid1, row, hasBids, guard->BidIcon(), error))
+        int written = -1;
+        if (!RewriteObjectListRow(*guard->MSFlexGrid1, row, hasBids, guard->BidIcon(), error, &written))
             return false;
-        guard->Form_Resize();
+        guard->FitColumnsToRow(written);
         return true;
     });
 }

@@ -91,6 +91,9 @@ public:
 
     // Refits the grid to the window.
     void Form_Resize();
+    // After a save rewrote data row `row`: widens the columns its cells
+    // need more room in, the description giving it up.
+    void FitColumnsToRow(int row);
     // Clears and reloads the whole grid for gblCurrentAuction with the
     // descriptions in `inLang` ("LANG_1" as stored, "LANG_2".."LANG_5" through
     // the dictionary), and proposes the largest number rounded (halves to
@@ -136,6 +139,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void giveDescriptionTheRest(int W);
     frmAddObject();
     void Form_Load();
     void buildMenus();

@@ -678,6 +678,22 @@ int FlexGrid::cellsWidth(int col) const
     return width > 0 && showGrid() ? width + 1 : width;
 }
 
+bool FlexGrid::fitColToCell(int row, int col, int maxTwips)
+{
+    if (!validDataCell(row, col) || isColumnHidden(col))
+        return false;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int needed = itemDelegate()->sizeHint(option, cells_->index(row - 1, col)).width();
+    if (needed > 0 && showGrid())
+        ++needed;
+    needed = std::min(needed, qRound(double(maxTwips) / kTwipsPerPixel));
+    if (needed <= columnWidth(col))
+        return false;
+    setColumnWidth(col, needed);
+    return true;
+}
+
 bool FlexGrid::fitColToCells(int col, int maxTwips)
 {
     if (!validCol(col) || isColumnHidden(col))

@@ -121,6 +121,10 @@ public:
     // call starts again from the width it was given. A list calls it after
     // filling; a later width or font change undoes it.
     bool fitColToCells(int col, int maxTwips = std::numeric_limits<int>::max());
+    // After one row changed in a list whose columns were fitted: widens the
+    // column, never narrows it, where data cell (row, col) needs more room,
+    // up to `maxTwips`. True when the column was widened.
+    bool fitColToCell(int row, int col, int maxTwips = std::numeric_limits<int>::max());
     bool setColAlignment(int col, Alignment alignment);
     Alignment colAlignment(int col) const;
     // Minimum height of every row (RowHeightMin); 0 gives the font's height.
