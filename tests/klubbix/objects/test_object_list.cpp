@@ -351,6 +351,37 @@ private Q_SLOTS:
         QVERIFY(messages.isEmpty());
     }
 
+    // A save widens the columns its row needs more room in, the description
+    // giving it up; a narrower row changes no width.
+    void aSavedRowWidensItsColumns()
+    {
+        insertStandardAuction();
+        frmAddObject *w = openAuction(kAuction);
+        w->resize(1000, 600);
+        w->Form_Resize();
+        const int buyerWidth = grid().columnWidth(kColBuyer);
+        const int descriptionWidth = grid().columnWidth(kColDescription);
+        ExecOrFail("UPDATE objekt SET kundnr_köp = ? WHERE auktionsnamn = ? AND objektnr = ?",
+                   {"1234567890123456789012", kAuction, 2.0});
+        QString error;
+        int written = -1;
+        QVERIFY(RewriteObjectListRow(grid(), 2.0, w->BidIcon(), &error, &written));
+        QCOMPARE(written, rowOf("2"));
+        w->FitColumnsToRow(written);
+        QVERIFY(grid().columnWidth(kColBuyer) > buyerWidth);
+        // Twips round to pixels: within a pixel.
+        const int gained = grid().columnWidth(kColBuyer) - buyerWidth;
+        const int given = descriptionWidth - grid().columnWidth(kColDescription);
+        QVERIFY2(qAbs(gained - given) <= 1, qPrintable(QString("%1 vs %2").arg(gained).arg(given)));
+
+        const int widened = grid().columnWidth(kColBuyer);
+        ExecOrFail("UPDATE objekt SET kundnr_köp = ? WHERE auktionsnamn = ? AND objektnr = ?", {"7", kAuction, 2.0});
+        QVERIFY(RewriteObjectListRow(grid(), 2.0, w->BidIcon(), &error, &written));
+        w->FitColumnsToRow(written);
+        QCOMPARE(grid().columnWidth(kColBuyer), widened);
+        QVERIFY(messages.isEmpty());
+    }
+
     void englishTexts()
     {
         insertStandardAuction();
