@@ -1,9 +1,10 @@
-// The object search over a large database: 100,000 objects in 100 auctions,
+// The object search over a large database: 1,000,000 objects in 1,000 auctions,
 // one description in a hundred holding the word searched for. Searches
 // through the real search window (offscreen) over all auctions with the
 // wildcard option on, and prints the time from "Sök nu" to the first hit
 // added and painted and to the last hit added and painted; then the query
-// alone, without a grid, for comparison.
+// alone, without a grid, and the same hits read raw from the file with
+// SQLite, for comparison.
 //
 //   build-dir/bin/bench_object_search [runs]
 
@@ -32,7 +33,7 @@ using namespace klubbix;
 namespace
 {
 
-constexpr int kAuctions = 100;
+constexpr int kAuctions = 1000;
 constexpr int kObjectsPerAuction = 1000;
 
 bool exec(const QString &sql)
@@ -50,7 +51,7 @@ bool fillDatabase()
     const QString auctions =
         QStringLiteral("WITH RECURSIVE a(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM a WHERE i < %1) "
                        "INSERT INTO auktion (datum, namn, momsPåAv, kopareavgift, moms, slagavgift) "
-                       "SELECT date('2020-01-01', '+' || i || ' days'), 'Auktion ' || substr('000' || i, -3), "
+                       "SELECT date('2020-01-01', '+' || i || ' days'), 'Auktion ' || substr('0000' || i, -4), "
                        "'0', '20', '25', '10' FROM a")
             .arg(kAuctions);
     // Every hundredth description holds the word; the others are of the
@@ -59,7 +60,7 @@ bool fillDatabase()
         QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
             "INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, pris, kundnr_sälj, kundnr_köp, betald, "
-            "datum) SELECT 'Auktion ' || substr('000' || (i / %2 + 1), -3), i % %2 + 1, "
+            "datum) SELECT 'Auktion ' || substr('0000' || (i / %2 + 1), -4), i % %2 + 1, "
             "CASE WHEN i % 100 = 37 THEN 'Vas, Kristallvas från Orrefors, signerad nr ' || i "
             "ELSE 'Tavla, olja på duk, förgylld ram, signerad nr ' || i END, "
             "CAST(100 + i % 5000 AS TEXT), CAST(1 + i % 700 AS TEXT), '', 'Nej', '2024-04-01 10:00:00' FROM n")
@@ -166,11 +167,25 @@ int main(int argc, char **argv)
         queryOnly.push_back(double(query.elapsed()));
     }
 
+    // The same hits in one statement straight from the file: with the
+    // description upper-cased on both sides, and with LIKE folding alone.
+    const QString raw = QStringLiteral("SELECT objektnr, beskrivning, auktionsnamn, pris, kundnr_sälj, kundnr_köp, "
+                                       "datum FROM objekt WHERE %1 LIKE ? ORDER BY auktionsnamn, objektnr");
+    std::vector<double> rawUpper, rawFolding;
+    for (int run = 0; run < runs; ++run) {
+        rawUpper.push_back(RawSqliteMs(env.databaseFile(), raw.arg(QStringLiteral("upper(beskrivning)")),
+                                       {QStringLiteral("%KRISTALLVAS%")}));
+        rawFolding.push_back(
+            RawSqliteMs(env.databaseFile(), raw.arg(QStringLiteral("beskrivning")), {QStringLiteral("%KRISTALLVAS%")}));
+    }
+
     std::printf("hits: %d of %d objects\n", hits, kAuctions * kObjectsPerAuction);
     std::printf("first row added:   median %.0f ms\n", Median(firstAdded));
     std::printf("first row painted: median %.0f ms\n", Median(firstShown));
     std::printf("last row added:    median %.0f ms\n", Median(lastAdded));
     std::printf("last row painted:  median %.0f ms\n", Median(lastShown));
     std::printf("query alone:       median %.0f ms\n", Median(queryOnly));
+    std::printf("raw, upper():      median %.0f ms\n", Median(rawUpper));
+    std::printf("raw, LIKE alone:   median %.0f ms\n", Median(rawFolding));
     return 0;
 }

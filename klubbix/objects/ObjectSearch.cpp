@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <array>
+
 namespace klubbix {
 
 namespace {
@@ -35,7 +37,13 @@ QString SearchPattern(const QString &searchText)
     QString pattern = searchText;
     pattern.replace(u'*', u'%');
     pattern.remove(u'\'');
-    return pattern.toUpper();
+    // Letter by letter, as the search has always matched: "ß" stays "ß"
+    // (a whole-text upper case would make it "SS" and find "ss" too).
+    QString upper;
+    upper.reserve(pattern.size());
+    for (const char32_t code : pattern.toUcs4())
+        upper.append(QString::fromUcs4(std::array{QChar::toUpper(code)}.data(), 1));
+    return upper;
 }
 
 QStringList SearchResultHeaders()

@@ -294,11 +294,12 @@ constexpr qint64 kLargestSearchChunk = 3200;
 // `rows` is a count of our own, written into the statement as a number.
 QString searchStatement(bool oneAuction, SearchChunk chunk, qint64 rows)
 {
-    // Upper case on both sides of LIKE, as the pattern is; our SQLite
-    // extension folds å ä ö as well.
+    // Our SQLite extension's LIKE compares letter by letter regardless of
+    // case, å ä ö included: the description needs no upper() of its own,
+    // which would cost half the search.
     const QString description = nameOf(&ObjectRow::description);
-    QString filter = oneAuction ? QStringLiteral("%1 = ? AND upper(%2) LIKE ?").arg(auction(), description)
-                                : QStringLiteral("upper(%1) LIKE ?").arg(description);
+    QString filter = oneAuction ? QStringLiteral("%1 = ? AND %2 LIKE ?").arg(auction(), description)
+                                : QStringLiteral("%1 LIKE ?").arg(description);
     // Within one auction the key is the number and the row id: the index then
     // starts each chunk where the last one ended.
     const QString key = oneAuction ? QStringLiteral("%1, rowid").arg(number())

@@ -171,6 +171,8 @@ private Q_SLOTS:
         QTest::newRow("apostrophe removed") << "O'Neil" << false << "ONEIL";
         QTest::newRow("percent and underscore kept") << "50%_x" << false << "50%_X";
         QTest::newRow("å ä ö upper case") << "åäö öl" << false << "ÅÄÖ ÖL";
+        QTest::newRow("letter by letter: ß stays one letter") << "straße" << false << "STRAßE";
+        QTest::newRow("ü é ø") << "müller é ø" << false << "MÜLLER É Ø";
     }
     void searchTextAndPattern()
     {
@@ -217,6 +219,37 @@ private Q_SLOTS:
         QVERIFY(messages.shown.isEmpty());
         QVERIFY(window()->cmdSearch->isEnabled());
         QVERIFY(!window()->cmdAvbryt->isEnabled());
+    }
+
+    // Letter case is ignored letter by letter, as the search always has:
+    // Swedish and German letters find their capitals and small letters, but
+    // "ß" and "ss" are different letters.
+    void lettersMatchOneByOne_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("å finds Å") << "*ÅSA*" << QStringList{"Åsa-kruka", "ÅSAS VAS"};
+        QTest::newRow("ä and ö") << "*äPPLEÖL*" << QStringList{"Äppleöl"};
+        QTest::newRow("ü finds Ü") << "*müller*" << QStringList{"MÜLLER-STUHL"};
+        QTest::newRow("ß finds ß and its capital") << "*straße*" << QStringList{"Straßenlampe", "STRAẞENSCHILD"};
+        QTest::newRow("ss does not find ß") << "*strasse*" << QStringList{"Strassenbahn"};
+        QTest::newRow("SS does not find ß") << "*STRASSE*" << QStringList{"Strassenbahn"};
+    }
+    void lettersMatchOneByOne()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        const QString auction = QStringLiteral("Tysk auktion");
+        insertAuction(auction, "2024-05-01");
+        int number = 0;
+        for (const char *description : {"Åsa-kruka", "ÅSAS VAS", "Äppleöl", "MÜLLER-STUHL", "Straßenlampe",
+                                        "STRAẞENSCHILD", "Strassenbahn"})
+            insertObject({auction, double(++number), QString::fromUtf8(description), "10", "1", "", "2024-05-01"});
+        QStringList seen;
+        const ObjectSearchOutcome outcome = ListObjectSearch(
+            text, auction, [&seen](const ObjectSearchHit &hit) { seen << hit.description(); }, [] { return false; });
+        QVERIFY(outcome.ok);
+        QCOMPARE(seen, found);
     }
 
     void hitRowAndCountText()
