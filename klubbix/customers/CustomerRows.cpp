@@ -4,6 +4,7 @@
 #include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/ListRows.h"
 
 #include <QMultiHash>
 #include <QPainter>
@@ -14,13 +15,6 @@ namespace klubbix {
 
 namespace {
 
-const QChar kUnitSeparator(0x1f);
-
-// The texts of a row as one value, joined by our extension's list_row.
-QString joinedSelect(const QStringList &columns)
-{
-    return QStringLiteral("list_row(%1)").arg(columns.join(QStringLiteral(", ")));
-}
 
 // The code points whose case folding is the same as that of `c`, `c`
 // included: "å" gives å, Å and the angstrom sign, "k" gives k, K and the
@@ -52,28 +46,18 @@ QList<char32_t> caseVariants(char32_t c)
 bool ReadCustomerRows(const QStringList &columns, const QString &tail, const QVariantList &values,
                       const std::function<void(QStringList &&)> &row, QString *error)
 {
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 %3").arg(joinedSelect(columns), Schema::kKund, tail);
-    bool ok = query.prepare(sql);
-    if (ok) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        ok = query.exec();
-    }
-    if (ok) {
-        while (query.next()) {
-            QStringList texts = query.value(0).toString().split(kUnitSeparator);
-            // A row always has every column, also when the driver gave nothing.
-            while (texts.size() < columns.size())
-                texts << QString();
-            row(std::move(texts));
-        }
-        ok = !query.lastError().isValid();
-    }
-    if (!ok && error)
-        *error = dbErrorText(query.lastError());
-    return ok;
+    const DbResult<qint64> read = ReadListRows(gblConnection(), columns, QString::fromUtf8(Schema::kKund) + u' ' + tail,
+                                               values, [&row](const QList<QStringView> &texts) {
+                                                   QStringList copied;
+                                                   copied.reserve(texts.size());
+                                                   for (const QStringView text : texts)
+                                                       copied << text.toString();
+                                                   row(std::move(copied));
+                                                   return true;
+                                               });
+    if (!read && error)
+        *error = read.errorText();
+    return read.ok();
 }
 
 CustomerCondition BeginsWithCondition(const QString &column, const QString &typed)

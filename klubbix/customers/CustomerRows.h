@@ -14,12 +14,12 @@ namespace klubbix {
 // Runs "SELECT <columns> FROM kund <tail>" on the shared connection with
 // `values` bound in order, and hands each result row to `row` as the texts of
 // `columns` in the same order (a null value gives the empty text). `columns`
-// are names of `kund` in their schema spelling. The texts of a row travel as
-// one value from the driver, whose cost is per value fetched; a unit
-// separator (character 31) inside a stored text arrives as a blank.
+// are names of `kund` in their schema spelling. The rows travel as one value
+// from the driver (ListRows.h); a unit or record separator (characters 31
+// and 30) inside a stored text arrives as a blank.
 //
-// False on a failure, with the database's description in *error; the rows
-// handed over before it stay handed over.
+// False on a failure, with the database's description in *error; nothing is
+// handed over then.
 bool ReadCustomerRows(const QStringList &columns, const QString &tail, const QVariantList &values,
                       const std::function<void(QStringList &&)> &row, QString *error);
 

@@ -148,12 +148,14 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 
 // list_row(a, b, ...): one row of a list as one text, the values joined by
 // the unit separator (character 31). A null gives the empty text, a number
-// SQLite's text form of it, and a unit separator inside a value becomes a
-// blank, so the reader can split the row again. A long list is read through
+// SQLite's text form of it, and a unit or record separator (30, which joins
+// rows) inside a value becomes a blank, so the reader can split the rows and
+// their values again. A long list is read through
 // ODBC, whose cost is per value fetched, and a row built here costs one
 // allocation instead of the dozens an expression of replace() and || makes.
 void listRowFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
+    constexpr char kRecordSeparator = 0x1e;
     constexpr char kUnitSeparator = 0x1f;
     sqlite3_int64 total = argc > 1 ? argc - 1 : 0;
     for (int i = 0; i < argc; ++i) {
@@ -180,7 +182,7 @@ void listRowFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
         const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(argv[i]));
         const int size = sqlite3_value_bytes(argv[i]);
         for (int b = 0; b < size; ++b)
-            *end++ = bytes[b] == kUnitSeparator ? ' ' : bytes[b];
+            *end++ = bytes[b] == kUnitSeparator || bytes[b] == kRecordSeparator ? ' ' : bytes[b];
     }
     *end = 0;
     sqlite3_result_text64(context, out, sqlite3_uint64(end - out), sqlite3_free, SQLITE_UTF8);

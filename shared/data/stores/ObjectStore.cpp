@@ -1,6 +1,7 @@
 #include "shared/data/stores/ObjectStore.h"
 
 #include "shared/core/Schema.h"
+#include "shared/data/stores/ListRows.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QSqlError>
@@ -229,41 +230,42 @@ QString findStatement(Neighbour which)
                        auction() + QStringLiteral(" = ? AND ") + condition.arg(number()) + QStringLiteral(" LIMIT 1"));
 }
 
-// A list row comes as one value, the number first and then the texts, joined
-// by our extension's list_row: the driver's cost is per value fetched, and a
-// list of 100,000 objects must open in a blink.
-const QChar kUnitSeparator(0x1f);
-
-QString listStatement(bool oneObject)
+// A list row: the number first, then the texts, read with the list's other
+// rows as one value (ListRows.h), so that a list of 100,000 objects opens in
+// a blink.
+QStringList listColumns()
 {
     QStringList columns{number()};
     for (TextMember member : kListTexts)
         columns << nameOf(member);
-    return QStringLiteral("SELECT list_row(%1) FROM %2 WHERE %3 = ?%4 ORDER BY %5")
-        .arg(columns.join(QStringLiteral(", ")), table(), auction(),
-             oneObject ? QStringLiteral(" AND %1 = ?").arg(number()) : QString(), number());
+    return columns;
 }
 
-ObjectRow listRowFrom(const QSqlQuery &query)
+QString listFrom(bool oneObject)
+{
+    return QStringLiteral("%1 WHERE %2 = ?%3 ORDER BY %4")
+        .arg(table(), auction(), oneObject ? QStringLiteral(" AND %1 = ?").arg(number()) : QString(), number());
+}
+
+QString listStatement(bool oneObject) { return ListRowsStatement(listColumns(), listFrom(oneObject)); }
+
+ObjectRow listRowFrom(const QList<QStringView> &texts)
 {
     ObjectRow row;
-    const QString joined = query.value(0).toString();
-    qsizetype start = 0;
-    for (qsizetype field = 0; field <= kListTexts.size(); ++field) {
-        qsizetype end = joined.indexOf(kUnitSeparator, start);
-        if (end < 0)
-            end = joined.size();
-        const QStringView text = QStringView(joined).mid(start, end - start);
-        if (field == 0) {
-            // The number in SQLite's text form; no number stored, no number.
-            if (!text.isEmpty())
-                row.number = text.toDouble();
-        } else {
-            row.*kListTexts[field - 1] = text.toString();
-        }
-        start = std::min(end + 1, joined.size());
-    }
+    // The number in SQLite's text form; no number stored, no number.
+    if (!texts.value(0).isEmpty())
+        row.number = texts.value(0).toDouble();
+    // Empty, not null: a list row has every text, a null one included.
+    for (qsizetype i = 0; i < kListTexts.size(); ++i)
+        row.*kListTexts[i] = texts.value(i + 1).isEmpty() ? QStringLiteral("") : texts.value(i + 1).toString();
     return row;
+}
+
+DbResult<qint64> readListRows(const QSqlDatabase &db, bool oneObject, const QVariantList &values,
+                              const std::function<bool(const ObjectRow &)> &onRow)
+{
+    return ReadListRows(db, listColumns(), listFrom(oneObject), values,
+                        [&onRow](const QList<QStringView> &texts) { return onRow(listRowFrom(texts)); });
 }
 
 QString bidObjectsStatement()
@@ -437,20 +439,6 @@ DbResult<qint64> write(const QSqlDatabase &db, const QString &sql, const QVarian
     return qint64(query.numRowsAffected());
 }
 
-// Hands the rows of `query` to `onRow` until it says stop.
-DbResult<qint64> forEach(QSqlQuery &query, const std::function<ObjectRow(const QSqlQuery &)> &read,
-                         const std::function<bool(const ObjectRow &)> &onRow)
-{
-    qint64 handed = 0;
-    while (query.next()) {
-        ++handed;
-        if (!onRow(read(query)))
-            return handed;
-    }
-    if (query.lastError().isValid())
-        return query.lastError();
-    return handed;
-}
 
 } // namespace
 
@@ -545,23 +533,19 @@ DbResult<std::optional<ObjectRow>> FindObject(const QSqlDatabase &db, const QStr
 DbResult<qint64> ForEachListRow(const QSqlDatabase &db, const QString &auction,
                                 const std::function<bool(const ObjectRow &)> &onRow)
 {
-    QSqlQuery query(db);
-    if (!run(query, listStatement(false), {auction}))
-        return query.lastError();
-    return forEach(query, listRowFrom, onRow);
+    return readListRows(db, false, {auction}, onRow);
 }
 
 DbResult<std::optional<ObjectRow>> ReadListRow(const QSqlDatabase &db, const QString &auction, double number)
 {
-    QSqlQuery query(db);
-    if (!run(query, listStatement(true), {auction, number}))
-        return query.lastError();
-    if (!query.next()) {
-        if (query.lastError().isValid())
-            return query.lastError();
-        return std::optional<ObjectRow>();
-    }
-    return std::optional<ObjectRow>(listRowFrom(query));
+    std::optional<ObjectRow> found;
+    const DbResult<qint64> read = readListRows(db, true, {auction, number}, [&found](const ObjectRow &row) {
+        found = row;
+        return false;
+    });
+    if (!read)
+        return read.error();
+    return found;
 }
 
 DbResult<QHash<QString, qint64>> CountObjectsPerAuction(const QSqlDatabase &db)

@@ -462,9 +462,9 @@ private Q_SLOTS:
         const QString us(QChar(0x1f));
         QTest::newRow("list_row of a customer")
             << QString::fromUtf8("SELECT list_row(kundnr, förnamn, efternamn, 12.5, ?) FROM kund WHERE kundnr = 1")
-            << QVariantList{QString::fromUtf8("a") + us + QString::fromUtf8("b")}
+            << QVariantList{QString::fromUtf8("a") + us + QString::fromUtf8("b") + QChar(0x1e)}
             << QStringList{QString::fromUtf8("1") + us + QString::fromUtf8("Åke") + us + us + QString::fromUtf8("12.5") +
-                           us + QString::fromUtf8("a b")};
+                           us + QString::fromUtf8("a b ")};
         QTest::newRow("list_row of one value and of none")
             << QString::fromUtf8("SELECT list_row(förnamn) || '|' || list_row() FROM kund WHERE kundnr = 2")
             << QVariantList() << QStringList{QString::fromUtf8("Östen|")};

@@ -261,7 +261,7 @@ private slots:
     void listRows()
     {
         ObjectRow first = PlainObject(2, kAuction);
-        first.description = QStringLiteral("Vas\x1f med lock");
+        first.description = QStringLiteral("Vas\x1f med\x1e lock");
         first.buyer = QString(); // null reads as empty in the list
         first.category = QString();
         InsertObject(first);
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(*handed, qint64(3));
         QCOMPARE(numbersOf(listed), QStringList({"1", "2", "3"}));
         const ObjectRow &two = listed[1];
-        QCOMPARE(two.description, QString("Vas  med lock"));
+        QCOMPARE(two.description, QString("Vas  med  lock"));
         QVERIFY(!two.buyer.isNull() && two.buyer.isEmpty());
         QVERIFY(!two.category.isNull() && two.category.isEmpty());
         QCOMPARE(two.seller, QString("100"));
