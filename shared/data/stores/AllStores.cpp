@@ -11,6 +11,9 @@
 #include "shared/data/stores/LanguageNameStore.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/data/stores/RowCounts.h"
+#include "shared/data/stores/PaymentStore.h"
+#include "shared/data/stores/ReceiptStore.h"
+#include "shared/data/stores/RegistrationStore.h"
 
 QList<StoreStatements> AllStoreStatements()
 {
@@ -26,5 +29,8 @@ QList<StoreStatements> AllStoreStatements()
         {QStringLiteral("RowCounts"), RowCounts::Statements()},
         {QStringLiteral("CustomerCategoryStore"), CustomerCategoryStore::Statements()},
         {QStringLiteral("CustomerRegisterReads"), CustomerRegisterReads::Statements()},
+        {QStringLiteral("PaymentStore"), PaymentStore::Statements()},
+        {QStringLiteral("ReceiptStore"), ReceiptStore::Statements()},
+        {QStringLiteral("RegistrationStore"), RegistrationStore::Statements()},
     };
 }
