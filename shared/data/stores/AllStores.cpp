@@ -7,6 +7,7 @@
 #include "shared/data/stores/CustomerCategoryStore.h"
 #include "shared/data/stores/CustomerRegisterReads.h"
 #include "shared/data/stores/CustomerNameReads.h"
+#include "shared/data/stores/CustomerRecordStore.h"
 #include "shared/data/stores/DictionaryStore.h"
 #include "shared/data/stores/LanguageNameStore.h"
 #include "shared/data/stores/ObjectStore.h"
@@ -29,6 +30,7 @@ QList<StoreStatements> AllStoreStatements()
         {QStringLiteral("RowCounts"), RowCounts::Statements()},
         {QStringLiteral("CustomerCategoryStore"), CustomerCategoryStore::Statements()},
         {QStringLiteral("CustomerRegisterReads"), CustomerRegisterReads::Statements()},
+        {QStringLiteral("CustomerRecordStore"), CustomerRecordStore::Statements()},
         {QStringLiteral("PaymentStore"), PaymentStore::Statements()},
         {QStringLiteral("ReceiptStore"), ReceiptStore::Statements()},
         {QStringLiteral("RegistrationStore"), RegistrationStore::Statements()},
