@@ -13,8 +13,10 @@
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/data/stores/RowCounts.h"
 #include "shared/data/stores/PaymentStore.h"
+#include "shared/data/stores/PrintedListReads.h"
 #include "shared/data/stores/ReceiptStore.h"
 #include "shared/data/stores/RegistrationStore.h"
+#include "shared/data/stores/ResultPageReads.h"
 
 QList<StoreStatements> AllStoreStatements()
 {
@@ -34,5 +36,7 @@ QList<StoreStatements> AllStoreStatements()
         {QStringLiteral("PaymentStore"), PaymentStore::Statements()},
         {QStringLiteral("ReceiptStore"), ReceiptStore::Statements()},
         {QStringLiteral("RegistrationStore"), RegistrationStore::Statements()},
+        {QStringLiteral("PrintedListReads"), PrintedListReads::Statements()},
+        {QStringLiteral("ResultPageReads"), ResultPageReads::Statements()},
     };
 }
