@@ -10,6 +10,7 @@
 #include "shared/data/stores/CustomerRecordStore.h"
 #include "shared/data/stores/DictionaryStore.h"
 #include "shared/data/stores/LanguageNameStore.h"
+#include "shared/data/stores/DisplayObjectReads.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/data/stores/RowCounts.h"
 #include "shared/data/stores/PaymentStore.h"
@@ -22,6 +23,7 @@ QList<StoreStatements> AllStoreStatements()
 {
     return {
         {QStringLiteral("ObjectStore"), ObjectStore::Statements()},
+        {QStringLiteral("ObjectStore (screens)"), ObjectStore::ScreenStatements()},
         {QStringLiteral("DictionaryStore"), DictionaryStore::Statements()},
         {QStringLiteral("CustomerActivityReads"), CustomerActivityReads::Statements()},
         {QStringLiteral("BidStore"), BidStore::Statements()},
@@ -38,5 +40,6 @@ QList<StoreStatements> AllStoreStatements()
         {QStringLiteral("RegistrationStore"), RegistrationStore::Statements()},
         {QStringLiteral("PrintedListReads"), PrintedListReads::Statements()},
         {QStringLiteral("ResultPageReads"), ResultPageReads::Statements()},
+        {QStringLiteral("DisplayObjectReads"), DisplayObjectReads::Statements()},
     };
 }
