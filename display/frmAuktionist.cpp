@@ -6,7 +6,7 @@
 #include "shared/core/ObjectNumbers.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
-#include "shared/data/stores/DisplayObjectReads.h"
+#include "shared/data/stores/BidStore.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/Twips.h"
@@ -143,7 +143,7 @@ bool frmAuktionist::ThereArePhoneBids(const QString &inObjektnr, const QString &
     const std::optional<double> number = ParseObjectNumber(QString(inObjektnr).replace(u'.', u','));
     if (!number)
         return false;
-    const DbResult<int> count = DisplayObjectReads::CountPhoneBids(gblConnection(), inAuktion, *number);
+    const DbResult<qint64> count = BidStore::CountPhoneBids(gblConnection(), inAuktion, *number);
     if (!count) {
         // Once per opening: a missing table would otherwise ask on every row
         // of every poll.
@@ -167,12 +167,11 @@ void frmAuktionist::fillRow(int row, const ObjectRow &object, bool current)
         g->setCellPicture(PicPhoneBids);
     }
     g->setTextMatrix(row, 1, object.description);
-    // A failed read shows no bids.
-    const DbResult<QList<QVariant>> read =
-        DisplayObjectReads::ReadTopAdvanceBids(gblConnection(), auktionsNamn, number, 2);
-    const QList<QVariant> bids = read ? *read : QList<QVariant>();
-    g->setTextMatrix(row, 2, bids.size() > 0 ? AmountText(bids[0]) : QString());
-    g->setTextMatrix(row, 3, bids.size() > 1 ? AmountText(bids[1]) : QString());
+    // The two highest advance bids; a failed read shows none.
+    const DbResult<QList<StoredBid>> read = BidStore::BidsOnObject(gblConnection(), auktionsNamn, number);
+    const QList<StoredBid> bids = read ? *read : QList<StoredBid>();
+    g->setTextMatrix(row, 2, bids.size() > 0 ? AmountText(bids[0].amount) : QString());
+    g->setTextMatrix(row, 3, bids.size() > 1 ? AmountText(bids[1].amount) : QString());
     g->setTextMatrix(row, 4, AmountText(object.reserve));
     g->setTextMatrix(row, 5, AmountText(object.estimate));
     g->setTextMatrix(row, 6, AmountText(object.startPrice));

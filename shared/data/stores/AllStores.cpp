@@ -5,19 +5,18 @@
 #include "shared/data/stores/BidStore.h"
 #include "shared/data/stores/CustomerActivityReads.h"
 #include "shared/data/stores/CustomerCategoryStore.h"
-#include "shared/data/stores/CustomerRegisterReads.h"
 #include "shared/data/stores/CustomerNameReads.h"
 #include "shared/data/stores/CustomerRecordStore.h"
+#include "shared/data/stores/CustomerRegisterReads.h"
 #include "shared/data/stores/DictionaryStore.h"
 #include "shared/data/stores/LanguageNameStore.h"
-#include "shared/data/stores/DisplayObjectReads.h"
 #include "shared/data/stores/ObjectStore.h"
-#include "shared/data/stores/RowCounts.h"
 #include "shared/data/stores/PaymentStore.h"
 #include "shared/data/stores/PrintedListReads.h"
 #include "shared/data/stores/ReceiptStore.h"
 #include "shared/data/stores/RegistrationStore.h"
 #include "shared/data/stores/ResultPageReads.h"
+#include "shared/data/stores/RowCounts.h"
 
 QList<StoreStatements> AllStoreStatements()
 {
@@ -40,6 +39,5 @@ QList<StoreStatements> AllStoreStatements()
         {QStringLiteral("RegistrationStore"), RegistrationStore::Statements()},
         {QStringLiteral("PrintedListReads"), PrintedListReads::Statements()},
         {QStringLiteral("ResultPageReads"), ResultPageReads::Statements()},
-        {QStringLiteral("DisplayObjectReads"), DisplayObjectReads::Statements()},
     };
 }
