@@ -45,10 +45,14 @@ bool frmRedigeraKund::writeInvoice(const OutputRequest &request)
     // The invoice is made for the window's auction with that auction's own
     // fees; a name that matches no auction counts as none.
     std::optional<AuctionFeeTexts> fees;
-    QString error;
-    if (!m_auctionName.isEmpty() && !ReadAuctionFees(gblConnection(), m_auctionName, fees, &error)) {
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
-        return false;
+    if (!m_auctionName.isEmpty()) {
+        DbResult<std::optional<AuctionFeeTexts>> read =
+            CustomerRecordStore::ReadAuctionFees(gblConnection(), m_auctionName);
+        if (!read) {
+            MsgBox(read.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+            return false;
+        }
+        fees = std::move(*read);
     }
     if (m_auctionName.isEmpty() || !fees) {
         MsgBox(Translate(QStringLiteral("Auktion saknas. Välj en auktion och prova igen.")), QMessageBox::NoIcon,

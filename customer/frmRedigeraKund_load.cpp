@@ -108,29 +108,26 @@ frmRedigeraKund::LoadResult frmRedigeraKund::Form_Load(const QStringList &argume
 
 void frmRedigeraKund::fillStartLists()
 {
-    QString error;
-    QStringList countries;
-    if (ReadCustomerCountries(gblConnection(), countries, &error))
-        refill(tboxCountry, countries);
+    const DbResult<QStringList> countries = CustomerRecordStore::ReadCustomerCountries(gblConnection());
+    if (countries)
+        refill(tboxCountry, *countries);
     else
-        showMessage(error, QMessageBox::NoIcon);
-    QStringList categories;
-    if (ReadCategoryNames(gblConnection(), categories, &error))
-        refill(Combo1, categories);
+        showMessage(countries.errorText(), QMessageBox::NoIcon);
+    const DbResult<QStringList> categories = CustomerRecordStore::ReadCategoryNames(gblConnection());
+    if (categories)
+        refill(Combo1, *categories);
     else
-        showMessage(error, QMessageBox::NoIcon);
+        showMessage(categories.errorText(), QMessageBox::NoIcon);
 }
 
 void frmRedigeraKund::fillAuctionCombo()
 {
-    QString error;
-    QStringList names;
-    if (!ReadAuctionNames(gblConnection(), names, &error)) {
-        showMessage(error, QMessageBox::NoIcon);
-        names.clear();
-    }
+    const DbResult<QStringList> names = CustomerRecordStore::ReadAuctionNames(gblConnection());
+    if (!names)
+        showMessage(names.errorText(), QMessageBox::NoIcon);
     cboAuktion->clear();
-    cboAuktion->addItems(names);
+    if (names)
+        cboAuktion->addItems(*names);
     // The empty entry at the end chooses no auction.
     cboAuktion->addItem(QString());
     cboAuktion->setCurrentIndex(cboAuktion->findText(m_auctionName, Qt::MatchExactly));
@@ -185,22 +182,22 @@ void frmRedigeraKund::LoadCustomer(const QString &customerNumber, const QString 
         return;
     const qint64 number = *ParseCustomerNumber(customerNumber);
 
-    QString error;
-    QStringList categories;
-    if (!ReadCategoryNames(gblConnection(), categories, &error)) {
-        showMessage(error, QMessageBox::NoIcon);
+    const DbResult<QStringList> categories = CustomerRecordStore::ReadCategoryNames(gblConnection());
+    if (!categories) {
+        showMessage(categories.errorText(), QMessageBox::NoIcon);
         return;
     }
-    refill(Combo1, categories);
+    refill(Combo1, *categories);
 
-    std::optional<CustomerRecord> row;
-    if (!ReadCustomerRecord(gblConnection(), number, row, &error)) {
-        showMessage(error, QMessageBox::NoIcon);
+    const DbResult<std::optional<CustomerRecord>> row =
+        CustomerRecordStore::ReadCustomerRecord(gblConnection(), number);
+    if (!row) {
+        showMessage(row.errorText(), QMessageBox::NoIcon);
         return;
     }
-    if (row) {
+    if (*row) {
         tboxSaljnr->setText(QString::number(number));
-        fillCustomer(*row);
+        fillCustomer(**row);
         m_shownCustomer = number;
     }
 
@@ -213,12 +210,13 @@ void frmRedigeraKund::LoadCustomer(const QString &customerNumber, const QString 
     setColor(Label17, useDefault ? Qt::red : Qt::black);
     setColor(Label8, useDefault ? Qt::red : Qt::black);
 
-    std::optional<CustomerCosts> costs;
-    if (!ReadCustomerCosts(gblConnection(), number, auctionName, costs, &error)) {
-        showMessage(error, QMessageBox::NoIcon);
+    const DbResult<std::optional<CustomerCosts>> read =
+        CustomerRecordStore::ReadCustomerCosts(gblConnection(), number, auctionName);
+    if (!read) {
+        showMessage(read.errorText(), QMessageBox::NoIcon);
         return;
     }
-    if (costs) {
+    if (const std::optional<CustomerCosts> &costs = *read) {
         auto fillIfStored = [](QLineEdit *box, const QString &value) {
             if (!value.isEmpty())
                 box->setText(value);
@@ -300,13 +298,14 @@ void frmRedigeraKund::ClearCustomerFields()
 
 void frmRedigeraKund::LoadAuctionFees()
 {
-    QString error;
-    std::optional<AuctionFeeTexts> fees;
-    if (!ReadAuctionFees(gblConnection(), m_auctionName, fees, &error)) {
-        showMessage(error, QMessageBox::NoIcon);
+    const DbResult<std::optional<AuctionFeeTexts>> read =
+        CustomerRecordStore::ReadAuctionFees(gblConnection(), m_auctionName);
+    if (!read) {
+        showMessage(read.errorText(), QMessageBox::NoIcon);
         return;
     }
     // An auction that is not found leaves the values of the last one found.
+    const std::optional<AuctionFeeTexts> &fees = *read;
     if (!fees)
         return;
     gblCurrentAuction = m_auctionName;
@@ -357,14 +356,14 @@ std::optional<qint64> frmRedigeraKund::neighbour(const QString &customerNumber, 
         showMessage(Translate(QStringLiteral("Felaktigt kundnr angivet!")), QMessageBox::NoIcon);
         return std::nullopt;
     }
-    QString error;
-    std::optional<qint64> found;
-    if (!NeighbourCustomerNumber(gblConnection(), *number, above ? Neighbour::Above : Neighbour::Below, found,
-                                 &error)) {
-        showMessage(error, QMessageBox::NoIcon);
+    using CustomerRecordStore::Neighbour;
+    const DbResult<std::optional<qint64>> found = CustomerRecordStore::NeighbourCustomerNumber(
+        gblConnection(), *number, above ? Neighbour::Above : Neighbour::Below);
+    if (!found) {
+        showMessage(found.errorText(), QMessageBox::NoIcon);
         return std::nullopt;
     }
-    return found.value_or(*number);
+    return found->value_or(*number);
 }
 
 qint64 frmRedigeraKund::NextExistingCustomerNumber(const QString &customerNumber)

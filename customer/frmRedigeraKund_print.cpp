@@ -77,13 +77,15 @@ void frmRedigeraKund::Command10_Click()
         return;
     }
     std::optional<CustomerRecord> row;
-    QString error;
     {
         WaitCursor wait;
-        if (!ReadCustomerRecord(gblConnection(), *number, row, &error)) {
-            MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        DbResult<std::optional<CustomerRecord>> read =
+            CustomerRecordStore::ReadCustomerRecord(gblConnection(), *number);
+        if (!read) {
+            MsgBox(read.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
             return;
         }
+        row = std::move(*read);
     }
     if (!row)
         return; // no such customer: no label, no message

@@ -155,7 +155,14 @@ void frmRedigeraKund::SaveNewCustomer()
         return;
     }
 
-    switch (InsertCustomer(gblConnection(), customerFromWindow(*number), m_auctionName, costsFromWindow(), &error)) {
+    using CustomerRecordStore::InsertOutcome;
+    const DbResult<InsertOutcome> inserted = CustomerRecordStore::InsertCustomer(
+        gblConnection(), customerFromWindow(*number), m_auctionName, costsFromWindow());
+    if (!inserted) {
+        showMessage(inserted.errorText(), QMessageBox::NoIcon);
+        return;
+    }
+    switch (*inserted) {
     case InsertOutcome::Inserted:
         // The window now shows him: the next save updates him.
         m_shownCustomer = number;
@@ -163,9 +170,6 @@ void frmRedigeraKund::SaveNewCustomer()
     case InsertOutcome::NumberTaken:
         showMessage(Translate(QStringLiteral("Det finns redan en kund med detta kundnr!")),
                     QMessageBox::Information);
-        return;
-    case InsertOutcome::Failed:
-        showMessage(error, QMessageBox::NoIcon);
         return;
     }
 }
@@ -201,8 +205,10 @@ void frmRedigeraKund::UpdateCustomer()
         showMessage(Translate(QStringLiteral("Felaktigt kundnr angivet!")), QMessageBox::NoIcon);
         return;
     }
-    if (!::UpdateCustomer(gblConnection(), customerFromWindow(*number), m_auctionName, costsFromWindow(), &error))
-        showMessage(error, QMessageBox::NoIcon);
+    if (const DbResult<void> updated = CustomerRecordStore::UpdateCustomer(gblConnection(), customerFromWindow(*number),
+                                                                           m_auctionName, costsFromWindow());
+        !updated)
+        showMessage(updated.errorText(), QMessageBox::NoIcon);
 }
 
 void frmRedigeraKund::tboxProvision_KeyUp()

@@ -10,7 +10,6 @@
 #include "shared/core/ObjectNumbers.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/core/modLang.h"
-#include "shared/data/stores/DisplayObjectReads.h"
 #include "shared/data/stores/ObjectStore.h"
 
 #include <QCloseEvent>
@@ -245,20 +244,25 @@ void LiveScreen::takeColours()
     setColor();
 }
 
-bool ShowsDroitDeSuite(const QVariant &droitdesuit)
+bool ShowsDroitDeSuite(const QString &droitdesuit)
 {
     if (droitdesuit.isNull())
         return false;
-    const std::optional<double> value = ParseSwedishNumber(droitdesuit.toString());
+    const std::optional<double> value = ParseSwedishNumber(droitdesuit);
     return !(value && *value == 0);
 }
 
-bool CountsAsSold(const QVariant &pris)
+bool CountsAsSold(const QString &pris)
 {
     if (pris.isNull())
         return true;
-    const std::optional<double> value = ParseSwedishNumber(pris.toString());
+    const std::optional<double> value = ParseSwedishNumber(pris);
     return value && *value != 0;
+}
+
+double ShownNumber(const ObjectRow &row)
+{
+    return row.number.value_or(0);
 }
 
 QString AmountText(const QVariant &value)

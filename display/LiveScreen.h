@@ -18,6 +18,7 @@
 
 class QLabel;
 class QTimer;
+struct ObjectRow;
 
 namespace display {
 
@@ -146,9 +147,11 @@ private:
 };
 
 // The marker of the resale right: empty for Null or a value that reads as 0.
-bool ShowsDroitDeSuite(const QVariant &droitdesuit);
+bool ShowsDroitDeSuite(const QString &droitdesuit);
 // Sold is a price that reads as a number other than 0, or Null.
-bool CountsAsSold(const QVariant &pris);
+bool CountsAsSold(const QString &pris);
+// The object's number as the screens show it: a damaged row without one as 0.
+double ShownNumber(const ObjectRow &row);
 // An amount column in the amount format; the empty text stays empty.
 QString AmountText(const QVariant &value);
 

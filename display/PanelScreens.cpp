@@ -4,7 +4,7 @@
 #include "shared/core/ObjectNumbers.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
-#include "shared/data/stores/DisplayObjectReads.h"
+#include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/Twips.h"
 
@@ -93,17 +93,18 @@ void PanelScreen::showNoObject()
 void CurrentObjectScreen::Timer1_Timer()
 {
     // A query that fails leaves the screen as it was.
-    QList<DisplayObjectRow> rows;
-    if (ReadObjectsToSell(gblConnection(), auktionsNamn, 1, rows)) {
+    const DbResult<QList<ObjectRow>> read = ObjectStore::ReadObjectsToSell(gblConnection(), auktionsNamn, 1);
+    if (read) {
+        const QList<ObjectRow> &rows = *read;
         if (rows.isEmpty()) {
             showNoObject();
         } else {
-            const DisplayObjectRow &row = rows[0];
-            const QString number = ObjectNumberText(row.number);
+            const ObjectRow &row = rows[0];
+            const QString number = ObjectNumberText(ShownNumber(row));
             Label2->setText(numberText(number));
             Label31->setText(statusLine(number));
-            imgNr = row.number;
-            Label4->setText(row.description.toString());
+            imgNr = ShownNumber(row);
+            Label4->setText(row.description);
             Label3->setText(AmountText(row.estimate));
             Label27->setText(ShowsDroitDeSuite(row.droitDeSuite) ? droitNote() : QString());
         }

@@ -8,7 +8,6 @@
 #include "display/LiveScreen.h"
 
 class QLabel;
-struct DisplayObjectRow;
 
 namespace display {
 

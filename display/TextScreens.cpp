@@ -7,7 +7,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/core/modLang.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/data/stores/DisplayObjectReads.h"
+#include "shared/data/stores/ObjectStore.h"
 
 #include <QLabel>
 #include <QResizeEvent>
@@ -57,10 +57,11 @@ ScreenShape *Shape(QWidget *parent, const QString &name, int left, int top, int 
 
 bool previousObjektnr(double number, const QString &auction, QString &previous)
 {
-    std::optional<double> found;
-    if (!ReadPreviousObjectNumber(gblConnection(), auction, number, found))
+    const DbResult<std::optional<ObjectRow>> found =
+        ObjectStore::FindObject(gblConnection(), auction, number, ObjectStore::Neighbour::Previous);
+    if (!found)
         return false;
-    previous = found ? ObjectNumberText(*found) : QString();
+    previous = *found ? ObjectNumberText(ShownNumber(**found)) : QString();
     return true;
 }
 
@@ -84,13 +85,13 @@ bool TextScreen::loadTextScreen(bool withBanner)
     return true;
 }
 
-void TextScreen::showCurrent(const DisplayObjectRow &row)
+void TextScreen::showCurrent(const ObjectRow &row)
 {
-    const QString number = ObjectNumberText(row.number);
+    const QString number = ObjectNumberText(ShownNumber(row));
     Label2->setText(number);
     Label31->setText(Translate(QStringLiteral("Aktuellt objekt:")) + u' ' + number + u' '
                      + Translate(QStringLiteral("av")) + u' ' + QString::number(objectCount_));
-    Label4->setText(row.description.toString());
+    Label4->setText(row.description);
     Label3->setText(AmountText(row.estimate));
     Label27->setText(ShowsDroitDeSuite(row.droitDeSuite) ? Translate(QStringLiteral("DroitDeSuite")) : QString());
 }
@@ -98,13 +99,15 @@ void TextScreen::showCurrent(const DisplayObjectRow &row)
 void TextScreen::Timer1_Timer()
 {
     // Each step on its own: a failing one keeps what its fields showed.
-    QList<DisplayObjectRow> rows;
-    if (ReadObjectsToSell(gblConnection(), auktionsNamn, 1 + comingRows_, rows)) {
+    const DbResult<QList<ObjectRow>> read =
+        ObjectStore::ReadObjectsToSell(gblConnection(), auktionsNamn, 1 + comingRows_);
+    if (read) {
+        const QList<ObjectRow> &rows = *read;
         if (!rows.isEmpty()) {
-            const QString number = ObjectNumberText(rows[0].number);
+            const QString number = ObjectNumberText(ShownNumber(rows[0]));
             setTimeLabel(number);
             QString previous;
-            if (previousObjektnr(rows[0].number, auktionsNamn, previous) && !previous.isEmpty())
+            if (previousObjektnr(ShownNumber(rows[0]), auktionsNamn, previous) && !previous.isEmpty())
                 previousNumber_ = ParseObjectNumber(previous).value_or(previousNumber_);
             showCurrent(rows[0]);
         } else {
@@ -116,9 +119,9 @@ void TextScreen::Timer1_Timer()
         for (int i = 0; i < coming_.size(); ++i) {
             const ComingRow &field = coming_[i];
             if (i + 1 < rows.size()) {
-                const DisplayObjectRow &row = rows[i + 1];
-                field.number->setText(ObjectNumberText(row.number));
-                field.description->setText(row.description.toString());
+                const ObjectRow &row = rows[i + 1];
+                field.number->setText(ObjectNumberText(ShownNumber(row)));
+                field.description->setText(row.description);
                 field.estimate->setText(AmountText(row.estimate));
                 field.marker->setText(ShowsDroitDeSuite(row.droitDeSuite) ? Translate(QStringLiteral("DroitDeSuite"))
                                                                           : QString());
@@ -130,11 +133,12 @@ void TextScreen::Timer1_Timer()
         }
     }
 
-    std::optional<DisplayObjectRow> previous;
-    if (ReadOrdinaryObject(gblConnection(), auktionsNamn, previousNumber_, previous)) {
-        if (previous) {
-            Label20->setText(ObjectNumberText(previous->number));
-            Label17->setText(previous->description.toString());
+    const DbResult<std::optional<ObjectRow>> last =
+        ObjectStore::ReadOrdinaryObject(gblConnection(), auktionsNamn, previousNumber_);
+    if (last) {
+        if (const std::optional<ObjectRow> &previous = *last) {
+            Label20->setText(ObjectNumberText(ShownNumber(*previous)));
+            Label17->setText(previous->description);
             Label19->setText(AmountText(previous->price));
             const bool sold = CountsAsSold(previous->price);
             Label32->setText(Translate(sold ? QStringLiteral("Såld") : QStringLiteral("Osåld")));

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-struct DisplayObjectRow;
+struct ObjectRow;
 
 class QLabel;
 
@@ -47,7 +47,7 @@ protected:
     QList<ComingRow> coming_;
 
 private:
-    void showCurrent(const ::DisplayObjectRow &row);
+    void showCurrent(const ::ObjectRow &row);
     int comingRows_;
     double previousNumber_ = 9999;
 };

@@ -6,7 +6,8 @@
 #include "shared/core/ObjectNumbers.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
-#include "shared/data/stores/DisplayObjectReads.h"
+#include "shared/data/stores/BidStore.h"
+#include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/Twips.h"
 
@@ -142,34 +143,35 @@ bool frmAuktionist::ThereArePhoneBids(const QString &inObjektnr, const QString &
     const std::optional<double> number = ParseObjectNumber(QString(inObjektnr).replace(u'.', u','));
     if (!number)
         return false;
-    int count = 0;
-    QString error;
-    if (!CountPhoneBids(gblConnection(), inAuktion, *number, count, &error)) {
+    const DbResult<qint64> count = BidStore::CountPhoneBids(gblConnection(), inAuktion, *number);
+    if (!count) {
         // Once per opening: a missing table would otherwise ask on every row
         // of every poll.
         if (!phoneErrorShown_) {
             phoneErrorShown_ = true;
-            MsgBox(error);
+            MsgBox(count.errorText());
         }
         return false;
     }
-    return count > 0;
+    return *count > 0;
 }
 
-void frmAuktionist::fillRow(int row, const DisplayObjectRow &object, bool current)
+void frmAuktionist::fillRow(int row, const ObjectRow &object, bool current)
 {
     FlexGrid *g = MSFlexGrid1;
-    g->setTextMatrix(row, 0, ObjectNumberText(object.number));
-    if (ThereArePhoneBids(DottedNumber(object.number), auktionsNamn)) {
+    const double number = ShownNumber(object);
+    g->setTextMatrix(row, 0, ObjectNumberText(number));
+    if (ThereArePhoneBids(DottedNumber(number), auktionsNamn)) {
         g->setRow(row);
         g->setCol(0);
         g->setCellPicture(PicPhoneBids);
     }
-    g->setTextMatrix(row, 1, object.description.toString());
-    QList<QVariant> bids;
-    ReadTopAdvanceBids(gblConnection(), auktionsNamn, object.number, 2, bids);
-    g->setTextMatrix(row, 2, bids.size() > 0 ? AmountText(bids[0]) : QString());
-    g->setTextMatrix(row, 3, bids.size() > 1 ? AmountText(bids[1]) : QString());
+    g->setTextMatrix(row, 1, object.description);
+    // The two highest advance bids; a failed read shows none.
+    const DbResult<QList<StoredBid>> read = BidStore::BidsOnObject(gblConnection(), auktionsNamn, number);
+    const QList<StoredBid> bids = read ? *read : QList<StoredBid>();
+    g->setTextMatrix(row, 2, bids.size() > 0 ? AmountText(bids[0].amount) : QString());
+    g->setTextMatrix(row, 3, bids.size() > 1 ? AmountText(bids[1].amount) : QString());
     g->setTextMatrix(row, 4, AmountText(object.reserve));
     g->setTextMatrix(row, 5, AmountText(object.estimate));
     g->setTextMatrix(row, 6, AmountText(object.startPrice));
@@ -185,12 +187,17 @@ void frmAuktionist::fillRow(int row, const DisplayObjectRow &object, bool curren
 void frmAuktionist::fillPreviousRow()
 {
     QString previous;
-    std::optional<DisplayObjectRow> object;
+    std::optional<ObjectRow> object;
     bool found = false;
     if (previousObjektnr(current_, auktionsNamn, previous) && !previous.isEmpty()) {
         const std::optional<double> number = ParseObjectNumber(previous);
-        if (!number || !ReadOrdinaryObject(gblConnection(), auktionsNamn, *number, object))
+        if (!number)
+            return;
+        DbResult<std::optional<ObjectRow>> read =
+            ObjectStore::ReadOrdinaryObject(gblConnection(), auktionsNamn, *number);
+        if (!read)
             return; // a failed read keeps the row
+        object = std::move(*read);
         found = object.has_value();
     }
     FlexGrid *g = MSFlexGrid1;
@@ -199,8 +206,8 @@ void frmAuktionist::fillPreviousRow()
             g->setTextMatrix(1, col, QStringLiteral("-"));
         return;
     }
-    g->setTextMatrix(1, 0, ObjectNumberText(object->number));
-    g->setTextMatrix(1, 1, object->description.toString());
+    g->setTextMatrix(1, 0, ObjectNumberText(ShownNumber(*object)));
+    g->setTextMatrix(1, 1, object->description);
     g->setTextMatrix(1, 2, QStringLiteral("-"));
     g->setTextMatrix(1, 3, QStringLiteral("-"));
     g->setTextMatrix(1, 4, AmountText(object->reserve));
@@ -225,9 +232,9 @@ void frmAuktionist::Timer1_Timer()
     if (polling_)
         return;
     polling_ = true;
-    QList<DisplayObjectRow> rows;
-    const bool read = ReadObjectsToSell(gblConnection(), auktionsNamn, kRows - 2, rows);
-    if (!read || (!rows.isEmpty() && rows[0].number == current_)) {
+    const DbResult<QList<ObjectRow>> read = ObjectStore::ReadObjectsToSell(gblConnection(), auktionsNamn, kRows - 2);
+    const QList<ObjectRow> rows = read ? *read : QList<ObjectRow>();
+    if (!read || (!rows.isEmpty() && ShownNumber(rows[0]) == current_)) {
         polling_ = false;
         return;
     }
@@ -238,7 +245,7 @@ void frmAuktionist::Timer1_Timer()
         for (int i = 0; i < rows.size(); ++i) {
             const bool current = i == 0;
             if (current) {
-                current_ = rows[0].number;
+                current_ = ShownNumber(rows[0]);
                 setTimeLabel(ObjectNumberText(current_));
                 setProgress();
             }

@@ -10,7 +10,7 @@ class FlexGrid;
 class QLabel;
 class QMenuBar;
 class QAction;
-struct DisplayObjectRow;
+struct ObjectRow;
 
 namespace display {
 
@@ -54,7 +54,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void fillRow(int row, const ::DisplayObjectRow &object, bool current);
+    void fillRow(int row, const ::ObjectRow &object, bool current);
     void fillPreviousRow();
     void setProgress();
     int top() const; // the client area below the menu, in pixels

@@ -8,7 +8,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/core/modLang.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/data/stores/DisplayObjectReads.h"
+#include "shared/data/stores/ObjectStore.h"
 
 #include <QImageReader>
 #include <QLabel>
@@ -78,22 +78,23 @@ void frmDisplay3::setColor()
 
 void frmDisplay3::Timer1_Timer()
 {
-    QList<DisplayObjectRow> rows;
-    if (ReadObjectsToSell(gblConnection(), auktionsNamn, 1, rows)) {
+    const DbResult<QList<ObjectRow>> read = ObjectStore::ReadObjectsToSell(gblConnection(), auktionsNamn, 1);
+    if (read) {
+        const QList<ObjectRow> &rows = *read;
         if (rows.isEmpty()) {
             for (QLabel *field : {Label2, Label4, Label3})
                 field->setText(QStringLiteral("#"));
             Label27->clear();
             Label31->setText(Translate(QStringLiteral("Aktuellt objekt:")) + QStringLiteral("#"));
         } else {
-            const DisplayObjectRow &row = rows[0];
-            const QString number = ObjectNumberText(row.number);
+            const ObjectRow &row = rows[0];
+            const QString number = ObjectNumberText(ShownNumber(row));
             setTimeLabel(number);
             Label2->setText(number);
             Label31->setText(Translate(QStringLiteral("Aktuellt objekt:")) + u' ' + number + u' '
                              + Translate(QStringLiteral("av")) + u' ' + QString::number(objectCount_));
-            imgNr = row.number;
-            Label4->setText(row.description.toString());
+            imgNr = ShownNumber(row);
+            Label4->setText(row.description);
             Label3->setText(Translate(QStringLiteral("Utropspris")) + QStringLiteral(": ") + AmountText(row.estimate));
             Label27->setText(ShowsDroitDeSuite(row.droitDeSuite) ? Translate(QStringLiteral("DroitDeSuite"))
                                                                  : QString());

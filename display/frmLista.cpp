@@ -11,7 +11,6 @@
 #include "shared/core/modLang.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/data/stores/AuctionReads.h"
-#include "shared/data/stores/DisplayObjectReads.h"
 #include "shared/data/stores/ObjectStore.h"
 
 #include <QCloseEvent>
@@ -29,10 +28,10 @@ namespace {
 constexpr int kWidths[11] = {900, 800, 800, 2800, 1000, 200, 800, 800, 800, 2900, 1000};
 
 // Unsold: a price that reads as 0, or bought back.
-bool Unsold(const DisplayObjectRow &row)
+bool Unsold(const ObjectRow &row)
 {
-    const std::optional<double> price = ParseSwedishNumber(row.price.toString());
-    const std::optional<double> back = ParseSwedishNumber(row.boughtBack.toString());
+    const std::optional<double> price = ParseSwedishNumber(row.price);
+    const std::optional<double> back = ParseSwedishNumber(row.buyBack);
     return (price && *price == 0) || (back && *back == 1);
 }
 
@@ -114,14 +113,16 @@ void frmLista::Form_Load()
 
 bool frmLista::loadData(int offset)
 {
-    QList<DisplayObjectRow> rows;
-    if (!ReadResultsPage(gblConnection(), auktionsNamn, offset, kPageSize, rows))
+    const DbResult<QList<ObjectRow>> read =
+        ObjectStore::ReadObjectsPage(gblConnection(), auktionsNamn, offset, kPageSize);
+    if (!read)
         return false;
+    const QList<ObjectRow> &rows = *read;
     MSFlexGrid1->clear();
     writeHeaders();
     MSFlexGrid1->setRows(50);
     for (int i = 0; i < rows.size(); ++i) {
-        const DisplayObjectRow &row = rows[i];
+        const ObjectRow &row = rows[i];
         const bool left = i < kHalf;
         const int r = (left ? i : i - kHalf) + 1;
         const int first = left ? 0 : 6;
@@ -132,10 +133,10 @@ bool frmLista::loadData(int offset)
         MSFlexGrid1->setCol(first);
         MSFlexGrid1->setText(left ? Translate(status) : status);
         MSFlexGrid1->setCellForeColor(ColorFromNumber(unsold ? kGreen : kRed));
-        MSFlexGrid1->setTextMatrix(r, first + 1, ObjectNumberText(row.number));
-        MSFlexGrid1->setTextMatrix(r, first + 2, row.buyer.toString());
-        MSFlexGrid1->setTextMatrix(r, first + 3, row.description.toString());
-        MSFlexGrid1->setTextMatrix(r, first + 4, row.price.toString());
+        MSFlexGrid1->setTextMatrix(r, first + 1, ObjectNumberText(ShownNumber(row)));
+        MSFlexGrid1->setTextMatrix(r, first + 2, row.buyer);
+        MSFlexGrid1->setTextMatrix(r, first + 3, row.description);
+        MSFlexGrid1->setTextMatrix(r, first + 4, row.price);
         if (left) {
             MSFlexGrid1->setCol(5);
             MSFlexGrid1->setCellBackColor(ColorFromNumber(12632256));

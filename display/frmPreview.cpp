@@ -4,7 +4,7 @@
 #include "shared/core/ObjectNumbers.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
-#include "shared/data/stores/DisplayObjectReads.h"
+#include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/Twips.h"
 
 #include "platform/core/ProgramFolder.h"
@@ -44,7 +44,7 @@ void frmPreview::Form_Load()
     QPalette palette = Picture1->palette();
     palette.setColor(QPalette::Window, ColorFromNumber(controlColour(3)));
     Picture1->setPalette(palette);
-    ReadAuctionObjectNumbers(gblConnection(), auktionsNamn, numbers_);
+    readNumbers();
     // The show keeps its own pace: no quick change check.
     armChangeCheck(false);
 }
@@ -55,31 +55,41 @@ void frmPreview::Timer1_Timer()
     // last the list is read again, so objects added meanwhile come in.
     ++position_;
     if (position_ >= numbers_.size()) {
-        ReadAuctionObjectNumbers(gblConnection(), auktionsNamn, numbers_);
+        readNumbers();
         position_ = 0;
     }
-    std::optional<DisplayObjectRow> row;
+    std::optional<ObjectRow> row;
     bool read = false;
     if (position_ < numbers_.size()) {
         gLastPic = QString::number(position_ + 1);
-        read = ReadAnyObject(gblConnection(), auktionsNamn, numbers_[position_], row);
+        DbResult<std::optional<ObjectRow>> object =
+            ObjectStore::ReadObject(gblConnection(), auktionsNamn, numbers_[position_]);
+        read = object.ok();
+        if (object)
+            row = std::move(*object);
     }
     if (row) {
-        const QString number = ObjectNumberText(row->number);
+        const QString number = ObjectNumberText(ShownNumber(*row));
         Label2->setText(number);
         Label31->setText(statusLine(number));
-        imgNr = row->number;
-        Label4->setText(row->description.toString());
-        const QString start = row->startPrice.isNull() ? QString() : row->startPrice.toString();
-        Label6->setText(start.isEmpty() ? QString() : Translate(QStringLiteral("Startpr.")) + u' ' + start);
+        imgNr = ShownNumber(*row);
+        Label4->setText(row->description);
+        Label6->setText(row->startPrice.isEmpty() ? QString()
+                                                  : Translate(QStringLiteral("Startpr.")) + u' ' + row->startPrice);
         if (!row->estimate.isNull())
-            Label3->setText(row->estimate.toString());
+            Label3->setText(row->estimate);
         Label27->setText(ShowsDroitDeSuite(row->droitDeSuite) ? Translate(QStringLiteral("DroitDeSuite")) : QString());
     } else if (read || numbers_.isEmpty()) {
         // An object deleted since the numbers were read, or none at all.
         showNoObject();
     }
     showPicture();
+}
+
+void frmPreview::readNumbers()
+{
+    const DbResult<QList<double>> numbers = ObjectStore::ReadObjectNumbers(gblConnection(), auktionsNamn);
+    numbers_ = numbers ? *numbers : QList<double>();
 }
 
 void frmPreview::showPicture()

@@ -25,6 +25,8 @@ protected:
 
 private:
     void showPicture();
+    // The auction's object numbers afresh; none when they cannot be read.
+    void readNumbers();
 
     // The auction's object numbers, read at load and again at each wrap, and
     // the place of the object shown last (-1 before the first tick).

@@ -119,7 +119,7 @@ bool frmStart::Form_Load()
 {
     TranslateForm(this);
 
-    const std::optional<QStringList> auctions = ReadAuctionNamesNewestFirst();
+    const DbResult<QStringList> auctions = ResultPageReads::ReadAuctionNamesNewestFirst(gblConnection());
     if (!auctions || auctions->isEmpty()) {
         MsgBox(Translate(QStringLiteral("Det finns för tillfället inga auktioner i databasen. Skapa en auktion i "
                                         "Klubbix och försök igen.")),

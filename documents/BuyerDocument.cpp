@@ -108,13 +108,24 @@ bool SelectBuyerDocument(const QString &customerNumber, const QString &objectNum
             *error = Translate(QStringLiteral("Felaktigt objektnr angivet!"));
             return false;
         }
-        if (!ReadUnpaidObject(d.auction, *number, &d.objects, error))
+        DbResult<QList<BuyerObjectRow>> objects = PaymentStore::ReadUnpaidObject(gblConnection(), d.auction, *number);
+        if (!objects) {
+            *error = objects.errorText();
             return false;
+        }
+        d.objects = std::move(*objects);
     } else {
         const std::optional<qint64> customer = WholeCustomerNumber(customerNumber);
         std::optional<CustomerAddress> address;
-        if (customer && !ReadCustomerAddress(*customer, &address, error))
-            return false;
+        if (customer) {
+            DbResult<std::optional<CustomerAddress>> read =
+                PaymentStore::ReadCustomerAddress(gblConnection(), *customer);
+            if (!read) {
+                *error = read.errorText();
+                return false;
+            }
+            address = *read;
+        }
         if (!address && (requireKnownBuyer || !customer)) {
             *error = Translate(QStringLiteral("Det finns ingen kund med angivet 'Kundnr'"));
             return false;
@@ -124,8 +135,13 @@ bool SelectBuyerDocument(const QString &customerNumber, const QString &objectNum
         if (address)
             d.buyer = *address;
         const BuyerObjects which = d.kind == BuyerDocumentKind::List ? BuyerObjects::All : BuyerObjects::NotPaid;
-        if (!ReadBuyerObjects(d.auction, *customer, which, &d.objects, error))
+        DbResult<QList<BuyerObjectRow>> objects =
+            PaymentStore::ReadBuyerObjects(gblConnection(), d.auction, *customer, which);
+        if (!objects) {
+            *error = objects.errorText();
             return false;
+        }
+        d.objects = std::move(*objects);
     }
     if (!CheckObjectPrices(d.objects, d, error))
         return false;
@@ -358,9 +374,14 @@ std::optional<Document> BuildBuyerWorkbook(const BuyerDocumentData &data, QStrin
 bool WriteBuyerDocumentRows(const BuyerDocumentData &data, int copies, QString *error)
 {
     for (int copy = 0; copy < copies; ++copy) {
-        if (data.kind == BuyerDocumentKind::Invoice && data.customer &&
-            !SetInvoiceDate(*data.customer, data.auction, data.now, error))
-            return false;
+        if (data.kind == BuyerDocumentKind::Invoice && data.customer) {
+            const DbResult<void> dated =
+                ReceiptStore::SetInvoiceDate(gblConnection(), *data.customer, data.auction, data.now);
+            if (!dated) {
+                *error = dated.errorText();
+                return false;
+            }
+        }
         for (const BuyerObjectRow &object : data.objects) {
             ReceiptLine line;
             line.kvittonr = data.receiptNumber;
@@ -369,8 +390,11 @@ bool WriteBuyerDocumentRows(const BuyerDocumentData &data, int copies, QString *
             line.kundnrSälj = object.kundnrSälj;
             line.txt = Translate(QStringLiteral("Pris:")) + u' ' + object.pris + QStringLiteral(".   ") +
                        object.beskrivning;
-            if (!InsertReceiptLine(line, data.now, error))
+            if (const DbResult<void> written = ReceiptStore::InsertReceiptLine(gblConnection(), line, data.now);
+                !written) {
+                *error = written.errorText();
                 return false;
+            }
         }
     }
     return true;

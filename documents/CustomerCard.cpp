@@ -5,6 +5,7 @@
 #include "platform/documents/SheetStyles.h"
 #include "platform/documents/XlsxBook.h"
 #include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/PaymentStore.h"
 
 #include <QApplication>
@@ -14,8 +15,14 @@ std::optional<Document> BuildCustomerCard(const QString &customerNumber, QString
     std::optional<QStringList> row;
     if (!customerNumber.trimmed().isEmpty()) {
         const std::optional<qint64> customer = WholeCustomerNumber(customerNumber);
-        if (customer && !ReadCustomerCardRow(*customer, &row, error))
-            return std::nullopt;
+        if (customer) {
+            DbResult<std::optional<QStringList>> read = PaymentStore::ReadCustomerCardRow(gblConnection(), *customer);
+            if (!read) {
+                *error = read.errorText();
+                return std::nullopt;
+            }
+            row = std::move(*read);
+        }
         if (!row) {
             *error = Translate(QStringLiteral("Det finns ingen kund med angivet 'Kundnr'"));
             return std::nullopt;

@@ -8,6 +8,7 @@
 #include "shared/core/modLang.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
+#include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ReceiptStore.h"
 
 #include <QApplication>
@@ -129,8 +130,12 @@ bool SelectCashReceipt(const QString &objectNumber, qint64 receiptNumber, CashRe
         *error = Translate(QStringLiteral("Felaktigt objektnr angivet!"));
         return false;
     }
-    if (!ReadAuctionObject(d.auction, *number, &d.objects, error))
+    DbResult<QList<BuyerObjectRow>> objects = PaymentStore::ReadAuctionObject(gblConnection(), d.auction, *number);
+    if (!objects) {
+        *error = objects.errorText();
         return false;
+    }
+    d.objects = std::move(*objects);
     if (!CheckObjectPrices(d.objects, d, error))
         return false;
     *data = d;
@@ -209,8 +214,11 @@ bool WriteCashReceiptRows(const CashReceiptData &data, int copies, QString *erro
             line.kundnrSälj = object.kundnrSälj;
             line.txt = Translate(QStringLiteral("Pris:")) + u' ' + object.pris + QStringLiteral(".  ") +
                        object.beskrivning;
-            if (!InsertReceiptLine(line, data.now, error))
+            if (const DbResult<void> written = ReceiptStore::InsertReceiptLine(gblConnection(), line, data.now);
+                !written) {
+                *error = written.errorText();
                 return false;
+            }
         }
     }
     return true;

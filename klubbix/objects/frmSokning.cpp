@@ -149,8 +149,7 @@ void frmSokning::Form_Load()
     cboSearch->clear();
     cboSearch->addItem(AllAuctionsChoice());
 
-    QString error;
-    const std::optional<QStringList> names = ReadAuctionNamesNewestFirst(&error);
+    const DbResult<QStringList> names = ResultPageReads::ReadAuctionNamesNewestFirst(gblConnection());
     if (names)
         cboSearch->addItems(*names);
     // Adding the first item chose it; the open auction is the one shown.
@@ -158,8 +157,8 @@ void frmSokning::Form_Load()
 
     if (!names) {
         wait.reset();
-        MsgBox(Translate(QStringLiteral("Fel vid laddning av gamla auktioner.")) + error, QMessageBox::NoIcon,
-               QString(), QMessageBox::Ok, this);
+        MsgBox(Translate(QStringLiteral("Fel vid laddning av gamla auktioner.")) + names.errorText(),
+               QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
     }
 }
 

@@ -54,9 +54,8 @@ bool ImportCustomersFromExcel(const QString &path, QString *error)
         customer.ovrigt = cell(16);
         customer.provision = cell(17);
         customer.slagavgift = cell(18);
-        QString reason;
-        if (!ImportCustomer(db, customer, nullptr, &reason)) {
-            *error = rowText + reason;
+        if (const DbResult<qint64> stored = CustomerRecordStore::ImportCustomer(db, customer); !stored) {
+            *error = rowText + stored.errorText();
             return false;
         }
     }

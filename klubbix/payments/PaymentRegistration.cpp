@@ -98,8 +98,10 @@ PaymentOutcome RegisterPayment(const PaymentRequest &request)
         if (!totals.valid)
             return fail(Translate(QStringLiteral("Summan blev för stor.")));
 
-        if (!NextReceiptNumber(&data.receiptNumber, &error))
-            return fail(error);
+        const DbResult<qint64> receiptNumber = RegistrationStore::NextReceiptNumber(gblConnection());
+        if (!receiptNumber)
+            return fail(receiptNumber.errorText());
+        data.receiptNumber = *receiptNumber;
         if (!WriteBuyerDocumentRows(data, std::max(request.copies, 0), &error))
             return fail(error);
         if (!InsertIncome(data.auction, buyer, QString::number(totals.priceSum), QString::number(totals.hammerFees),
@@ -107,7 +109,9 @@ PaymentOutcome RegisterPayment(const PaymentRequest &request)
                           QString::number(totals.royalty.floor()), QString::number(totals.total), request.kind,
                           Translate(QStringLiteral("Inbetalning av kundnr:")) + buyer, &error))
             return fail(error);
-        return MarkObjectsPaid(data.auction, numbers, data.now, &error) || fail(error);
+        const DbResult<void> paid =
+            RegistrationStore::MarkObjectsPaid(gblConnection(), data.auction, numbers, data.now);
+        return paid || fail(paid.errorText());
     }, &outcome.message);
     if (!registered)
         return outcome;
@@ -145,8 +149,10 @@ PaymentOutcome RegisterCashSale(const CashSaleRequest &request)
         QString error;
         if (!SelectCashReceipt(ObjectNumberText(request.objectNumber), 0, &data, &error))
             return fail(error);
-        if (!NextReceiptNumber(&data.receiptNumber, &error))
-            return fail(error);
+        const DbResult<qint64> receiptNumber = RegistrationStore::NextReceiptNumber(gblConnection());
+        if (!receiptNumber)
+            return fail(receiptNumber.errorText());
+        data.receiptNumber = *receiptNumber;
         if (!WriteCashReceiptRows(data, std::max(request.copies, 0), &error))
             return fail(error);
         if (request.bookIncome) {

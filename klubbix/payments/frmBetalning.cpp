@@ -17,6 +17,7 @@
 #include "shared/data/modHelpFunktions.h"
 #include "shared/core/modLang.h"
 #include "shared/ui/TranslateForm.h"
+#include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/PaymentStore.h"
 
 #include <QAction>
@@ -412,13 +413,12 @@ void frmBetalning::Form_Load()
     labDDS->setText(QStringLiteral("+ ") + Translate(QStringLiteral("Droit De Suite")) + u' ' +
                     QString::number(gblSettings.DdsPercent) + u'%');
 
-    QStringList kinds;
-    QString error;
-    if (!ReadOtherPaymentKinds(&kinds, &error)) {
-        MsgBox(error);
+    const DbResult<QStringList> kinds = PaymentStore::ReadOtherPaymentKinds(gblConnection());
+    if (!kinds) {
+        MsgBox(kinds.errorText());
         return;
     }
-    cboAnnatBetSätt->addItems(kinds);
+    cboAnnatBetSätt->addItems(*kinds);
 }
 
 void frmBetalning::setObjectViewWiring(std::function<void(frmVisaObjekt *)> wire) { wireObjectView_ = std::move(wire); }
@@ -479,10 +479,13 @@ void frmBetalning::cmdVisaBokfördaKöp_Click()
     // A number that is no whole number, or too long to be one, names nobody.
     const std::optional<qint64> buyer = WholeCustomerNumber(typed);
     std::optional<CustomerAddress> address;
-    QString error;
-    if (buyer && !ReadCustomerAddress(*buyer, &address, &error)) {
-        fail(error);
-        return;
+    if (buyer) {
+        DbResult<std::optional<CustomerAddress>> read = PaymentStore::ReadCustomerAddress(gblConnection(), *buyer);
+        if (!read) {
+            fail(read.errorText());
+            return;
+        }
+        address = *read;
     }
     if (!address) {
         wait.reset();
@@ -502,25 +505,27 @@ void frmBetalning::cmdVisaBokfördaKöp_Click()
     tboxOrt->setText(address->ort);
 
     LabFakturadatum->hide();
-    QString invoiced;
-    if (!ReadInvoiceDate(*buyer, gblCurrentAuction, &invoiced, &error)) {
-        fail(error);
+    const DbResult<QString> invoiced = PaymentStore::ReadInvoiceDate(gblConnection(), *buyer, gblCurrentAuction);
+    if (!invoiced) {
+        fail(invoiced.errorText());
         return;
     }
-    if (!invoiced.isEmpty()) {
-        LabFakturadatum->setText(Translate(QStringLiteral("Fakturerad")) + QStringLiteral(": ") + invoiced);
+    if (!invoiced->isEmpty()) {
+        LabFakturadatum->setText(Translate(QStringLiteral("Fakturerad")) + QStringLiteral(": ") + *invoiced);
         LabFakturadatum->show();
     }
 
     rensa_msglexgrid();
     setGridLayout();
 
-    QList<BuyerObjectRow> rows;
     const BuyerObjects which = checkVisaObetaldaObjekt->isChecked() ? BuyerObjects::MarkedNej : BuyerObjects::All;
-    if (!ReadBuyerObjects(gblCurrentAuction, *buyer, which, &rows, &error)) {
-        fail(error);
+    const DbResult<QList<BuyerObjectRow>> read =
+        PaymentStore::ReadBuyerObjects(gblConnection(), gblCurrentAuction, *buyer, which);
+    if (!read) {
+        fail(read.errorText());
         return;
     }
+    const QList<BuyerObjectRow> &rows = *read;
 
     const AuctionFees fees = CurrentAuctionFees();
     if (!fees.isValid()) {

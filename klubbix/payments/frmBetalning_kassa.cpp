@@ -14,6 +14,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modFilSparning.h"
+#include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/PaymentStore.h"
 #include "shared/data/stores/RegistrationStore.h"
 #include "shared/ui/ClickLabel.h"
@@ -93,10 +94,13 @@ std::optional<qint64> frmBetalning::checkedBuyer(bool titled)
     }
     const std::optional<qint64> buyer = WholeCustomerNumber(typed);
     std::optional<CustomerAddress> address;
-    QString error;
-    if (buyer && !ReadCustomerAddress(*buyer, &address, &error)) {
-        failure(error);
-        return std::nullopt;
+    if (buyer) {
+        DbResult<std::optional<CustomerAddress>> read = PaymentStore::ReadCustomerAddress(gblConnection(), *buyer);
+        if (!read) {
+            failure(read.errorText());
+            return std::nullopt;
+        }
+        address = *read;
     }
     if (!address) {
         paintBox(tboxAktionsnr, QColor(255, 0, 0));
@@ -216,14 +220,13 @@ void frmBetalning::invoicesOfAllUnpaid(bool print)
             return;
         output = printOn(choice);
     }
-    QStringList buyers;
-    QString error;
-    if (!ReadUnpaidBuyers(gblCurrentAuction, true, &buyers, &error)) {
-        failure(error);
+    const DbResult<QStringList> buyers = RegistrationStore::ReadUnpaidBuyers(gblConnection(), gblCurrentAuction, true);
+    if (!buyers) {
+        failure(buyers.errorText());
         return;
     }
     // A document that fails says so itself; the run goes on.
-    for (const QString &buyer : buyers)
+    for (const QString &buyer : *buyers)
         buyerDocument(buyer, true, true, output, 1);
 }
 
@@ -235,13 +238,12 @@ void frmBetalning::mnuFakturorObetalda_Click()
         u'\r' + Translate(QStringLiteral("Vill du fortsätta?"));
     if (MsgBox(question, QMessageBox::NoIcon, QString(), QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    QStringList buyers;
-    QString error;
-    if (!ReadUnpaidBuyers(gblCurrentAuction, false, &buyers, &error)) {
-        failure(error);
+    const DbResult<QStringList> buyers = RegistrationStore::ReadUnpaidBuyers(gblConnection(), gblCurrentAuction, false);
+    if (!buyers) {
+        failure(buyers.errorText());
         return;
     }
-    for (const QString &buyer : buyers) {
+    for (const QString &buyer : *buyers) {
         tboxAktionsnr->setText(buyer);
         Command6_Click();
     }

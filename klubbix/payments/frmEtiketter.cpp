@@ -9,6 +9,7 @@
 #include "shared/core/ObjectNumbers.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modFilSparning.h"
+#include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/PrintedListReads.h"
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/TranslateForm.h"
@@ -310,10 +311,10 @@ void frmEtiketter::Command2_Click()
     }
     printer.setPageOrientation(Option1->isChecked() ? QPageLayout::Portrait : QPageLayout::Landscape);
 
-    QString error;
-    const std::optional<QList<LabelObject>> objects = ReadLabelObjects(gblCurrentAuction, *low, *high, &error);
+    const DbResult<QList<LabelObject>> objects =
+        PrintedListReads::ReadLabelObjects(gblConnection(), gblCurrentAuction, *low, *high);
     if (!objects) {
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        MsgBox(objects.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
     if (objects->isEmpty())

@@ -11,6 +11,7 @@
 #include "shared/ui/WindowLabels.h"
 #include "shared/core/modLang.h"
 #include "shared/ui/TranslateForm.h"
+#include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/PaymentStore.h"
 
 #include <QComboBox>
@@ -129,11 +130,11 @@ frmKassaRapport::~frmKassaRapport()
 void frmKassaRapport::Form_Load()
 {
     TranslateForm(this);
-    QStringList desks;
-    QString error;
-    if (!ReadCashDeskNames(gblCurrentAuction, &desks, &error))
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
-    DDKassa->addItems(desks);
+    const DbResult<QStringList> desks = PaymentStore::ReadCashDeskNames(gblConnection(), gblCurrentAuction);
+    if (!desks)
+        MsgBox(desks.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+    else
+        DDKassa->addItems(*desks);
     DDKassa->insertItem(0, allDesks());
     DDKassa->setCurrentIndex(0);
     DDKassa->setEditText(allDesks());
@@ -156,17 +157,16 @@ void frmKassaRapport::Command1_Click()
     }
     MSFlexGrid1->setRow(0);
 
-    QList<CashDeskRow> rows;
-    QString error;
-    {
+    // The wait cursor is gone before a message shows.
+    const DbResult<QList<CashDeskRow>> read = [&desk] {
         WaitCursor wait;
-        if (!ReadCashDeskObjects(gblCurrentAuction, desk, &rows, &error))
-            rows.clear();
-    }
-    if (!error.isEmpty()) {
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+        return PaymentStore::ReadCashDeskObjects(gblConnection(), gblCurrentAuction, desk);
+    }();
+    if (!read) {
+        MsgBox(read.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
         return;
     }
+    const QList<CashDeskRow> &rows = *read;
 
     MSFlexGrid1->setRedraw(false);
     MSFlexGrid1->setRows(int(rows.size()) + 1);

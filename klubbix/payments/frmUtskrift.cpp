@@ -9,6 +9,7 @@
 #include "shared/core/Money.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modFilSparning.h"
+#include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/PrintedListReads.h"
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/TranslateForm.h"
@@ -192,10 +193,10 @@ bool frmUtskrift::PrintList(const std::optional<QString> &seller)
         printer = defaultPrinter.get();
     }
 
-    QString error;
-    const std::optional<QList<AuctionListObject>> objects = ReadAuctionListObjects(gblCurrentAuction, seller, &error);
+    const DbResult<QList<AuctionListObject>> objects =
+        PrintedListReads::ReadAuctionListObjects(gblConnection(), gblCurrentAuction, seller);
     if (!objects) {
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        MsgBox(objects.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return false;
     }
 
@@ -261,10 +262,9 @@ void frmUtskrift::Command2_Click()
 void frmUtskrift::Command3_Click()
 {
     WaitCursor wait;
-    QString error;
-    const std::optional<QList<SellerChoice>> customers = ReadSellerChoices(&error);
+    const DbResult<QList<SellerChoice>> customers = PrintedListReads::ReadSellerChoices(gblConnection());
     if (!customers) {
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        MsgBox(customers.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
     // Loading keeps what the box shows.

@@ -68,11 +68,11 @@ frmChooseLangToMailvik::frmChooseLangToMailvik(QWidget *parent)
 void frmChooseLangToMailvik::Form_Load()
 {
     TranslateForm(this);
-    QStringList countries;
-    QString error;
-    if (!ReadCustomerCountries(gblConnection(), countries, &error))
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
-    for (const QString &country : std::as_const(countries))
+    const DbResult<QStringList> read = CustomerRecordStore::ReadCustomerCountries(gblConnection());
+    if (!read)
+        MsgBox(read.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    const QStringList countries = read ? *read : QStringList();
+    for (const QString &country : countries)
         if (!country.isEmpty())
             CboLang->addItem(country);
     missingEntry_ = Translate(QStringLiteral("<Land saknas>"));

@@ -4,6 +4,7 @@
 #include "platform/data/OdbcDsn.h"
 #include "platform/data/PresenceLock.h"
 #include "shared/core/Notice.h"
+#include "shared/data/DbResult.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -241,13 +242,13 @@ QString connectionFault(const QSqlDatabase &db, const QString &file)
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
-        return query.lastError().text();
+        return dbErrorText(query.lastError());
     if (!query.exec(QStringLiteral("SELECT upper('åäö')")) || !query.next())
-        return query.lastError().text();
+        return dbErrorText(query.lastError());
     if (query.value(0).toString() != QStringLiteral("ÅÄÖ"))
         return QStringLiteral("the Unicode extension of the data source (LoadExt) is not loaded");
     if (!query.exec(QStringLiteral("PRAGMA database_list")))
-        return query.lastError().text();
+        return dbErrorText(query.lastError());
     QString opened;
     while (query.next())
         if (query.value(1).toString() == QLatin1String("main"))
@@ -259,7 +260,7 @@ QString connectionFault(const QSqlDatabase &db, const QString &file)
     // from the file again on each keystroke. 64 MiB holds the tables of any
     // house; SQLite drops what it holds whenever another program writes.
     if (!query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kPageCacheKiB)))
-        return query.lastError().text();
+        return dbErrorText(query.lastError());
     return {};
 }
 
@@ -345,7 +346,7 @@ bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
         // QODBC puts "DSN=" in front of a plain name itself.
         db.setDatabaseName(name);
         if (!db.open())
-            failure = db.lastError().text();
+            failure = dbErrorText(db.lastError());
         else
             failure = connectionFault(db, file);
         if (!failure.isEmpty())

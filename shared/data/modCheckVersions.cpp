@@ -3,6 +3,7 @@
 #include "shared/core/modLang.h"
 #include "shared/core/Notice.h"
 #include "shared/core/Version.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 
@@ -209,7 +210,7 @@ QString connectionError(const DbTransaction &transaction)
 {
     if (!IsDatabaseOpen())
         return QStringLiteral("Ingen förbindelse med databasen.");
-    return transaction.lastError().text().trimmed();
+    return dbErrorText(transaction.lastError());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "shared/core/modLang.h"
 #include "shared/core/Notice.h"
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/stores/CustomerCategoryStore.h"
@@ -40,7 +41,7 @@ std::optional<QVariant> singleValue(const QString &sql, const QVariantList &valu
         }
     }
     if (error)
-        *error = query.lastError().text();
+        *error = dbErrorText(query.lastError());
     return std::nullopt;
 }
 

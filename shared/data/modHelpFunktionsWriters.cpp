@@ -7,6 +7,7 @@
 #include "shared/core/modLang.h"
 #include "shared/core/Notice.h"
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QDate>
@@ -88,13 +89,13 @@ bool writeMailingList(const QString &filePath, const QString &sql, const QVarian
     QSqlQuery query(gblConnection());
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
-        setError(error, query.lastError().text());
+        setError(error, dbErrorText(query.lastError()));
         return false;
     }
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec()) {
-        setError(error, query.lastError().text());
+        setError(error, dbErrorText(query.lastError()));
         return false;
     }
     QByteArray content;
@@ -106,7 +107,7 @@ bool writeMailingList(const QString &filePath, const QString &sql, const QVarian
         content += "\r\n";
     }
     if (query.lastError().isValid()) {
-        setError(error, query.lastError().text());
+        setError(error, dbErrorText(query.lastError()));
         return false;
     }
     // The file is replaced only when complete; a failure leaves the old one.
@@ -144,7 +145,7 @@ bool RenameAuction(const QString &oldName, const QString &newName)
         // The test for a taken name and the renaming run under the write lock.
         DbWriteTransaction transaction;
         if (!transaction.isActive()) {
-            failure = transaction.lastError().text();
+            failure = dbErrorText(transaction.lastError());
         } else {
             // Another auction of that name would be merged with this one.
             QSqlQuery exists(gblConnection());
@@ -153,7 +154,7 @@ bool RenameAuction(const QString &oldName, const QString &newName)
             exists.addBindValue(BoundText(newName));
             exists.addBindValue(BoundText(oldName));
             if (!exists.exec() || !exists.next()) {
-                failure = exists.lastError().text();
+                failure = dbErrorText(exists.lastError());
             } else if (exists.value(0).toLongLong() != 0) {
                 exists.finish();
                 transaction.rollback();
@@ -168,23 +169,23 @@ bool RenameAuction(const QString &oldName, const QString &newName)
                 QSqlQuery update(gblConnection());
                 const QString column = q(c.column);
                 if (!update.prepare("UPDATE " + q(c.table) + " SET " + column + " = ? WHERE " + column + " = ?")) {
-                    failure = update.lastError().text();
+                    failure = dbErrorText(update.lastError());
                     break;
                 }
                 update.addBindValue(BoundText(newName));
                 update.addBindValue(BoundText(oldName));
                 if (!update.exec())
-                    failure = update.lastError().text();
+                    failure = dbErrorText(update.lastError());
             }
             if (failure.isEmpty()) {
                 if (transaction.commit())
                     return true;
-                failure = transaction.lastError().text();
+                failure = dbErrorText(transaction.lastError());
             }
         }
         // Leaving the scope rolls the transaction back before the message shows.
     }
-    Notify(failure.isEmpty() ? QStringLiteral("Okänt fel") : failure);
+    Notify(failure);
     return false;
 }
 
@@ -237,7 +238,7 @@ bool InsertIncome(const QString &auctionName, const QString &buyerNumber, const 
                        " (AUKTIONSNAMN, \"KUNDNR_KÖP\", SUMMA_PRIS, SUMMA_SLAG, SUMMA_AVGIFT, SUMMA_MOMS,"
                        " SUMMA_DDS, DATUM, TYP, BESKRIVNING, TOTAL_SUMMA)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")) {
-        setError(error, query.lastError().text());
+        setError(error, dbErrorText(query.lastError()));
         return false;
     }
     query.addBindValue(BoundText(auctionName));
@@ -249,7 +250,7 @@ bool InsertIncome(const QString &auctionName, const QString &buyerNumber, const 
     query.addBindValue(BoundText(description));
     query.addBindValue(values.at(5));
     if (!query.exec()) {
-        setError(error, query.lastError().text());
+        setError(error, dbErrorText(query.lastError()));
         return false;
     }
     return true;

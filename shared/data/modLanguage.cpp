@@ -1,6 +1,7 @@
 #include "shared/data/modLanguage.h"
 
 #include "shared/core/Schema.h"
+#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/DictionaryStore.h"
 
@@ -26,7 +27,7 @@ QString table() { return QStringLiteral("\"%1\"").arg(QString::fromUtf8(Schema::
 void setError(QString *error, const QSqlQuery &query)
 {
     if (error)
-        *error = query.lastError().text();
+        *error = dbErrorText(query.lastError());
 }
 
 } // namespace
@@ -37,7 +38,7 @@ bool WordInDictionary(const QString &word, QString *error)
     const DbResult<bool> known = lookup.contains(word);
     if (!known) {
         if (error)
-            *error = known.error().text();
+            *error = known.errorText();
         return false;
     }
     return *known;

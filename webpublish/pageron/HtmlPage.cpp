@@ -7,6 +7,7 @@
 #include "shared/core/WebSite.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modLanguage.h"
+#include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ResultPageReads.h"
 
 #include <QSaveFile>
@@ -190,10 +191,11 @@ PageResult WriteHtmlPage(PageOptions &options, const QString &auction)
     };
 
     const QDateTime moment = now();
-    QString error;
-    const std::optional<QList<ResultPageObject>> objects = ReadResultPageObjects(auction, &error);
+    const DbResult<QList<ResultPageObject>> objects = ResultPageReads::ReadResultPageObjects(gblConnection(), auction);
     if (!objects)
-        return pageFailed(error);
+        return pageFailed(objects.errorText());
+
+    QString error;
 
     const QString language =
         isDescriptionLanguage(options.DescriptionLanguage) ? options.DescriptionLanguage : QStringLiteral("LANG_1");

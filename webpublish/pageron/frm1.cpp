@@ -3,6 +3,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
+#include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ResultPageReads.h"
 #include "shared/ui/Manifest.h"
 #include "shared/ui/ProgramEnd.h"
@@ -72,10 +73,9 @@ frm1::frm1(QWidget *parent)
 bool frm1::Form_Load()
 {
     TranslateForm(this);
-    QString error;
-    const std::optional<QStringList> names = ReadAuctionNamesNewestFirst(&error);
+    const DbResult<QStringList> names = ResultPageReads::ReadAuctionNamesNewestFirst(gblConnection());
     if (!names) {
-        MsgBox(error, QMessageBox::Critical, QStringLiteral("Fel"));
+        MsgBox(names.errorText(), QMessageBox::Critical, QStringLiteral("Fel"));
         EndProgram(1);
         return false;
     }

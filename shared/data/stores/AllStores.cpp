@@ -5,17 +5,24 @@
 #include "shared/data/stores/BidStore.h"
 #include "shared/data/stores/CustomerActivityReads.h"
 #include "shared/data/stores/CustomerCategoryStore.h"
-#include "shared/data/stores/CustomerRegisterReads.h"
 #include "shared/data/stores/CustomerNameReads.h"
+#include "shared/data/stores/CustomerRecordStore.h"
+#include "shared/data/stores/CustomerRegisterReads.h"
 #include "shared/data/stores/DictionaryStore.h"
 #include "shared/data/stores/LanguageNameStore.h"
 #include "shared/data/stores/ObjectStore.h"
+#include "shared/data/stores/PaymentStore.h"
+#include "shared/data/stores/PrintedListReads.h"
+#include "shared/data/stores/ReceiptStore.h"
+#include "shared/data/stores/RegistrationStore.h"
+#include "shared/data/stores/ResultPageReads.h"
 #include "shared/data/stores/RowCounts.h"
 
 QList<StoreStatements> AllStoreStatements()
 {
     return {
         {QStringLiteral("ObjectStore"), ObjectStore::Statements()},
+        {QStringLiteral("ObjectStore (screens)"), ObjectStore::ScreenStatements()},
         {QStringLiteral("DictionaryStore"), DictionaryStore::Statements()},
         {QStringLiteral("CustomerActivityReads"), CustomerActivityReads::Statements()},
         {QStringLiteral("BidStore"), BidStore::Statements()},
@@ -26,5 +33,11 @@ QList<StoreStatements> AllStoreStatements()
         {QStringLiteral("RowCounts"), RowCounts::Statements()},
         {QStringLiteral("CustomerCategoryStore"), CustomerCategoryStore::Statements()},
         {QStringLiteral("CustomerRegisterReads"), CustomerRegisterReads::Statements()},
+        {QStringLiteral("CustomerRecordStore"), CustomerRecordStore::Statements()},
+        {QStringLiteral("PaymentStore"), PaymentStore::Statements()},
+        {QStringLiteral("ReceiptStore"), ReceiptStore::Statements()},
+        {QStringLiteral("RegistrationStore"), RegistrationStore::Statements()},
+        {QStringLiteral("PrintedListReads"), PrintedListReads::Statements()},
+        {QStringLiteral("ResultPageReads"), ResultPageReads::Statements()},
     };
 }

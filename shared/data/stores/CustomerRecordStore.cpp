@@ -1,6 +1,5 @@
 #include "shared/data/stores/CustomerRecordStore.h"
 
-#include "shared/data/DbResult.h"
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 
@@ -9,6 +8,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+namespace CustomerRecordStore {
 namespace {
 
 QString table(const char *name) { return '"' + QString::fromUtf8(name) + '"'; }
@@ -50,82 +50,168 @@ QVariantList costValues(const CustomerCosts &c)
             text(c.kost2),    text(c.kost2Text), text(c.kost3),     text(c.kost3Text), text(c.payedCatalogue)};
 }
 
-bool fail(const QSqlQuery &query, QString *error)
+// --- The statements ------------------------------------------------------------------
+
+QString kund()
 {
-    if (error)
-        *error = dbErrorText(query.lastError());
-    return false;
+    return table(Schema::kKund);
+}
+QString kostnader()
+{
+    return table(Schema::kKostnader);
 }
 
+QString customerStatement()
+{
+    return "SELECT " + quotedList(kCustomerColumns) + " FROM " + kund() + " WHERE kundnr = ?";
+}
+
+QString costsStatement()
+{
+    return "SELECT " + quotedList(kCostColumns) + ", \"FAKTURA_DATUM\" FROM " + kostnader() +
+        " WHERE KUNDNR = ? AND AUKTIONSNAMN = ?";
+}
+
+QString countriesStatement()
+{
+    return "SELECT DISTINCT LAND FROM " + kund() + " WHERE LAND IS NOT NULL";
+}
+QString categoriesStatement()
+{
+    return "SELECT DISTINCT typ FROM " + table(Schema::kKategori);
+}
+QString auctionNamesStatement()
+{
+    return "SELECT namn FROM " + table(Schema::kAuktion);
+}
+
+QString feesStatement()
+{
+    return "SELECT \"momsPåAv\", moms, slagavgift, kopareavgift FROM " + table(Schema::kAuktion) + " WHERE namn = ?";
+}
+
+// Only whole numbers count, and the number travels as text so that no driver
+// narrows it.
+QString neighbourStatement(Neighbour side)
+{
+    return side == Neighbour::Above ? "SELECT CAST(kundnr AS TEXT) FROM " + kund() +
+            " WHERE typeof(kundnr) = 'integer' AND kundnr > ? ORDER BY kundnr LIMIT 1"
+                                    : "SELECT CAST(kundnr AS TEXT) FROM " + kund() +
+            " WHERE typeof(kundnr) = 'integer' AND kundnr < ? ORDER BY kundnr DESC LIMIT 1";
+}
+
+QString costCountStatement()
+{
+    return "SELECT count(*) FROM " + kostnader() + " WHERE KUNDNR = ? AND AUKTIONSNAMN = ?";
+}
+
+QString costUpdateStatement()
+{
+    QStringList sets;
+    for (const QString &column : kCostColumns)
+        sets << '"' + column + "\" = ?";
+    return "UPDATE " + kostnader() + " SET " + sets.join(QStringLiteral(", ")) +
+        " WHERE KUNDNR = ? AND AUKTIONSNAMN = ?";
+}
+
+QString costInsertStatement()
+{
+    return "INSERT INTO " + kostnader() + " (\"KUNDNR\", \"AUKTIONSNAMN\", " + quotedList(kCostColumns) +
+        ") VALUES (?, ?" + QStringLiteral(", ?").repeated(kCostColumns.size()) + ")";
+}
+
+// The test for a taken number and the insert are one statement: the database
+// takes its write lock for both, so another workstation cannot slip in
+// between.
+QString insertStatement()
+{
+    return "INSERT INTO " + kund() + " (" + quotedList(kCustomerColumns) + ") SELECT ?" +
+        QStringLiteral(", ?").repeated(kCustomerColumns.size() - 1) + " WHERE NOT EXISTS (SELECT 1 FROM " + kund() +
+        " WHERE kundnr = ?)";
+}
+
+QString numberCountStatement()
+{
+    return "SELECT count(*) FROM " + kund() + " WHERE kundnr = ?";
+}
+QString highestStatement()
+{
+    return "SELECT max(kundnr) FROM " + kund();
+}
+
+// An import leaves the mail flag and the country, the last two columns, null.
+QStringList importColumns()
+{
+    return kCustomerColumns.mid(0, kCustomerColumns.size() - 2);
+}
+
+QString importStatement()
+{
+    const QStringList columns = importColumns();
+    return "INSERT INTO " + kund() + " (" + quotedList(columns) + ") VALUES (?" +
+        QStringLiteral(", ?").repeated(columns.size() - 1) + ")";
+}
+
+QString updateStatement()
+{
+    QStringList sets;
+    for (qsizetype i = 2; i < kCustomerColumns.size(); ++i)
+        sets << '"' + kCustomerColumns[i] + "\" = ?";
+    return "UPDATE " + kund() + " SET " + sets.join(QStringLiteral(", ")) + " WHERE kundnr = ?";
+}
+
+// --- Running them --------------------------------------------------------------------
+
 // Runs a query that lists one text column.
-bool readTexts(const QSqlDatabase &db, const QString &sql, QStringList &texts, QString *error)
+DbResult<QStringList> readTexts(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
     if (!ExecBound(query, sql, {}))
-        return fail(query, error);
-    texts.clear();
+        return query.lastError();
+    QStringList texts;
     while (query.next())
         texts << query.value(0).toString();
-    return true;
+    if (query.lastError().isValid())
+        return query.lastError();
+    return texts;
 }
 
 // Inserts or updates the cost row of (number, auction).
-bool writeCosts(const QSqlDatabase &db, qint64 number, const QString &auction, const CustomerCosts &costs,
-                QString *error)
+DbResult<void> writeCosts(const QSqlDatabase &db, qint64 number, const QString &auction, const CustomerCosts &costs)
 {
-    const QString costs_ = table(Schema::kKostnader);
     QSqlQuery count(db);
-    if (!ExecBound(count, "SELECT count(*) FROM " + costs_ + " WHERE KUNDNR = ? AND AUKTIONSNAMN = ?",
-                   {number, auction}) ||
-        !count.next())
-        return fail(count, error);
+    if (!ExecBound(count, costCountStatement(), {number, auction}) || !count.next())
+        return count.lastError();
     const bool exists = count.value(0).toLongLong() > 0;
     count.finish();
 
     QSqlQuery write(db);
     if (exists) {
-        QStringList sets;
-        for (const QString &column : kCostColumns)
-            sets << '"' + column + "\" = ?";
         QVariantList values = costValues(costs);
         values << number << auction;
-        if (!ExecBound(write, "UPDATE " + costs_ + " SET " + sets.join(QStringLiteral(", ")) +
-                                  " WHERE KUNDNR = ? AND AUKTIONSNAMN = ?",
-                       values))
-            return fail(write, error);
-        return true;
+        if (!ExecBound(write, costUpdateStatement(), values))
+            return write.lastError();
+        return {};
     }
     QVariantList values{number, auction};
     values << costValues(costs);
-    if (!ExecBound(write,
-                   "INSERT INTO " + costs_ + " (\"KUNDNR\", \"AUKTIONSNAMN\", " + quotedList(kCostColumns) +
-                       ") VALUES (?, ?" + QStringLiteral(", ?").repeated(kCostColumns.size()) + ")",
-                   values))
-        return fail(write, error);
-    return true;
-}
-
-bool commit(DbTransaction &transaction, QString *error)
-{
-    if (transaction.commit())
-        return true;
-    if (error)
-        *error = dbErrorText(transaction.lastError());
-    return false;
+    if (!ExecBound(write, costInsertStatement(), values))
+        return write.lastError();
+    return {};
 }
 
 } // namespace
 
-bool ReadCustomerRecord(const QSqlDatabase &db, qint64 number, std::optional<CustomerRecord> &row, QString *error)
+DbResult<std::optional<CustomerRecord>> ReadCustomerRecord(const QSqlDatabase &db, qint64 number)
 {
-    row.reset();
     QSqlQuery query(db);
-    if (!ExecBound(query, "SELECT " + quotedList(kCustomerColumns) + " FROM " + table(Schema::kKund) +
-                              " WHERE kundnr = ?",
-                   {number}))
-        return fail(query, error);
-    if (!query.next())
-        return true;
+    if (!ExecBound(query, customerStatement(), {number}))
+        return query.lastError();
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            return query.lastError();
+        return std::optional<CustomerRecord>();
+    }
     auto v = [&query](int i) { return query.value(i).toString(); };
     CustomerRecord c;
     c.number = number;
@@ -150,163 +236,151 @@ bool ReadCustomerRecord(const QSqlDatabase &db, qint64 number, std::optional<Cus
     c.publishOnWww = v(19);
     c.sendEmail = v(20);
     c.land = v(21);
-    row = c;
-    return true;
+    return std::optional<CustomerRecord>(c);
 }
 
-bool ReadCustomerCosts(const QSqlDatabase &db, qint64 number, const QString &auction,
-                       std::optional<CustomerCosts> &row, QString *error)
+DbResult<std::optional<CustomerCosts>> ReadCustomerCosts(const QSqlDatabase &db, qint64 number, const QString &auction)
 {
-    row.reset();
     QSqlQuery query(db);
-    if (!ExecBound(query, "SELECT " + quotedList(kCostColumns) + ", \"FAKTURA_DATUM\" FROM " +
-                              table(Schema::kKostnader) + " WHERE KUNDNR = ? AND AUKTIONSNAMN = ?",
-                   {number, text(auction)}))
-        return fail(query, error);
-    if (!query.next())
-        return true;
+    if (!ExecBound(query, costsStatement(), {number, text(auction)}))
+        return query.lastError();
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            return query.lastError();
+        return std::optional<CustomerCosts>();
+    }
     auto v = [&query](int i) { return query.value(i).toString(); };
-    row = CustomerCosts{v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9), v(10)};
-    return true;
+    return std::optional<CustomerCosts>(
+        CustomerCosts{v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9), v(10)});
 }
 
-bool ReadCustomerCountries(const QSqlDatabase &db, QStringList &countries, QString *error)
+DbResult<QStringList> ReadCustomerCountries(const QSqlDatabase &db)
 {
-    return readTexts(db, "SELECT DISTINCT LAND FROM " + table(Schema::kKund) + " WHERE LAND IS NOT NULL", countries,
-                     error);
+    return readTexts(db, countriesStatement());
 }
 
-bool ReadCategoryNames(const QSqlDatabase &db, QStringList &categories, QString *error)
+DbResult<QStringList> ReadCategoryNames(const QSqlDatabase &db)
 {
-    return readTexts(db, "SELECT DISTINCT typ FROM " + table(Schema::kKategori), categories, error);
+    return readTexts(db, categoriesStatement());
 }
 
-bool ReadAuctionNames(const QSqlDatabase &db, QStringList &names, QString *error)
+DbResult<QStringList> ReadAuctionNames(const QSqlDatabase &db)
 {
-    return readTexts(db, "SELECT namn FROM " + table(Schema::kAuktion), names, error);
+    return readTexts(db, auctionNamesStatement());
 }
 
-bool ReadAuctionFees(const QSqlDatabase &db, const QString &auction, std::optional<AuctionFeeTexts> &fees,
-                     QString *error)
+DbResult<std::optional<AuctionFeeTexts>> ReadAuctionFees(const QSqlDatabase &db, const QString &auction)
 {
-    fees.reset();
     QSqlQuery query(db);
-    if (!ExecBound(query,
-                   "SELECT \"momsPåAv\", moms, slagavgift, kopareavgift FROM " + table(Schema::kAuktion) +
-                       " WHERE namn = ?",
-                   {text(auction)}))
-        return fail(query, error);
-    if (!query.next())
-        return true;
-    fees = AuctionFeeTexts{qint16(query.value(0).toString().trimmed().toInt()), query.value(1).toString(),
-                       query.value(2).toString(), query.value(3).toString()};
-    return true;
+    if (!ExecBound(query, feesStatement(), {text(auction)}))
+        return query.lastError();
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            return query.lastError();
+        return std::optional<AuctionFeeTexts>();
+    }
+    return std::optional<AuctionFeeTexts>(AuctionFeeTexts{qint16(query.value(0).toString().trimmed().toInt()),
+                                                          query.value(1).toString(), query.value(2).toString(),
+                                                          query.value(3).toString()});
 }
 
-bool NeighbourCustomerNumber(const QSqlDatabase &db, qint64 number, Neighbour side, std::optional<qint64> &found,
-                             QString *error)
+DbResult<std::optional<qint64>> NeighbourCustomerNumber(const QSqlDatabase &db, qint64 number, Neighbour side)
 {
-    found.reset();
-    // Only whole numbers count, and the number travels as text so that no
-    // driver narrows it.
-    const QString sql = side == Neighbour::Above
-                            ? "SELECT CAST(kundnr AS TEXT) FROM " + table(Schema::kKund) +
-                                  " WHERE typeof(kundnr) = 'integer' AND kundnr > ? ORDER BY kundnr LIMIT 1"
-                            : "SELECT CAST(kundnr AS TEXT) FROM " + table(Schema::kKund) +
-                                  " WHERE typeof(kundnr) = 'integer' AND kundnr < ? ORDER BY kundnr DESC LIMIT 1";
     QSqlQuery query(db);
-    if (!ExecBound(query, sql, {number}))
-        return fail(query, error);
+    if (!ExecBound(query, neighbourStatement(side), {number}))
+        return query.lastError();
     if (query.next())
-        found = query.value(0).toString().toLongLong();
-    return true;
+        return std::optional<qint64>(query.value(0).toString().toLongLong());
+    if (query.lastError().isValid())
+        return query.lastError();
+    return std::optional<qint64>();
 }
 
-InsertOutcome InsertCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
-                             const CustomerCosts &costs, QString *error)
+DbResult<InsertOutcome> InsertCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
+                                       const CustomerCosts &costs)
 {
     DbTransaction transaction(db);
-    if (!transaction.isActive()) {
-        if (error)
-            *error = dbErrorText(transaction.lastError());
-        return InsertOutcome::Failed;
-    }
+    if (!transaction.isActive())
+        return transaction.lastError();
     CustomerRecord dated = customer;
     dated.datum = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     QVariantList values = customerValues(dated);
     values << customer.number;
     QSqlQuery insert(db);
-    // The test for a taken number and the insert are one statement: the
-    // database takes its write lock for both, so another workstation cannot
-    // slip in between.
-    if (!ExecBound(insert,
-                   "INSERT INTO " + table(Schema::kKund) + " (" + quotedList(kCustomerColumns) + ") SELECT ?" +
-                       QStringLiteral(", ?").repeated(kCustomerColumns.size() - 1) + " WHERE NOT EXISTS (SELECT 1 FROM " +
-                       table(Schema::kKund) + " WHERE kundnr = ?)",
-                   values)) {
-        fail(insert, error);
-        return InsertOutcome::Failed;
-    }
+    if (!ExecBound(insert, insertStatement(), values))
+        return insert.lastError();
     if (insert.numRowsAffected() != 1)
         return InsertOutcome::NumberTaken;
-    if (!auction.isEmpty() && !writeCosts(db, customer.number, auction, costs, error))
-        return InsertOutcome::Failed;
-    return commit(transaction, error) ? InsertOutcome::Inserted : InsertOutcome::Failed;
+    if (!auction.isEmpty())
+        if (DbResult<void> written = writeCosts(db, customer.number, auction, costs); !written)
+            return written.error();
+    if (!transaction.commit())
+        return transaction.lastError();
+    return InsertOutcome::Inserted;
 }
 
-bool ImportCustomer(const QSqlDatabase &db, const CustomerRecord &customer, qint64 *storedAs, QString *error)
+DbResult<qint64> ImportCustomer(const QSqlDatabase &db, const CustomerRecord &customer)
 {
-    const QString kund = table(Schema::kKund);
     qint64 number = customer.number;
     QSqlQuery count(db);
-    if (!ExecBound(count, "SELECT count(*) FROM " + kund + " WHERE kundnr = ?", {number}) || !count.next())
-        return fail(count, error);
+    if (!ExecBound(count, numberCountStatement(), {number}) || !count.next())
+        return count.lastError();
     if (count.value(0).toLongLong() > 0) {
         QSqlQuery highest(db);
-        if (!ExecBound(highest, "SELECT max(kundnr) FROM " + kund, {}) || !highest.next())
-            return fail(highest, error);
+        if (!ExecBound(highest, highestStatement(), {}) || !highest.next())
+            return highest.lastError();
         number = highest.value(0).toLongLong() + 1;
     }
     count.finish();
 
-    // Everything but the mail flag and the country, which stay null.
-    const QStringList columns = kCustomerColumns.mid(0, kCustomerColumns.size() - 2);
     CustomerRecord row = customer;
     row.number = number;
     row.datum = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     row.publishOnWww = QStringLiteral("0");
-    const QVariantList values = customerValues(row).mid(0, columns.size());
+    const QVariantList values = customerValues(row).mid(0, importColumns().size());
     QSqlQuery insert(db);
-    if (!ExecBound(insert,
-                   "INSERT INTO " + kund + " (" + quotedList(columns) + ") VALUES (?" +
-                       QStringLiteral(", ?").repeated(columns.size() - 1) + ")",
-                   values))
-        return fail(insert, error);
-    if (storedAs)
-        *storedAs = number;
-    return true;
+    if (!ExecBound(insert, importStatement(), values))
+        return insert.lastError();
+    return number;
 }
 
-bool UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
-                    const CustomerCosts &costs, QString *error)
+DbResult<void> UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
+                              const CustomerCosts &costs)
 {
     DbTransaction transaction(db);
-    if (!transaction.isActive()) {
-        if (error)
-            *error = dbErrorText(transaction.lastError());
-        return false;
-    }
-    QStringList sets;
-    for (qsizetype i = 2; i < kCustomerColumns.size(); ++i)
-        sets << '"' + kCustomerColumns[i] + "\" = ?";
+    if (!transaction.isActive())
+        return transaction.lastError();
     QVariantList values = customerValues(customer).mid(2);
     values << customer.number;
     QSqlQuery update(db);
-    if (!ExecBound(update,
-                   "UPDATE " + table(Schema::kKund) + " SET " + sets.join(QStringLiteral(", ")) + " WHERE kundnr = ?",
-                   values))
-        return fail(update, error);
-    if (!auction.isEmpty() && !writeCosts(db, customer.number, auction, costs, error))
-        return false;
-    return commit(transaction, error);
+    if (!ExecBound(update, updateStatement(), values))
+        return update.lastError();
+    if (!auction.isEmpty())
+        if (DbResult<void> written = writeCosts(db, customer.number, auction, costs); !written)
+            return written;
+    if (!transaction.commit())
+        return transaction.lastError();
+    return {};
 }
+
+QStringList Statements()
+{
+    return {customerStatement(),
+            costsStatement(),
+            countriesStatement(),
+            categoriesStatement(),
+            auctionNamesStatement(),
+            feesStatement(),
+            neighbourStatement(Neighbour::Above),
+            neighbourStatement(Neighbour::Below),
+            costCountStatement(),
+            costUpdateStatement(),
+            costInsertStatement(),
+            insertStatement(),
+            numberCountStatement(),
+            highestStatement(),
+            importStatement(),
+            updateStatement()};
+}
+
+} // namespace CustomerRecordStore

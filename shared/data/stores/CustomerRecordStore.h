@@ -5,8 +5,10 @@
 // customer numbers).
 //
 // Every statement runs on the connection given, with its values bound. A
-// reader or writer gives false on a failure, with the database's description
-// in *error; nothing of a failed write is left in the database.
+// failure comes back as the database's error in the DbResult; nothing of a
+// failed write is left in the database.
+
+#include "shared/data/DbResult.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -64,46 +66,49 @@ struct AuctionFeeTexts {
     QString buyerFeePercent; // kopareavgift
 };
 
-// The customer's row; `row` stays empty when there is none.
-bool ReadCustomerRecord(const QSqlDatabase &db, qint64 number, std::optional<CustomerRecord> &row,
-                        QString *error);
-// The customer's costs in `auction`; `row` stays empty when there is none.
-bool ReadCustomerCosts(const QSqlDatabase &db, qint64 number, const QString &auction,
-                       std::optional<CustomerCosts> &row, QString *error);
+namespace CustomerRecordStore {
+
+// The customer's row; nullopt when there is none.
+DbResult<std::optional<CustomerRecord>> ReadCustomerRecord(const QSqlDatabase &db, qint64 number);
+// The customer's costs in `auction`; nullopt when there are none.
+DbResult<std::optional<CustomerCosts>> ReadCustomerCosts(const QSqlDatabase &db, qint64 number, const QString &auction);
 
 // The countries stored for customers, each once, nulls left out.
-bool ReadCustomerCountries(const QSqlDatabase &db, QStringList &countries, QString *error);
+DbResult<QStringList> ReadCustomerCountries(const QSqlDatabase &db);
 // The categories of `kategori`, each once.
-bool ReadCategoryNames(const QSqlDatabase &db, QStringList &categories, QString *error);
+DbResult<QStringList> ReadCategoryNames(const QSqlDatabase &db);
 // The names of every auction, in the order the database gives them.
-bool ReadAuctionNames(const QSqlDatabase &db, QStringList &names, QString *error);
-// The auction's fees; `fees` stays empty when no auction has that name.
-bool ReadAuctionFees(const QSqlDatabase &db, const QString &auction, std::optional<AuctionFeeTexts> &fees,
-                     QString *error);
+DbResult<QStringList> ReadAuctionNames(const QSqlDatabase &db);
+// The auction's fees; nullopt when no auction has that name.
+DbResult<std::optional<AuctionFeeTexts>> ReadAuctionFees(const QSqlDatabase &db, const QString &auction);
 
 // The nearest customer number above (Above) or below (Below) `number`;
-// `found` stays empty when there is none on that side.
+// nullopt when there is none on that side.
 enum class Neighbour { Above, Below };
-bool NeighbourCustomerNumber(const QSqlDatabase &db, qint64 number, Neighbour side, std::optional<qint64> &found,
-                             QString *error);
+DbResult<std::optional<qint64>> NeighbourCustomerNumber(const QSqlDatabase &db, qint64 number, Neighbour side);
 
 // Inserts a new customer dated today and, when `auction` is not empty, his
 // cost row there, all in one transaction. The number is tested inside it, in
 // the same statement as the insert, so that a customer given the number by
 // another workstation in the meantime is never doubled: NumberTaken then, and
 // nothing is written.
-enum class InsertOutcome { Inserted, NumberTaken, Failed };
-InsertOutcome InsertCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
-                             const CustomerCosts &costs, QString *error);
+enum class InsertOutcome { Inserted, NumberTaken };
+DbResult<InsertOutcome> InsertCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
+                                       const CustomerCosts &costs);
 
 // Adds `customer` dated today, not published, his mail flag and country
 // null, under his number, or under the highest number + 1 when his is taken;
-// *storedAs gives the number used. Opens no transaction: an import runs it
-// inside its own, so that numbers given earlier in the run count as taken.
-bool ImportCustomer(const QSqlDatabase &db, const CustomerRecord &customer, qint64 *storedAs, QString *error);
+// gives the number used. Opens no transaction: an import runs it inside its
+// own, so that numbers given earlier in the run count as taken.
+DbResult<qint64> ImportCustomer(const QSqlDatabase &db, const CustomerRecord &customer);
 
 // Updates the customer's row (every column but kundnr and datum) and, when
 // `auction` is not empty, his cost row there, inserting it when he has none;
 // all in one transaction.
-bool UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
-                    const CustomerCosts &costs, QString *error);
+DbResult<void> UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
+                              const CustomerCosts &costs);
+
+// Every statement this store runs, each once.
+QStringList Statements();
+
+} // namespace CustomerRecordStore

@@ -788,3 +788,81 @@ QVariantList ColumnValues(const ObjectRow &row)
 }
 
 } // namespace ObjectStore
+
+// --- The auction-room screens ---------------------------------------------------------
+
+namespace ObjectStore {
+namespace {
+
+// The screens follow the running auction several times a second: each read
+// takes only the columns its screen shows.
+const QList<Member> kToSellColumns = {&ObjectRow::number,       &ObjectRow::description, &ObjectRow::estimate,
+                                      &ObjectRow::droitDeSuite, &ObjectRow::reserve,     &ObjectRow::startPrice};
+const QList<Member> kOrdinaryColumns = {&ObjectRow::number,    &ObjectRow::description, &ObjectRow::price,
+                                        &ObjectRow::reserve,   &ObjectRow::estimate,    &ObjectRow::droitDeSuite,
+                                        &ObjectRow::startPrice};
+const QList<Member> kPageColumns = {&ObjectRow::number, &ObjectRow::buyer, &ObjectRow::description, &ObjectRow::price,
+                                    &ObjectRow::buyBack};
+
+QString toSellStatement()
+{
+    return selectWhere(kToSellColumns,
+                       QStringLiteral("%1 = ? AND %2 = '0' AND %3 = 'V' AND %4 = '0' ORDER BY %5 ASC LIMIT ?")
+                           .arg(auction(), nameOf(&ObjectRow::price), nameOf(&ObjectRow::type),
+                                nameOf(&ObjectRow::buyBack), number()));
+}
+
+QString ordinaryStatement()
+{
+    return selectWhere(
+        kOrdinaryColumns,
+        QStringLiteral("%1 = 'V' AND %2 = ? AND %3 = ?").arg(nameOf(&ObjectRow::type), auction(), number()));
+}
+
+QString pageStatement()
+{
+    return selectWhere(kPageColumns,
+                       QStringLiteral("%1 = ? ORDER BY %2 ASC LIMIT ? OFFSET ?").arg(auction(), number()));
+}
+
+QString numbersStatement()
+{
+    return selectWhere({&ObjectRow::number}, QStringLiteral("%1 = ? ORDER BY %2 ASC").arg(auction(), number()));
+}
+
+} // namespace
+
+DbResult<QList<ObjectRow>> ReadObjectsToSell(const QSqlDatabase &db, const QString &auction, int limit)
+{
+    return readRows(db, toSellStatement(), {auction, limit}, kToSellColumns);
+}
+
+DbResult<std::optional<ObjectRow>> ReadOrdinaryObject(const QSqlDatabase &db, const QString &auction, double number)
+{
+    return readFirst(db, ordinaryStatement(), {auction, number}, kOrdinaryColumns);
+}
+
+DbResult<QList<ObjectRow>> ReadObjectsPage(const QSqlDatabase &db, const QString &auction, int offset, int limit)
+{
+    return readRows(db, pageStatement(), {auction, limit, offset}, kPageColumns);
+}
+
+DbResult<QList<double>> ReadObjectNumbers(const QSqlDatabase &db, const QString &auction)
+{
+    QSqlQuery query(db);
+    if (!run(query, numbersStatement(), {auction}))
+        return query.lastError();
+    QList<double> numbers;
+    while (query.next())
+        numbers << query.value(0).toDouble();
+    if (query.lastError().isValid())
+        return query.lastError();
+    return numbers;
+}
+
+QStringList ScreenStatements()
+{
+    return {toSellStatement(), ordinaryStatement(), pageStatement(), numbersStatement()};
+}
+
+} // namespace ObjectStore

@@ -201,3 +201,27 @@ DbResult<RenumberOutcome> RenumberObject(const QSqlDatabase &db, const QString &
                                          double newNumber);
 
 } // namespace ObjectStore
+
+// --- The auction-room screens ---------------------------------------------------------
+
+namespace ObjectStore {
+
+// The first `limit` objects still to be sold: ordinary ("V"), price "0", not
+// bought back, by ascending number. Only number, description, estimate,
+// droit de suite, reserve and start price are read.
+DbResult<QList<ObjectRow>> ReadObjectsToSell(const QSqlDatabase &db, const QString &auction, int limit);
+// The ordinary ("V") object `number` of the auction: number, description,
+// price, reserve, estimate, droit de suite and start price; nullopt when
+// there is none.
+DbResult<std::optional<ObjectRow>> ReadOrdinaryObject(const QSqlDatabase &db, const QString &auction, double number);
+// At most `limit` objects of every type and state from position `offset` in
+// number order: number, buyer, description, price and buy-back.
+DbResult<QList<ObjectRow>> ReadObjectsPage(const QSqlDatabase &db, const QString &auction, int offset, int limit);
+// Every object number of the auction, of every type and state, ascending; a
+// null number reads as 0.
+DbResult<QList<double>> ReadObjectNumbers(const QSqlDatabase &db, const QString &auction);
+
+// The statements of the reads above, each once, for the statement check.
+QStringList ScreenStatements();
+
+} // namespace ObjectStore

@@ -1,33 +1,109 @@
 #include "shared/data/stores/PaymentStore.h"
 
 #include "shared/core/Schema.h"
-#include "shared/data/DbResult.h"
-#include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/PaymentStoreSql.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
-using payment_sql::run;
+namespace PaymentStore {
+
+using payment_sql::readFirst;
+using payment_sql::readRows;
 using payment_sql::table;
 
 namespace {
 
 QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
 
+// --- The statements ------------------------------------------------------------------
+
+// The columns of a BuyerObjectRow, in its order.
+const QString kObjectColumns =
+    QStringLiteral("objektnr, beskrivning, kundnr_köp, kundnr_sälj, pris, betald, droitdesuit");
+
+QString addressStatement()
+{
+    return "SELECT företagsnamn, förnamn, efternamn, adress, postnr, ort, telefonnr, mobilnr, attension, LAND "
+           "FROM " +
+        table(Schema::kKund) + " WHERE kundnr = ?";
+}
+
+QString invoiceDateStatement()
+{
+    return "SELECT FAKTURA_DATUM FROM " + table(Schema::kKostnader) + " WHERE KUNDNR = ? AND AUKTIONSNAMN = ?";
+}
+
+QString buyerObjectsStatement(BuyerObjects which)
+{
+    QString paid;
+    if (which == BuyerObjects::MarkedNej)
+        paid = QStringLiteral(" AND betald = 'Nej'");
+    else if (which == BuyerObjects::NotPaid)
+        paid = QStringLiteral(" AND betald <> 'Ja'");
+    return "SELECT " + kObjectColumns + " FROM " + table(Schema::kObjekt) +
+        " WHERE auktionsnamn = ? AND kundnr_köp = ?" + paid + " ORDER BY objektnr";
+}
+
+QString unpaidObjectStatement()
+{
+    return "SELECT " + kObjectColumns + " FROM " + table(Schema::kObjekt) +
+        " WHERE auktionsnamn = ? AND betald <> 'Ja' AND objektnr = ?";
+}
+
+QString auctionObjectStatement()
+{
+    return "SELECT " + kObjectColumns + " FROM " + table(Schema::kObjekt) + " WHERE auktionsnamn = ? AND objektnr = ?";
+}
+
+QString cardStatement()
+{
+    return "SELECT attension, företagsnamn, förnamn, efternamn, adress, postnr, ort, personnr, telefonnr, "
+           "mobilnr, telearb, faxnr, epost, kundtyp, ovrigt FROM " +
+        table(Schema::kKund) + " WHERE kundnr = ?";
+}
+
+QString otherKindsStatement()
+{
+    return "SELECT DISTINCT TYP FROM " + table(Schema::kInkomster) +
+        " WHERE TYP NOT IN ('Kontant', 'Faktura', 'Check', 'Kort', 'Konto') AND trim(TYP) <> ''";
+}
+
+QString deskNamesStatement()
+{
+    return "SELECT DISTINCT kassa FROM " + table(Schema::kObjekt) + " WHERE kassa <> '' AND auktionsnamn = ?";
+}
+
+QString deskObjectsStatement(bool oneDesk)
+{
+    return "SELECT kassa, objektnr, beskrivning, droitdesuit, pris, kassa_tot_summa FROM " + table(Schema::kObjekt) +
+        " WHERE auktionsnamn = ?" + (oneDesk ? QStringLiteral(" AND kassa = ?") : QString());
+}
+
+// --- The rows ------------------------------------------------------------------------
+
+BuyerObjectRow objectRow(const QSqlQuery &query)
+{
+    BuyerObjectRow r;
+    r.objektnr = query.value(0).toDouble();
+    r.beskrivning = textOf(query.value(1));
+    r.kundnrKöp = textOf(query.value(2));
+    r.kundnrSälj = textOf(query.value(3));
+    r.pris = textOf(query.value(4));
+    r.betald = textOf(query.value(5));
+    r.droitdesuit = textOf(query.value(6));
+    return r;
+}
+
+QString firstText(const QSqlQuery &query)
+{
+    return query.value(0).toString();
+}
+
 } // namespace
 
-bool ReadCustomerAddress(qint64 kundnr, std::optional<CustomerAddress> *out, QString *error)
+DbResult<std::optional<CustomerAddress>> ReadCustomerAddress(const QSqlDatabase &db, qint64 kundnr)
 {
-    QSqlQuery query(gblConnection());
-    if (!run(query,
-             "SELECT företagsnamn, förnamn, efternamn, adress, postnr, ort, telefonnr, mobilnr, attension, LAND "
-             "FROM " +
-                 table(Schema::kKund) + " WHERE kundnr = ?",
-             {kundnr}, error))
-        return false;
-    out->reset();
-    if (query.next()) {
+    return readFirst(db, addressStatement(), {kundnr}, [](const QSqlQuery &query) {
         CustomerAddress a;
         a.företagsnamn = textOf(query.value(0));
         a.förnamn = textOf(query.value(1));
@@ -39,155 +115,62 @@ bool ReadCustomerAddress(qint64 kundnr, std::optional<CustomerAddress> *out, QSt
         a.mobilnr = textOf(query.value(7));
         a.attension = textOf(query.value(8));
         a.land = textOf(query.value(9));
-        *out = a;
-    }
-    return true;
+        return a;
+    });
 }
 
-bool ReadInvoiceDate(qint64 kundnr, const QString &auction, QString *date, QString *error)
+DbResult<QString> ReadInvoiceDate(const QSqlDatabase &db, qint64 kundnr, const QString &auction)
 {
-    QSqlQuery query(gblConnection());
-    if (!run(query,
-             "SELECT FAKTURA_DATUM FROM " + table(Schema::kKostnader) + " WHERE KUNDNR = ? AND AUKTIONSNAMN = ?",
-             {kundnr, auction}, error))
-        return false;
-    date->clear();
-    if (query.next())
-        *date = textOf(query.value(0));
-    return true;
+    DbResult<std::optional<QString>> date = readFirst(db, invoiceDateStatement(), {kundnr, auction},
+                                                      [](const QSqlQuery &query) { return textOf(query.value(0)); });
+    if (!date)
+        return date.error();
+    return date->value_or(QString());
 }
 
-namespace {
-bool ReadObjectRows(QSqlQuery &query, QList<BuyerObjectRow> *rows, QString *error);
-}
-
-bool ReadBuyerObjects(const QString &auction, qint64 buyer, BuyerObjects which, QList<BuyerObjectRow> *rows,
-                      QString *error)
+DbResult<QList<BuyerObjectRow>> ReadBuyerObjects(const QSqlDatabase &db, const QString &auction, qint64 buyer,
+                                                 BuyerObjects which)
 {
-    QString paid;
-    if (which == BuyerObjects::MarkedNej)
-        paid = QStringLiteral(" AND betald = 'Nej'");
-    else if (which == BuyerObjects::NotPaid)
-        paid = QStringLiteral(" AND betald <> 'Ja'");
-    QSqlQuery query(gblConnection());
-    if (!run(query,
-             "SELECT objektnr, beskrivning, kundnr_köp, kundnr_sälj, pris, betald, droitdesuit FROM " +
-                 table(Schema::kObjekt) + " WHERE auktionsnamn = ? AND kundnr_köp = ?" + paid +
-                 " ORDER BY objektnr",
-             {auction, QString::number(buyer)}, error))
-        return false;
-    return ReadObjectRows(query, rows, error);
+    return readRows(db, buyerObjectsStatement(which), {auction, QString::number(buyer)}, objectRow);
 }
 
-namespace {
-
-bool ReadObjectRows(QSqlQuery &query, QList<BuyerObjectRow> *rows, QString *error)
+DbResult<QList<BuyerObjectRow>> ReadUnpaidObject(const QSqlDatabase &db, const QString &auction, double number)
 {
-    rows->clear();
-    while (query.next()) {
-        BuyerObjectRow r;
-        r.objektnr = query.value(0).toDouble();
-        r.beskrivning = textOf(query.value(1));
-        r.kundnrKöp = textOf(query.value(2));
-        r.kundnrSälj = textOf(query.value(3));
-        r.pris = textOf(query.value(4));
-        r.betald = textOf(query.value(5));
-        r.droitdesuit = textOf(query.value(6));
-        rows->append(r);
-    }
-    if (query.lastError().isValid()) {
-        if (error)
-            *error = dbErrorText(query.lastError());
-        return false;
-    }
-    return true;
+    return readRows(db, unpaidObjectStatement(), {auction, number}, objectRow);
 }
 
-} // namespace
-
-bool ReadUnpaidObject(const QString &auction, double number, QList<BuyerObjectRow> *rows, QString *error)
+DbResult<QList<BuyerObjectRow>> ReadAuctionObject(const QSqlDatabase &db, const QString &auction, double number)
 {
-    QSqlQuery query(gblConnection());
-    if (!run(query,
-             "SELECT objektnr, beskrivning, kundnr_köp, kundnr_sälj, pris, betald, droitdesuit FROM " +
-                 table(Schema::kObjekt) + " WHERE auktionsnamn = ? AND betald <> 'Ja' AND objektnr = ?",
-             {auction, number}, error))
-        return false;
-    return ReadObjectRows(query, rows, error);
+    return readRows(db, auctionObjectStatement(), {auction, number}, objectRow);
 }
 
-bool ReadAuctionObject(const QString &auction, double number, QList<BuyerObjectRow> *rows, QString *error)
+DbResult<std::optional<QStringList>> ReadCustomerCardRow(const QSqlDatabase &db, qint64 kundnr)
 {
-    QSqlQuery query(gblConnection());
-    if (!run(query,
-             "SELECT objektnr, beskrivning, kundnr_köp, kundnr_sälj, pris, betald, droitdesuit FROM " +
-                 table(Schema::kObjekt) + " WHERE auktionsnamn = ? AND objektnr = ?",
-             {auction, number}, error))
-        return false;
-    return ReadObjectRows(query, rows, error);
-}
-
-bool ReadCustomerCardRow(qint64 kundnr, std::optional<QStringList> *out, QString *error)
-{
-    QSqlQuery query(gblConnection());
-    if (!run(query,
-             "SELECT attension, företagsnamn, förnamn, efternamn, adress, postnr, ort, personnr, telefonnr, "
-             "mobilnr, telearb, faxnr, epost, kundtyp, ovrigt FROM " +
-                 table(Schema::kKund) + " WHERE kundnr = ?",
-             {kundnr}, error))
-        return false;
-    out->reset();
-    if (query.next()) {
+    return readFirst(db, cardStatement(), {kundnr}, [](const QSqlQuery &query) {
         QStringList values;
         for (int i = 0; i < 15; ++i)
             values << textOf(query.value(i));
-        *out = values;
-    }
-    return true;
+        return values;
+    });
 }
 
-bool ReadOtherPaymentKinds(QStringList *kinds, QString *error)
+DbResult<QStringList> ReadOtherPaymentKinds(const QSqlDatabase &db)
 {
-    QSqlQuery query(gblConnection());
-    if (!run(query,
-             "SELECT DISTINCT TYP FROM " + table(Schema::kInkomster) +
-                 " WHERE TYP NOT IN ('Kontant', 'Faktura', 'Check', 'Kort', 'Konto') AND trim(TYP) <> ''",
-             {}, error))
-        return false;
-    kinds->clear();
-    while (query.next())
-        kinds->append(query.value(0).toString());
-    return true;
+    return readRows(db, otherKindsStatement(), {}, firstText);
 }
 
-bool ReadCashDeskNames(const QString &auction, QStringList *desks, QString *error)
+DbResult<QStringList> ReadCashDeskNames(const QSqlDatabase &db, const QString &auction)
 {
-    QSqlQuery query(gblConnection());
-    if (!run(query,
-             "SELECT DISTINCT kassa FROM " + table(Schema::kObjekt) + " WHERE kassa <> '' AND auktionsnamn = ?",
-             {auction}, error))
-        return false;
-    desks->clear();
-    while (query.next())
-        desks->append(query.value(0).toString());
-    return true;
+    return readRows(db, deskNamesStatement(), {auction}, firstText);
 }
 
-bool ReadCashDeskObjects(const QString &auction, const std::optional<QString> &desk, QList<CashDeskRow> *rows,
-                         QString *error)
+DbResult<QList<CashDeskRow>> ReadCashDeskObjects(const QSqlDatabase &db, const QString &auction,
+                                                 const std::optional<QString> &desk)
 {
-    QString sql = "SELECT kassa, objektnr, beskrivning, droitdesuit, pris, kassa_tot_summa FROM " +
-                  table(Schema::kObjekt) + " WHERE auktionsnamn = ?";
     QVariantList values{auction};
-    if (desk) {
-        sql += QStringLiteral(" AND kassa = ?");
+    if (desk)
         values << *desk;
-    }
-    QSqlQuery query(gblConnection());
-    if (!run(query, sql, values, error))
-        return false;
-    rows->clear();
-    while (query.next()) {
+    return readRows(db, deskObjectsStatement(desk.has_value()), values, [](const QSqlQuery &query) {
         CashDeskRow r;
         r.kassa = query.value(0);
         r.objektnr = query.value(1).toDouble();
@@ -195,7 +178,24 @@ bool ReadCashDeskObjects(const QString &auction, const std::optional<QString> &d
         r.droitdesuit = query.value(3);
         r.pris = query.value(4);
         r.kassaTotSumma = query.value(5);
-        rows->append(r);
-    }
-    return true;
+        return r;
+    });
 }
+
+QStringList Statements()
+{
+    return {addressStatement(),
+            invoiceDateStatement(),
+            buyerObjectsStatement(BuyerObjects::All),
+            buyerObjectsStatement(BuyerObjects::MarkedNej),
+            buyerObjectsStatement(BuyerObjects::NotPaid),
+            unpaidObjectStatement(),
+            auctionObjectStatement(),
+            cardStatement(),
+            otherKindsStatement(),
+            deskNamesStatement(),
+            deskObjectsStatement(false),
+            deskObjectsStatement(true)};
+}
+
+} // namespace PaymentStore

@@ -3,10 +3,13 @@
 // invoice date, his objects of an auction, the payment kinds used before,
 // and the objects booked to the cash desks.
 //
-// Every value is bound; customer numbers are whole numbers. Each read returns
-// false with the database's description in *error when it failed.
+// Every value is bound; customer numbers are whole numbers. A failure comes
+// back as the database's error in the DbResult; nothing here shows a message.
+
+#include "shared/data/DbResult.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -30,13 +33,6 @@ struct CustomerAddress
     QString land;
 };
 
-// The customer `kundnr`, or nullopt in *out when there is none.
-bool ReadCustomerAddress(qint64 kundnr, std::optional<CustomerAddress> *out, QString *error);
-
-// `faktura_datum` of the buyer's `kostnader` row for the auction; the empty
-// text when there is no row or no date.
-bool ReadInvoiceDate(qint64 kundnr, const QString &auction, QString *date, QString *error);
-
 // One object of a buyer, its columns as stored (null columns empty).
 struct BuyerObjectRow
 {
@@ -56,33 +52,6 @@ enum class BuyerObjects {
     NotPaid,    // `betald` other than 'Ja' (the documents' unpaid objects)
 };
 
-// The buyer's objects of the auction, by object number. The buyer is matched
-// on `kundnr_köp` as the object view stores it (the number without leading
-// zeros).
-bool ReadBuyerObjects(const QString &auction, qint64 buyer, BuyerObjects which, QList<BuyerObjectRow> *rows,
-                      QString *error);
-
-// The object `number` of the auction when it is not paid (`betald` other
-// than 'Ja'): one row or none.
-bool ReadUnpaidObject(const QString &auction, double number, QList<BuyerObjectRow> *rows, QString *error);
-// The object `number` of the auction, paid or not: one row or none.
-bool ReadAuctionObject(const QString &auction, double number, QList<BuyerObjectRow> *rows, QString *error);
-
-// The fourteen lines of a customer card, in the order of the card: attension,
-// företagsnamn, förnamn, efternamn, adress, postnr, ort, personnr, telefonnr,
-// mobilnr, telearb, faxnr, epost, kundtyp, ovrigt (null columns empty).
-// nullopt in *out when there is no such customer.
-bool ReadCustomerCardRow(qint64 kundnr, std::optional<QStringList> *out, QString *error);
-
-// The distinct payment kinds of `inkomster` other than the five fixed ones
-// and the empty text, in the order the database gives them.
-bool ReadOtherPaymentKinds(QStringList *kinds, QString *error);
-
-// --- Cash desks -------------------------------------------------------------
-
-// The distinct non-empty desks of the auction's objects.
-bool ReadCashDeskNames(const QString &auction, QStringList *desks, QString *error);
-
 struct CashDeskRow
 {
     QVariant kassa;         // null or text
@@ -93,7 +62,48 @@ struct CashDeskRow
     QVariant kassaTotSumma; // null or a whole number
 };
 
+namespace PaymentStore {
+
+// The customer `kundnr`; nullopt when there is none.
+DbResult<std::optional<CustomerAddress>> ReadCustomerAddress(const QSqlDatabase &db, qint64 kundnr);
+
+// `faktura_datum` of the buyer's `kostnader` row for the auction; the empty
+// text when there is no row or no date.
+DbResult<QString> ReadInvoiceDate(const QSqlDatabase &db, qint64 kundnr, const QString &auction);
+
+// The buyer's objects of the auction, by object number. The buyer is matched
+// on `kundnr_köp` as the object view stores it (the number without leading
+// zeros).
+DbResult<QList<BuyerObjectRow>> ReadBuyerObjects(const QSqlDatabase &db, const QString &auction, qint64 buyer,
+                                                 BuyerObjects which);
+
+// The object `number` of the auction when it is not paid (`betald` other
+// than 'Ja'): one row or none.
+DbResult<QList<BuyerObjectRow>> ReadUnpaidObject(const QSqlDatabase &db, const QString &auction, double number);
+// The object `number` of the auction, paid or not: one row or none.
+DbResult<QList<BuyerObjectRow>> ReadAuctionObject(const QSqlDatabase &db, const QString &auction, double number);
+
+// The fourteen lines of a customer card, in the order of the card: attension,
+// företagsnamn, förnamn, efternamn, adress, postnr, ort, personnr, telefonnr,
+// mobilnr, telearb, faxnr, epost, kundtyp, ovrigt (null columns empty).
+// nullopt when there is no such customer.
+DbResult<std::optional<QStringList>> ReadCustomerCardRow(const QSqlDatabase &db, qint64 kundnr);
+
+// The distinct payment kinds of `inkomster` other than the five fixed ones
+// and the empty text, in the order the database gives them.
+DbResult<QStringList> ReadOtherPaymentKinds(const QSqlDatabase &db);
+
+// --- Cash desks -------------------------------------------------------------
+
+// The distinct non-empty desks of the auction's objects.
+DbResult<QStringList> ReadCashDeskNames(const QSqlDatabase &db, const QString &auction);
+
 // The auction's objects booked to `desk`, or all of them when `desk` is
 // nullopt, in the database's order.
-bool ReadCashDeskObjects(const QString &auction, const std::optional<QString> &desk, QList<CashDeskRow> *rows,
-                         QString *error);
+DbResult<QList<CashDeskRow>> ReadCashDeskObjects(const QSqlDatabase &db, const QString &auction,
+                                                 const std::optional<QString> &desk);
+
+// Every statement this store runs, each once.
+QStringList Statements();
+
+} // namespace PaymentStore

@@ -1,29 +1,57 @@
 #pragma once
 // What the payment, receipt and registration stores share when they build and
-// run a statement: a quoted table name and a bound run that reports the
-// database error as a window shows it.
+// run a statement: a quoted table name, and reads that hand each row to a
+// function and give the rows back, or the database's error.
 
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+
+#include <optional>
+#include <type_traits>
 
 namespace payment_sql {
 
 // The table's name quoted, since some names hold letters outside ASCII.
 inline QString table(const char *name) { return u'"' + QString::fromUtf8(name) + u'"'; }
 
-// Runs `sql` with `values` bound; on failure `*error` (when given) gets the
-// text for the user.
-inline bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
+template <typename Take> using RowOf = std::invoke_result_t<Take, const QSqlQuery &>;
+
+// Runs `sql` with `values` bound and gives every row as `take` reads it.
+template <typename Take>
+DbResult<QList<RowOf<Take>>> readRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values, Take take)
 {
-    if (ExecBound(query, sql, values))
-        return true;
-    if (error)
-        *error = dbErrorText(query.lastError());
-    return false;
+    QSqlQuery query(db);
+    if (!ExecBound(query, sql, values))
+        return query.lastError();
+    QList<RowOf<Take>> rows;
+    while (query.next())
+        rows.append(take(query));
+    if (query.lastError().isValid())
+        return query.lastError();
+    return rows;
+}
+
+// Runs `sql` with `values` bound and gives the first row as `take` reads it;
+// nullopt when there is none.
+template <typename Take>
+DbResult<std::optional<RowOf<Take>>> readFirst(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                                               Take take)
+{
+    QSqlQuery query(db);
+    if (!ExecBound(query, sql, values))
+        return query.lastError();
+    if (query.next())
+        return std::optional<RowOf<Take>>(take(query));
+    if (query.lastError().isValid())
+        return query.lastError();
+    return std::optional<RowOf<Take>>();
 }
 
 } // namespace payment_sql

@@ -2,22 +2,14 @@
 
 #include "shared/core/ObjectNumbers.h"
 #include "shared/core/Schema.h"
-#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
+namespace PrintedListReads {
 namespace {
-
-template <typename T>
-std::optional<T> failed(const QSqlQuery &query, QString *error)
-{
-    if (error)
-        *error = dbErrorText(query.lastError());
-    return std::nullopt;
-}
 
 // An object number as printed: the shown form of a number; anything else a
 // damaged row may hold, as it stands.
@@ -30,56 +22,73 @@ QString numberText(const QVariant &value)
     return value.toString();
 }
 
+QString listStatement(bool oneSeller)
+{
+    return QStringLiteral("SELECT objektnr, beskrivning, pris, kundnr_köp FROM %1 WHERE auktionsnamn = ?%2 "
+                          "ORDER BY objektnr")
+        .arg(QString::fromUtf8(Schema::kObjekt), oneSeller ? QStringLiteral(" AND kundnr_sälj = ?") : QString());
+}
+
+QString sellersStatement()
+{
+    return QStringLiteral("SELECT kundnr, förnamn, efternamn FROM %1 ORDER BY kundnr").arg(Schema::kKund);
+}
+
+QString labelsStatement()
+{
+    return QStringLiteral("SELECT DISTINCT objektnr, beskrivning, utropspris FROM %1 "
+                          "WHERE objektnr >= ? AND objektnr <= ? AND auktionsnamn = ? ORDER BY objektnr")
+        .arg(Schema::kObjekt);
+}
+
 // Runs the statement and hands each row to `take`.
 template <typename Row, typename Take>
-std::optional<QList<Row>> readRows(const QString &sql, const QVariantList &values, QString *error, Take take)
+DbResult<QList<Row>> readRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values, Take take)
 {
-    QSqlQuery query(gblConnection());
+    QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!ExecBound(query, sql, values))
-        return failed<QList<Row>>(query, error);
+        return query.lastError();
     QList<Row> rows;
     while (query.next())
         rows.append(take(query));
     if (query.lastError().isValid())
-        return failed<QList<Row>>(query, error);
+        return query.lastError();
     return rows;
 }
 
 } // namespace
 
-std::optional<QList<AuctionListObject>> ReadAuctionListObjects(const QString &auction,
-                                                               const std::optional<QString> &seller, QString *error)
+DbResult<QList<AuctionListObject>> ReadAuctionListObjects(const QSqlDatabase &db, const QString &auction,
+                                                          const std::optional<QString> &seller)
 {
-    QString sql = QStringLiteral("SELECT objektnr, beskrivning, pris, kundnr_köp FROM %1 WHERE auktionsnamn = ?")
-                      .arg(Schema::kObjekt);
     QVariantList values{auction};
-    if (seller) {
-        sql += QStringLiteral(" AND kundnr_sälj = ?");
+    if (seller)
         values << *seller;
-    }
-    sql += QStringLiteral(" ORDER BY objektnr");
-    return readRows<AuctionListObject>(sql, values, error, [](const QSqlQuery &q) {
+    return readRows<AuctionListObject>(db, listStatement(seller.has_value()), values, [](const QSqlQuery &q) {
         return AuctionListObject{numberText(q.value(0)), q.value(1).toString(), q.value(2).toString(),
                                  q.value(3).toString()};
     });
 }
 
-std::optional<QList<SellerChoice>> ReadSellerChoices(QString *error)
+DbResult<QList<SellerChoice>> ReadSellerChoices(const QSqlDatabase &db)
 {
-    const QString sql = QStringLiteral("SELECT kundnr, förnamn, efternamn FROM %1 ORDER BY kundnr").arg(Schema::kKund);
-    return readRows<SellerChoice>(sql, {}, error, [](const QSqlQuery &q) {
+    return readRows<SellerChoice>(db, sellersStatement(), {}, [](const QSqlQuery &q) {
         const QString number = q.value(0).toString();
         return SellerChoice{number, number + u' ' + q.value(1).toString() + u' ' + q.value(2).toString()};
     });
 }
 
-std::optional<QList<LabelObject>> ReadLabelObjects(const QString &auction, double low, double high, QString *error)
+DbResult<QList<LabelObject>> ReadLabelObjects(const QSqlDatabase &db, const QString &auction, double low, double high)
 {
-    const QString sql = QStringLiteral("SELECT DISTINCT objektnr, beskrivning, utropspris FROM %1 "
-                                       "WHERE objektnr >= ? AND objektnr <= ? AND auktionsnamn = ? ORDER BY objektnr")
-                            .arg(Schema::kObjekt);
-    return readRows<LabelObject>(sql, {low, high, auction}, error, [](const QSqlQuery &q) {
+    return readRows<LabelObject>(db, labelsStatement(), {low, high, auction}, [](const QSqlQuery &q) {
         return LabelObject{numberText(q.value(0)), q.value(1).toString(), q.value(2).toString()};
     });
 }
+
+QStringList Statements()
+{
+    return {listStatement(false), listStatement(true), sellersStatement(), labelsStatement()};
+}
+
+} // namespace PrintedListReads

@@ -2,22 +2,17 @@
 // The reads of the printed auction lists and the object labels: the objects
 // of an auction (or of one seller in it), the customers to choose a seller
 // from, and the objects of a number interval. Values are bound; a failure
-// gives nullopt and the database's description in *error.
+// comes back as the database's error in the DbResult.
 
 #include "shared/core/AuctionListLayout.h"
+#include "shared/data/DbResult.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
-
-// The objects of `auction` by object number, as the list prints them: the
-// number in its shown form ("12,5"), description, price and buyer as stored
-// (null as the empty text). With `seller`, only the objects whose
-// `kundnr_sälj` is that text.
-std::optional<QList<AuctionListObject>> ReadAuctionListObjects(const QString &auction,
-                                                               const std::optional<QString> &seller,
-                                                               QString *error = nullptr);
 
 // One customer to choose as the seller: the number, and "number first last".
 struct SellerChoice
@@ -25,9 +20,6 @@ struct SellerChoice
     QString number;
     QString text;
 };
-
-// Every customer by number.
-std::optional<QList<SellerChoice>> ReadSellerChoices(QString *error = nullptr);
 
 // One object as its label shows it.
 struct LabelObject
@@ -37,7 +29,23 @@ struct LabelObject
     QString estimate;    // `utropspris` as stored; empty when none
 };
 
+namespace PrintedListReads {
+
+// The objects of `auction` by object number, as the list prints them: the
+// number in its shown form ("12,5"), description, price and buyer as stored
+// (null as the empty text). With `seller`, only the objects whose
+// `kundnr_sälj` is that text.
+DbResult<QList<AuctionListObject>> ReadAuctionListObjects(const QSqlDatabase &db, const QString &auction,
+                                                          const std::optional<QString> &seller);
+
+// Every customer by number.
+DbResult<QList<SellerChoice>> ReadSellerChoices(const QSqlDatabase &db);
+
 // The objects of `auction` numbered from `low` to `high` (both included), by
 // object number; the same object is listed once.
-std::optional<QList<LabelObject>> ReadLabelObjects(const QString &auction, double low, double high,
-                                                   QString *error = nullptr);
+DbResult<QList<LabelObject>> ReadLabelObjects(const QSqlDatabase &db, const QString &auction, double low, double high);
+
+// Every statement this store runs, each once.
+QStringList Statements();
+
+} // namespace PrintedListReads

@@ -1,38 +1,62 @@
 #include "shared/data/stores/ReceiptStore.h"
 
 #include "shared/core/Schema.h"
-#include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/PaymentStoreSql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
-using payment_sql::run;
+namespace ReceiptStore {
+
 using payment_sql::table;
 
-bool InsertReceiptLine(const ReceiptLine &line, const QDateTime &now, QString *error)
+namespace {
+
+QString lineStatement()
 {
-    QSqlQuery query(gblConnection());
-    return run(query,
-               "INSERT INTO " + table(Schema::kKvitto) +
-                   " (kvittonr, datum, tid, auktionsnamn, kundnr_köp, kundnr_sälj, txt) VALUES (?, ?, ?, ?, ?, ?, ?)",
-               {line.kvittonr, now.toString(QStringLiteral("yyyy-MM-dd")), now.toString(QStringLiteral("HH:mm:ss")),
-                line.auktionsnamn, line.kundnrKöp, line.kundnrSälj, line.txt},
-               error);
+    return "INSERT INTO " + table(Schema::kKvitto) +
+        " (kvittonr, datum, tid, auktionsnamn, kundnr_köp, kundnr_sälj, txt) VALUES (?, ?, ?, ?, ?, ?, ?)";
 }
 
-bool SetInvoiceDate(qint64 customer, const QString &auction, const QDateTime &now, QString *error)
+QString invoiceDateUpdate()
+{
+    return "UPDATE " + table(Schema::kKostnader) + " SET FAKTURA_DATUM = ? WHERE AUKTIONSNAMN = ? AND KUNDNR = ?";
+}
+
+QString invoiceDateInsert()
+{
+    return "INSERT INTO " + table(Schema::kKostnader) + " (KUNDNR, AUKTIONSNAMN, FAKTURA_DATUM) VALUES (?, ?, ?)";
+}
+
+} // namespace
+
+DbResult<void> InsertReceiptLine(const QSqlDatabase &db, const ReceiptLine &line, const QDateTime &now)
+{
+    QSqlQuery query(db);
+    if (!ExecBound(query, lineStatement(),
+                   {line.kvittonr, now.toString(QStringLiteral("yyyy-MM-dd")), now.toString(QStringLiteral("HH:mm:ss")),
+                    line.auktionsnamn, line.kundnrKöp, line.kundnrSälj, line.txt}))
+        return query.lastError();
+    return {};
+}
+
+DbResult<void> SetInvoiceDate(const QSqlDatabase &db, qint64 customer, const QString &auction, const QDateTime &now)
 {
     const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    QSqlQuery query(gblConnection());
-    if (!run(query,
-             "UPDATE " + table(Schema::kKostnader) + " SET FAKTURA_DATUM = ? WHERE AUKTIONSNAMN = ? AND KUNDNR = ?",
-             {stamp, auction, customer}, error))
-        return false;
+    QSqlQuery query(db);
+    if (!ExecBound(query, invoiceDateUpdate(), {stamp, auction, customer}))
+        return query.lastError();
     if (query.numRowsAffected() > 0)
-        return true;
-    return run(query,
-               "INSERT INTO " + table(Schema::kKostnader) + " (KUNDNR, AUKTIONSNAMN, FAKTURA_DATUM) VALUES (?, ?, ?)",
-               {customer, auction, stamp}, error);
+        return {};
+    if (!ExecBound(query, invoiceDateInsert(), {customer, auction, stamp}))
+        return query.lastError();
+    return {};
 }
+
+QStringList Statements()
+{
+    return {lineStatement(), invoiceDateUpdate(), invoiceDateInsert()};
+}
+
+} // namespace ReceiptStore

@@ -1,11 +1,16 @@
 #pragma once
 // The rows a buyer document leaves behind: one `kvitto` line per object and
 // printed copy, and the invoice date of a buyer for an auction in
-// `kostnader`. Each statement runs on the shared connection with its values
-// bound and opens no transaction: the caller runs them inside its own.
+// `kostnader`. Each statement runs on the connection given with its values
+// bound and opens no transaction: the caller runs them inside its own. A
+// failure comes back as the database's error in the DbResult.
+
+#include "shared/data/DbResult.h"
 
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 struct ReceiptLine
@@ -17,9 +22,16 @@ struct ReceiptLine
     QString txt;
 };
 
+namespace ReceiptStore {
+
 // Inserts the line dated `now` (`datum` "yyyy-MM-dd", `tid` "HH:mm:ss").
-bool InsertReceiptLine(const ReceiptLine &line, const QDateTime &now, QString *error);
+DbResult<void> InsertReceiptLine(const QSqlDatabase &db, const ReceiptLine &line, const QDateTime &now);
 
 // Sets `faktura_datum` ("yyyy-MM-dd HH:mm:ss") of the buyer's `kostnader` row
 // for the auction, inserting the row when there is none.
-bool SetInvoiceDate(qint64 customer, const QString &auction, const QDateTime &now, QString *error);
+DbResult<void> SetInvoiceDate(const QSqlDatabase &db, qint64 customer, const QString &auction, const QDateTime &now);
+
+// Every statement this store runs, each once.
+QStringList Statements();
+
+} // namespace ReceiptStore

@@ -4,60 +4,68 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/PaymentStoreSql.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
-using payment_sql::run;
+namespace RegistrationStore {
+
+using payment_sql::readRows;
 using payment_sql::table;
 
-bool NextReceiptNumber(qint64 *number, QString *error)
+namespace {
+
+QString greatestStatement()
 {
-    QSqlQuery query(gblConnection());
-    if (!run(query, "SELECT max(kvittonr) FROM " + table(Schema::kKvitto), {}, error))
-        return false;
-    if (!query.next()) {
-        if (error)
-            *error = dbErrorText(query.lastError());
-        return false;
-    }
-    const QVariant greatest = query.value(0);
-    *number = greatest.isNull() ? 1 : greatest.toLongLong() + 1;
-    return true;
+    return "SELECT max(kvittonr) FROM " + table(Schema::kKvitto);
 }
 
-bool MarkObjectsPaid(const QString &auction, const QList<double> &numbers, const QDateTime &now, QString *error)
+QString paidStatement()
+{
+    return "UPDATE " + table(Schema::kObjekt) +
+        " SET betald = 'Ja', betald_datum = ? WHERE auktionsnamn = ? AND objektnr = ?";
+}
+
+QString unpaidBuyersStatement(bool knownOnly)
+{
+    return knownOnly ? "SELECT DISTINCT CAST(o.kundnr_köp AS INTEGER) AS k, o.kundnr_köp FROM " +
+            table(Schema::kObjekt) + " o JOIN " + table(Schema::kKund) +
+            " c ON c.kundnr = CAST(o.kundnr_köp AS INTEGER) WHERE o.betald = 'Nej' AND o.kundnr_köp <> '' "
+            "AND o.auktionsnamn = ? ORDER BY k"
+                     : "SELECT DISTINCT CAST(kundnr_köp AS INTEGER) AS k, CAST(kundnr_köp AS INTEGER) FROM " +
+            table(Schema::kObjekt) + " WHERE kundnr_köp <> '' AND betald = 'Nej' AND auktionsnamn = ? ORDER BY k";
+}
+
+} // namespace
+
+DbResult<qint64> NextReceiptNumber(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!ExecBound(query, greatestStatement(), {}) || !query.next())
+        return query.lastError();
+    const QVariant greatest = query.value(0);
+    return greatest.isNull() ? qint64(1) : greatest.toLongLong() + 1;
+}
+
+DbResult<void> MarkObjectsPaid(const QSqlDatabase &db, const QString &auction, const QList<double> &numbers,
+                               const QDateTime &now)
 {
     const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    QSqlQuery query(gblConnection());
+    QSqlQuery query(db);
     for (double number : numbers)
-        if (!run(query,
-                 "UPDATE " + table(Schema::kObjekt) +
-                     " SET betald = 'Ja', betald_datum = ? WHERE auktionsnamn = ? AND objektnr = ?",
-                 {stamp, auction, number}, error))
-            return false;
-    return true;
+        if (!ExecBound(query, paidStatement(), {stamp, auction, number}))
+            return query.lastError();
+    return {};
 }
 
-bool ReadUnpaidBuyers(const QString &auction, bool knownOnly, QStringList *buyers, QString *error)
+DbResult<QStringList> ReadUnpaidBuyers(const QSqlDatabase &db, const QString &auction, bool knownOnly)
 {
-    QSqlQuery query(gblConnection());
-    const QString sql =
-        knownOnly
-            ? "SELECT DISTINCT CAST(o.kundnr_köp AS INTEGER) AS k, o.kundnr_köp FROM " + table(Schema::kObjekt) +
-                  " o JOIN " + table(Schema::kKund) +
-                  " c ON c.kundnr = CAST(o.kundnr_köp AS INTEGER) WHERE o.betald = 'Nej' AND o.kundnr_köp <> '' "
-                  "AND o.auktionsnamn = ? ORDER BY k"
-            : "SELECT DISTINCT CAST(kundnr_köp AS INTEGER) AS k, CAST(kundnr_köp AS INTEGER) FROM " +
-                  table(Schema::kObjekt) +
-                  " WHERE kundnr_köp <> '' AND betald = 'Nej' AND auktionsnamn = ? ORDER BY k";
-    if (!run(query, sql, {auction}, error))
-        return false;
-    buyers->clear();
-    while (query.next())
-        *buyers << query.value(1).toString();
-    if (query.lastError().isValid()) {
-        if (error)
-            *error = dbErrorText(query.lastError());
-        return false;
-    }
-    return true;
+    return readRows(db, unpaidBuyersStatement(knownOnly), {auction},
+                    [](const QSqlQuery &query) { return query.value(1).toString(); });
 }
+
+QStringList Statements()
+{
+    return {greatestStatement(), paidStatement(), unpaidBuyersStatement(true), unpaidBuyersStatement(false)};
+}
+
+} // namespace RegistrationStore

@@ -1,25 +1,34 @@
 #pragma once
 // What taking payment writes and reads besides the receipt lines: the next
 // receipt number, the paid marks, and the buyers of an auction who still have
-// unpaid objects. Values are bound; each returns false with the database's
-// description in *error.
+// unpaid objects. Values are bound; a failure comes back as the database's
+// error in the DbResult.
+
+#include "shared/data/DbResult.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QString>
 #include <QStringList>
 
+namespace RegistrationStore {
+
 // The greatest `kvittonr` plus one, 1 for an empty table. Run it inside a
 // DbWriteTransaction that also writes the number's rows.
-bool NextReceiptNumber(qint64 *number, QString *error);
+DbResult<qint64> NextReceiptNumber(const QSqlDatabase &db);
 
 // Marks the objects `numbers` of the auction paid ("Ja") at `now`
 // ("yyyy-MM-dd HH:mm:ss"); no other object is touched.
-bool MarkObjectsPaid(const QString &auction, const QList<double> &numbers, const QDateTime &now, QString *error);
+DbResult<void> MarkObjectsPaid(const QSqlDatabase &db, const QString &auction, const QList<double> &numbers,
+                               const QDateTime &now);
 
 // The buyer numbers (`kundnr_köp` as stored) with objects marked 'Nej' in the
 // auction, by their whole value. With `knownOnly` only buyers `kund` holds,
 // one row per distinct stored text; otherwise one per whole number.
-bool ReadUnpaidBuyers(const QString &auction, bool knownOnly, QStringList *buyers, QString *error);
+DbResult<QStringList> ReadUnpaidBuyers(const QSqlDatabase &db, const QString &auction, bool knownOnly);
+
+// Every statement this store runs, each once.
+QStringList Statements();
+
+} // namespace RegistrationStore

@@ -1,17 +1,15 @@
 #pragma once
 // The reads of the web page generator: the auctions to choose from and the
-// objects of one auction as its result page lists them. Values are bound;
-// a failure gives nullopt and the database's description in *error.
+// objects of one auction as its result page lists them. Values are bound; a
+// failure comes back as the database's error in the DbResult.
+
+#include "shared/data/DbResult.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-#include <optional>
-
-// The names of all auctions, the newest date first.
-std::optional<QStringList> ReadAuctionNamesNewestFirst(QString *error = nullptr);
 
 // One object as the result page shows it; every value as stored (NULL kept).
 struct ResultPageObject
@@ -23,5 +21,15 @@ struct ResultPageObject
     QVariant utropspris;
 };
 
+namespace ResultPageReads {
+
+// The names of all auctions, the newest date first.
+DbResult<QStringList> ReadAuctionNamesNewestFirst(const QSqlDatabase &db);
+
 // The objects of `auction` in ascending object number.
-std::optional<QList<ResultPageObject>> ReadResultPageObjects(const QString &auction, QString *error = nullptr);
+DbResult<QList<ResultPageObject>> ReadResultPageObjects(const QSqlDatabase &db, const QString &auction);
+
+// Every statement this store runs, each once.
+QStringList Statements();
+
+} // namespace ResultPageReads

@@ -2,9 +2,9 @@
 // misspelt table or column fails here rather than in a window. The driver
 // checks a SELECT when it is prepared but a write only when it runs, so each
 // statement runs once, its values all null (no row matches), in a
-// transaction that is rolled back. An insert into a column that refuses null
-// fails on that constraint, which the engine tests only once every name of
-// the statement is known: that counts as run.
+// transaction that is rolled back. A null the schema refuses (in a column
+// that refuses null, or as a LIMIT) fails only once the engine knows every
+// name of the statement: that counts as run.
 
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/AllStores.h"
@@ -15,6 +15,14 @@
 #include <QTest>
 
 namespace {
+
+// SQLite's codes for a value refused while the statement runs: a constraint
+// (null in a NOT NULL column) and a datatype mismatch (null as a LIMIT).
+bool refusedOnlyItsNullValues(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("19") || code == QLatin1String("20");
+}
 
 // Prepares `sql`, binds null to each "?" and runs it, inside a transaction
 // that is rolled back; false with the reason in *error when it fails.
@@ -30,7 +38,7 @@ bool runsOnTheSchema(const QString &sql, QString *error)
     if (ran) {
         for (qsizetype i = 0; i < sql.count(u'?'); ++i)
             query.addBindValue(QVariant());
-        ran = query.exec() || query.lastError().nativeErrorCode() == QLatin1String("19"); // SQLITE_CONSTRAINT
+        ran = query.exec() || refusedOnlyItsNullValues(query.lastError());
     }
     *error = query.lastError().text();
     return ran;
@@ -62,6 +70,8 @@ private slots:
         QTest::newRow("misspelt in where") << "DELETE FROM objekt WHERE objektnummer = ?" << false;
         QTest::newRow("null into a required column") << "INSERT INTO telefon_bud (KUNDNR) VALUES (?)" << true;
         QTest::newRow("misspelt in insert") << "INSERT INTO telefon_bud (KUNDNUMMER) VALUES (?)" << false;
+        QTest::newRow("null limit") << "SELECT objektnr FROM objekt WHERE auktionsnamn = ? LIMIT ?" << true;
+        QTest::newRow("misspelt with a null limit") << "SELECT objektnummer FROM objekt LIMIT ?" << false;
     }
     void misspeltNamesFail()
     {
