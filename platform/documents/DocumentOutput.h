@@ -44,8 +44,8 @@ struct PrinterChoice
     int copies = 1;   // what the dialog asked for; callers loop themselves
 };
 
-// Shows the printer dialog (QPrintDialog) and returns the choice. Tests
-// replace the dialog with SetPrinterChooser.
+// Shows the printer dialog (ShowPrinterDialog of PagePrinter.h) and returns
+// the choice. Tests replace the whole choice with SetPrinterChooser.
 PrinterChoice ChoosePrinter(QWidget *parent = nullptr);
 // Installs a scripted dialog; an empty function restores the real one.
 void SetPrinterChooser(std::function<PrinterChoice()> chooser);

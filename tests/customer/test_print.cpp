@@ -6,6 +6,7 @@
 
 #include "platform/documents/DocumentOutput.h"
 #include "platform/documents/XlsxReader.h"
+#include "platform/ui/PagePrinter.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/TestProgramFolder.h"
@@ -77,12 +78,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(out.isValid());
-        frmRedigeraKund::PrinterDialog = [this](QPrinter &printer, QWidget *) {
+        SetPrinterDialog([this](QPrinter &printer, QWidget *) {
             ++dialogs;
             pdf::PrintToPdf(printer, pdfPath);
             printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
             return !cancel;
-        };
+        });
         SetPrinterChooser([this] {
             ++dialogs;
             PrinterChoice choice;
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         SetPrinterChooser({});
+        SetPrinterDialog({});
         SetDocumentOutput(nullptr);
     }
 

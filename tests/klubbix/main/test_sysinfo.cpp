@@ -15,13 +15,13 @@
 #include "shared/data/modCheckVersions.h"
 #include "shared/data/modFilSparning.h"
 #include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/DesktopRecorder.h"
 #include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,16 +34,6 @@
 #include <QtTest>
 
 using namespace klubbix;
-
-// Stands in for the desktop: records what it was asked to open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl &url) { opened << url; }
-};
 
 namespace {
 
@@ -79,7 +69,7 @@ class SysinfoTest : public QObject
     TestEnvironment env_;
     QPointer<frmStart> main_;
     MessageFixture messages_;
-    UrlRecorder desktop_;
+    DesktopRecorder desktop_{{QStringLiteral("file"), QStringLiteral("https")}};
 
     QStringList countLabels() const
     {
@@ -116,14 +106,6 @@ private Q_SLOTS:
     {
         QVERIFY(OpenTranslatedDatabase(env_, SettingsFile::Loaded, 2));
         messages_.install();
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop_, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &desktop_, "open");
-    }
-
-    void cleanupTestCase()
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     }
 
     void init()
