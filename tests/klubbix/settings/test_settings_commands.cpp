@@ -148,7 +148,16 @@ private Q_SLOTS:
             }
             filter = dialog->nameFilters().join(';');
             if (accept) {
-                dialog->selectFile(chosen);
+                // Typed into the name box as the user does. (selectFile()
+                // leaves the box alone once it has the focus, which the
+                // dialog gives it when its window becomes active: whether
+                // that happened before this runs depends on the load.)
+                auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+                if (!name) {
+                    dialog->reject(); // and the path below stays unchanged
+                    return;
+                }
+                name->setText(chosen);
                 QMetaObject::invokeMethod(dialog, "accept");
             } else {
                 dialog->reject();
