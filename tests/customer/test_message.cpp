@@ -22,8 +22,6 @@ class MessageTest : public QObject
     Q_OBJECT
 
     CustomerWindowFixture f;
-    std::unique_ptr<TestProgramFolder> folder;
-    std::unique_ptr<TemporaryProgramFolder> useFolder;
 
     frmRedigeraKund *open()
     {
@@ -62,15 +60,8 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(f.setUp());
-        folder = std::make_unique<TestProgramFolder>(f.env->root(), false, QStringList());
-        useFolder = std::make_unique<TemporaryProgramFolder>(folder->path());
     }
-    void cleanup()
-    {
-        f.tearDown();
-        useFolder.reset();
-        folder.reset();
-    }
+    void cleanup() { f.tearDown(); }
 
     void startsWithSignatureAndPreview()
     {

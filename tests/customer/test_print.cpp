@@ -224,8 +224,8 @@ private Q_SLOTS:
 
     void numberSheetPrintsTheBoxNumber()
     {
-        // The sheet is filled into the house's template of the program folder.
-        TemporaryProgramFolder programFolder(BuildProgramFolder());
+        // The sheet is filled into the house's template of the program folder
+        // (the fixture's folder holds a copy of the delivered one).
         frmRedigeraKund *w = open({"42"});
         QVERIFY(w);
         w->Picture8->click();
@@ -241,7 +241,7 @@ private Q_SLOTS:
         cancel = false;
         output.failDeliver = QStringLiteral("Skrivaren svarar inte");
         w->Picture8->click();
-        QCOMPARE(f.messageTexts(), QStringList{"Skrivaren svarar inte. Path= " + BuildProgramFolder() +
+        QCOMPARE(f.messageTexts(), QStringList{"Skrivaren svarar inte. Path= " + f.folder->path() +
                                                "/CustomerNo.xlsx"});
 
         // Without the template nothing goes out, and the message names it.

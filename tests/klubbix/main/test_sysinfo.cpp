@@ -67,6 +67,8 @@ class SysinfoTest : public QObject
     Q_OBJECT
 
     TestEnvironment env_;
+    // The main window writes the program's manifest into its folder.
+    TestProgramFolder folder_{env_.root(), false, QStringList()};
     QPointer<frmStart> main_;
     MessageFixture messages_;
     DesktopRecorder desktop_{{QStringLiteral("file"), QStringLiteral("https")}};
@@ -104,6 +106,7 @@ class SysinfoTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        folder_.use();
         QVERIFY(OpenTranslatedDatabase(env_, SettingsFile::Loaded, 2));
         messages_.install();
     }
