@@ -90,7 +90,7 @@ DocumentOutput &CurrentDocumentOutput();
 void SetDocumentOutput(DocumentOutput *output);
 
 // The real output: LibreOffice headless for the PDF, `lp` for the printer,
-// QDesktopServices to show, QSaveFile to save.
+// OpenWithDesktop (platform/ui/Desktop.h) to show, QSaveFile to save.
 class OfficeOutput : public DocumentOutput
 {
 public:
