@@ -1,6 +1,7 @@
 #include "customer/frmRedigeraKund.h"
 
 #include "shared/ui/ClickLabel.h"
+#include "shared/ui/MemoBox.h"
 #include "shared/ui/Twips.h"
 
 #include <QAction>
@@ -61,20 +62,8 @@ QLineEdit *box(QWidget *parent, const char *name, int maxLength = kBoxLength)
 // single-line box does.
 QPlainTextEdit *linesBox(QWidget *parent, const char *name, int maxLength = kBoxLength)
 {
-    auto *edit = named(new QPlainTextEdit(parent), name);
-    edit->setTabChangesFocus(true);
+    auto *edit = named(new MemoBox(maxLength, parent), name);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, maxLength] {
-        const QString text = edit->toPlainText();
-        if (text.size() <= maxLength)
-            return;
-        QTextCursor cursor = edit->textCursor();
-        const int position = qMin(cursor.position(), maxLength);
-        edit->setPlainText(text.left(maxLength));
-        cursor = edit->textCursor();
-        cursor.setPosition(position);
-        edit->setTextCursor(cursor);
-    });
     return edit;
 }
 

@@ -21,7 +21,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QFrame;
@@ -92,9 +91,6 @@ public:
     void Picture4_Click();  // customer card, shown
     void Command10_Click(); // address label
     void Picture8_Click();  // customer-number sheet
-    // The printer dialog of the label and the message; tests replace it.
-    // False: cancelled.
-    static std::function<bool(QPrinter &printer, QWidget *parent)> PrinterDialog;
 
     // --- Sending ---------------------------------------------------------------
     void Command3_Click(); // e-mail
@@ -131,10 +127,6 @@ public:
     void LabStartaOfficeFunction_Click(); // make the chosen letter
     // The address block of the letters, from the boxes as they stand.
     QStringList OfficeAddressBlock() const;
-    // Opens a finished letter with the desktop's program for its type; tests
-    // replace it. False when nothing could be started.
-    static std::function<bool(const QString &file)> OpenWithDesktop;
-
     // The auction whose costs the window shows and saves; empty = none.
     QString auctionName() const { return m_auctionName; }
 

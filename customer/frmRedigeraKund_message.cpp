@@ -8,6 +8,7 @@
 #include "platform/core/Cp1252.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PagePrinter.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modHelpFunktions.h"
 
@@ -124,7 +125,7 @@ void frmRedigeraKund::Label30_Click()
 void frmRedigeraKund::Command6_Click()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!PrinterDialog || !PrinterDialog(printer, this))
+    if (!ShowPrinterDialog(printer, this))
         return;
     WebBrowser1->document()->print(&printer);
     if (printer.printerState() == QPrinter::Error)

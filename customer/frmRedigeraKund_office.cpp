@@ -5,6 +5,7 @@
 #include "customer/frmRedigeraKund.h"
 
 #include "platform/core/ProgramFolder.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/core/modLang.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -62,10 +62,6 @@ ClickLabel *PanelLink(QWidget *parent, const char *name, const QString &text)
 }
 
 } // namespace
-
-std::function<bool(const QString &file)> frmRedigeraKund::OpenWithDesktop = [](const QString &file) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
-};
 
 void frmRedigeraKund::buildOfficePanel()
 {
@@ -150,7 +146,7 @@ void frmRedigeraKund::LabStartaOfficeFunction_Click()
         MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
-    if (!OpenWithDesktop(*letter))
+    if (!OpenWithDesktop(QUrl::fromLocalFile(*letter)))
         MsgBox(Translate(QStringLiteral("Dokumentet kunde inte visas:")) + u' ' + *letter, QMessageBox::NoIcon,
                QString(), QMessageBox::Ok, this);
 }

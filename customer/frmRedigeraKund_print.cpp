@@ -17,17 +17,10 @@
 #include "shared/ui/WaitCursor.h"
 
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 
 namespace customer {
-
-std::function<bool(QPrinter &printer, QWidget *parent)> frmRedigeraKund::PrinterDialog =
-    [](QPrinter &printer, QWidget *parent) {
-        QPrintDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
-    };
 
 QStringList AddressLabelLines(const CustomerRecord &row)
 {
@@ -65,7 +58,7 @@ void frmRedigeraKund::Picture4_Click()
 void frmRedigeraKund::Command10_Click()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!PrinterDialog || !PrinterDialog(printer, this))
+    if (!ShowPrinterDialog(printer, this))
         return; // cancelled: nothing printed, nothing said
 
     // The stored row under the number, bound: a text that is no customer

@@ -12,6 +12,7 @@
 #include "klubbix/main/SystemInfo.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/modLang.h"
 #include "shared/core/Schema.h"
@@ -20,7 +21,6 @@
 #include "shared/data/stores/RowCounts.h"
 #include "shared/ui/EventWatcher.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -50,9 +50,9 @@ QString DataSourceFile()
 
 // Opens a folder, a file or an address with the desktop's program for it;
 // the link's message when nothing opened it.
-void OpenWithDesktop(const QUrl &url, QWidget *parent)
+void OpenOrSay(const QUrl &url, QWidget *parent)
 {
-    if (url.isEmpty() || !QDesktopServices::openUrl(url))
+    if (!OpenWithDesktop(url))
         MsgBox(Translate(QStringLiteral("Programmet kund inte startas.")), QMessageBox::Critical, QString(),
                QMessageBox::Ok, parent);
 }
@@ -114,27 +114,27 @@ void frmStart::LoadSystemInfo()
 
 void frmStart::Label13_Click()
 {
-    OpenWithDesktop(LocalUrl(DataSourceFile()), this);
+    OpenOrSay(LocalUrl(DataSourceFile()), this);
 }
 
 void frmStart::Label20_Click()
 {
-    OpenWithDesktop(LocalUrl(GetDatabaseFolder()), this);
+    OpenOrSay(LocalUrl(GetDatabaseFolder()), this);
 }
 
 void frmStart::Label25_Click()
 {
-    OpenWithDesktop(LocalUrl(ProgramFolder()), this);
+    OpenOrSay(LocalUrl(ProgramFolder()), this);
 }
 
 void frmStart::Label30_Click()
 {
-    OpenWithDesktop(QUrl(NewsAndUpgradesAddress()), this);
+    OpenOrSay(QUrl(NewsAndUpgradesAddress()), this);
 }
 
 void frmStart::Label32_Click()
 {
-    OpenWithDesktop(QUrl(UpgradeDownloadAddress()), this);
+    OpenOrSay(QUrl(UpgradeDownloadAddress()), this);
 }
 
 void frmStart::Label36_Click()

@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,12 +63,6 @@ std::optional<int> lineWidth(const QString &text)
 }
 
 } // namespace
-
-std::function<bool(QPrinter &printer, QWidget *parent)> frmEtiketter::PrinterDialog = [](QPrinter &printer,
-                                                                                          QWidget *parent) {
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
-};
 
 frmEtiketter::frmEtiketter(QWidget *parent) : QDialog(parent)
 {
@@ -276,7 +269,7 @@ void frmEtiketter::cmdStäng_Click()
 void frmEtiketter::Command2_Click()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!PrinterDialog || !PrinterDialog(printer, this))
+    if (!ShowPrinterDialog(printer, this))
         return; // cancelled: nothing is printed
     WaitCursor wait;
     // The copies are printed here, one object's after the other; the print

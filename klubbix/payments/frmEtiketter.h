@@ -13,13 +13,10 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
-
 class ClickLabel;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPrinter;
 class QPushButton;
 class QRadioButton;
 
@@ -40,10 +37,6 @@ public:
     // others (loading it when needed), puts `number` into "Från objekt" and
     // prints as "Skriv ut" does.
     static void PrintLabelOf(const QString &number);
-
-    // The printer dialog: sets up `printer` (printer, copies) and answers
-    // whether to print. Tests replace it.
-    static std::function<bool(QPrinter &printer, QWidget *parent)> PrinterDialog;
 
     QLabel *Label12 = nullptr;
     QLabel *Label11 = nullptr;

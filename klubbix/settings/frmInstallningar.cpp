@@ -4,6 +4,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/FocusTextBox.h"
+#include "shared/ui/MemoBox.h"
 #include "shared/ui/Twips.h"
 #include "shared/ui/WindowLabels.h"
 
@@ -105,21 +106,7 @@ ClickLabel *NewHelpPicture(QWidget *parent, const char *name)
 // A plain-text box that takes at most `maxLength` characters, typed or pasted.
 QPlainTextEdit *NewMemo(QWidget *parent, const char *name, int maxLength)
 {
-    auto *memo = Named(new QPlainTextEdit(parent), name);
-    memo->setTabChangesFocus(true);
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
-        const QString text = memo->toPlainText();
-        if (text.size() <= maxLength)
-            return;
-        QTextCursor cursor = memo->textCursor();
-        const int position = std::min<int>(cursor.position(), maxLength);
-        const QSignalBlocker block(memo);
-        memo->setPlainText(text.left(maxLength));
-        cursor = memo->textCursor();
-        cursor.setPosition(position);
-        memo->setTextCursor(cursor);
-    });
-    return memo;
+    return Named(new MemoBox(maxLength, parent), name);
 }
 
 } // namespace

@@ -4,12 +4,12 @@
 #include "klubbix/settings/frmInstallningar.h"
 
 #include "klubbix/settings/frmSiteMapp.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modLog.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -69,7 +69,7 @@ void frmInstallningar::Command5_Click()
 
 void frmInstallningar::Label35_Click()
 {
-    if (!QDesktopServices::openUrl(QUrl(QString::fromLatin1(kFaxServiceUrl))))
+    if (!OpenWithDesktop(QUrl(QString::fromLatin1(kFaxServiceUrl))))
         MsgBox(Translate(QStringLiteral("Programmet kund inte startas.")), QMessageBox::Critical);
 }
 

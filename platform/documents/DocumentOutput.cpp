@@ -1,17 +1,17 @@
 #include "platform/documents/DocumentOutput.h"
 
+#include "platform/ui/Desktop.h"
+#include "platform/ui/PagePrinter.h"
 #include "shared/core/modLang.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -229,9 +229,8 @@ PrinterChoice ChoosePrinter(QWidget *parent)
     if (gChooser)
         return gChooser();
     QPrinter printer;
-    QPrintDialog dialog(&printer, parent);
     PrinterChoice choice;
-    if (dialog.exec() != QDialog::Accepted) {
+    if (!ShowPrinterDialog(printer, parent)) {
         choice.cancelled = true;
         return choice;
     }
@@ -369,7 +368,7 @@ bool OfficeOutput::deliver(const PreparedDocument &prepared, QString *error)
     case OutputMode::Save:
         return true;
     case OutputMode::Show:
-        if (QDesktopServices::openUrl(QUrl::fromLocalFile(prepared.file)))
+        if (OpenWithDesktop(QUrl::fromLocalFile(prepared.file)))
             return true;
         if (error)
             *error = Translate(QStringLiteral("Dokumentet kunde inte visas:")) + u' ' + prepared.file;

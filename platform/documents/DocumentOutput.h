@@ -44,8 +44,8 @@ struct PrinterChoice
     int copies = 1;   // what the dialog asked for; callers loop themselves
 };
 
-// Shows the printer dialog (QPrintDialog) and returns the choice. Tests
-// replace the dialog with SetPrinterChooser.
+// Shows the printer dialog (ShowPrinterDialog of PagePrinter.h) and returns
+// the choice. Tests replace the whole choice with SetPrinterChooser.
 PrinterChoice ChoosePrinter(QWidget *parent = nullptr);
 // Installs a scripted dialog; an empty function restores the real one.
 void SetPrinterChooser(std::function<PrinterChoice()> chooser);
@@ -90,7 +90,7 @@ DocumentOutput &CurrentDocumentOutput();
 void SetDocumentOutput(DocumentOutput *output);
 
 // The real output: LibreOffice headless for the PDF, `lp` for the printer,
-// QDesktopServices to show, QSaveFile to save.
+// OpenWithDesktop (platform/ui/Desktop.h) to show, QSaveFile to save.
 class OfficeOutput : public DocumentOutput
 {
 public:

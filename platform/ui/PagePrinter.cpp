@@ -5,9 +5,12 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 
 namespace {
+
+std::function<bool(QPrinter &printer, QWidget *parent)> gPrinterDialog;
 
 // The border around the printed area, in millimetres.
 constexpr qreal kBorderMm = 5;
@@ -39,6 +42,19 @@ QFont fitted(QFont font, const QString &text, qreal width, QPaintDevice *device)
 }
 
 } // namespace
+
+bool ShowPrinterDialog(QPrinter &printer, QWidget *parent)
+{
+    if (gPrinterDialog)
+        return gPrinterDialog(printer, parent);
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void SetPrinterDialog(std::function<bool(QPrinter &printer, QWidget *parent)> dialog)
+{
+    gPrinterDialog = std::move(dialog);
+}
 
 void PagePrinter::printLine(const QString &text) { pages_.last().append({font_, text}); }
 

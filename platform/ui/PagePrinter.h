@@ -13,7 +13,17 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QPrinter;
+class QWidget;
+
+// The printer dialog of a window that paints its own pages: sets up
+// `printer` (the printer or a PDF file, the copies) and answers whether to
+// print (false: cancelled). Tests replace the dialog with SetPrinterDialog.
+bool ShowPrinterDialog(QPrinter &printer, QWidget *parent = nullptr);
+// Installs a scripted dialog; an empty function restores the real one.
+void SetPrinterDialog(std::function<bool(QPrinter &printer, QWidget *parent)> dialog);
 
 class PagePrinter
 {

@@ -1,6 +1,6 @@
 #include "shared/core/SettingsRecord.h"
 
-#include "platform/core/Cp1252.h"
+#include "shared/core/FixedText.h"
 
 #include <QtEndian>
 
@@ -169,24 +169,6 @@ QByteArray Slice(QByteArrayView bytes, int offset, int width)
     return out;
 }
 
-// A text field as read: Windows-1252, without the blanks (or the zeros of a
-// never-written field) that fill it at the end.
-QString DecodeText(QByteArrayView bytes)
-{
-    qsizetype n = bytes.size();
-    while (n > 0 && (bytes[n - 1] == ' ' || bytes[n - 1] == '\0'))
-        --n;
-    return FromCp1252(bytes.first(n));
-}
-
-QByteArray EncodeText(const QString &value, int width)
-{
-    QByteArray bytes = ToCp1252(value).left(width);
-    if (bytes.size() < width)
-        bytes.append(width - bytes.size(), ' ');
-    return bytes;
-}
-
 QByteArray FitReserved(const QByteArray &value, int width)
 {
     QByteArray bytes = value.left(width);
@@ -218,7 +200,7 @@ SettingsRecord DecodeSettingsRecord(QByteArrayView bytes)
             r.*f.real = qFromLittleEndian<double>(raw.constData());
             break;
         case K::Text:
-            r.*f.text = DecodeText(raw);
+            r.*f.text = DecodeFixedText(raw);
             break;
         case K::Reserved:
             r.*f.reserved = raw;
@@ -245,7 +227,7 @@ QByteArray EncodeSettingsRecord(const SettingsRecord &r, int length)
             qToLittleEndian<double>(r.*f.real, at);
             break;
         case K::Text:
-            std::memcpy(at, EncodeText(r.*f.text, f.width).constData(), size_t(f.width));
+            std::memcpy(at, EncodeFixedText(r.*f.text, f.width).constData(), size_t(f.width));
             break;
         case K::Reserved:
             std::memcpy(at, FitReserved(r.*f.reserved, f.width).constData(), size_t(f.width));
@@ -260,7 +242,7 @@ void FitSettingsRecord(SettingsRecord &r)
 {
     for (const SettingsField &f : kLayout) {
         if (f.kind == K::Text)
-            r.*f.text = DecodeText(EncodeText(r.*f.text, f.width));
+            r.*f.text = DecodeFixedText(EncodeFixedText(r.*f.text, f.width));
         else if (f.kind == K::Reserved)
             r.*f.reserved = FitReserved(r.*f.reserved, f.width);
     }

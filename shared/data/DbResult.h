@@ -12,6 +12,10 @@
 // trimmed, or "Okänt databasfel" when the driver gave none.
 QString dbErrorText(const QSqlError &error);
 
+// The refusal of a text longer than its column holds, in the chosen language:
+// "Texten är för lång för fältet <column> (högst <size> tecken)."
+QString tooLongText(const QString &column, int size);
+
 template <typename T>
 class [[nodiscard]] DbResult
 {

@@ -39,13 +39,6 @@ int columnSize(const char *table, const char *column)
     return 0;
 }
 
-QString tooLong(const char *column, int size)
-{
-    return QStringLiteral("Texten är för lång för fältet %1 (högst %2 tecken).")
-        .arg(QString::fromUtf8(column))
-        .arg(size);
-}
-
 // The tables that carry an auction's name, in the order they are renamed.
 struct NameColumn {
     const char *table;
@@ -135,7 +128,7 @@ bool RenameAuction(const QString &oldName, const QString &newName)
     for (const NameColumn &c : kAuctionNameColumns) {
         const int size = columnSize(c.table, c.column);
         if (size > 0 && newName.size() > size) {
-            Notify(tooLong(c.column, size));
+            Notify(tooLongText(QString::fromUtf8(c.column), size));
             return false;
         }
     }
@@ -219,7 +212,7 @@ bool InsertIncome(const QString &auctionName, const QString &buyerNumber, const 
     for (const auto &t : texts) {
         const int size = columnSize(Schema::kInkomster, t.column);
         if (size > 0 && t.text.size() > size) {
-            setError(error, tooLong(t.column, size));
+            setError(error, tooLongText(QString::fromUtf8(t.column), size));
             return false;
         }
     }

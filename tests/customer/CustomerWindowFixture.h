@@ -1,8 +1,9 @@
 #pragma once
-// The customer window on a real database: a fresh upgraded database of the
-// test's own, a settings file with chosen fields beside it, every message box
-// recorded and answered, and rows of customers, costs, auctions and
-// categories with plain defaults.
+// The customer window on a real database: a fresh upgraded database and a
+// program folder of the test's own (the window writes its message preview
+// there), a settings file with chosen fields beside the database, every
+// message box recorded and answered, and rows of customers, costs, auctions
+// and categories with plain defaults.
 
 #include "customer/frmRedigeraKund.h"
 #include "platform/ui/MessageBox.h"
@@ -11,7 +12,9 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/ui/ProgramEnd.h"
+#include "tests/support/ProgramState.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestProgramFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +39,9 @@ class CustomerWindowFixture
 {
 public:
     std::unique_ptr<TestEnvironment> env;
+    // The program folder in use from setUp() to tearDown(): the extension
+    // and the delivered files, no programs.
+    std::unique_ptr<TestProgramFolder> folder;
     QList<ShownMessage> messages;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
     QList<int> programEnds;
@@ -43,7 +49,10 @@ public:
     // A fresh world; false when the database could not be set up.
     bool setUp()
     {
+        ResetProgramState();
         env = std::make_unique<TestEnvironment>();
+        folder = std::make_unique<TestProgramFolder>(env->root(), false, QStringList());
+        folder->use();
         messages.clear();
         programEnds.clear();
         answer = QMessageBox::Ok;
@@ -51,14 +60,6 @@ public:
             return false;
         RecordMessages();
         SetProgramEndHandler([this](int code) { programEnds << code; });
-        gblCurrentAuction.clear();
-        gblVatFree = 0;
-        gblVatPercent.clear();
-        gblHammerFee.clear();
-        gblBuyerFeePercent.clear();
-        gblTranslationOn = false;
-        gblLanguageIndex = 1;
-        gblTranslationTable.clear();
         writeSettings(SettingsRecord());
         return true;
     }
@@ -69,6 +70,8 @@ public:
         SetMessageHook({});
         SetProgramEndHandler({});
         CloseDatabaseConnection();
+        ResetProgramState();
+        folder.reset();
         env.reset();
     }
 

@@ -6,6 +6,7 @@
 
 #include "customer/frmHyperLink.h"
 #include "platform/core/Cp1252.h"
+#include "platform/ui/PagePrinter.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/TestProgramFolder.h"
@@ -21,8 +22,6 @@ class MessageTest : public QObject
     Q_OBJECT
 
     CustomerWindowFixture f;
-    std::unique_ptr<TestProgramFolder> folder;
-    std::unique_ptr<TemporaryProgramFolder> useFolder;
 
     frmRedigeraKund *open()
     {
@@ -61,15 +60,8 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(f.setUp());
-        folder = std::make_unique<TestProgramFolder>(f.env->root(), false, QStringList());
-        useFolder = std::make_unique<TemporaryProgramFolder>(folder->path());
     }
-    void cleanup()
-    {
-        f.tearDown();
-        useFolder.reset();
-        folder.reset();
-    }
+    void cleanup() { f.tearDown(); }
 
     void startsWithSignatureAndPreview()
     {
@@ -198,12 +190,12 @@ private Q_SLOTS:
         QCOMPARE(w->Label30->text(), QStringLiteral("Förhandsvisa >>"));
 
         const QString pdfFile = f.env->root() + QStringLiteral("/message.pdf");
-        frmRedigeraKund::PrinterDialog = [&](QPrinter &printer, QWidget *) {
+        SetPrinterDialog([&](QPrinter &printer, QWidget *) {
             pdf::PrintToPdf(printer, pdfFile);
             return true;
-        };
+        });
         w->Command6->click();
-        frmRedigeraKund::PrinterDialog = {};
+        SetPrinterDialog({});
         // The message, then the page number the print adds at the foot.
         QStringList printed = pdf::TextLines(pdfFile, 1);
         for (QString &line : printed)

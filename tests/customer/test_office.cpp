@@ -8,6 +8,7 @@
 #include "platform/documents/XlsxBook.h"
 #include "platform/documents/XlsxReader.h"
 #include "platform/documents/ZipEntries.h"
+#include "tests/support/DesktopRecorder.h"
 #include "tests/support/ProgramState.h"
 
 #include <QComboBox>
@@ -79,7 +80,16 @@ class OfficeTest : public QObject
     CustomerWindowFixture f;
     QTemporaryDir folder;
     std::unique_ptr<TemporaryProgramFolder> useFolder;
-    QStringList opened;
+    DesktopRecorder desktop{{QStringLiteral("file")}};
+
+    // The files the desktop was asked to open, in order.
+    QStringList opened() const
+    {
+        QStringList files;
+        for (const QUrl &url : desktop.opened)
+            files << url.toLocalFile();
+        return files;
+    }
 
 private Q_SLOTS:
     void kindByPath_data()
@@ -152,11 +162,7 @@ private Q_SLOTS:
         QVERIFY(f.setUp());
         QVERIFY(folder.isValid());
         useFolder = std::make_unique<TemporaryProgramFolder>(folder.path());
-        opened.clear();
-        frmRedigeraKund::OpenWithDesktop = [this](const QString &file) {
-            opened << file;
-            return true;
-        };
+        desktop.opened.clear();
         SettingsRecord settings;
         settings.OfficeTemplateNameA = QStringLiteral("Brev  ");
         settings.OfficeTemplatePathA = folder.path() + QStringLiteral("/OfficeA.docx  ");
@@ -219,7 +225,7 @@ private Q_SLOTS:
         QVERIFY2(f.messages.isEmpty(), qPrintable(f.messageTexts().join(u'|')));
         const QStringList words{folder.path() + QStringLiteral("/TempOffice-1.docx"),
                                 folder.path() + QStringLiteral("/TempOffice-2.docx")};
-        QCOMPARE(opened, words);
+        QCOMPARE(opened(), words);
         QFile first(words[0]);
         QVERIFY(first.open(QIODevice::ReadOnly));
         QStringList texts;
@@ -232,16 +238,16 @@ private Q_SLOTS:
 
         w->Option[4]->setChecked(true);
         w->LabStartaOfficeFunction_Click();
-        QCOMPARE(opened.size(), 3);
-        QCOMPARE(opened.last(), folder.path() + QStringLiteral("/TempOffice-1.xlsx"));
-        const std::optional<XlsxSheet> sheet = ReadXlsxFile(opened.last());
+        QCOMPARE(opened().size(), 3);
+        QCOMPARE(opened().last(), folder.path() + QStringLiteral("/TempOffice-1.xlsx"));
+        const std::optional<XlsxSheet> sheet = ReadXlsxFile(opened().last());
         QVERIFY(sheet);
         QCOMPARE(sheet->cell("B2").text, QStringLiteral("Att\n\nEva Ek\nGata 1\nLgh 2\n123 Ort\nNorge"));
 
         // A missing template: its own message, nothing written or opened.
         w->Option[9]->setChecked(true);
         w->LabStartaOfficeFunction_Click();
-        QCOMPARE(opened.size(), 3);
+        QCOMPARE(opened().size(), 3);
         QCOMPARE(f.messages.size(), 1);
         QVERIFY(f.messages.first().text.contains(QStringLiteral("saknas.xlsx")));
     }

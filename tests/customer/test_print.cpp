@@ -6,6 +6,7 @@
 
 #include "platform/documents/DocumentOutput.h"
 #include "platform/documents/XlsxReader.h"
+#include "platform/ui/PagePrinter.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/TestProgramFolder.h"
@@ -77,12 +78,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(out.isValid());
-        frmRedigeraKund::PrinterDialog = [this](QPrinter &printer, QWidget *) {
+        SetPrinterDialog([this](QPrinter &printer, QWidget *) {
             ++dialogs;
             pdf::PrintToPdf(printer, pdfPath);
             printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
             return !cancel;
-        };
+        });
         SetPrinterChooser([this] {
             ++dialogs;
             PrinterChoice choice;
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         SetPrinterChooser({});
+        SetPrinterDialog({});
         SetDocumentOutput(nullptr);
     }
 
@@ -222,8 +224,8 @@ private Q_SLOTS:
 
     void numberSheetPrintsTheBoxNumber()
     {
-        // The sheet is filled into the house's template of the program folder.
-        TemporaryProgramFolder programFolder(BuildProgramFolder());
+        // The sheet is filled into the house's template of the program folder
+        // (the fixture's folder holds a copy of the delivered one).
         frmRedigeraKund *w = open({"42"});
         QVERIFY(w);
         w->Picture8->click();
@@ -239,7 +241,7 @@ private Q_SLOTS:
         cancel = false;
         output.failDeliver = QStringLiteral("Skrivaren svarar inte");
         w->Picture8->click();
-        QCOMPARE(f.messageTexts(), QStringList{"Skrivaren svarar inte. Path= " + BuildProgramFolder() +
+        QCOMPARE(f.messageTexts(), QStringList{"Skrivaren svarar inte. Path= " + f.folder->path() +
                                                "/CustomerNo.xlsx"});
 
         // Without the template nothing goes out, and the message names it.

@@ -25,8 +25,6 @@ class SendTest : public QObject
     Q_OBJECT
 
     CustomerWindowFixture f;
-    std::unique_ptr<TestProgramFolder> folder;
-    std::unique_ptr<TemporaryProgramFolder> useFolder;
     QString record;
     int sends = 0;
 
@@ -70,7 +68,7 @@ class SendTest : public QObject
 
     QStringList messageFiles() const
     {
-        return QDir(folder->path()).entryList({QStringLiteral("temp_message*")}, QDir::Files);
+        return QDir(f.folder->path()).entryList({QStringLiteral("temp_message*")}, QDir::Files);
     }
 
     static QString fileText(const QString &path)
@@ -83,16 +81,12 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(f.setUp());
-        folder = std::make_unique<TestProgramFolder>(f.env->root(), false, QStringList());
-        useFolder = std::make_unique<TemporaryProgramFolder>(folder->path());
-        QVERIFY(WriteArgumentRecorder(folder->file(QStringLiteral("Mailvik"))));
+        QVERIFY(WriteArgumentRecorder(f.folder->file(QStringLiteral("Mailvik"))));
         frmRedigeraKund::OpenFileDialog = {};
     }
     void cleanup()
     {
         f.tearDown();
-        useFolder.reset();
-        folder.reset();
         qunsetenv("STUB_OUTPUT");
     }
 
@@ -149,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(files.size(), 1);
         QCOMPARE(arguments, QStringList({"-language=Svenska", "-smtpserver=smtp.auktionshuset.se",
                                          "-from=info@auktionshuset.se", "-to=" + to, "-subject=" + sentSubject,
-                                         "-messagefile=" + folder->file(files.first()), "-attatchment="}));
+                                         "-messagefile=" + f.folder->file(files.first()), "-attatchment="}));
         QVERIFY(f.messages.isEmpty());
     }
 
@@ -259,8 +253,8 @@ private Q_SLOTS:
         frmRedigeraKund *w = open(mailSettings(), {{"epost", "anna@berg.se"}});
         QVERIFY(w);
         // A message file of an earlier day goes; one of today stays.
-        const QString old = folder->file(QStringLiteral("temp_message-old.txt"));
-        const QString recent = folder->file(QStringLiteral("temp_message-recent.txt"));
+        const QString old = f.folder->file(QStringLiteral("temp_message-old.txt"));
+        const QString recent = f.folder->file(QStringLiteral("temp_message-recent.txt"));
         for (const QString &path : {old, recent}) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -295,7 +289,7 @@ private Q_SLOTS:
     {
         frmRedigeraKund *w = open(mailSettings(), {{"faxnr", "0411-1"}});
         QVERIFY(w);
-        QVERIFY(QFile::remove(folder->file(QStringLiteral("Mailvik"))));
+        QVERIFY(QFile::remove(f.folder->file(QStringLiteral("Mailvik"))));
         w->Command2->click();
         QCOMPARE(f.messageTexts(), QStringList{kCannotStart});
         QCOMPARE(f.messages.first().icon, QMessageBox::Critical);

@@ -1,6 +1,6 @@
 #include "webpublish/ftp/FtpSettings.h"
 
-#include "platform/core/Cp1252.h"
+#include "shared/core/FixedText.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,8 +51,7 @@ QByteArray EncodeFtpSettings(const FtpSettings &settings)
 {
     QByteArray record(kFtpSettingsRecordLength, ' ');
     for (const TextField &f : kFields) {
-        const QByteArray bytes = ToCp1252(settings.*f.field).left(f.width);
-        record.replace(f.offset, bytes.size(), bytes);
+        record.replace(f.offset, f.width, EncodeFixedText(settings.*f.field, f.width));
     }
     return record;
 }
@@ -60,14 +59,8 @@ QByteArray EncodeFtpSettings(const FtpSettings &settings)
 FtpSettings DecodeFtpSettings(QByteArrayView record)
 {
     FtpSettings settings;
-    for (const TextField &f : kFields) {
-        if (f.offset >= record.size())
-            continue;
-        QByteArrayView bytes = record.sliced(f.offset, std::min<qsizetype>(f.width, record.size() - f.offset));
-        while (!bytes.isEmpty() && (bytes.back() == ' ' || bytes.back() == '\0'))
-            bytes.chop(1);
-        settings.*f.field = FromCp1252(bytes);
-    }
+    for (const TextField &f : kFields)
+        settings.*f.field = DecodeFixedText(FixedField(record, f.offset, f.width));
     return settings;
 }
 

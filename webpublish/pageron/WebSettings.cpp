@@ -1,8 +1,8 @@
 #include "webpublish/pageron/WebSettings.h"
 
-#include "platform/core/Cp1252.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/core/FixedText.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -25,25 +25,6 @@ constexpr QString WebSettings::*kTexts[] = {
 constexpr qint16 WebSettings::*kFlags[] = {&WebSettings::KeepSettings, &WebSettings::ShowPrices,
                                             &WebSettings::ShowEstimates};
 
-QByteArray fieldBytes(QByteArrayView bytes, int offset, int width)
-{
-    if (offset >= bytes.size())
-        return {};
-    return bytes.sliced(offset, qMin<qsizetype>(width, bytes.size() - offset)).toByteArray();
-}
-
-QString decodeText(QByteArrayView bytes, int offset)
-{
-    QByteArray field = fieldBytes(bytes, offset, kWebSettingsTextWidth);
-    const auto fill = [](char c) { return c == ' ' || c == '\0'; };
-    qsizetype begin = 0, end = field.size();
-    while (begin < end && fill(field[begin]))
-        ++begin;
-    while (end > begin && fill(field[end - 1]))
-        --end;
-    return FromCp1252(QByteArrayView(field).sliced(begin, end - begin));
-}
-
 std::unique_ptr<QFile> &openFile()
 {
     static std::unique_ptr<QFile> file;
@@ -60,16 +41,17 @@ void showError(const char *text)
 WebSettings DecodeWebSettings(QByteArrayView bytes)
 {
     WebSettings settings;
-    settings.WebReserved = fieldBytes(bytes, kReservedOffset, kWebSettingsTextWidth);
+    settings.WebReserved = FixedField(bytes, kReservedOffset, kWebSettingsTextWidth).toByteArray();
     settings.WebReserved.resize(kWebSettingsTextWidth, '\0');
     int offset = kWebSettingsTextWidth;
     for (QString WebSettings::*text : kTexts) {
-        settings.*text = decodeText(bytes, offset);
+        settings.*text =
+            DecodeFixedText(FixedField(bytes, offset, kWebSettingsTextWidth), FixedTextTrim::BothEnds);
         offset += kWebSettingsTextWidth;
     }
     offset = kFlagsOffset;
     for (qint16 WebSettings::*flag : kFlags) {
-        const QByteArray field = fieldBytes(bytes, offset, 2);
+        const QByteArrayView field = FixedField(bytes, offset, 2);
         settings.*flag = field.size() == 2 ? qFromLittleEndian<qint16>(field.constData()) : 0;
         offset += 2;
     }
@@ -84,9 +66,7 @@ QByteArray EncodeWebSettings(const WebSettings &settings)
     reserved.resize(kWebSettingsTextWidth, '\0');
     bytes += reserved;
     for (QString WebSettings::*text : kTexts) {
-        QByteArray field = ToCp1252(settings.*text).left(kWebSettingsTextWidth);
-        field.resize(kWebSettingsTextWidth, ' ');
-        bytes += field;
+        bytes += EncodeFixedText(settings.*text, kWebSettingsTextWidth);
     }
     for (qint16 WebSettings::*flag : kFlags) {
         char field[2];

@@ -1,6 +1,7 @@
 #include "webpublish/pageron/frmBrowse.h"
 
 #include "platform/core/Cp1252.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/modLang.h"
 #include "shared/ui/TranslateForm.h"
@@ -9,7 +10,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -136,7 +136,7 @@ frmBrowse::frmBrowse(QWidget *owner)
         if (target.isLocalFile())
             navigate(target);
         else if (target.scheme() == QLatin1String("http") || target.scheme() == QLatin1String("https"))
-            QDesktopServices::openUrl(target);
+            OpenWithDesktop(target);
     });
     CentreOnScreen(this);
 }

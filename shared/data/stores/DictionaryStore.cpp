@@ -1,7 +1,6 @@
 #include "shared/data/stores/DictionaryStore.h"
 
 #include "shared/core/Schema.h"
-#include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QSqlError>
@@ -57,11 +56,7 @@ std::optional<QSqlError> tooLong(const DictionaryRow &row)
 {
     for (int i = 0; i < 5; ++i)
         if (row.texts[i].size() > kWordLength)
-            return QSqlError(QString(),
-                             Translate(QStringLiteral("Texten är för lång för fältet %1 (högst %2 tecken)."))
-                                 .arg(column(i))
-                                 .arg(kWordLength),
-                             QSqlError::StatementError);
+            return QSqlError(QString(), tooLongText(column(i), kWordLength), QSqlError::StatementError);
     return std::nullopt;
 }
 

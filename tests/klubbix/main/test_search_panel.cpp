@@ -65,6 +65,8 @@ class SearchPanelTest : public QObject
     Q_OBJECT
 
     TestEnvironment env_;
+    // The main window writes the program's manifest into its folder.
+    TestProgramFolder folder_{env_.root(), false, QStringList()};
     QPointer<frmStart> main_;
     MessageFixture messages_;
 
@@ -90,6 +92,7 @@ class SearchPanelTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        folder_.use();
         QVERIFY(OpenTranslatedDatabase(env_, SettingsFile::Loaded, 2));
         messages_.install();
     }

@@ -15,13 +15,13 @@
 #include "shared/data/modCheckVersions.h"
 #include "shared/data/modFilSparning.h"
 #include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/DesktopRecorder.h"
 #include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,16 +34,6 @@
 #include <QtTest>
 
 using namespace klubbix;
-
-// Stands in for the desktop: records what it was asked to open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl &url) { opened << url; }
-};
 
 namespace {
 
@@ -77,9 +67,11 @@ class SysinfoTest : public QObject
     Q_OBJECT
 
     TestEnvironment env_;
+    // The main window writes the program's manifest into its folder.
+    TestProgramFolder folder_{env_.root(), false, QStringList()};
     QPointer<frmStart> main_;
     MessageFixture messages_;
-    UrlRecorder desktop_;
+    DesktopRecorder desktop_{{QStringLiteral("file"), QStringLiteral("https")}};
 
     QStringList countLabels() const
     {
@@ -114,16 +106,9 @@ class SysinfoTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        folder_.use();
         QVERIFY(OpenTranslatedDatabase(env_, SettingsFile::Loaded, 2));
         messages_.install();
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop_, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &desktop_, "open");
-    }
-
-    void cleanupTestCase()
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     }
 
     void init()

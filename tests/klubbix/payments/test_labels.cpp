@@ -11,6 +11,7 @@
 #include "klubbix/objects/frmAddObject.h"
 #include "klubbix/objects/frmNewObject.h"
 #include "klubbix/payments/frmEtiketter.h"
+#include "platform/ui/PagePrinter.h"
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/FocusTextBox.h"
 
@@ -80,13 +81,13 @@ private Q_SLOTS:
         messages.install();
         // The printer dialog: a PDF file of its own for each print, with the
         // copies the test chose.
-        frmEtiketter::PrinterDialog = [this](QPrinter &printer, QWidget *) {
+        SetPrinterDialog([this](QPrinter &printer, QWidget *) {
             ++dialogs;
             pdfPath = out.filePath(QStringLiteral("labels%1.pdf").arg(++printed));
             pdf::PrintToPdf(printer, pdfPath);
             printer.setCopyCount(copies);
             return !cancel;
-        };
+        });
     }
 
     void init()

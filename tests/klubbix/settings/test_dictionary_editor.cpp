@@ -11,6 +11,7 @@
 #include "shared/ui/FocusTextBox.h"
 #include "tests/klubbix/settings/DictionaryRows.h"
 #include "tests/support/Messages.h"
+#include "tests/support/TestProgramFolder.h"
 #include "tests/support/Rows.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -69,6 +70,8 @@ class DictionaryEditorTest : public QObject
 {
     Q_OBJECT
     TestEnvironment env;
+    // The main window of the openers writes the program's manifest into its folder.
+    TestProgramFolder folder{env.root(), false, QStringList()};
     MessageFixture messages;
     QPointer<frmSprakAdmin> editor;
     QStringList addWordAsked;
@@ -83,6 +86,7 @@ class DictionaryEditorTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        folder.use();
         QVERIFY(OpenTranslatedDatabase(env));
         messages.install();
         // The add-word window, scripted: records the word and stores it

@@ -8,9 +8,9 @@
 #include "klubbix/settings/frmSiteMapp.h"
 #include "shared/data/modLog.h"
 #include "shared/ui/ClickLabel.h"
+#include "tests/support/DesktopRecorder.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -25,16 +25,6 @@
 using namespace sw;
 
 namespace {
-
-// Receives the URLs the desktop would open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl &url) { opened << url; }
-};
 
 // Runs `act` on the modal window once it shows (from its own event loop).
 void whenModalShown(const std::function<void(QWidget *)> &act)
@@ -158,7 +148,16 @@ private Q_SLOTS:
             }
             filter = dialog->nameFilters().join(';');
             if (accept) {
-                dialog->selectFile(chosen);
+                // Typed into the name box as the user does. (selectFile()
+                // leaves the box alone once it has the focus, which the
+                // dialog gives it when its window becomes active: whether
+                // that happened before this runs depends on the load.)
+                auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+                if (!name) {
+                    dialog->reject(); // and the path below stays unchanged
+                    return;
+                }
+                name->setText(chosen);
                 QMetaObject::invokeMethod(dialog, "accept");
             } else {
                 dialog->reject();
@@ -220,12 +219,10 @@ private Q_SLOTS:
 
     void faxLinkOpensTheService()
     {
-        UrlRecorder recorder;
-        QDesktopServices::setUrlHandler("https", &recorder, "open");
+        DesktopRecorder recorder({"https"});
         frmInstallningar *w = fx.open();
         w->SSTab1->setCurrentIndex(7);
         QTest::mouseClick(w->Label35, Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler("https");
         QCOMPARE(recorder.opened, QList<QUrl>{QUrl(kFaxServiceUrl)});
         QCOMPARE(w->Label35->text(), QString(kFaxServiceUrl));
         QVERIFY(fx.messages.shown.isEmpty());

@@ -1,6 +1,8 @@
 // Every Swedish text that the code hands to Translate as a literal must have
-// its entry in the delivered lang.sav, and the delivered file must keep the
-// form the programs read: Windows-1252, CR LF, the heading, the language names.
+// its entry in the delivered lang.sav, and so must the window titles and
+// frame captions written as literals in the windows that TranslateForm
+// translates when they load; the delivered file must keep the form the
+// programs read: Windows-1252, CR LF, the heading, the language names.
 
 #include "platform/core/Cp1252.h"
 #include "platform/core/ProgramFolder.h"
@@ -206,6 +208,69 @@ QList<Token> TranslatedLiterals(const QList<Token> &tokens)
     return found;
 }
 
+// Window titles and frame captions written as whole literals:
+// setWindowTitle("...") and QGroupBox("...", ...).
+QList<Token> CaptionLiterals(const QList<Token> &tokens)
+{
+    QList<Token> found;
+    for (qsizetype i = 0; i + 2 < tokens.size(); ++i) {
+        if (tokens[i].kind != Token::Identifier || !IsPunctuation(tokens, i + 1, u'('))
+            continue;
+        const bool title = tokens[i].text == u"setWindowTitle";
+        const bool frame = tokens[i].text == u"QGroupBox";
+        if (!title && !frame)
+            continue;
+        qsizetype j = i + 2;
+        const auto literal = LiteralExpression(tokens, j);
+        if (literal && (IsPunctuation(tokens, j, u')') || (frame && IsPunctuation(tokens, j, u','))))
+            found.append(*literal);
+    }
+    return found;
+}
+
+bool CallsTranslateForm(const QList<Token> &tokens)
+{
+    for (qsizetype i = 0; i + 1 < tokens.size(); ++i)
+        if (tokens[i].kind == Token::Identifier && tokens[i].text == u"TranslateForm"
+            && IsPunctuation(tokens, i + 1, u'('))
+            return true;
+    return false;
+}
+
+// Captions that read the same in every language (names, a placeholder) or
+// that a window sets only after TranslateForm has run.
+const QSet<QString> kCaptionsShownAsWritten{"...", "HTML", "Pageron", "Pageron 4(4)", "PAGERON BROWSER",
+                                            "Working..."};
+
+// The scanned sources, tokenized, by their path below the source folder.
+QMap<QString, QList<Token>> SourceTokens()
+{
+    QMap<QString, QList<Token>> sources;
+    for (const QString &folder : kScannedFolders) {
+        QDirIterator it(kSourceDir + u'/' + folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                qFatal("cannot read %s", qPrintable(path));
+            sources.insert(path.mid(kSourceDir.size() + 1), Tokenize(QString::fromUtf8(file.readAll())));
+        }
+    }
+    return sources;
+}
+
+// The window a source file belongs to: its folder and the file name up to
+// the first "_" or "." (frmInstallningar_commands.cpp is frmInstallningar's).
+QString WindowOf(const QString &relative)
+{
+    const qsizetype slash = relative.lastIndexOf(u'/');
+    const QString name = relative.mid(slash + 1);
+    qsizetype end = name.indexOf(u'_');
+    if (end < 0)
+        end = name.indexOf(u'.');
+    return relative.left(slash + 1) + name.left(end);
+}
+
 QByteArray DeliveredBytes()
 {
     QFile file(kDeliveredFolder + QStringLiteral("/lang.sav"));
@@ -252,6 +317,20 @@ private Q_SLOTS:
         for (const Token &token : TranslatedLiterals(Tokenize(source)))
             texts << token.text + u'@' + QString::number(token.line);
         QCOMPARE(texts, QStringList({"Fel två@1", "Stäng@2", "Säg \"hej\"\nå@2", "Kund@4", "Rå@5", "Ja@7", "Nej@7"}));
+
+        const QString captions = QStringLiteral(
+            "setWindowTitle(QStringLiteral(\"Inställningar\"));\n"
+            "auto *frame = new QGroupBox(QStringLiteral(\"Intervall\"), this);\n"
+            "setWindowTitle(title); new QGroupBox(this); setWindowTitle(\"Steg \" + n);\n"
+            "// setWindowTitle(\"I en kommentar\")\n");
+        texts.clear();
+        for (const Token &token : CaptionLiterals(Tokenize(captions)))
+            texts << token.text + u'@' + QString::number(token.line);
+        QCOMPARE(texts, QStringList({"Inställningar@1", "Intervall@2"}));
+        QVERIFY(CallsTranslateForm(Tokenize(QStringLiteral("void Form_Load() { TranslateForm(this); }"))));
+        QVERIFY(!CallsTranslateForm(Tokenize(QStringLiteral("// TranslateForm(this)\nx = \"TranslateForm(\";"))));
+        QCOMPARE(WindowOf("klubbix/settings/frmInstallningar_commands.cpp"), QString("klubbix/settings/frmInstallningar"));
+        QCOMPARE(WindowOf("customer/frmRedigeraKund.h"), QString("customer/frmRedigeraKund"));
     }
 
     void deliveredFileHasItsForm()
@@ -289,47 +368,77 @@ private Q_SLOTS:
 
     void everyTranslatedLiteralHasAnEntry()
     {
-        SetProgramFolder(kDeliveredFolder);
-        gblTranslationOn = true;
-        gblLanguageIndex = 2;
-        LoadTranslations();
-        QVERIFY2(!gblTranslationTable.isEmpty(), "resources/lang.sav holds no entries");
+        QList<PlacedText> texts;
+        for (auto it = sources_.cbegin(); it != sources_.cend(); ++it)
+            for (const Token &literal : TranslatedLiterals(it.value()))
+                texts.append({literal.text, it.key() + u':' + QString::number(literal.line)});
+        qInfo("%d translated literals in the sources", int(texts.size()));
+        verifyEntries(texts);
+    }
 
-        QMap<QString, QString> missing; // text -> first place it is used
-        int literals = 0;
-        for (const QString &folder : kScannedFolders) {
-            QDirIterator it(kSourceDir + u'/' + folder, {"*.cpp", "*.h"}, QDir::Files,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                QFile file(path);
-                QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-                const QString relative = path.mid(kSourceDir.size() + 1);
-                for (const Token &literal : TranslatedLiterals(Tokenize(QString::fromUtf8(file.readAll())))) {
-                    ++literals;
-                    const QString place = relative + u':' + QString::number(literal.line);
-                    // A text with blanks at either end or a line break can
-                    // never match an entry (source cells are compared
-                    // trimmed and hold no line ends): it always shows as
-                    // written.
-                    if (literal.text.isEmpty() || literal.text.startsWith(u' ') || literal.text.endsWith(u' ')
-                        || literal.text.contains(u'\r') || literal.text.contains(u'\n')) {
-                        qInfo("never translated, shown as written: %s \"%s\"", qPrintable(place),
-                              qPrintable(literal.text));
-                        continue;
-                    }
-                    if (!HasEntry(literal.text) && !missing.contains(literal.text))
-                        missing.insert(literal.text, place);
-                }
-            }
+    // TranslateForm translates a window's title and frame captions when it
+    // loads: the literal ones of every window that calls it need entries.
+    void everyCaptionOfATranslatedWindowHasAnEntry()
+    {
+        QSet<QString> translatedWindows;
+        for (auto it = sources_.cbegin(); it != sources_.cend(); ++it)
+            if (CallsTranslateForm(it.value()))
+                translatedWindows.insert(WindowOf(it.key()));
+        QList<PlacedText> texts;
+        for (auto it = sources_.cbegin(); it != sources_.cend(); ++it) {
+            if (!translatedWindows.contains(WindowOf(it.key())))
+                continue;
+            for (const Token &literal : CaptionLiterals(it.value()))
+                if (!kCaptionsShownAsWritten.contains(literal.text))
+                    texts.append({literal.text, it.key() + u':' + QString::number(literal.line)});
         }
-        qInfo("%d translated literals in the sources", literals);
+        qInfo("%d literal captions in %d translated windows", int(texts.size()), int(translatedWindows.size()));
+        QVERIFY(!texts.isEmpty());
+        verifyEntries(texts);
+    }
 
+private:
+    struct PlacedText {
+        QString text;
+        QString place; // file:line
+    };
+
+    QMap<QString, QList<Token>> sources_;
+
+    // Every text has its entry in the delivered table.
+    static void verifyEntries(const QList<PlacedText> &texts)
+    {
+        QMap<QString, QString> missing; // text -> first place it is used
+        for (const PlacedText &t : texts) {
+            // A text with blanks at either end or a line break can never
+            // match an entry (source cells are compared trimmed and hold no
+            // line ends): it always shows as written.
+            if (t.text.isEmpty() || t.text.startsWith(u' ') || t.text.endsWith(u' ') || t.text.contains(u'\r')
+                || t.text.contains(u'\n')) {
+                qInfo("never translated, shown as written: %s \"%s\"", qPrintable(t.place), qPrintable(t.text));
+                continue;
+            }
+            if (!HasEntry(t.text) && !missing.contains(t.text))
+                missing.insert(t.text, t.place);
+        }
         for (auto it = missing.cbegin(); it != missing.cend(); ++it)
             qWarning("lang.sav lacks: %s \"%s\"", qPrintable(it.value()), qPrintable(it.key()));
         QVERIFY2(missing.isEmpty(), qPrintable(QString("lang.sav lacks the %1 text(s) listed above; "
                                                        "add them with scripts/lang-add")
                                                    .arg(missing.size())));
+    }
+
+private Q_SLOTS:
+    // The delivered table, loaded as the programs load it, and the sources.
+    void initTestCase()
+    {
+        SetProgramFolder(kDeliveredFolder);
+        gblTranslationOn = true;
+        gblLanguageIndex = 2;
+        LoadTranslations();
+        QVERIFY2(!gblTranslationTable.isEmpty(), "resources/lang.sav holds no entries");
+        sources_ = SourceTokens();
+        QVERIFY(!sources_.isEmpty());
     }
 };
 

@@ -48,11 +48,14 @@ T *shown()
     return found;
 }
 
-// Runs the animation's ticks by hand (the real timer is stopped).
-void tick(frm4 *step4, int times)
+// Runs the animation by hand (the real timer is stopped) until `ticks` ticks
+// have run in all. The real timer may have ticked once already: step 3 lets
+// the events run after showing step 4, and a slow machine takes longer than
+// one interval to write the page.
+void tickTo(frm4 *step4, int ticks)
 {
     step4->Timer1->stop();
-    for (int i = 0; i < times; ++i)
+    while (step4->counter() < ticks)
         step4->Timer1_Timer();
 }
 
@@ -321,15 +324,15 @@ private Q_SLOTS:
         QCOMPARE(step4->Text1->toPlainText(), QString(gblPageOptions.PageText).replace("\r\n", "\n"));
         QCOMPARE(step4->Label5->text(), QStringLiteral("Skapar HTML-sida......vänta!"));
 
-        tick(step4, 1);
+        tickTo(step4, 1);
         QVERIFY(!step4->lblLine[0]->isVisibleTo(step4));
-        tick(step4, 5);
+        tickTo(step4, 6);
         QVERIFY(step4->lblLine[4]->isVisibleTo(step4));
         QCOMPARE(step4->lblLine[4]->text(), QStringLiteral("Sidan sparas på: ") + path);
         QCOMPARE(step4->shpLight[4]->color(), QColor(0, 255, 0));
         QVERIFY(!step4->lblLine[5]->isVisibleTo(step4));
         QVERIFY(!step4->Command3->isEnabled());
-        tick(step4, 2);
+        tickTo(step4, 8);
         QCOMPARE(step4->Label5->text(), QStringLiteral("HTML-sida klar!"));
         for (int i = 0; i < frm4::kLines; ++i) {
             QCOMPARE(step4->shpLight[i]->color(), QColor(192, 192, 192));
@@ -337,13 +340,13 @@ private Q_SLOTS:
         }
         for (QPushButton *button : {step4->Command1, step4->Command2, step4->Command3})
             QVERIFY(button->isEnabled());
-        tick(step4, 1);
+        tickTo(step4, 9);
         QVERIFY(step4->Label5->text().isEmpty());
-        tick(step4, 1);
+        tickTo(step4, 10);
         QCOMPARE(step4->Label5->text(), QStringLiteral("HTML-sida klar!"));
-        tick(step4, 9);
+        tickTo(step4, 19);
         QVERIFY(step4->Label5->text().isEmpty());
-        tick(step4, 1);
+        tickTo(step4, 20);
         QCOMPARE(step4->Label5->text(), QStringLiteral("HTML-sida klar! Programmet kan avslutas."));
         QCOMPARE(step4->counter(), 20);
 
@@ -400,7 +403,7 @@ private Q_SLOTS:
         QVERIFY(step3);
         frm4 *step4 = create(step3);
         QVERIFY(step4);
-        tick(step4, 8);
+        tickTo(step4, 8);
         step4->Command2_Click();
         frmBrowse *browser = shown<frmBrowse>();
         QVERIFY(browser);
@@ -446,7 +449,7 @@ private Q_SLOTS:
         QVERIFY(step4);
         QCOMPARE(step4->result(), PageResult::PageFailed);
         QCOMPARE(messages_.size(), 1);
-        tick(step4, 20);
+        tickTo(step4, 20);
         QCOMPARE(step4->Label5->text(), QStringLiteral("HTML-sidan kunde inte skapas."));
         for (int i = 0; i < frm4::kLines; ++i) {
             QCOMPARE(step4->shpLight[i]->color(), QColor(Qt::red));
@@ -471,7 +474,7 @@ private Q_SLOTS:
         QCOMPARE(step4->result(), PageResult::FileFailed);
         QCOMPARE(messages_.size(), 1);
         QCOMPARE(messages_[0].text, QStringLiteral("Fel vid generering av ny fil!"));
-        tick(step4, 20);
+        tickTo(step4, 20);
         QCOMPARE(step4->Label5->text(), QStringLiteral("HTML-sidan kunde inte skapas."));
         // The page text is there to look at; the page is not.
         QVERIFY(step4->Command1->isEnabled());
