@@ -22,7 +22,6 @@ QList<StoreStatements> AllStoreStatements()
 {
     return {
         {QStringLiteral("ObjectStore"), ObjectStore::Statements()},
-        {QStringLiteral("ObjectStore (screens)"), ObjectStore::ScreenStatements()},
         {QStringLiteral("DictionaryStore"), DictionaryStore::Statements()},
         {QStringLiteral("CustomerActivityReads"), CustomerActivityReads::Statements()},
         {QStringLiteral("BidStore"), BidStore::Statements()},

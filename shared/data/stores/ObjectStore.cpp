@@ -735,42 +735,6 @@ DbResult<RenumberOutcome> RenumberObject(const QSqlDatabase &db, const QString &
     return RenumberOutcome::Done;
 }
 
-QStringList Statements()
-{
-    return {objectStatement(),
-            hammerStatement(),
-            importStatement(),
-            auctionObjectsStatement(),
-            buyerObjectsStatement(),
-            largestStatement(),
-            countWithNumberStatement(),
-            countStatement(),
-            countPerAuctionStatement(),
-            categoriesStatement(),
-            descriptionsStatement(),
-            findStatement(Neighbour::Previous),
-            findStatement(Neighbour::Next),
-            findStatement(Neighbour::Exact),
-            listStatement(false),
-            listStatement(true),
-            bidObjectsStatement(),
-            hasBidsStatement(),
-            searchStatement(false, SearchChunk::First, kFirstSearchChunk),
-            searchStatement(false, SearchChunk::After, kFirstSearchChunk),
-            searchStatement(false, SearchChunk::Rest, kFirstSearchChunk),
-            searchStatement(true, SearchChunk::First, kFirstSearchChunk),
-            searchStatement(true, SearchChunk::After, kFirstSearchChunk),
-            searchStatement(true, SearchChunk::Rest, kFirstSearchChunk),
-            bidOnlyDecisionStatement(),
-            extraDescriptionStatement(),
-            proposeDescriptionStatement(),
-            insertStatement(kNewObjectColumns),
-            deleteObjectStatement(),
-            deleteBidsStatement(),
-            renumberStatement(),
-            renumberBidsStatement()};
-}
-
 QStringList ColumnNames()
 {
     QStringList names;
@@ -860,9 +824,44 @@ DbResult<QList<double>> ReadObjectNumbers(const QSqlDatabase &db, const QString 
     return numbers;
 }
 
-QStringList ScreenStatements()
+QStringList Statements()
 {
-    return {toSellStatement(), ordinaryStatement(), pageStatement(), numbersStatement()};
+    return {objectStatement(),
+            hammerStatement(),
+            importStatement(),
+            auctionObjectsStatement(),
+            buyerObjectsStatement(),
+            largestStatement(),
+            countWithNumberStatement(),
+            countStatement(),
+            countPerAuctionStatement(),
+            categoriesStatement(),
+            descriptionsStatement(),
+            findStatement(Neighbour::Previous),
+            findStatement(Neighbour::Next),
+            findStatement(Neighbour::Exact),
+            listStatement(false),
+            listStatement(true),
+            bidObjectsStatement(),
+            hasBidsStatement(),
+            searchStatement(false, SearchChunk::First, kFirstSearchChunk),
+            searchStatement(false, SearchChunk::After, kFirstSearchChunk),
+            searchStatement(false, SearchChunk::Rest, kFirstSearchChunk),
+            searchStatement(true, SearchChunk::First, kFirstSearchChunk),
+            searchStatement(true, SearchChunk::After, kFirstSearchChunk),
+            searchStatement(true, SearchChunk::Rest, kFirstSearchChunk),
+            bidOnlyDecisionStatement(),
+            extraDescriptionStatement(),
+            proposeDescriptionStatement(),
+            insertStatement(kNewObjectColumns),
+            deleteObjectStatement(),
+            deleteBidsStatement(),
+            renumberStatement(),
+            renumberBidsStatement(),
+            toSellStatement(),
+            ordinaryStatement(),
+            pageStatement(),
+            numbersStatement()};
 }
 
 } // namespace ObjectStore

@@ -221,7 +221,4 @@ DbResult<QList<ObjectRow>> ReadObjectsPage(const QSqlDatabase &db, const QString
 // null number reads as 0.
 DbResult<QList<double>> ReadObjectNumbers(const QSqlDatabase &db, const QString &auction);
 
-// The statements of the reads above, each once, for the statement check.
-QStringList ScreenStatements();
-
 } // namespace ObjectStore
