@@ -2,11 +2,14 @@
 // keystroke in a search box of the real window (offscreen) runs the search
 // and refills the grid. For several keystrokes, from the broadest first
 // letter to a narrow beginning, prints the time from the key to the grid
-// refilled (the search handler returning) and to the grid painted.
+// refilled (the search handler returning) and to the grid painted; then the
+// first keystroke in a window just opened, over 50,000 and over 200,000
+// customers, beside the same search run raw on the file with SQLite.
 //
 //   build-dir/bin/bench_quick_search [runs]
 
 #include "bench/BenchSupport.h"
+#include "klubbix/customers/CustomerRows.h"
 #include "klubbix/customers/frmSokKund.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/data/modAccessHandler.h"
@@ -42,7 +45,8 @@ QString pick(const QStringList &texts, const QString &i)
     return sql + QStringLiteral(" END");
 }
 
-bool fillDatabase()
+// Customers `from` to `to`.
+bool fillDatabase(int from, int to)
 {
     const QStringList first{"Anna", "Åke", "Örjan", "Erik", "Lars", "Karin", "Maria", "Per", "Ängla", "Olof",
                             "Sven", "Ingrid", "Bo", "Eva", "Nils", "Åsa", "Gunnar", "Lena", "Mats", "Ulla"};
@@ -51,15 +55,16 @@ bool fillDatabase()
                            "Bengtsson", "Jönsson", "Lindberg", "Åberg", "Öberg", "Axelsson"};
     const QStringList street{"Storgatan", "Kyrkvägen", "Skolgatan", "Ågatan", "Östra vägen", "Parkgatan"};
     const QString sql =
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %5 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                        "INSERT INTO kund (kundnr, förnamn, efternamn, företagsnamn, adress, postnr, ort, "
                        "telefonnr, epost, datum) "
                        "SELECT i, %2, %3, CASE WHEN i % 7 = 0 THEN 'Firma ' || i END, "
                        "%4 || ' ' || (i % 90 + 1), CAST(10000 + i % 89999 AS TEXT), 'Sundsvall', "
                        "'060-' || (100000 + i * 7 % 899999), 'kund' || i || '@example.se', '2024-01-01' FROM n")
-            .arg(kCustomers)
+            .arg(to)
             .arg(pick(first, QStringLiteral("i")), pick(last, QStringLiteral("(i / 20)")),
-                 pick(street, QStringLiteral("i")));
+                 pick(street, QStringLiteral("i")))
+            .arg(from);
     DbTransaction transaction;
     QSqlQuery query(gblConnection());
     if (!query.exec(sql)) {
@@ -97,7 +102,7 @@ int main(int argc, char **argv)
         return 1;
     QElapsedTimer fillClock;
     fillClock.start();
-    if (!fillDatabase())
+    if (!fillDatabase(1, kCustomers))
         return 1;
     std::printf("filled %d customers in %lld ms\n", kCustomers, fillClock.elapsed());
 
@@ -151,5 +156,46 @@ int main(int argc, char **argv)
                     *std::max_element(refilled.begin(), refilled.end()), Median(cpu), Median(painted));
         box->clear();
     }
+
+    // The first keystroke in a window just opened, and the raw figure of
+    // the broadest search.
+    auto firstKeyInNewWindow = [&](const char *label) {
+        std::vector<double> refilled, painted, raw;
+        int rows = 0;
+        for (int run = 0; run < runs; ++run) {
+            frmSokKund fresh;
+            fresh.Form_Load();
+            fresh.resize(900, 700);
+            fresh.show();
+            if (!QTest::qWaitForWindowExposed(&fresh))
+                return false;
+            QElapsedTimer clock;
+            clock.start();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+            QApplication::sendEvent(fresh.TboxKundnr, &press);
+            refilled.push_back(double(clock.nsecsElapsed()) / 1e6);
+            fresh.MSFlexGrid1->viewport()->repaint();
+            QCoreApplication::processEvents();
+            painted.push_back(double(clock.nsecsElapsed()) / 1e6);
+            rows = fresh.MSFlexGrid1->rows() - 1;
+            const CustomerCondition condition = BeginsWithCondition(QStringLiteral("kundnr"), QStringLiteral("1"));
+            raw.push_back(RawSqliteMs(env.databaseFile(),
+                                      QStringLiteral("SELECT kundnr, förnamn, efternamn, telefonnr, adress FROM kund "
+                                                     "WHERE ") + condition.sql,
+                                      condition.values));
+        }
+        std::printf("%-23s %8d %12.1f ms %29s %12.1f ms   raw SQLite %.1f ms\n", label, rows, Median(refilled), "",
+                    Median(painted), Median(raw));
+        return true;
+    };
+    if (!firstKeyInNewWindow("new window, 1"))
+        return 1;
+    QElapsedTimer more;
+    more.start();
+    if (!fillDatabase(kCustomers + 1, 200000))
+        return 1;
+    std::printf("filled up to 200000 customers in %lld ms\n", more.elapsed());
+    if (!firstKeyInNewWindow("200,000: new window, 1"))
+        return 1;
     return 0;
 }

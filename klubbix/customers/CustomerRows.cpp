@@ -44,15 +44,11 @@ QList<char32_t> caseVariants(char32_t c)
 } // namespace
 
 bool ReadCustomerRows(const QStringList &columns, const QString &tail, const QVariantList &values,
-                      const std::function<void(QStringList &&)> &row, QString *error)
+                      const std::function<void(const QList<QStringView> &)> &row, QString *error)
 {
     const DbResult<qint64> read = ReadListRows(gblConnection(), columns, QString::fromUtf8(Schema::kKund) + u' ' + tail,
                                                values, [&row](const QList<QStringView> &texts) {
-                                                   QStringList copied;
-                                                   copied.reserve(texts.size());
-                                                   for (const QStringView text : texts)
-                                                       copied << text.toString();
-                                                   row(std::move(copied));
+                                                   row(texts);
                                                    return true;
                                                });
     if (!read && error)
@@ -93,7 +89,7 @@ QPixmap CustomerPersonIcon()
     return pixmap;
 }
 
-QString TrimBlanks(const QString &text)
+QString TrimBlanks(QStringView text)
 {
     return TrimPlainBlanks(text).toString();
 }

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariantList>
 
 #include <functional>
@@ -20,8 +21,9 @@ namespace klubbix {
 //
 // False on a failure, with the database's description in *error; nothing is
 // handed over then.
+// The texts are views valid during the call only.
 bool ReadCustomerRows(const QStringList &columns, const QString &tail, const QVariantList &values,
-                      const std::function<void(QStringList &&)> &row, QString *error);
+                      const std::function<void(const QList<QStringView> &)> &row, QString *error);
 
 // A condition "<column> LIKE ?" with `typed` + "%" bound: the values of the
 // column that begin with the typed text, letters compared regardless of case
@@ -41,6 +43,6 @@ QPixmap CustomerPersonIcon();
 
 // The text with leading and trailing blanks removed (blanks only, as the
 // lists trim their cells).
-QString TrimBlanks(const QString &text);
+QString TrimBlanks(QStringView text);
 
 } // namespace klubbix

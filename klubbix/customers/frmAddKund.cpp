@@ -321,7 +321,7 @@ void frmAddKund::Form_Load()
     QString error;
     const bool ok = ReadCustomerRows(
         columns, QStringLiteral("ORDER BY kundnr"), {},
-        [this, &row](QStringList &&texts) {
+        [this, &row](const QList<QStringView> &texts) {
             ++row;
             // Another workstation may have added customers since the count.
             if (row >= MSFlexGrid1->rows())

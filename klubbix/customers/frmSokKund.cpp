@@ -248,26 +248,27 @@ void frmSokKund::search(const Search &spec, const QString &typed)
     // The typed text is the beginning of a LIKE pattern; "%" and "_" typed in
     // a box act as its wildcards. The database's LIKE ignores letter case.
     const CustomerCondition condition = BeginsWithCondition(QString::fromUtf8(spec.column), typed);
-    std::vector<QStringList> found;
+    // Rows are added as the hits come, in growing steps, and the cells
+    // written straight from the text read.
+    int count = 0;
+    const int columns = grid->cols();
     QString error;
     const bool ok = ReadCustomerRows(
         columnsOf(spec.listing), QStringLiteral("WHERE ") + condition.sql, condition.values,
-        [&found](QStringList &&row) { found.push_back(std::move(row)); }, &error);
-
-    const int count = int(found.size());
+        [&](const QList<QStringView> &texts) {
+            const int row = ++count;
+            if (row >= grid->rows())
+                grid->setRows(std::max(row + 1, grid->rows() * 2));
+            for (int col = 0; col < columns && col < texts.size(); ++col) {
+                if (!texts.at(col).isEmpty())
+                    grid->setTextMatrix(row, col, texts.at(col).toString());
+            }
+            grid->setRow(row);
+            grid->setCol(0);
+            grid->setCellPicture(personIcon_);
+        },
+        &error);
     grid->setRows(count + 1);
-    const int columns = grid->cols();
-    for (int i = 0; i < count; ++i) {
-        const QStringList &texts = found[size_t(i)];
-        const int row = i + 1;
-        for (int col = 0; col < columns && col < texts.size(); ++col) {
-            if (!texts.at(col).isEmpty())
-                grid->setTextMatrix(row, col, texts.at(col));
-        }
-        grid->setRow(row);
-        grid->setCol(0);
-        grid->setCellPicture(personIcon_);
-    }
     grid->setRedraw(true);
     if (!ok)
         MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
