@@ -39,15 +39,18 @@ std::optional<QString> ReadWholeText(const QSqlQuery &query, int column, QSqlErr
     }
     const SQLHANDLE statement = *static_cast<const SQLHANDLE *>(handle.constData());
 
-    static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's wide characters are UTF-16");
-    QString text;
-    std::vector<SQLWCHAR> buffer(64 * 1024);
+    // As UTF-8, the form SQLite keeps texts in: the driver copies the bytes
+    // as they are, and they are decoded once at the end (a piece may end
+    // inside a character).
+    QByteArray bytes;
+    std::vector<char> buffer(256 * 1024);
+    bool anyPiece = false;
     for (;;) {
         SQLLEN length = 0;
-        const SQLRETURN result = SQLGetData(statement, SQLUSMALLINT(column + 1), SQL_C_WCHAR, buffer.data(),
-                                            SQLLEN(buffer.size() * sizeof(SQLWCHAR)), &length);
+        const SQLRETURN result = SQLGetData(statement, SQLUSMALLINT(column + 1), SQL_C_CHAR, buffer.data(),
+                                            SQLLEN(buffer.size()), &length);
         if (result == SQL_NO_DATA)
-            return text; // the whole text was read by the calls before
+            break; // the whole text was read by the calls before
         if (!SQL_SUCCEEDED(result)) {
             if (error)
                 *error = statementError(statement);
@@ -55,18 +58,22 @@ std::optional<QString> ReadWholeText(const QSqlQuery &query, int column, QSqlErr
         }
         if (length == SQL_NULL_DATA)
             return QString();
+        anyPiece = true;
         // A piece fills the buffer less its terminating zero when more
         // follows; `length` is then what was left before this piece, or
         // unknown.
         const bool more = result == SQL_SUCCESS_WITH_INFO &&
-                          (length == SQL_NO_TOTAL || size_t(length) >= buffer.size() * sizeof(SQLWCHAR));
-        const size_t units = more ? buffer.size() - 1 : size_t(length) / sizeof(SQLWCHAR);
-        if (text.isNull())
-            text = QString(u""_qs);
-        text.append(QStringView(reinterpret_cast<const char16_t *>(buffer.data()), qsizetype(units)));
+                          (length == SQL_NO_TOTAL || size_t(length) >= buffer.size());
+        const size_t piece = more ? buffer.size() - 1 : size_t(length);
+        bytes.append(buffer.data(), qsizetype(piece));
         if (!more)
-            return text;
-        const size_t left = length == SQL_NO_TOTAL ? buffer.size() * 2 : size_t(length) / sizeof(SQLWCHAR) - units;
+            break;
+        const size_t left = length == SQL_NO_TOTAL ? buffer.size() * 2 : size_t(length) - piece;
         buffer.assign(left + 1, 0);
     }
+    if (!anyPiece)
+        return QString();
+    QString text = QString::fromUtf8(bytes);
+    // Empty, not null: the value was there.
+    return text.isNull() ? QString(u""_qs) : text;
 }

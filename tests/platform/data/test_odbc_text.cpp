@@ -40,9 +40,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("empty") << QStringLiteral("");
         QTest::newRow("a line") << QStringLiteral("Åke Öberg, Storgatan 1");
-        // Longer than the first piece (65,535 characters), with a letter of
-        // two UTF-16 units across the piece's end.
-        QString across(65534, u'å');
+        // Longer than the first piece (256 KiB of UTF-8 less one byte), with
+        // a letter of four bytes across the piece's end.
+        QString across(131071, u'å');
         across += QString::fromUtf8("😀") + QStringLiteral("slut");
         QTest::newRow("across the first piece") << across;
         QString megabyte;
