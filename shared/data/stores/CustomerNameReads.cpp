@@ -2,6 +2,7 @@
 
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/StoreSql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,66 +29,48 @@ QString readOneStatement()
         .arg(QString::fromUtf8(Schema::kKund));
 }
 
-QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
+using store_sql::readFirst;
+using store_sql::readRows;
+using store_sql::textOf;
 
 } // namespace
 
 DbResult<QList<CustomerName>> ReadAll(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, readAllStatement(), {}))
-        return query.lastError();
-    QList<CustomerName> customers;
-    while (query.next()) {
+    return readRows(db, readAllStatement(), {}, [](const QSqlQuery &query) {
         CustomerName customer;
         customer.number = textOf(query.value(0));
         customer.firstName = textOf(query.value(1));
         customer.company = textOf(query.value(2));
         customer.surname = textOf(query.value(3));
-        customers << customer;
-    }
-    if (query.lastError().isValid())
-        return query.lastError();
-    return customers;
+        return customer;
+    });
 }
 
 DbResult<QList<CustomerName>> ReadNumbersAsText(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, readAsTextStatement(), {}))
-        return query.lastError();
-    QList<CustomerName> customers;
-    while (query.next()) {
+    return readRows(db, readAsTextStatement(), {}, [](const QSqlQuery &query) {
         CustomerName customer;
         customer.number = textOf(query.value(0));
         customer.firstName = textOf(query.value(1));
         customer.surname = textOf(query.value(2));
-        customers << customer;
-    }
-    if (query.lastError().isValid())
-        return query.lastError();
-    return customers;
+        return customer;
+    });
 }
 
 DbResult<std::optional<CustomerName>> Read(const QSqlDatabase &db, qint64 number)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, readOneStatement(), {number}))
-        return query.lastError();
-    if (!query.next()) {
-        if (query.lastError().isValid())
-            return query.lastError();
-        return std::optional<CustomerName>();
-    }
-    CustomerName customer;
-    customer.number = textOf(query.value(0));
-    customer.firstName = textOf(query.value(1));
-    customer.surname = textOf(query.value(2));
-    customer.address = textOf(query.value(3));
-    customer.postCode = textOf(query.value(4));
-    customer.town = textOf(query.value(5));
-    customer.phone = textOf(query.value(6));
-    return std::optional<CustomerName>(customer);
+    return readFirst(db, readOneStatement(), {number}, [](const QSqlQuery &query) {
+        CustomerName customer;
+        customer.number = textOf(query.value(0));
+        customer.firstName = textOf(query.value(1));
+        customer.surname = textOf(query.value(2));
+        customer.address = textOf(query.value(3));
+        customer.postCode = textOf(query.value(4));
+        customer.town = textOf(query.value(5));
+        customer.phone = textOf(query.value(6));
+        return customer;
+    });
 }
 
 QStringList Statements() { return {readAllStatement(), readAsTextStatement(), readOneStatement()}; }

@@ -1,19 +1,18 @@
 #include "shared/data/stores/PaymentStore.h"
 
 #include "shared/core/Schema.h"
-#include "shared/data/stores/PaymentStoreSql.h"
+#include "shared/data/stores/StoreSql.h"
 
 #include <QSqlQuery>
 
 namespace PaymentStore {
 
-using payment_sql::readFirst;
-using payment_sql::readRows;
-using payment_sql::table;
+using store_sql::readFirst;
+using store_sql::readRows;
+using store_sql::table;
+using store_sql::textOf;
 
 namespace {
-
-QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
 
 // --- The statements ------------------------------------------------------------------
 

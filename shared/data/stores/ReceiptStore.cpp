@@ -2,14 +2,14 @@
 
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
-#include "shared/data/stores/PaymentStoreSql.h"
+#include "shared/data/stores/StoreSql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace ReceiptStore {
 
-using payment_sql::table;
+using store_sql::table;
 
 namespace {
 

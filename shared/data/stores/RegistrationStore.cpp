@@ -2,15 +2,15 @@
 
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
-#include "shared/data/stores/PaymentStoreSql.h"
+#include "shared/data/stores/StoreSql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace RegistrationStore {
 
-using payment_sql::readRows;
-using payment_sql::table;
+using store_sql::readRows;
+using store_sql::table;
 
 namespace {
 

@@ -1,21 +1,62 @@
 #pragma once
-// What the auction, language-name, category and customer-register stores
-// share when they build and run a statement: a quoted table name and the
-// reads of a single value, their failure as the database's error.
+// What the stores share when they build and run a statement: a quoted table
+// name, reads that hand each row to a function and give the rows back, and
+// reads of a single value; a failure is the database's error.
 
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 
+#include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
+#include <type_traits>
+
 namespace store_sql {
 
 // The table's name quoted, since some names hold letters outside ASCII.
 inline QString table(const char *name) { return u'"' + QString::fromUtf8(name) + u'"'; }
+
+// A column's text; a null value gives a null text.
+inline QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
+
+template <typename Take> using RowOf = std::invoke_result_t<Take, const QSqlQuery &>;
+
+// Runs `sql` with `values` bound and gives every row as `take` reads it.
+template <typename Take>
+DbResult<QList<RowOf<Take>>> readRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values, Take take)
+{
+    QSqlQuery query(db);
+    if (!ExecBound(query, sql, values))
+        return query.lastError();
+    QList<RowOf<Take>> rows;
+    while (query.next())
+        rows.append(take(query));
+    if (query.lastError().isValid())
+        return query.lastError();
+    return rows;
+}
+
+// Runs `sql` with `values` bound and gives the first row as `take` reads it;
+// nullopt when there is none.
+template <typename Take>
+DbResult<std::optional<RowOf<Take>>> readFirst(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                                               Take take)
+{
+    QSqlQuery query(db);
+    if (!ExecBound(query, sql, values))
+        return query.lastError();
+    if (query.next())
+        return std::optional<RowOf<Take>>(take(query));
+    if (query.lastError().isValid())
+        return query.lastError();
+    return std::optional<RowOf<Take>>();
+}
 
 // The first column of the first row; a null value when there is no row.
 inline DbResult<QVariant> readValue(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
