@@ -3,6 +3,7 @@
 #include "shared/core/ObjectNumbers.h"
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/StoreSql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -41,21 +42,7 @@ QString labelsStatement()
         .arg(Schema::kObjekt);
 }
 
-// Runs the statement and hands each row to `take`.
-template <typename Row, typename Take>
-DbResult<QList<Row>> readRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values, Take take)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!ExecBound(query, sql, values))
-        return query.lastError();
-    QList<Row> rows;
-    while (query.next())
-        rows.append(take(query));
-    if (query.lastError().isValid())
-        return query.lastError();
-    return rows;
-}
+using store_sql::readRows;
 
 } // namespace
 
@@ -65,7 +52,7 @@ DbResult<QList<AuctionListObject>> ReadAuctionListObjects(const QSqlDatabase &db
     QVariantList values{auction};
     if (seller)
         values << *seller;
-    return readRows<AuctionListObject>(db, listStatement(seller.has_value()), values, [](const QSqlQuery &q) {
+    return readRows(db, listStatement(seller.has_value()), values, [](const QSqlQuery &q) {
         return AuctionListObject{numberText(q.value(0)), q.value(1).toString(), q.value(2).toString(),
                                  q.value(3).toString()};
     });
@@ -73,7 +60,7 @@ DbResult<QList<AuctionListObject>> ReadAuctionListObjects(const QSqlDatabase &db
 
 DbResult<QList<SellerChoice>> ReadSellerChoices(const QSqlDatabase &db)
 {
-    return readRows<SellerChoice>(db, sellersStatement(), {}, [](const QSqlQuery &q) {
+    return readRows(db, sellersStatement(), {}, [](const QSqlQuery &q) {
         const QString number = q.value(0).toString();
         return SellerChoice{number, number + u' ' + q.value(1).toString() + u' ' + q.value(2).toString()};
     });
@@ -81,7 +68,7 @@ DbResult<QList<SellerChoice>> ReadSellerChoices(const QSqlDatabase &db)
 
 DbResult<QList<LabelObject>> ReadLabelObjects(const QSqlDatabase &db, const QString &auction, double low, double high)
 {
-    return readRows<LabelObject>(db, labelsStatement(), {low, high, auction}, [](const QSqlQuery &q) {
+    return readRows(db, labelsStatement(), {low, high, auction}, [](const QSqlQuery &q) {
         return LabelObject{numberText(q.value(0)), q.value(1).toString(), q.value(2).toString()};
     });
 }
