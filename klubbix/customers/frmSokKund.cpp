@@ -269,6 +269,9 @@ void frmSokKund::search(const Search &spec, const QString &typed)
         },
         &error);
     grid->setRows(count + 1);
+    // A telephone number or address longer than its column shows whole.
+    for (int col = 0; col < columns; ++col)
+        grid->fitColToCells(col);
     grid->setRedraw(true);
     if (!ok)
         MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);

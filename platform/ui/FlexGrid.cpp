@@ -648,7 +648,7 @@ int FlexGrid::headingWidth(int col) const
 // picture or bold text makes a cell wider than its length alone.
 int FlexGrid::cellsWidth(int col) const
 {
-    constexpr size_t kMeasured = 12;
+    constexpr size_t kMeasured = 8;
     using Candidate = std::pair<qsizetype, int>; // text length, model row
     std::vector<Candidate> plain;
     std::vector<Candidate> styled;
@@ -671,9 +671,18 @@ int FlexGrid::cellsWidth(int col) const
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     int width = 0;
-    for (const std::vector<Candidate> *longest : {&plain, &styled})
-        for (const auto &[length, row] : *longest)
+    for (const std::vector<Candidate> *longest : {&plain, &styled}) {
+        // A text met again (a common name, a telephone prefix) measures the
+        // same: once is enough.
+        QStringList measured;
+        for (const auto &[length, row] : *longest) {
+            const QString &text = cells_->text(row, col);
+            if (measured.contains(text))
+                continue;
+            measured << text;
             width = std::max(width, itemDelegate()->sizeHint(option, cells_->index(row, col)).width());
+        }
+    }
     // The grid line belongs to the cell, as the view counts it.
     return width > 0 && showGrid() ? width + 1 : width;
 }

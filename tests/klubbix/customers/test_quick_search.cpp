@@ -167,6 +167,19 @@ private Q_SLOTS:
         QCOMPARE(grid().col(), 0);
     }
 
+    // A value longer than its column's design width shows whole.
+    void longValuesShowWhole()
+    {
+        const QString phone = QStringLiteral("+46 (0)611-123 456 789 vxl");
+        InsertCustomer({900, "Ivar", "Lång", {}, "Storgatan 900", {}, {}, phone, {}, {}, {}, {}, {}, {}, {}});
+        box("Text3")->setText("+46");
+        QCOMPARE(grid().rows(), 2);
+        QCOMPARE(grid().textMatrix(1, 3), phone);
+        QCOMPARE(grid().colWidthTwips(3), 1000);
+        QVERIFY(grid().columnWidth(3) > grid().fontMetrics().horizontalAdvance(phone));
+        ExecOrFail("DELETE FROM kund WHERE kundnr = 900");
+    }
+
     void refusedTextsLeaveTheList()
     {
         QLineEdit *surname = box("Text2");
