@@ -382,19 +382,27 @@ bool WriteBuyerDocumentRows(const BuyerDocumentData &data, int copies, QString *
                 return false;
             }
         }
-        for (const BuyerObjectRow &object : data.objects) {
-            ReceiptLine line;
-            line.kvittonr = data.receiptNumber;
-            line.auktionsnamn = data.auction;
-            line.kundnrKöp = data.customer ? QString::number(*data.customer) : QStringLiteral("");
-            line.kundnrSälj = object.kundnrSälj;
-            line.txt = Translate(QStringLiteral("Pris:")) + u' ' + object.pris + QStringLiteral(".   ") +
-                       object.beskrivning;
-            if (const DbResult<void> written = ReceiptStore::InsertReceiptLine(gblConnection(), line, data.now);
-                !written) {
-                *error = written.errorText();
-                return false;
-            }
+        if (!WriteObjectReceiptLines(data.objects, data.receiptNumber, data.auction,
+                                     data.customer ? QString::number(*data.customer) : QStringLiteral(""),
+                                     QStringLiteral(".   "), data.now, error))
+            return false;
+    }
+    return true;
+}
+
+bool WriteObjectReceiptLines(const QList<BuyerObjectRow> &objects, qint64 receiptNumber, const QString &auction,
+                             const QString &buyer, const QString &separator, const QDateTime &now, QString *error)
+{
+    for (const BuyerObjectRow &object : objects) {
+        ReceiptLine line;
+        line.kvittonr = receiptNumber;
+        line.auktionsnamn = auction;
+        line.kundnrKöp = buyer;
+        line.kundnrSälj = object.kundnrSälj;
+        line.txt = Translate(QStringLiteral("Pris:")) + u' ' + object.pris + separator + object.beskrivning;
+        if (const DbResult<void> written = ReceiptStore::InsertReceiptLine(gblConnection(), line, now); !written) {
+            *error = written.errorText();
+            return false;
         }
     }
     return true;

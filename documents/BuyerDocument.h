@@ -80,6 +80,13 @@ std::optional<Document> BuildBuyerWorkbook(const BuyerDocumentData &data, QStrin
 // invoice its date in `kostnader` once per copy, on the shared connection.
 bool WriteBuyerDocumentRows(const BuyerDocumentData &data, int copies, QString *error);
 
+// The receipt lines of a document's objects, one per object, dated `now`:
+// "Pris: <price><separator><description>", the buyer as given ("0" for a
+// cash sale, empty for none). False, with the database's description in
+// *error, at the first line that cannot be written.
+bool WriteObjectReceiptLines(const QList<BuyerObjectRow> &objects, qint64 receiptNumber, const QString &auction,
+                             const QString &buyer, const QString &separator, const QDateTime &now, QString *error);
+
 // Sends a built document out: prepare (a print converts it once), then
 // `writeRows` (when given) with the number of copies going out, in one
 // transaction that is committed before the first copy is delivered. Printing 0 copies writes and

@@ -205,22 +205,10 @@ std::optional<Document> BuildCashReceipt(const CashReceiptData &data, const QStr
 
 bool WriteCashReceiptRows(const CashReceiptData &data, int copies, QString *error)
 {
-    for (int copy = 0; copy < copies; ++copy) {
-        for (const BuyerObjectRow &object : data.objects) {
-            ReceiptLine line;
-            line.kvittonr = data.receiptNumber;
-            line.auktionsnamn = data.auction;
-            line.kundnrKöp = QStringLiteral("0");
-            line.kundnrSälj = object.kundnrSälj;
-            line.txt = Translate(QStringLiteral("Pris:")) + u' ' + object.pris + QStringLiteral(".  ") +
-                       object.beskrivning;
-            if (const DbResult<void> written = ReceiptStore::InsertReceiptLine(gblConnection(), line, data.now);
-                !written) {
-                *error = written.errorText();
-                return false;
-            }
-        }
-    }
+    for (int copy = 0; copy < copies; ++copy)
+        if (!WriteObjectReceiptLines(data.objects, data.receiptNumber, data.auction, QStringLiteral("0"),
+                                     QStringLiteral(".  "), data.now, error))
+            return false;
     return true;
 }
 
