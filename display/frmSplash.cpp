@@ -4,6 +4,7 @@
 #include "display/frmStart.h"
 #include "shared/ui/Manifest.h"
 #include "shared/ui/ProgramEnd.h"
+#include "shared/ui/SplashWindow.h"
 #include "shared/ui/Twips.h"
 
 #include "platform/ui/MessageBox.h"
@@ -15,30 +16,16 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 
 namespace display {
-
-namespace {
-constexpr int kWidthTwips = 6735;
-constexpr int kHeightTwips = 3435;
-} // namespace
 
 frmSplash::frmSplash(bool anotherCopyRunning, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
     , anotherCopyRunning_(anotherCopyRunning)
 {
-    setObjectName(QStringLiteral("frmSplash"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Px(kWidthTwips), Px(kHeightTwips));
-
-    auto *picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("Picture"));
-    picture->setPixmap(SplashPicture(width(), height()));
-    picture->setGeometry(rect());
+    ShapeSplashWindow(this, SplashPicture);
 
     auto *title = new QLabel(QStringLiteral("Display"), this);
     title->setObjectName(QStringLiteral("Label1"));
@@ -56,9 +43,6 @@ frmSplash::frmSplash(bool anotherCopyRunning, QWidget *parent)
     lblVersion->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     lblVersion->move(Px(360), Px(2820));
     lblVersion->adjustSize();
-
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);

@@ -10,34 +10,21 @@
 #include "shared/data/modCheckVersions.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/ui/ProgramEnd.h"
+#include "shared/ui/SplashWindow.h"
 #include "shared/ui/Twips.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
-#include <QScreen>
 #include <QTimer>
 
 namespace klubbix {
-
-namespace {
-constexpr int kWidthTwips = 6735;
-constexpr int kHeightTwips = 3435;
-} // namespace
 
 frmSplash::frmSplash(bool anotherCopyRunning, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
     , anotherCopyRunning_(anotherCopyRunning)
 {
-    setObjectName(QStringLiteral("frmSplash"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Px(kWidthTwips), Px(kHeightTwips));
-
-    auto *picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("Picture"));
-    picture->setPixmap(SplashPixmap(width(), height()));
-    picture->setGeometry(rect());
+    ShapeSplashWindow(this, SplashPixmap);
 
     lblVersion = new QLabel(QStringLiteral("Version"), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
@@ -51,9 +38,6 @@ frmSplash::frmSplash(bool anotherCopyRunning, QWidget *parent)
     lblVersion->setPalette(palette);
     lblVersion->move(Px(3330), Px(2790));
     lblVersion->adjustSize();
-
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 
     // The period starts now; the tick is handled by the event loop only once
     // the load has finished, since the load paints without running events.
