@@ -8,13 +8,10 @@
 
 #include <QMultiHash>
 #include <QPainter>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace klubbix {
 
 namespace {
-
 
 // The code points whose case folding is the same as that of `c`, `c`
 // included: "å" gives å, Å and the angstrom sign, "k" gives k, K and the
