@@ -110,7 +110,7 @@ PaymentOutcome RegisterPayment(const PaymentRequest &request)
                           Translate(QStringLiteral("Inbetalning av kundnr:")) + buyer, &error))
             return fail(error);
         const DbResult<void> paid =
-            RegistrationStore::MarkObjectsPaid(gblConnection(), data.auction, numbers, data.now);
+            RegistrationStore::MarkObjectsPaid(gblConnection(), data.auction, buyer, numbers, data.now);
         return paid || fail(paid.errorText());
     }, &outcome.message);
     if (!registered)

@@ -2,7 +2,8 @@
 // and a scripted printer dialog: the registration (number, receipt rows,
 // payment row, paid marks) as one whole, the copies setting, a cancel, a
 // receipt that does not go out, receipt numbers, a second connection that
-// writes while the receipt is out, two real processes paying at once, the
+// writes while the receipt is out, an object number held twice, two real
+// processes paying at once, the
 // document family, the links and one registration through real LibreOffice.
 
 #include "tests/klubbix/payments/PaymentTestSupport.h"
@@ -328,6 +329,42 @@ private Q_SLOTS:
         QCOMPARE(QueryCount("SELECT count(*) FROM inkomster"), 2);
         QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE kvittonr = 2"), 2);
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 2 AND betald = 'Ja'"), 1);
+    }
+
+    // An object number held twice in the auction (an old database): paying
+    // one buyer marks his own unpaid rows only, those the receipt lists.
+    void onlyThePayersObjectsAreMarked()
+    {
+        openDesk();
+        insertCustomer(5);
+        insertCustomer(999);
+        gblSettings.ReceiptCopies = "1";
+        insertObject(13, "5", "1000");
+        insertObject(13, "5", "400", {{"betald", "Ja"}, {"betald_datum", "2024-01-01 10:00:00"}});
+        insertObject(14, "5", "2000");
+        insertObject(13, "999", "3000");
+        setBuyer("5");
+        desk->cmdKvitto->click();
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE kundnr_köp = '999' AND betald = 'Nej'"), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE betald_datum = '2024-01-01 10:00:00'"), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE kundnr_köp = '5' AND betald = 'Ja' AND "
+                            "betald_datum > '2024-01-01 10:00:00'"),
+                 2);
+        // Receipt = receipt rows = payment = marks.
+        const XlsxSheet receipt = sheetOf(output.delivered().last());
+        QCOMPARE(receipt.cell("A12").number, 13.0);
+        QCOMPARE(receipt.cell("A13").number, 14.0);
+        QCOMPARE(receipt.cell("A14").type, XlsxCell::Type::Empty);
+        QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE kvittonr = 1 AND kundnr_köp = '5'"), 2);
+        QCOMPARE(paymentRow().value(0), QString("3000"));
+
+        // The other buyer still owes his object, and pays it.
+        setBuyer("999");
+        QCOMPARE(desk->tboxSummaExMoms->text().remove(u' '), QString("3000"));
+        desk->cmdKvitto->click();
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE betald = 'Nej'"), 0);
+        QCOMPARE(paymentRow("KUNDNR_KÖP = '999'").value(0), QString("3000"));
     }
 
     void twoProcessesAtOnce()
