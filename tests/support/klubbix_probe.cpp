@@ -49,6 +49,24 @@ void say(const QString &line)
     std::fflush(stdout);
 }
 
+// Every message shown is answered OK and its text kept in `shown`.
+void recordMessages(QStringList &shown)
+{
+    SetMessageHook([&shown](const ShownMessage &message) {
+        shown << message.text;
+        return QMessageBox::Ok;
+    });
+}
+
+// Says "ready", then waits until the test creates `goFile`, so that both
+// workstations start at the same moment.
+void readyThenWaitFor(const QString &goFile)
+{
+    say(QStringLiteral("ready"));
+    while (!QFile::exists(goFile))
+        QThread::msleep(5);
+}
+
 int newObjects(const QStringList &args)
 {
     if (args.size() != 4)
@@ -58,14 +76,9 @@ int newObjects(const QStringList &args)
     const int first = args[1].toInt();
     const int last = args[2].toInt();
     QStringList shown;
-    SetMessageHook([&shown](const ShownMessage &message) {
-        shown << message.text;
-        return QMessageBox::Ok;
-    });
+    recordMessages(shown);
     frmNewObject *dialog = frmNewObject::Open(nullptr);
-    say(QStringLiteral("ready"));
-    while (!QFile::exists(args[3]))
-        QThread::msleep(5);
+    readyThenWaitFor(args[3]);
     for (int number = first; number <= last; ++number) {
         shown.clear();
         dialog->TboxObjektnr->setText(QString::number(number));
@@ -100,10 +113,7 @@ int pay(const QStringList &args)
     const int first = args[1].toInt();
     const int last = args[2].toInt();
     QStringList shown;
-    SetMessageHook([&shown](const ShownMessage &message) {
-        shown << message.text;
-        return QMessageBox::Ok;
-    });
+    recordMessages(shown);
     RecordingOutput output;
     SetDocumentOutput(&output);
     SetPrinterChooser([] {
@@ -112,9 +122,7 @@ int pay(const QStringList &args)
         return choice;
     });
     frmBetalning *desk = frmBetalning::Show();
-    say(QStringLiteral("ready"));
-    while (!QFile::exists(args[3]))
-        QThread::msleep(5);
+    readyThenWaitFor(args[3]);
     for (int buyer = first; buyer <= last; ++buyer) {
         shown.clear();
         const qsizetype before = output.delivered().size();
