@@ -5,6 +5,8 @@
 #include "platform/documents/WorkbookReader.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
+#include "shared/core/Money.h"
+#include "shared/core/ObjectNumbers.h"
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
@@ -22,6 +24,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace klubbix {
 
@@ -45,6 +49,28 @@ QString LogLine(const QString &number, const ObjectRow &row)
 }
 
 QString Row(int row) { return Translate(QStringLiteral("Rad")) + u' ' + QString::number(row) + QStringLiteral(": "); }
+
+QString RowAndColumn(int row, QChar column)
+{
+    return Translate(QStringLiteral("Rad")) + u' ' + QString::number(row) + QStringLiteral(", ")
+           + Translate(QStringLiteral("kolumn")) + u' ' + column + QStringLiteral(": ");
+}
+
+// What cell A names as the object's number, by the new-object dialog's rule
+// (a point read as the decimal comma). A number cell must be its text
+// exactly: one the text shows rounded would be stored as another number.
+std::optional<double> SheetObjectNumber(const XlsxSheet &sheet, int row, const QString &text)
+{
+    const std::optional<double> number = ParseObjectNumber(QString(text).replace(u'.', u','));
+    const XlsxCell cell = sheet.cell(CellAddress(1, row));
+    if (number && cell.type == XlsxCell::Type::Number && cell.number != *number)
+        return cell.number;
+    return number;
+}
+
+// An amount the payment desk and the object view can read: empty, or a
+// number (the desk takes the whole part of it).
+bool IsAmountOrEmpty(const QString &text) { return text.trimmed().isEmpty() || IntOfNumberText(text).has_value(); }
 
 } // namespace
 
@@ -175,7 +201,9 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
     EventPacer pacer;
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     for (int row = kObjectSheetFirstRow;; ++row) {
-        const auto cell = [&](int column) { return SheetCellText(*sheet, column, row); };
+        // An empty cell is the empty text, never null, as every other writer
+        // of objects stores it.
+        const auto cell = [&](int column) { return BoundText(SheetCellText(*sheet, column, row)); };
         const QString a = cell(1);
         if (a.isEmpty())
             break;
@@ -214,17 +242,38 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
         object.category = cell(13);
         List1->addItem(LogLine(numberText, object));
 
-        bool isNumber = false;
-        const double number = numberText.trimmed().toDouble(&isNumber);
-        if (!isNumber || !qIsFinite(number)) {
+        const std::optional<double> number = SheetObjectNumber(*sheet, row, a);
+        if (!number) {
             transaction.rollback();
             failed(Row(row) + Translate(QStringLiteral("objektnumret är inget tal:")) + u' ' + a);
             return;
         }
-        object.number = number;
+        // Only a number every form of an object number writes alike, as the
+        // new-object dialog takes: above 0, no exponent, no rounding.
+        if (!IsShowableObjectNumber(*number)) {
+            transaction.rollback();
+            failed(Row(row)
+                   + Translate(QStringLiteral("objektnumret måste vara större än 0 och skrivas utan exponent och "
+                                              "avrundning:"))
+                   + u' ' + a);
+            return;
+        }
+        // A price the desk cannot read would stop the payment for the object.
+        if (!IsAmountOrEmpty(object.price)) {
+            transaction.rollback();
+            failed(RowAndColumn(row, u'C') + Translate(QStringLiteral("priset är inget tal:")) + u' ' + object.price);
+            return;
+        }
+        if (!IsAmountOrEmpty(object.estimate)) {
+            transaction.rollback();
+            failed(RowAndColumn(row, u'F') + Translate(QStringLiteral("utropspriset är inget tal:")) + u' '
+                   + object.estimate);
+            return;
+        }
+        object.number = *number;
         // Numbers stored earlier in this run count too: a number twice in the
         // sheet is refused like one already in the auction.
-        const auto taken = ObjectStore::CountObjectsWithNumber(db, gblCurrentAuction, number);
+        const auto taken = ObjectStore::CountObjectsWithNumber(db, gblCurrentAuction, *number);
         if (!taken || *taken > 0) {
             transaction.rollback();
             failed(Row(row) + (taken ? Translate(QStringLiteral("objektnumret finns redan i auktionen:")) + u' ' + a

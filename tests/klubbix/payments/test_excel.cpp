@@ -409,6 +409,30 @@ private Q_SLOTS:
         QTest::newRow("number already in the auction") << objectSheet({objectRow(8)}) << kGeneralFailure
                                                        << "Rad 3: objektnumret finns redan i auktionen: 8";
         QTest::newRow("no workbook") << Cells{} << kGeneralFailure << "";
+
+        // Hand-typed numbers the new-object dialog refuses, after a good row.
+        const QString unusable = "Rad 4: objektnumret måste vara större än 0 och skrivas utan exponent och avrundning: ";
+        const QList<std::pair<QVariant, QString>> numbers{{-5.0, "-5"},
+                                                          {"-5", "-5"},
+                                                          {0.0, "0"},
+                                                          {"0,0", "0,0"},
+                                                          {1e308, "1E+308"},
+                                                          {"1E+308", "1E+308"},
+                                                          {"12,123456789012345", "12,123456789012345"},
+                                                          {12.123456789012345, "12,1234567890123"}};
+        for (const auto &[number, shown] : numbers)
+            QTest::addRow("object number %s (%s)", qPrintable(shown), number.typeId() == QMetaType::Double ? "number" : "text")
+                << objectSheet({objectRow(1), objectRow(number)}) << kGeneralFailure << unusable + shown;
+
+        // Prices and estimates the payment desk could not read.
+        QVariantList estimate = objectRow(2);
+        estimate[5] = "ca 500";
+        QTest::newRow("price as text") << objectSheet({objectRow(1), objectRow(2, "abc")}) << kGeneralFailure
+                                       << "Rad 4, kolumn C: priset är inget tal: abc";
+        QTest::newRow("price beyond any amount") << objectSheet({objectRow(1), objectRow(2, "1E+308")})
+                                                 << kGeneralFailure << "Rad 4, kolumn C: priset är inget tal: 1E+308";
+        QTest::newRow("estimate as text") << objectSheet({objectRow(1), estimate}) << kGeneralFailure
+                                          << "Rad 4, kolumn F: utropspriset är inget tal: ca 500";
     }
     void badSheets()
     {
@@ -454,6 +478,31 @@ private Q_SLOTS:
         QVERIFY(two && *two);
         QCOMPARE((*two)->description, QString(""));
         QCOMPARE((*two)->type, QString(""));
+        // Empty cells are stored as the empty text, never as null.
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 2.5 AND beskrivning = '' AND "
+                            "kundnr_köp = '' AND kundnr_sälj = '' AND bevakningspris = '' AND utropspris = '' AND "
+                            "typ = '' AND BESKRIVNING_EXTRA = '' AND SKICK = '' AND start_price = '' AND "
+                            "category = ''"),
+                 1);
+    }
+
+    // Numbers and amounts as a clerk types them: every form the new-object
+    // dialog and the payment desk read is taken.
+    void handTypedGoodRows()
+    {
+        QVariantList blankEstimate = objectRow(" 9 ", "1 500");
+        blankEstimate[5] = "  ";
+        const Cells cells = objectSheet({objectRow(7.0, 1500.0), objectRow("8", "1500,75"), blankEstimate,
+                                         objectRow("10,5"), objectRow("11.5"), objectRow(12.1),
+                                         objectRow("999999999999999")});
+        import(writeSheet(dir.filePath("typed.xlsx"), cells));
+        QCOMPARE(messages.texts(), QStringList{kImported});
+        const auto numbers = ObjectStore::ReadObjectNumbers(gblConnection(), kAuction);
+        QVERIFY(numbers);
+        QCOMPARE(*numbers, (QList<double>{7, 8, 9, 10.5, 11.5, 12.1, 999999999999999}));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 8 AND pris = '1500,75'"), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 9 AND pris = '1 500' AND utropspris = '  '"),
+                 1);
     }
 
     // The sample sheet delivered in the program folder imports as it is.
