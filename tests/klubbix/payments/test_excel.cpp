@@ -82,6 +82,25 @@ Cells objectSheet(const QList<QVariantList> &rows)
     return cells;
 }
 
+// The workbook at `path` again, its shared strings cut in half (as a
+// half-saved file has them); the new file's path.
+QString cutSharedStrings(const QString &path)
+{
+    QFile in(path);
+    QHash<QString, QByteArray> entries;
+    QString error;
+    if (!in.open(QIODevice::ReadOnly) || !ReadZipEntries(in.readAll(), &entries, &error))
+        return {};
+    QList<QPair<QString, QByteArray>> parts;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        parts.append({it.key(), it.key() == u"xl/sharedStrings.xml" ? it.value().left(it.value().size() / 2) : it.value()});
+    const QString cut = QString(path).replace(".xlsx", "-cut.xlsx");
+    QFile out(cut);
+    if (!out.open(QIODevice::WriteOnly) || out.write(WriteZipEntries(parts, &error)) <= 0)
+        return {};
+    return cut;
+}
+
 qint64 objects(const QString &auction) { return QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {auction}); }
 
 } // namespace
@@ -212,6 +231,34 @@ private Q_SLOTS:
         QVERIFY2(sheet, qPrintable(error));
         QCOMPARE(SheetCellText(*sheet, 2, 1), QString("6"));
         QCOMPARE(SheetCellText(*sheet, 3, 1), QString("Droit De Suite"));
+    }
+
+    // A half-saved workbook (its shared strings cut in half) stops both
+    // imports with the reader's reason; nothing is stored.
+    void damagedWorkbookImportsNothing()
+    {
+        QList<QVariantList> rows;
+        for (int i = 1; i <= 200; ++i)
+            rows << objectRow(i, "100", "0", QString("Vas nr %1").arg(i));
+        const QString reason = "Arbetsboken är skadad: Delen xl/sharedStrings.xml är inte giltig XML";
+        const QStringList log = import(cutSharedStrings(writeSheet(dir.filePath("whole.xlsx"), objectSheet(rows))));
+        QCOMPARE(messages.texts(), QStringList{kGeneralFailure});
+        QVERIFY2(!log.isEmpty() && log.last().startsWith(reason), qPrintable(log.join('\n')));
+        QCOMPARE(objects(kAuction), 0);
+
+        messages.clear();
+        Cells customerRows;
+        for (int i = 1; i <= 100; ++i)
+            customerRows << QVariantList{double(i), "Att", QString("Firma %1").arg(i), "Bo"};
+        chosen = cutSharedStrings(writeSheet(dir.filePath("kunder.xlsx"), customerRows));
+        frmAddKund *w = frmAddKund::Show();
+        w->Command7_Click();
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.texts()[0].startsWith("Fel inträffade vid import av data. " + reason),
+                 qPrintable(messages.texts()[0]));
+        QCOMPARE(messages.shown[0].icon, QMessageBox::Critical);
+        QCOMPARE(QueryCount("SELECT count(*) FROM kund"), 0);
+        w->close();
     }
 
     // --- The export ------------------------------------------------------------------
