@@ -3,7 +3,7 @@
 //   cold  - the program has just opened the auction on a new office profile
 //           and the print follows at once (the office starts, asks to be
 //           started again, comes up); the print after it is noted too,
-//   up    - the first print once the office had time to come up (15 s after
+//   up    - the first print once the office had time to come up (20 s after
 //           the auction opened, a new converter each time),
 //   warm  - the prints after that.
 // Every print is checked to have gone through the kept office (none fell
@@ -192,7 +192,7 @@ int main(int argc, char **argv)
     for (int run = 0; run < kSituationRuns; ++run) {
         StopKeptOffice();
         StartKeptOffice();
-        RunEventsFor(15000);
+        RunEventsFor(20000);
         up.push_back(KeptPrint(dir));
     }
 

@@ -30,7 +30,8 @@ constexpr int kRestartExitCode = 81;
 // The converter: reads one JSON request per line on stdin ({"in": xlsx,
 // "out": pdf, "wait": seconds to wait for the pipe}) and answers one JSON
 // line ({"ok": bool, "error": text}). It connects at its start (waiting up
-// to argv[2] seconds) and stays connected; a connection that broke is made
+// to argv[2] seconds), converts one empty workbook to warm the office up, and stays
+// connected; a connection that broke is made
 // again once per request. The document is loaded hidden, stored as PDF and
 // closed.
 constexpr char kConverterScript[] = R"PY(
@@ -73,8 +74,27 @@ def convert(source, target):
     finally:
         document.close(True)
 
+def warm_up():
+    # The office's first workbook read and first PDF load their libraries
+    # (about a second): done here, before the first receipt asks.
+    import os, tempfile
+    folder = tempfile.mkdtemp()
+    try:
+        workbook = os.path.join(folder, "warm.xlsx")
+        document = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
+        try:
+            document.storeToURL(uno.systemPathToFileUrl(workbook), (prop("FilterName", "Calc Office Open XML"),))
+        finally:
+            document.close(True)
+        convert(workbook, os.path.join(folder, "warm.pdf"))
+    finally:
+        for name in os.listdir(folder):
+            os.remove(os.path.join(folder, name))
+        os.rmdir(folder)
+
 try:
     desktop = connect(time.monotonic() + float(sys.argv[2]))
+    warm_up()
 except Exception:
     desktop = None
 
