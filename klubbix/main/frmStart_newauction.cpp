@@ -7,6 +7,7 @@
 #include "klubbix/main/frmStart.h"
 
 #include "klubbix/objects/frmAddObject.h"
+#include "platform/documents/KeptOffice.h"
 #include "platform/core/Numbers.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
@@ -197,6 +198,8 @@ void frmStart::Command1_Click()
     frmAddObject *list = frmAddObject::Load();
     connectObjectList(list);
     list->show();
+    // Receipts and lists follow: the office comes up meanwhile, in the background.
+    StartOfficeEarly();
     list->SetStatusPanelText(2, gblCurrentAuctionDate);
     list->SetStatusPanelText(3, gblCurrentAuction);
 

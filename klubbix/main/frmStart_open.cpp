@@ -5,6 +5,7 @@
 #include "klubbix/main/frmStart.h"
 
 #include "klubbix/objects/frmAddObject.h"
+#include "platform/documents/KeptOffice.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
@@ -137,6 +138,8 @@ void frmStart::MSFlexGrid1_DblClick()
     list->show();
     list->raise();
     list->activateWindow();
+    // Receipts and lists follow: the office comes up meanwhile, in the background.
+    StartOfficeEarly();
 
     setWindowTitle(QStringLiteral("Klubbix TornviK System"));
     wait.reset();
