@@ -113,6 +113,9 @@ frmImporteraExcel::frmImporteraExcel(QWidget *parent) : QDialog(parent)
     Command1->setObjectName(QStringLiteral("Command1"));
     Label5 = new QLabel(this);
     Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setTextFormat(Qt::PlainText);
+    // However long the chosen path, the label keeps to the room it has.
+    Label5->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Command2 = new QPushButton(QStringLiteral("Starta import av data..."), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setEnabled(false);
@@ -152,7 +155,12 @@ void frmImporteraExcel::Command1_Click()
     if (!chosen)
         return;
     path_ = *chosen;
-    Label5->setText(QDir::toNativeSeparators(path_));
+    // A long path loses its middle, never the file's name at its end; the
+    // tool tip holds it whole.
+    const QString shown = QDir::toNativeSeparators(path_);
+    layout()->activate();
+    Label5->setText(Label5->fontMetrics().elidedText(shown, Qt::ElideMiddle, Label5->contentsRect().width()));
+    Label5->setToolTip(shown);
     Command2->setEnabled(true);
 }
 

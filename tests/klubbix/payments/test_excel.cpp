@@ -14,6 +14,7 @@
 #include "platform/documents/WorkbookReader.h"
 #include "platform/documents/XlsxBook.h"
 #include "platform/documents/ZipEntries.h"
+#include "platform/ui/Desktop.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/support/Messages.h"
@@ -22,10 +23,12 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -350,6 +353,39 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), QStringList{"Export klar!"});
     }
 
+    // With the real output the workbook is shown from the program's own
+    // folder of shown documents: "Export klar!" says where it lies, and a
+    // workbook no program opens is named with its whole path.
+    void exportNamesWhereTheWorkbookIs_data()
+    {
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("a program opened it") << true;
+        QTest::newRow("no program opened it") << false;
+    }
+    void exportNamesWhereTheWorkbookIs()
+    {
+        QFETCH(bool, opened);
+        InsertObject(1, {}, kAuction);
+        QList<QUrl> asked;
+        SetDesktopFileOpener([&](const QUrl &url) {
+            asked << url;
+            return opened;
+        });
+        SetDocumentOutput(nullptr);
+        const auto restore = qScopeGuard([this] {
+            SetDesktopFileOpener({});
+            SetDocumentOutput(&output);
+        });
+        frmExportera w;
+        w.titleWindow = nullptr;
+        w.Command3_Click();
+        QCOMPARE(asked.size(), 1);
+        const QString file = asked[0].toLocalFile();
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(messages.texts(), QStringList{opened ? "Export klar!\nFilen ligger här:\n" + file
+                                                      : "Exporten kunde inte göras:\n" + FileNotOpenedText(file)});
+    }
+
     void exportFailureShowsReason()
     {
         InsertObject(1, {}, kAuction);
@@ -358,7 +394,7 @@ private Q_SLOTS:
         output.failPrepare = "no room";
         exportAuction(w);
         output.failPrepare.clear();
-        QCOMPARE(messages.texts(), QStringList{"no room"});
+        QCOMPARE(messages.texts(), QStringList{"Exporten kunde inte göras:\nno room"});
     }
 
     // --- The import ------------------------------------------------------------------
@@ -577,6 +613,23 @@ private Q_SLOTS:
         w.Command1_Click();
         QVERIFY(w.Command2->isEnabled());
         QVERIFY(w.Label5->text().endsWith("empty.xlsx"));
+    }
+
+    // A path longer than the window loses its middle, never the file's name;
+    // the tool tip holds it whole.
+    void longChosenPathIsElidedInTheMiddle()
+    {
+        const QString folder = dir.filePath(QString("Auktioner %1/").arg(QString(60, u'x')).repeated(3));
+        QVERIFY(QDir().mkpath(folder));
+        chosen = folder + "Vårauktion objekt.xlsx";
+        frmImporteraExcel w;
+        w.show();
+        w.Command1_Click();
+        const QString text = w.Label5->text();
+        QVERIFY2(text.contains(QChar(0x2026)) && text.endsWith("Vårauktion objekt.xlsx"), qPrintable(text));
+        QVERIFY(w.Label5->fontMetrics().horizontalAdvance(text) <= w.Label5->contentsRect().width());
+        QVERIFY(w.Label5->geometry().right() <= w.rect().right());
+        QCOMPARE(w.Label5->toolTip(), *chosen);
     }
 
     // --- The customer import -------------------------------------------------------
