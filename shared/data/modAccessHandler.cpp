@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -172,6 +173,8 @@ public:
 
     bool ok() const { return !failure_.isSet(); }
     Failure failure() const { return failure_; }
+    // The locked descriptor, for a holder that keeps the lock beyond this object.
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_ = -1;
@@ -595,7 +598,8 @@ bool BackupDatabase(const QString &backupFolder, int keep)
     return true;
 }
 
-bool SnapshotDatabase(const QString &databaseFile, const QString &target, DatabaseCopyFailure *failure)
+bool SnapshotDatabase(const QString &databaseFile, const QString &target, DatabaseCopyFailure *failure,
+                      HeldCopy *held)
 {
     const auto fail = [failure](const Failure &why) {
         if (failure)
@@ -623,11 +627,51 @@ bool SnapshotDatabase(const QString &databaseFile, const QString &target, Databa
         // already is not ours to remove.
         if (problem.isSet() && copy.ok())
             removeCopy(target);
+        if (!problem.isSet() && held) {
+            held->release();
+            held->path_ = target;
+            held->fd_ = copy.release();
+        }
     }
     if (problem.isSet()) {
         qWarning("Copy of %s to %s failed: %s", qPrintable(databaseFile), qPrintable(target), qPrintable(problem.text));
         return fail(problem);
     }
+    return true;
+}
+
+HeldCopy::~HeldCopy() { release(); }
+
+void HeldCopy::release()
+{
+    if (!path_.isEmpty())
+        removeCopy(path_);
+    path_.clear();
+    // The lock goes only after the name: nobody can take the copy for abandoned.
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+bool HeldCopy::remove(QString *error)
+{
+    if (!path_.isEmpty()) {
+        if (::unlink(QFile::encodeName(path_).constData()) != 0) {
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        ::unlink(QFile::encodeName(path_ + QStringLiteral("-journal")).constData());
+        path_.clear();
+    }
+    release();
+    return true;
+}
+
+bool RemoveAbandonedCopy(const QString &path)
+{
+    if (!copyAbandoned(path))
+        return false;
+    removeCopy(path);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -40,36 +41,6 @@ namespace {
 
 const QString kUnexpected = QStringLiteral("Ett oväntat fel inträffade: ");
 const QString kRemoteName = QStringLiteral("KlubbaV2.mdb");
-
-// The temporary copy of the database: gone again on every way out of the
-// command that made it.
-class TemporaryCopy
-{
-public:
-    explicit TemporaryCopy(QString path) : path_(std::move(path)) {}
-    ~TemporaryCopy()
-    {
-        if (!path_.isEmpty())
-            QFile::remove(path_);
-    }
-    TemporaryCopy(const TemporaryCopy &) = delete;
-    TemporaryCopy &operator=(const TemporaryCopy &) = delete;
-
-    const QString &path() const { return path_; }
-    bool remove(QString *error)
-    {
-        QFile file(path_);
-        if (!file.remove()) {
-            *error = file.errorString();
-            return false;
-        }
-        path_.clear();
-        return true;
-    }
-
-private:
-    QString path_;
-};
 
 QLineEdit *NewBox(QWidget *parent, const char *name)
 {
@@ -396,6 +367,7 @@ void frmFTP::Form_Load()
         MsgBox(error, QMessageBox::Critical, QString(), QMessageBox::Ok, this);
         return;
     }
+    removeAbandonedCopies();
     if (!ReadFtpSettings(settings_, &error)) {
         MsgBox(error, QMessageBox::Critical, QString(), QMessageBox::Ok, this);
         return;
@@ -477,9 +449,13 @@ bool frmFTP::ChangeRemoteWorkingDirectory(const QString &inWorkingDir)
 
 bool frmFTP::UploadFile(const QString &localPath, const QString &remoteName)
 {
+    // The file goes to a name of its own beside the remote one and takes the
+    // remote name only once the server confirmed the whole file: the web host
+    // holds the old copy or the new one, never a part.
     // The database always goes as an image: an ASCII transfer would change
     // its bytes on many servers. The hidden "Binary" box has no say here.
-    const bool uploaded = ftp_->bPutFile(localPath, remoteName, true);
+    const QString uploadName = remoteName + QStringLiteral(".tmp");
+    const bool uploaded = ftp_->bPutFile(localPath, uploadName, true) && ftp_->bRenameFile(uploadName, remoteName);
     PercentGauge->setText(QStringLiteral("0"));
     if (uploaded) {
         ShowStatus(QStringLiteral("Klar"));
@@ -513,22 +489,38 @@ void frmFTP::logOutNow()
     setWindowTitle(QStringLiteral("Publicera data"));
 }
 
-// The database as a copy made for the upload, beside the database file.
-// Empty, after telling the user why, when no copy could be made.
-QString frmFTP::KopieraFil(const QString &inFile)
+// Copies of the database that an upload killed on its way left beside it;
+// copies still in use by a running upload are held and stay.
+void frmFTP::removeAbandonedCopies()
+{
+    const QFileInfo database(databaseFile());
+    if (database.fileName().isEmpty())
+        return;
+    const QDir folder = database.absoluteDir();
+    const QStringList entries =
+        folder.entryList({database.fileName() + QLatin1Char('*')}, QDir::Files | QDir::Hidden, QDir::NoSort);
+    for (const QString &entry : entries)
+        if (IsSnapshotName(database.fileName(), entry))
+            RemoveAbandonedCopy(folder.filePath(entry));
+}
+
+// The database as a copy made for the upload, beside the database file, held
+// by `copy` until it goes. False, after telling the user why, when no copy
+// could be made.
+bool frmFTP::KopieraFil(const QString &inFile, HeldCopy &copy)
 {
     if (!QFileInfo(inFile).isFile()) {
         MsgBox(QStringLiteral("Fil hittades inte. Nuvarande sökväg: ") + QLatin1Char('\r') + inFile.trimmed(),
                QMessageBox::Information, QStringLiteral("Info"), QMessageBox::Ok, this);
-        return {};
+        return false;
     }
     const QString name = SnapshotName(inFile, QTime::currentTime());
     QString target = name;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = name + QLatin1Char('-') + QString::number(n);
     DatabaseCopyFailure failure;
-    if (SnapshotDatabase(inFile, target, &failure))
-        return target;
+    if (SnapshotDatabase(inFile, target, &failure, &copy))
+        return true;
     if (failure.code == ENOENT && QFileInfo::exists(inFile)) {
         MsgBox(QStringLiteral("Felaktig destination. Katalog saknas."), QMessageBox::Information,
                QStringLiteral("Info"), QMessageBox::Ok, this);
@@ -537,7 +529,7 @@ QString frmFTP::KopieraFil(const QString &inFile)
                    QLatin1Char(' ') + failure.text,
                QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
     }
-    return {};
+    return false;
 }
 
 void frmFTP::Command2_Click()
@@ -566,8 +558,9 @@ void frmFTP::Command2_Click()
     }
 
     if (checkUpdateDb->isChecked()) {
-        TemporaryCopy copy(KopieraFil(databaseFile()));
-        if (copy.path().isEmpty())
+        removeAbandonedCopies();
+        HeldCopy copy;
+        if (!KopieraFil(databaseFile(), copy))
             return;
         lFileSize = QFileInfo(copy.path()).size();
         labFileSize->setText(FileSizeText(lFileSize));

@@ -28,6 +28,7 @@ class QPushButton;
 namespace platform {
 class FtpControl;
 }
+class HeldCopy;
 
 namespace klubbixftp {
 
@@ -108,7 +109,8 @@ private:
     void setHostColor(const QColor &color);
     bool readDatabasePath(QString *error);
     QString databaseFile() const;
-    QString KopieraFil(const QString &inFile);
+    bool KopieraFil(const QString &inFile, HeldCopy &copy);
+    void removeAbandonedCopies();
     void RefreshRemoteListing();
     bool ChangeRemoteWorkingDirectory(const QString &inWorkingDir);
     bool UploadFile(const QString &localPath, const QString &remoteName);
