@@ -6,6 +6,7 @@
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/Manifest.h"
 #include "shared/ui/ProgramEnd.h"
+#include "shared/ui/StoredBoxes.h"
 #include "shared/ui/Twips.h"
 #include "webpublish/ftp/HeaderBand.h"
 #include "webpublish/ftp/UploadNumbers.h"
@@ -29,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -155,6 +157,7 @@ void frmFTP::buildWindow()
     tboxPassword->setEchoMode(QLineEdit::Password);
     tboxPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     tboxWorkingDirectory = NewBox(isp, "tboxWorkingDirectory");
+    LimitToFieldWidths(storedBoxes());
     auto *ispForm = new QFormLayout;
     ispForm->addRow(QStringLiteral("Ftp-address "), tboxHostName);
     ispForm->addRow(QStringLiteral("Userid"), tboxLoginName);
@@ -327,8 +330,22 @@ void frmFTP::collectSettings()
     settings_.UpdateSmallPictures = flag(CheckSmallPic);
 }
 
+std::vector<StoredBox> frmFTP::storedBoxes() const
+{
+    return {
+        {tboxHostName, QStringLiteral("Ftp-address"), kFtpHostWidth},
+        {tboxLoginName, QStringLiteral("Userid"), kFtpUserWidth},
+        {tboxPassword, QStringLiteral("Password"), kFtpPasswordWidth},
+        {tboxWorkingDirectory, QStringLiteral("Startdir."), kFtpStartDirectoryWidth},
+    };
+}
+
 bool frmFTP::storeSettings()
 {
+    // Stored as typed or not at all: a password cut short or with a
+    // character the file cannot hold would fail the next login.
+    if (!CheckStoredBoxes(storedBoxes()))
+        return false;
     collectSettings();
     QString error;
     if (WriteFtpSettings(settings_, &error))
@@ -535,6 +552,21 @@ bool frmFTP::KopieraFil(const QString &inFile, HeldCopy &copy)
 void frmFTP::Command2_Click()
 {
     HandlerScope scope(*this);
+    // The settings are stored at the end of the run: what they cannot hold is
+    // refused before anything starts.
+    if (!CheckStoredBoxes(storedBoxes()))
+        return;
+    // The connection always goes to port 21: a port typed after the host
+    // would only read "Host not found".
+    static const QRegularExpression hostAndPort(QStringLiteral("^[^:]+:[0-9]*$"));
+    if (hostAndPort.match(tboxHostName->text().trimmed()).hasMatch()) {
+        setHostColor(Qt::red);
+        MsgBox(QStringLiteral("Ange bara värdnamnet i Ftp-address, utan port (till exempel ftp.example.se). "
+                              "Klubbix FTP ansluter alltid till port 21."),
+               QMessageBox::Information, QStringLiteral("Info"), QMessageBox::Ok, this);
+        tboxHostName->setFocus();
+        return;
+    }
     PercentGauge->setText(QStringLiteral("0"));
     QString error;
     if (!readDatabasePath(&error)) {
@@ -594,7 +626,9 @@ void frmFTP::Command2_Click()
 void frmFTP::Command1_Click()
 {
     HandlerScope scope(*this);
-    storeSettings();
+    // A value the file cannot hold keeps the window open to be mended.
+    if (!storeSettings())
+        return;
     if (ftp_->bLoggedIn() && !ftp_->bLogout())
         ShowStatus(ftp_->sGetLastError(), Qt::red);
     requestEnd(0);

@@ -5,6 +5,7 @@
 // drives one clsFTP on our FTP control and hands the control's events to it.
 // No text of this program is translated.
 
+#include "shared/ui/StoredBoxes.h"
 #include "webpublish/ftp/FtpSettings.h"
 #include "webpublish/ftp/frmFinish.h"
 #include "webpublish/ftp/frmLog.h"
@@ -15,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -111,6 +113,8 @@ private:
     QString databaseFile() const;
     bool KopieraFil(const QString &inFile, HeldCopy &copy);
     void removeAbandonedCopies();
+    // The boxes whose values go into the settings file.
+    std::vector<StoredBox> storedBoxes() const;
     void RefreshRemoteListing();
     bool ChangeRemoteWorkingDirectory(const QString &inWorkingDir);
     bool UploadFile(const QString &localPath, const QString &remoteName);

@@ -636,6 +636,71 @@ private Q_SLOTS:
         QCOMPARE(strayFiles(), QStringList());
     }
 
+    // A value the settings file cannot hold as typed is refused before
+    // anything starts; nothing is stored.
+    void boxesTheFileCannotHoldAreRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("password outside the code page")
+            << "tboxPassword" << "hemlig€łö" << "Tecknet \"ł\" i fältet Password kan inte sparas.";
+        QTest::newRow("user outside the code page") << "tboxLoginName" << "Łukasz"
+                                                    << "Tecknet \"Ł\" i fältet Userid kan inte sparas.";
+        QTest::newRow("directory in another script")
+            << "tboxWorkingDirectory" << "/www/東京" << "Tecknet \"東\" i fältet Startdir. kan inte sparas.";
+        QTest::newRow("host with a port")
+            << "tboxHostName" << "127.0.0.1:2121"
+            << "Ange bara värdnamnet i Ftp-address, utan port (till exempel ftp.example.se). Klubbix FTP ansluter "
+               "alltid till port 21.";
+    }
+    void boxesTheFileCannotHoldAreRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        ScriptedFtpServer server;
+        QVERIFY(server.start());
+        QVERIFY(WriteFtpSettings(Settings(kHost, "klubb", "hemligt", "", "1")));
+        const QByteArray settingsBefore = ReadAll(FtpSettingsPath());
+        openWindow(server.port());
+        auto *target = window->findChild<QLineEdit *>(box);
+        QVERIFY(target);
+        target->setText(typed);
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, message);
+        QCOMPARE(server.connections, 0);
+        QCOMPARE(ReadAll(FtpSettingsPath()), settingsBefore);
+        if (box == "tboxHostName")
+            return; // a host and port is a value the file can hold
+        // "Avsluta" stores nothing either, and leaves the window to be mended.
+        QTest::mouseClick(window->Command1, Qt::LeftButton);
+        QCOMPARE(ReadAll(FtpSettingsPath()), settingsBefore);
+        QVERIFY(ends.isEmpty());
+    }
+
+    // Each box takes at most its field's width; what is stored comes back.
+    void longValuesStopAtTheFieldWidth()
+    {
+        openWindow(21);
+        window->tboxHostName->setText(QString(60, 'h'));
+        window->tboxLoginName->setText(QString(60, 'u'));
+        window->tboxPassword->setText(QString(300, QChar(0xE4)));
+        window->tboxWorkingDirectory->setText("  /" + QString(300, 'd'));
+        QCOMPARE(window->tboxHostName->text().size(), 50);
+        QCOMPARE(window->tboxPassword->text().size(), 255);
+        QCOMPARE(window->tboxWorkingDirectory->text().size(), 225);
+        QTest::mouseClick(window->Command1, Qt::LeftButton);
+        QCOMPARE(ends, QList<int>{0});
+        window.reset();
+        openWindow(21);
+        QCOMPARE(window->tboxHostName->text(), QString(50, 'h'));
+        QCOMPARE(window->tboxLoginName->text(), QString(50, 'u'));
+        QCOMPARE(window->tboxPassword->text(), QString(255, QChar(0xE4)));
+        QCOMPARE(window->tboxWorkingDirectory->text(), "/" + QString(222, 'd'));
+    }
+
     void renameRefused()
     {
         fillDatabase(10);
