@@ -1,5 +1,6 @@
 // Writes the delivered database: an SQLite file holding the eight tables that
-// come with the product, with their delivered columns. The schema upgrade of
+// come with the product, with their delivered columns, and one customer
+// category. The schema upgrade of
 // the main program adds the rest at its first start. An existing file is never
 // touched.
 
@@ -41,7 +42,11 @@ int main(int argc, char **argv)
     // The programs look objects and bids up by auction and number all the time.
     sql += "CREATE INDEX objekt_auktion ON objekt (auktionsnamn, objektnr);"
            "CREATE INDEX anbud_auktion ON anbud (auktionsnamn, objektnummer);"
-           "CREATE INDEX kvitto_auktion ON kvitto (auktionsnamn);"
+           "CREATE INDEX kvitto_auktion ON kvitto (auktionsnamn);";
+    // Every customer needs a category, and categories are made from the main
+    // window, which is hidden while an auction is open: with one delivered,
+    // a fresh install can save its first customer.
+    sql += "INSERT INTO \"" + std::string(Schema::kKategori) + "\" (typ, beskrivning) VALUES ('K', 'Kund');"
            "COMMIT;";
 
     const std::filesystem::path partial = target.string() + ".partial";

@@ -220,6 +220,14 @@ void FtpControl::onReply(const FtpReply &reply)
                 workingDirectory_ = *path;
         break;
     case Sent::Upload:
+        // A server may take the end of the data connection for the end of
+        // the file: a file of which we did not send everything is no success.
+        if (reply.code >= 200 && reply.code < 300 && !uploadWhole_) {
+            endTransfer();
+            if (dropData())
+                emit StateChanged(FtpDataClosed);
+            emit InternetError(kFtpConnectionAborted, QStringLiteral("The upload ended before the whole file was sent"));
+        }
         if (transfer_ == Transfer::Upload && reply.code < 200) {
             serverReady_ = true;
             if (dataConnected_)
@@ -281,6 +289,8 @@ void FtpControl::Quit() { send("QUIT", QString(), Sent::Quit); }
 void FtpControl::Type() { send("TYPE", transferType_, Sent::Other); }
 void FtpControl::Pwd() { send("PWD", QString(), Sent::Pwd); }
 void FtpControl::Syst() { send("SYST", QString(), Sent::Other); }
+void FtpControl::Rnfr() { send("RNFR", remoteFileName_, Sent::Other); }
+void FtpControl::Rnto() { send("RNTO", renameToFileName_, Sent::Other); }
 
 void FtpControl::Pasv()
 {
@@ -337,6 +347,7 @@ bool FtpControl::beginTransfer(Transfer kind)
         return false;
     }
     transfer_ = kind;
+    uploadWhole_ = kind != Transfer::Upload;
     return true;
 }
 
@@ -402,6 +413,7 @@ void FtpControl::writeNextChunk()
             return;
         }
         // All sent: closing the data connection tells the server the file ends.
+        uploadWhole_ = true;
         data_->disconnectFromHost();
         return;
     }
@@ -466,6 +478,8 @@ void FtpControl::onDataDisconnected()
         emit StateChanged(FtpDataClosed);
     if (downloaded)
         emit StateChanged(FtpFileClosed);
+    // An upload closed under us is cut short: the server's reply tells it
+    // (and a confirmation of it is refused in onReply).
 }
 
 } // namespace platform

@@ -74,6 +74,9 @@ public:
     void setLocalFileName(const QString &path) { localFileName_ = path; }
     QString RemoteFileName() const { return remoteFileName_; }
     void setRemoteFileName(const QString &name) { remoteFileName_ = name; }
+    // The name RNTO gives the file RNFR named.
+    QString RenameToFileName() const { return renameToFileName_; }
+    void setRenameToFileName(const QString &name) { renameToFileName_ = name; }
 
     // Opens the control connection; FtpControlConnected follows the greeting.
     void ConnectToAccessControlChannel();
@@ -96,6 +99,8 @@ public:
     void List(); // writes the listing to LocalFileName
     void Pwd();  // a 257 reply sets WorkingDirectory
     void Syst();
+    void Rnfr(); // RemoteFileName
+    void Rnto(); // RenameToFileName
 
 signals:
     void ServerResponse(int code, const QString &text);
@@ -132,7 +137,7 @@ private:
     bool addressSetLast_ = false;
     QString loginName_, password_, workingDirectory_;
     QString transferType_ = QStringLiteral("A");
-    QString localFileName_, remoteFileName_;
+    QString localFileName_, remoteFileName_, renameToFileName_;
 
     QPointer<QTcpSocket> control_;
     FtpReplyReader reader_;
@@ -146,6 +151,7 @@ private:
     Transfer transfer_ = Transfer::None;
     QFile file_;
     bool serverReady_ = false;  // the server said 1xx to the upload command
+    bool uploadWhole_ = true;   // every byte of the last upload's file was sent
     qint64 chunkLeft_ = 0;      // bytes of the chunk in flight not yet written
     qint64 chunkSize_ = 0;
 };

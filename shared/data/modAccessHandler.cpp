@@ -5,6 +5,7 @@
 #include "platform/data/PresenceLock.h"
 #include "shared/core/Notice.h"
 #include "shared/core/Schema.h"
+#include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 
 #include <QDateTime>
@@ -17,12 +18,15 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,6 +178,8 @@ public:
 
     bool ok() const { return !failure_.isSet(); }
     Failure failure() const { return failure_; }
+    // The locked descriptor, for a holder that keeps the lock beyond this object.
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_ = -1;
@@ -239,16 +245,37 @@ Failure fillCopy(const QString &source, int sourceFlags, const QString &target, 
 // see a file edited by hand for a while.
 constexpr int kPageCacheKiB = 64 * 1024;
 
+// The ODBC driver manager converts the texts between the program and the
+// driver in the character set of the process's character type, which the
+// environment chooses (LANG, LC_ALL): with none, POSIX, or a locale that is not
+// installed, that is ASCII and every å, ä and ö is lost on its way. The
+// programs work in UTF-8 whatever the environment says.
+void useUtf8CharacterType()
+{
+    const char *codeset = ::nl_langinfo(CODESET);
+    if (codeset && (qstricmp(codeset, "UTF-8") == 0 || qstricmp(codeset, "utf8") == 0))
+        return;
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        std::setlocale(LC_CTYPE, "C.utf8");
+}
+
 QString connectionFault(const QSqlDatabase &db, const QString &file)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
         return dbErrorText(query.lastError());
-    if (!query.exec(QStringLiteral("SELECT upper('åäö')")) || !query.next())
+    if (!query.exec(QStringLiteral("SELECT 'åäö', upper('åäö')")) || !query.next())
         return dbErrorText(query.lastError());
-    if (query.value(0).toString() != QStringLiteral("ÅÄÖ"))
-        return QStringLiteral("the Unicode extension of the data source (LoadExt) is not loaded");
+    const QString plain = query.value(0).toString();
+    const QString upper = query.value(1).toString();
+    if (plain != QStringLiteral("åäö"))
+        return Translate(QStringLiteral("Svenska tecken kommer inte oförändrade fram mellan programmet och databasen "
+                                        "(teckenkonverteringen i ODBC):")) +
+            QStringLiteral(" \"åäö\" → \"") + plain + u'"';
+    if (upper != QStringLiteral("ÅÄÖ"))
+        return Translate(QStringLiteral("Datakällans tillägg för svenska bokstäver (LoadExt) är inte laddat:")) +
+            QStringLiteral(" upper('åäö') → \"") + upper + u'"';
     if (!query.exec(QStringLiteral("PRAGMA database_list")))
         return dbErrorText(query.lastError());
     QString opened;
@@ -342,6 +369,7 @@ bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
         return fail(file, QStringLiteral("cannot take the presence lock ") + lockFilePath(file) +
                               QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
     }
+    useUtf8CharacterType();
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", name);
@@ -650,7 +678,8 @@ bool BackupDatabase(const QString &backupFolder, int keep)
     return true;
 }
 
-bool SnapshotDatabase(const QString &databaseFile, const QString &target, DatabaseCopyFailure *failure)
+bool SnapshotDatabase(const QString &databaseFile, const QString &target, DatabaseCopyFailure *failure,
+                      HeldCopy *held)
 {
     const auto fail = [failure](const Failure &why) {
         if (failure)
@@ -678,11 +707,51 @@ bool SnapshotDatabase(const QString &databaseFile, const QString &target, Databa
         // already is not ours to remove.
         if (problem.isSet() && copy.ok())
             removeCopy(target);
+        if (!problem.isSet() && held) {
+            held->release();
+            held->path_ = target;
+            held->fd_ = copy.release();
+        }
     }
     if (problem.isSet()) {
         qWarning("Copy of %s to %s failed: %s", qPrintable(databaseFile), qPrintable(target), qPrintable(problem.text));
         return fail(problem);
     }
+    return true;
+}
+
+HeldCopy::~HeldCopy() { release(); }
+
+void HeldCopy::release()
+{
+    if (!path_.isEmpty())
+        removeCopy(path_);
+    path_.clear();
+    // The lock goes only after the name: nobody can take the copy for abandoned.
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+bool HeldCopy::remove(QString *error)
+{
+    if (!path_.isEmpty()) {
+        if (::unlink(QFile::encodeName(path_).constData()) != 0) {
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        ::unlink(QFile::encodeName(path_ + QStringLiteral("-journal")).constData());
+        path_.clear();
+    }
+    release();
+    return true;
+}
+
+bool RemoveAbandonedCopy(const QString &path)
+{
+    if (!copyAbandoned(path))
+        return false;
+    removeCopy(path);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // drives one clsFTP on our FTP control and hands the control's events to it.
 // No text of this program is translated.
 
+#include "shared/ui/StoredBoxes.h"
 #include "webpublish/ftp/FtpSettings.h"
 #include "webpublish/ftp/frmFinish.h"
 #include "webpublish/ftp/frmLog.h"
@@ -15,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -28,6 +30,7 @@ class QPushButton;
 namespace platform {
 class FtpControl;
 }
+class HeldCopy;
 
 namespace klubbixftp {
 
@@ -108,7 +111,10 @@ private:
     void setHostColor(const QColor &color);
     bool readDatabasePath(QString *error);
     QString databaseFile() const;
-    QString KopieraFil(const QString &inFile);
+    bool KopieraFil(const QString &inFile, HeldCopy &copy);
+    void removeAbandonedCopies();
+    // The boxes whose values go into the settings file.
+    std::vector<StoredBox> storedBoxes() const;
     void RefreshRemoteListing();
     bool ChangeRemoteWorkingDirectory(const QString &inWorkingDir);
     bool UploadFile(const QString &localPath, const QString &remoteName);

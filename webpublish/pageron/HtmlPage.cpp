@@ -84,6 +84,20 @@ QString EscapeHtmlText(const QString &text)
     return escaped;
 }
 
+QString EscapeHtmlAttribute(const QString &text)
+{
+    QString escaped;
+    for (const QChar c : EscapeHtmlText(text)) {
+        if (c == u'"')
+            escaped += QStringLiteral("&quot;");
+        else if (c == u'\'')
+            escaped += QStringLiteral("&#39;");
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 QString HtmlFileName(const QString &typed)
 {
     if (typed.toUpper().endsWith(QLatin1String(".HTML")))
@@ -116,8 +130,10 @@ PageRow MakePageRow(const ResultPageObject &object, const QString &description, 
 
 QString PageText(const PageOptions &options, const QList<PageRow> &rows, const QDateTime &moment)
 {
-    const QString &columnColor = options.ColumnColor;
-    const QString &textColor = options.HeaderTextColor;
+    // Typed (or read from webcheck.ini) and written inside attributes: a
+    // quote in them must not end the attribute.
+    const QString columnColor = EscapeHtmlAttribute(options.ColumnColor);
+    const QString textColor = EscapeHtmlAttribute(options.HeaderTextColor);
 
     QString page;
     page += QStringLiteral("<html><head><title>");
@@ -152,7 +168,7 @@ QString PageText(const PageOptions &options, const QList<PageRow> &rows, const Q
     page += QStringLiteral("<p><font color=\"#000000\" size=\"2\" face=\"") + kFont + QStringLiteral("\">");
     page += HtmlEscape(options.PageMessage);
     page += QStringLiteral("</font><br>&nbsp;<center><table BORDER=0 CELLSPACING=1 CELLPADDING=0 COLS=2 WIDTH=\" ");
-    page += HtmlEscape(options.ColumnWidthPercent);
+    page += HtmlEscape(EscapeHtmlAttribute(options.ColumnWidthPercent));
     page += QStringLiteral("%\" ><tr ALIGN=LEFT BGCOLOR=\"");
     page += columnColor;
     page += QStringLiteral("\">");

@@ -334,6 +334,7 @@ private Q_SLOTS:
         QCOMPARE(GetDatabaseFolder(), folder);
         QCOMPARE(GetDatabaseFilePath(), file);
         QCOMPARE(GetDatabaseName(), QString("KlubbaV2"));
+        ExecOrFail("DELETE FROM kategori"); // the delivered category
         ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES (?, ?)", {"A", "Antikhandlare"});
         QCOMPARE(LookupFirstValue("typ", "kategori"), QString("A"));
         // The presence lock lies beside the real file and is named after it,
@@ -347,7 +348,8 @@ private Q_SLOTS:
         QVERIFY(RegisterDataSource(kDataSourceName, env->databaseFolder()));
         QVERIFY(OpenDatabaseConnection(kDataSourceName));
         QCOMPARE(GetDatabaseFolder(), env->databaseFolder());
-        QCOMPARE(LookupFirstValue("typ", "kategori"), QString());
+        // The delivered file's own category, not the "A" of the file above.
+        QCOMPARE(LookupFirstValue("typ", "kategori"), QString("K"));
     }
 
     // The driver manager may answer the driver from a stale cache after the

@@ -198,6 +198,29 @@ private Q_SLOTS:
         QVERIFY(!options.PageText.contains(QStringLiteral("#F5F5F5\"><td width=\"57\">")));
     }
 
+    // Colours and the column width stand in attributes: whatever is typed or
+    // read from webcheck.ini cannot end the attribute and add its own.
+    void typedValuesStayInsideTheirAttributes()
+    {
+        PageOptions options;
+        options.OutputPath = world_->outputFolder() + QStringLiteral("/attribut.html");
+        options.ColumnColor = QStringLiteral("#FFF\" onload=\"alert(1)");
+        options.HeaderTextColor = QStringLiteral("red' style='x><script>");
+        options.ColumnWidthPercent = QStringLiteral("80\" onclick=\"x");
+        QCOMPARE(WriteHtmlPage(options, kAuction), PageResult::Written);
+        QVERIFY(!options.PageText.contains(QStringLiteral("\" onload=")));
+        QVERIFY(!options.PageText.contains(QStringLiteral("\" onclick=")));
+        QVERIFY(!options.PageText.contains(QStringLiteral("<script>")));
+        QVERIFY(options.PageText.contains(QStringLiteral("#FFF&quot; onload=&quot;alert(1)")));
+        QVERIFY(options.PageText.contains(QStringLiteral("red&#39; style=&#39;x&gt;&lt;script&gt;")));
+        // Plain colours are written as they are.
+        options.ColumnColor = QStringLiteral("#00FF00");
+        options.HeaderTextColor = QStringLiteral("navy");
+        QCOMPARE(WriteHtmlPage(options, kAuction), PageResult::Written);
+        QVERIFY(options.PageText.contains(QStringLiteral("BGCOLOR=\"#00FF00\"")));
+        QVERIFY(options.PageText.contains(QStringLiteral("<font color=\"navy\"")));
+    }
+
     void longTextsAndUnknownLettersKeepThePageWhole()
     {
         PageOptions options;
