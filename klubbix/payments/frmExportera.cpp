@@ -84,7 +84,7 @@ frmExportera::frmExportera(QWidget *parent) : QDialog(parent)
 bool frmExportera::ExportObjectsToExcel(QString *error)
 {
     WaitCursor wait;
-    const auto rows = ObjectStore::ReadAuctionObjects(gblConnection(), gblCurrentAuction);
+    const auto rows = ObjectStore::ReadSheetObjects(gblConnection(), gblCurrentAuction);
     if (!rows) {
         *error = rows.errorText();
         return false;
