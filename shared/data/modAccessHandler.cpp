@@ -5,6 +5,7 @@
 #include "platform/data/PresenceLock.h"
 #include "shared/core/Notice.h"
 #include "shared/data/DbResult.h"
+#include "shared/data/PageCache.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -235,8 +236,6 @@ Failure fillCopy(const QString &source, int sourceFlags, const QString &target, 
 // presence lock we hold and whose folder the programs use: the driver manager
 // answers the driver's look-up of the data source from a cache that does not
 // see a file edited by hand for a while.
-constexpr int kPageCacheKiB = 64 * 1024;
-
 QString connectionFault(const QSqlDatabase &db, const QString &file)
 {
     QSqlQuery query(db);
@@ -255,16 +254,32 @@ QString connectionFault(const QSqlDatabase &db, const QString &file)
             opened = query.value(2).toString();
     if (QFileInfo(opened).canonicalFilePath() != QFileInfo(file).canonicalFilePath())
         return QStringLiteral("the driver opened ") + opened + QStringLiteral(" instead of ") + file;
-    // SQLite's page cache is 2 MiB by default: a quick search over a large
-    // customer register or the opening of a big auction would read every page
-    // from the file again on each keystroke. 64 MiB holds the tables of any
-    // house; SQLite drops what it holds whenever another program writes.
-    if (!query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kPageCacheKiB)))
+    // The program's page cache (PageCache.h); SQLite drops what it holds
+    // whenever another program writes.
+    if (!query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kProgramPageCacheKiB)))
         return dbErrorText(query.lastError());
     return {};
 }
 
 } // namespace
+
+bool SetPageCacheKiB(const QSqlDatabase &db, int kib)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
+}
+
+SmallPageCache::SmallPageCache(QSqlDatabase db) : db_(std::move(db))
+{
+    if (db_.isOpen())
+        SetPageCacheKiB(db_, kSmallPageCacheKiB);
+}
+
+SmallPageCache::~SmallPageCache()
+{
+    if (db_.isOpen())
+        SetPageCacheKiB(db_, kProgramPageCacheKiB);
+}
 
 QSqlDatabase gblConnection()
 {
