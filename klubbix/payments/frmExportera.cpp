@@ -54,8 +54,7 @@ frmExportera::frmExportera(QWidget *parent) : QDialog(parent)
     Label2->setWordWrap(true);
     Frame1 = new QGroupBox(QStringLiteral("Export log"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    List1 = new QListWidget(Frame1);
-    List1->setObjectName(QStringLiteral("List1"));
+    List1 = NewExcelLogList(Frame1);
     auto *frameLayout = new QVBoxLayout(Frame1);
     frameLayout->addWidget(List1);
     Command3 = new QPushButton(QStringLiteral("Starta export av data"), this);
@@ -96,11 +95,13 @@ bool frmExportera::ExportObjectsToExcel(QString *error)
         *rows,
         [&](const ObjectRow &row, int nextRow) {
             List1->addItem(ObjectSheetLogLine(row));
-            if (titleWindow) {
-                titleWindow->setWindowTitle(QString::number(nextRow));
-                titleTouched = true;
-            }
-            pacer.maybeProcess();
+            // The main window's title counts the rows at the pace.
+            pacer.maybeProcess([&] {
+                if (titleWindow) {
+                    titleWindow->setWindowTitle(QString::number(nextRow));
+                    titleTouched = true;
+                }
+            });
         },
         error);
     if (titleTouched && titleWindow)
