@@ -10,6 +10,7 @@
 #include "webpublish/ftp/frmLog.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -127,6 +128,7 @@ private:
     QPointer<frmFinish> finish_;
     FtpSettings settings_;
     qint64 lFileSize = 0;
+    QElapsedTimer progressShown_; // when the percentage was last drawn
     int busy_ = 0; // handlers of this window inside an FTP operation
     std::optional<int> endCode_;
 };
