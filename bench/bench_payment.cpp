@@ -13,6 +13,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
+#include "shared/data/stores/PaymentStore.h"
 
 #include <QElapsedTimer>
 
@@ -95,6 +96,16 @@ int main(int argc, char **argv)
     }
     RecordingOutput output;
     SetDocumentOutput(&output);
+    // What the desk shows buyer 7 owes, as every run starts from it.
+    const DbResult<QList<BuyerObjectRow>> unpaid =
+        PaymentStore::ReadBuyerObjects(gblConnection(), gblCurrentAuction, 7, BuyerObjects::MarkedNej);
+    if (!unpaid)
+        return 1;
+    QList<BoughtObject> bought;
+    for (const BuyerObjectRow &row : *unpaid)
+        bought.append({row.pris, row.droitdesuit});
+    const klubbix::PaymentAmounts shown =
+        klubbix::AmountsOf(BuyerTotalsAtDesk(bought, CurrentAuctionFees(), CurrentDdsSettings()));
 
     for (int copies : {1, 0}) {
         std::vector<double> times;
@@ -102,6 +113,7 @@ int main(int argc, char **argv)
             ExecOrFail("UPDATE objekt SET betald = 'Nej' WHERE kundnr_köp = '7'");
             klubbix::PaymentRequest request;
             request.buyer = 7;
+            request.shown = shown;
             request.kind = QStringLiteral("Kontant");
             request.copies = copies;
             QElapsedTimer timer;

@@ -2,6 +2,7 @@
 
 #include "platform/documents/XlsxReader.h"
 #include "platform/documents/XlsxTemplate.h"
+#include "platform/documents/XmlText.h"
 #include "platform/documents/ZipEntries.h"
 #include "shared/core/modLang.h"
 
@@ -48,7 +49,7 @@ QDomElement NewParagraph(QDomDocument &doc, const QDomElement &paragraphProperti
         run.appendChild(runProperties.cloneNode(true));
     QDomElement textElement = doc.createElement(QStringLiteral("w:t"));
     textElement.setAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-    textElement.appendChild(doc.createTextNode(text));
+    textElement.appendChild(doc.createTextNode(XmlAllowedText(text)));
     run.appendChild(textElement);
     paragraph.appendChild(run);
     return paragraph;

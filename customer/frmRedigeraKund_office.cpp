@@ -146,9 +146,7 @@ void frmRedigeraKund::LabStartaOfficeFunction_Click()
         MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
-    if (!OpenWithDesktop(QUrl::fromLocalFile(*letter)))
-        MsgBox(Translate(QStringLiteral("Dokumentet kunde inte visas:")) + u' ' + *letter, QMessageBox::NoIcon,
-               QString(), QMessageBox::Ok, this);
+    OpenFileOrSay(*letter, this);
 }
 
 } // namespace customer

@@ -2,6 +2,7 @@
 
 #include "klubbix/main/frmSplash.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/documents/KeptOffice.h"
 #include "shared/ui/Manifest.h"
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/SingleInstance.h"
@@ -17,6 +18,9 @@ int main(int argc, char *argv[])
 
     // Held for the program's life: a copy started later sees it.
     SingleInstance instance(ProgramFolder() + u'/' + ProgramFileName());
+
+    // Opening an auction starts the office for the receipts in the background.
+    AllowEarlyOfficeStart();
 
     SetProgramEndHandler([](int code) { QCoreApplication::exit(code); });
     auto *splash = new klubbix::frmSplash(instance.anotherCopyRunning());

@@ -7,6 +7,7 @@
 #include "klubbix/main/frmStart.h"
 
 #include "klubbix/objects/frmAddObject.h"
+#include "platform/documents/KeptOffice.h"
 #include "platform/core/Numbers.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
@@ -189,6 +190,7 @@ void frmStart::Command1_Click()
     // stored row keeps the picker's date, which a later opening shows.
     gblCurrentAuctionDate = QDate::currentDate().toString(kDateFormat);
     gblCurrentAuction = name;
+    gblCurrentObjectNumber = 0;
     gblVatFree = Check1->isChecked() ? 1 : 0;
     gblVatPercent = Typed(tboxMoms);
     gblHammerFee = Typed(tboxSlagavgift);
@@ -197,6 +199,8 @@ void frmStart::Command1_Click()
     frmAddObject *list = frmAddObject::Load();
     connectObjectList(list);
     list->show();
+    // Receipts and lists follow: the office comes up meanwhile, in the background.
+    StartOfficeEarly();
     list->SetStatusPanelText(2, gblCurrentAuctionDate);
     list->SetStatusPanelText(3, gblCurrentAuction);
 

@@ -5,6 +5,7 @@
 #include "klubbix/main/frmStart.h"
 
 #include "klubbix/objects/frmAddObject.h"
+#include "platform/documents/KeptOffice.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
@@ -131,12 +132,17 @@ void frmStart::MSFlexGrid1_DblClick()
     gblCurrentAuctionDate = date;
     list->SetStatusPanelText(2, date);
     gblCurrentAuction = name;
+    // No object of the auction open before is chosen in this one: the bid
+    // windows start at this auction's own objects.
+    gblCurrentObjectNumber = 0;
     list->SetStatusPanelText(3, name);
     connectObjectList(list);
     list->setEnabled(true);
     list->show();
     list->raise();
     list->activateWindow();
+    // Receipts and lists follow: the office comes up meanwhile, in the background.
+    StartOfficeEarly();
 
     setWindowTitle(QStringLiteral("Klubbix TornviK System"));
     wait.reset();

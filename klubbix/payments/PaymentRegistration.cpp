@@ -58,6 +58,16 @@ std::optional<qint64> wholeKronor(const QString &box)
 
 } // namespace
 
+PaymentAmounts AmountsOf(const BuyerTotals &totals)
+{
+    return {totals.priceSum, totals.hammerFees, totals.buyerFee, totals.vat, totals.royalty.floor(), totals.total};
+}
+
+QString NothingToPayMessage()
+{
+    return Translate(QStringLiteral("Köparen har inga obetalda objekt i auktionen. Inget har registrerats."));
+}
+
 std::optional<int> ReceiptCopiesSetting(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -85,6 +95,12 @@ PaymentOutcome RegisterPayment(const PaymentRequest &request)
             return fail(error);
         // What the desk's summary lists as unpaid is what is paid for.
         data.objects.removeIf([](const BuyerObjectRow &o) { return o.betald != u"Nej"; });
+        // Paid meanwhile (another desk, a second press): no payment of
+        // nothing, and no receipt whose number no row keeps.
+        if (data.objects.isEmpty()) {
+            outcome.stop = PaymentOutcome::Stop::NothingToPay;
+            return fail(NothingToPayMessage());
+        }
         QList<BoughtObject> bought;
         QList<double> numbers;
         for (const BuyerObjectRow &o : std::as_const(data.objects)) {
@@ -97,6 +113,14 @@ PaymentOutcome RegisterPayment(const PaymentRequest &request)
         const BuyerTotals totals = BuyerTotalsAtDesk(bought, fees, CurrentDdsSettings());
         if (!totals.valid)
             return fail(Translate(QStringLiteral("Summan blev för stor.")));
+        // The cashier charged what the desk showed: when that is no longer
+        // what is due, nothing is taken on figures nobody saw.
+        const PaymentAmounts due = AmountsOf(totals);
+        if (due != request.shown) {
+            outcome.stop = PaymentOutcome::Stop::AmountsChanged;
+            return fail(Translate(QStringLiteral("Köparens belopp har ändrats sedan de visades. Inget har "
+                                                 "registrerats. Kontrollera de nya beloppen och registrera igen.")));
+        }
 
         const DbResult<qint64> receiptNumber = RegistrationStore::NextReceiptNumber(gblConnection());
         if (!receiptNumber)
@@ -104,13 +128,13 @@ PaymentOutcome RegisterPayment(const PaymentRequest &request)
         data.receiptNumber = *receiptNumber;
         if (!WriteBuyerDocumentRows(data, std::max(request.copies, 0), &error))
             return fail(error);
-        if (!InsertIncome(data.auction, buyer, QString::number(totals.priceSum), QString::number(totals.hammerFees),
-                          QString::number(totals.buyerFee), QString::number(totals.vat),
-                          QString::number(totals.royalty.floor()), QString::number(totals.total), request.kind,
+        if (!InsertIncome(data.auction, buyer, QString::number(due.price), QString::number(due.hammerFees),
+                          QString::number(due.buyerFee), QString::number(due.vat), QString::number(due.royalty),
+                          QString::number(due.total), request.kind,
                           Translate(QStringLiteral("Inbetalning av kundnr:")) + buyer, &error))
             return fail(error);
         const DbResult<void> paid =
-            RegistrationStore::MarkObjectsPaid(gblConnection(), data.auction, numbers, data.now);
+            RegistrationStore::MarkObjectsPaid(gblConnection(), data.auction, buyer, numbers, data.now);
         return paid || fail(paid.errorText());
     }, &outcome.message);
     if (!registered)

@@ -2,13 +2,17 @@
 // Taking payment from a buyer at the desk, without a window:
 //   1. one write transaction: the buyer's unpaid objects and their amounts,
 //      a new receipt number, the `kvitto` rows of every copy, the payment
-//      row, the paid marks on exactly those objects; committed or nothing;
+//      row, the paid marks on exactly those objects; committed or nothing.
+//      It writes nothing when the buyer has no unpaid object left, or when
+//      the amounts differ from those the desk showed (another desk took
+//      payment for part of them, or an object changed meanwhile);
 //   2. after the commit, the receipt built from what the transaction read,
 //      converted once and printed `copies` times (or shown). A receipt that
 //      does not go out never undoes the payment: the outcome says so.
 // The write lock is held in step 1 only, never while an office converts.
 
 #include "platform/documents/DocumentOutput.h"
+#include "shared/core/Money.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -21,9 +25,25 @@ namespace klubbix {
 // text counts as 1; nullopt when the text is no whole number.
 std::optional<int> ReceiptCopiesSetting(const QString &text);
 
+// The amounts of a payment in whole kronor, as the desk shows them and the
+// payment row stores them (the royalty by its whole part).
+struct PaymentAmounts
+{
+    qint64 price = 0;
+    qint64 hammerFees = 0;
+    qint64 buyerFee = 0;
+    qint64 vat = 0;
+    qint64 royalty = 0;
+    qint64 total = 0;
+    friend bool operator==(const PaymentAmounts &, const PaymentAmounts &) = default;
+};
+
+PaymentAmounts AmountsOf(const BuyerTotals &totals);
+
 struct PaymentRequest
 {
     qint64 buyer = 0;
+    PaymentAmounts shown;     // what the desk shows the buyer owes for his unpaid objects
     QString kind;             // "Kontant", ..., or the free kind
     int copies = 1;           // receipts; 0 registers without one
     bool useTemplate = false; // the house's invoice template instead of the generated receipt
@@ -33,7 +53,10 @@ struct PaymentRequest
 
 struct PaymentOutcome
 {
+    // Why a registration wrote nothing although nothing failed.
+    enum class Stop { None, NothingToPay, AmountsChanged };
     bool registered = false;
+    Stop stop = Stop::None;
     qint64 receiptNumber = 0;
     // Not registered: why (nothing was written). Registered: empty, or the
     // message that the receipt did not go out, naming the receipt number.
@@ -41,6 +64,9 @@ struct PaymentOutcome
 };
 
 PaymentOutcome RegisterPayment(const PaymentRequest &request);
+
+// The message of a registration that finds nothing left to pay (translated).
+QString NothingToPayMessage();
 
 // A cash sale in the object view, after the object was saved as paid: one
 // write transaction with a new receipt number, the cash receipt's `kvitto`

@@ -465,6 +465,7 @@ void frmBetalning::clearBuyerBoxes()
 
 void frmBetalning::cmdVisaBokfördaKöp_Click()
 {
+    dueShown_.reset();
     clearBuyerBoxes();
     if (!linkNumberAcceptable())
         return;
@@ -571,6 +572,8 @@ void frmBetalning::cmdVisaBokfördaKöp_Click()
     tboxDroitDeSuit->setText(FormatAmount(totals.royalty.floor()));
     tboxSummaInkMoms->setText(FormatAmount(totals.total));
     tboxAvrundning->setText(FormatAmountText(RoundToFive(QString::number(totals.total))));
+    if (which == BuyerObjects::MarkedNej)
+        dueShown_ = DueShown{*buyer, AmountsOf(totals), totals.objectCount};
 
     tboxAktionsnr->setFocus();
 }

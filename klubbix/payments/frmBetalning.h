@@ -16,6 +16,7 @@
 // Show() loads it when none is loaded; closing it destroys it and enables the
 // object list again.
 
+#include "klubbix/payments/PaymentRegistration.h"
 #include "platform/documents/DocumentOutput.h"
 
 #include <QDialog>
@@ -182,7 +183,26 @@ private:
     // The buyer number box holds a number; a message says why when it does not.
     bool linkNumberAcceptable();
 
+    // Shows the buyer's state after a registration that wrote nothing:
+    // all his objects when nothing was left to pay, the unpaid ones and
+    // their new amounts when the amounts had changed.
+    void showStateAfterStop(PaymentOutcome::Stop stop);
+
     std::function<void(frmVisaObjekt *)> wireObjectView_;
+
+    // What the boxes show a buyer owes, set by a summary of his unpaid
+    // objects and dropped by any other summary: the figures a registration
+    // is checked against.
+    struct DueShown
+    {
+        qint64 buyer = 0;
+        PaymentAmounts amounts;
+        qint64 objects = 0;
+    };
+    std::optional<DueShown> dueShown_;
+    // A registration is running: the controls that start one are disabled
+    // and a second press (or Ctrl+K) while its document is made is ignored.
+    bool registering_ = false;
 };
 
 } // namespace klubbix

@@ -23,9 +23,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace klubbix {
 
@@ -127,6 +129,27 @@ void frmBetalning::Picture10_Click() { registerPayment(false); }
 
 void frmBetalning::registerPayment(bool print)
 {
+    // A press while a registration is running (its document being made)
+    // starts nothing: the controls are disabled, and this catches a press
+    // that reaches the handler all the same.
+    if (registering_)
+        return;
+    registering_ = true;
+    const QList<QObject *> starters{cmdKvitto, Picture10, mnurbk};
+    auto enableStarters = [&starters](bool enabled) {
+        for (QObject *starter : starters) {
+            if (auto *widget = qobject_cast<QWidget *>(starter))
+                widget->setEnabled(enabled);
+            else if (auto *action = qobject_cast<QAction *>(starter))
+                action->setEnabled(enabled);
+        }
+    };
+    enableStarters(false);
+    const auto done = qScopeGuard([&] {
+        enableStarters(true);
+        registering_ = false;
+    });
+
     std::optional<WaitCursor> wait(std::in_place);
     const std::optional<qint64> buyer = checkedBuyer(false);
     if (!buyer)
@@ -138,8 +161,24 @@ void frmBetalning::registerPayment(bool print)
                 gblSettings.ReceiptCopies.trimmed());
         return;
     }
+    // The payment is checked against what the desk shows the buyer owes for
+    // his unpaid objects; when it shows anything else (another buyer, all
+    // his objects), those figures are shown first.
+    if (!dueShown_ || dueShown_->buyer != *buyer) {
+        checkVisaObetaldaObjekt->setChecked(true);
+        cmdVisaBokfördaKöp_Click();
+        if (!dueShown_ || dueShown_->buyer != *buyer)
+            return; // the summary has said why
+    }
+    if (dueShown_->objects == 0) {
+        wait.reset();
+        MsgBox(NothingToPayMessage(), QMessageBox::Information);
+        showStateAfterStop(PaymentOutcome::Stop::NothingToPay);
+        return;
+    }
     PaymentRequest request;
     request.buyer = *buyer;
+    request.shown = dueShown_->amounts;
     request.kind = PaymentKind();
     request.copies = *copies;
     request.useTemplate = gblSettings.UseReceiptTemplate != 0;
@@ -149,6 +188,9 @@ void frmBetalning::registerPayment(bool print)
         const PrinterChoice choice = ChoosePrinter(this);
         if (choice.cancelled)
             return;
+        // The desk is painted again where the dialog stood before the
+        // receipt is made, so no closed dialog stays on screen meanwhile.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         wait.emplace();
         request.output = printOn(choice);
     } else {
@@ -156,14 +198,25 @@ void frmBetalning::registerPayment(bool print)
     }
     const PaymentOutcome outcome = RegisterPayment(request);
     wait.reset();
-    if (!outcome.message.isEmpty())
+    if (outcome.stop != PaymentOutcome::Stop::None)
+        MsgBox(outcome.message, QMessageBox::Information);
+    else if (!outcome.message.isEmpty())
         failure(outcome.message);
-    if (!outcome.registered)
+    if (!outcome.registered) {
+        if (outcome.stop != PaymentOutcome::Stop::None)
+            showStateAfterStop(outcome.stop);
         return;
+    }
     // A free kind used now is offered next time.
     if (optOtherBet->isChecked() && cboAnnatBetSätt->findText(request.kind) < 0 && !request.kind.isEmpty())
         cboAnnatBetSätt->addItem(request.kind);
     checkVisaObetaldaObjekt->setChecked(false);
+    cmdVisaBokfördaKöp_Click();
+}
+
+void frmBetalning::showStateAfterStop(PaymentOutcome::Stop stop)
+{
+    checkVisaObetaldaObjekt->setChecked(stop == PaymentOutcome::Stop::AmountsChanged);
     cmdVisaBokfördaKöp_Click();
 }
 

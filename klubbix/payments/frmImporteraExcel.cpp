@@ -5,6 +5,8 @@
 #include "platform/documents/WorkbookReader.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
+#include "shared/core/Money.h"
+#include "shared/core/ObjectNumbers.h"
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
@@ -23,6 +25,8 @@
 #include <QScreen>
 #include <QSet>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace klubbix {
 
@@ -46,6 +50,28 @@ QString LogLine(const QString &number, const ObjectRow &row)
 }
 
 QString Row(int row) { return Translate(QStringLiteral("Rad")) + u' ' + QString::number(row) + QStringLiteral(": "); }
+
+QString RowAndColumn(int row, QChar column)
+{
+    return Translate(QStringLiteral("Rad")) + u' ' + QString::number(row) + QStringLiteral(", ")
+           + Translate(QStringLiteral("kolumn")) + u' ' + column + QStringLiteral(": ");
+}
+
+// What cell A names as the object's number, by the new-object dialog's rule
+// (a point read as the decimal comma). A number cell must be its text
+// exactly: one the text shows rounded would be stored as another number.
+std::optional<double> SheetObjectNumber(const XlsxSheet &sheet, int row, const QString &text)
+{
+    const std::optional<double> number = ParseObjectNumber(QString(text).replace(u'.', u','));
+    const XlsxCell cell = sheet.cell(CellAddress(1, row));
+    if (number && cell.type == XlsxCell::Type::Number && cell.number != *number)
+        return cell.number;
+    return number;
+}
+
+// An amount the payment desk and the object view can read: empty, or a
+// number (the desk takes the whole part of it).
+bool IsAmountOrEmpty(const QString &text) { return text.trimmed().isEmpty() || IntOfNumberText(text).has_value(); }
 
 } // namespace
 
@@ -88,6 +114,9 @@ frmImporteraExcel::frmImporteraExcel(QWidget *parent) : QDialog(parent)
     Command1->setObjectName(QStringLiteral("Command1"));
     Label5 = new QLabel(this);
     Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setTextFormat(Qt::PlainText);
+    // However long the chosen path, the label keeps to the room it has.
+    Label5->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Command2 = new QPushButton(QStringLiteral("Starta import av data..."), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setEnabled(false);
@@ -126,7 +155,12 @@ void frmImporteraExcel::Command1_Click()
     if (!chosen)
         return;
     path_ = *chosen;
-    Label5->setText(QDir::toNativeSeparators(path_));
+    // A long path loses its middle, never the file's name at its end; the
+    // tool tip holds it whole.
+    const QString shown = QDir::toNativeSeparators(path_);
+    layout()->activate();
+    Label5->setText(Label5->fontMetrics().elidedText(shown, Qt::ElideMiddle, Label5->contentsRect().width()));
+    Label5->setToolTip(shown);
     Command2->setEnabled(true);
 }
 
@@ -190,7 +224,9 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
     };
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     for (int row = kObjectSheetFirstRow;; ++row) {
-        const auto cell = [&](int column) { return SheetCellText(*sheet, column, row); };
+        // An empty cell is the empty text, never null, as every other writer
+        // of objects stores it.
+        const auto cell = [&](int column) { return BoundText(SheetCellText(*sheet, column, row)); };
         const QString a = cell(1);
         if (a.isEmpty())
             break;
@@ -229,15 +265,36 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
         object.category = cell(13);
         List1->addItem(LogLine(numberText, object));
 
-        bool isNumber = false;
-        const double number = numberText.trimmed().toDouble(&isNumber);
-        if (!isNumber || !qIsFinite(number)) {
+        const std::optional<double> number = SheetObjectNumber(*sheet, row, a);
+        if (!number) {
             transaction.rollback();
             failed(Row(row) + Translate(QStringLiteral("objektnumret är inget tal:")) + u' ' + a);
             return;
         }
-        object.number = number;
-        if (taken.contains(number)) {
+        // Only a number every form of an object number writes alike, as the
+        // new-object dialog takes: above 0, no exponent, no rounding.
+        if (!IsShowableObjectNumber(*number)) {
+            transaction.rollback();
+            failed(Row(row)
+                   + Translate(QStringLiteral("objektnumret måste vara större än 0 och skrivas utan exponent och "
+                                              "avrundning:"))
+                   + u' ' + a);
+            return;
+        }
+        // A price the desk cannot read would stop the payment for the object.
+        if (!IsAmountOrEmpty(object.price)) {
+            transaction.rollback();
+            failed(RowAndColumn(row, u'C') + Translate(QStringLiteral("priset är inget tal:")) + u' ' + object.price);
+            return;
+        }
+        if (!IsAmountOrEmpty(object.estimate)) {
+            transaction.rollback();
+            failed(RowAndColumn(row, u'F') + Translate(QStringLiteral("utropspriset är inget tal:")) + u' '
+                   + object.estimate);
+            return;
+        }
+        object.number = *number;
+        if (taken.contains(*number)) {
             transaction.rollback();
             failed(Row(row) + Translate(QStringLiteral("objektnumret finns redan i auktionen:")) + u' ' + a);
             return;
@@ -247,7 +304,7 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
             failed(Row(row) + inserted.errorText());
             return;
         }
-        taken.insert(number);
+        taken.insert(*number);
         // The label follows at the pace, and shows the last row at the end.
         imported = row;
         pacer.maybeProcess([&] { showRow(row); });

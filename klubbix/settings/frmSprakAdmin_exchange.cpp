@@ -71,8 +71,10 @@ qint64 frmSprakAdmin::ImportWorkbook(const QString &path)
     labImport->setText(QStringLiteral("..."));
     busy.reset();
     if (!sheet || !imported) {
-        MsgBox(Translate(QStringLiteral("Fel inträffade vid import av data.")), QMessageBox::Critical, QString(),
-               QMessageBox::Ok, this);
+        // The reason follows the message, as the other imports show it.
+        const QString why = sheet ? imported.errorText() : reason;
+        MsgBox(Translate(QStringLiteral("Fel inträffade vid import av data.")) + (why.isEmpty() ? QString() : u' ' + why),
+               QMessageBox::Critical, QString(), QMessageBox::Ok, this);
         return -1;
     }
     return *imported;

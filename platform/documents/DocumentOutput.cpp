@@ -1,11 +1,13 @@
 #include "platform/documents/DocumentOutput.h"
 
+#include "platform/documents/KeptOffice.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/PagePrinter.h"
 #include "shared/core/modLang.h"
+#include "shared/ui/WaitCursor.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -20,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <unistd.h>
 
 namespace {
 
@@ -56,47 +57,8 @@ QString FileSafe(QString name)
     return name.left(80).trimmed();
 }
 
-// The private office profile `name` in the user's cache folder, set to
-// recalculate every workbook on load and to the Swedish locale.
-QString Profile(const QString &name)
-{
-    const QString folder = CacheFolder() + u'/' + name;
-    const QString settings = folder + QStringLiteral("/user/registrymodifications.xcu");
-    if (!QFile::exists(settings)) {
-        QDir().mkpath(folder + QStringLiteral("/user"));
-        QFile file(settings);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(
-                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
-                "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-                "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\"><prop oor:name=\"OOXMLRecalcMode\" "
-                "oor:op=\"fuse\"><value>0</value></prop></item>\n"
-                "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\"><prop oor:name=\"ODFRecalcMode\" "
-                "oor:op=\"fuse\"><value>0</value></prop></item>\n"
-                "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooSetupSystemLocale\" "
-                "oor:op=\"fuse\"><value>sv-SE</value></prop></item>\n"
-                "</oor:items>\n");
-        }
-    }
-    return folder;
-}
-
-QString ProfileUrl(const QString &folder)
-{
-    return QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded);
-}
-
-// The office binary itself (soffice.bin), so that stopping it stops the
-// office and not only its start-up wrapper; soffice when there is none.
-QString OfficeBinary(const QString &soffice)
-{
-    const QFileInfo wrapper(QFileInfo(soffice).canonicalFilePath());
-    const QString bin = wrapper.absolutePath() + QStringLiteral("/soffice.bin");
-    return QFileInfo::exists(bin) ? bin : soffice;
-}
-
-bool Run(const QString &program, const QStringList &arguments, int timeoutMs, QString *output)
+// Runs `program` to its end; with `repaint` the windows repaint meanwhile.
+bool Run(const QString &program, const QStringList &arguments, int timeoutMs, QString *output, bool repaint = false)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -105,7 +67,10 @@ bool Run(const QString &program, const QStringList &arguments, int timeoutMs, QS
         *output = process.errorString();
         return false;
     }
-    if (!process.waitForFinished(timeoutMs)) {
+    const bool ended =
+        repaint ? WaitWhileRepainting([&] { return process.state() == QProcess::NotRunning; }, timeoutMs, {&process})
+                : process.waitForFinished(timeoutMs);
+    if (!ended) {
         process.kill();
         process.waitForFinished();
         *output = QStringLiteral("timeout");
@@ -117,90 +82,12 @@ bool Run(const QString &program, const QStringList &arguments, int timeoutMs, QS
 
 bool PdfMade(const QString &pdf) { return QFileInfo(pdf).size() > 0; }
 
-// The office kept running for this program, reached through its pipe.
-class KeptOffice
-{
-public:
-    static KeptOffice &instance()
-    {
-        static KeptOffice *office = [] {
-            auto *o = new KeptOffice;
-            qAddPostRoutine([] { KeptOffice::instance().stop(); });
-            return o;
-        }();
-        return *office;
-    }
-
-    // Converts through the running office; false when there is none or the
-    // conversion failed (the caller then converts once by itself).
-    bool convert(const QString &soffice, const QString &xlsx, const QString &pdf)
-    {
-        const QString unoconv = QStandardPaths::findExecutable(QStringLiteral("unoconv"));
-        const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
-                                   ? QStringLiteral("/usr/bin/python3")
-                                   : QStandardPaths::findExecutable(QStringLiteral("python3"));
-        if (unoconv.isEmpty() || python.isEmpty() || !start(soffice))
-            return false;
-        QString output;
-        Run(python,
-            {unoconv, QStringLiteral("--no-launch"), QStringLiteral("--pipe=") + pipe_, QStringLiteral("-T"),
-             QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("pdf"), QStringLiteral("-o"), pdf, xlsx},
-            kConvertTimeoutMs, &output);
-        return PdfMade(pdf);
-    }
-
-    void stop()
-    {
-        if (!process_)
-            return;
-        process_->terminate();
-        if (!process_->waitForFinished(5000)) {
-            process_->kill();
-            process_->waitForFinished(2000);
-        }
-        delete process_;
-        process_ = nullptr;
-    }
-
-private:
-    bool start(const QString &soffice)
-    {
-        if (process_ && process_->state() != QProcess::NotRunning)
-            return true;
-        if (failed_)
-            return false;
-        delete process_;
-        const QString profile = Profile(QStringLiteral("office"));
-        // One pipe per user and profile: only its owner can connect to it.
-        pipe_ = QStringLiteral("klubbix_%1_%2")
-                    .arg(getuid())
-                    .arg(QString::fromLatin1(
-                        QCryptographicHash::hash(profile.toUtf8(), QCryptographicHash::Sha1).toHex().left(12)));
-        process_ = new QProcess;
-        process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_->setStandardOutputFile(QProcess::nullDevice());
-        process_->start(OfficeBinary(soffice),
-                        {QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
-                         QStringLiteral("--nologo"), QStringLiteral("--nodefault"), ProfileUrl(profile),
-                         QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe_)});
-        if (!process_->waitForStarted()) {
-            failed_ = true;
-            return false;
-        }
-        return true;
-    }
-
-    QProcess *process_ = nullptr;
-    QString pipe_;
-    bool failed_ = false;
-};
-
 // One soffice run for one file into `format` ("pdf", "xlsx"), in a profile
 // of its own that one conversion uses at a time.
 bool ConvertOnce(const QString &soffice, const QString &xlsx, const QString &pdf, QString *output,
                  const QString &format = QStringLiteral("pdf"))
 {
-    const QString profile = Profile(QStringLiteral("office-once"));
+    const QString profile = OfficeProfile(QStringLiteral("office-once"));
     QLockFile lock(profile + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(kConvertTimeoutMs)) {
@@ -209,9 +96,10 @@ bool ConvertOnce(const QString &soffice, const QString &xlsx, const QString &pdf
     }
     QTemporaryDir out;
     Run(soffice,
-        {QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"), ProfileUrl(profile),
-         QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), out.path(), xlsx},
-        kConvertTimeoutMs, output);
+        {QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+         OfficeProfileArgument(profile), QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), out.path(),
+         xlsx},
+        kConvertTimeoutMs, output, format == QLatin1String("pdf"));
     // soffice says 0 even when the file could not be loaded: the file made tells.
     const QString made = out.filePath(QFileInfo(xlsx).completeBaseName() + u'.' + format);
     if (!PdfMade(made))
@@ -273,7 +161,7 @@ void SetDocumentOutput(DocumentOutput *output) { gOutput = output; }
 
 bool ConvertToPdf(const QString &xlsxFile, const QString &pdfFile, QString *error)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString soffice = CurrentOfficePrograms().oneOff;
     if (soffice.isEmpty()) {
         if (error)
             *error = Translate(QStringLiteral("LibreOffice (soffice) är inte installerat, så dokumentet kan inte "
@@ -281,8 +169,13 @@ bool ConvertToPdf(const QString &xlsxFile, const QString &pdfFile, QString *erro
         return false;
     }
     QFile::remove(pdfFile);
-    if (KeptOffice::instance().convert(soffice, xlsxFile, pdfFile))
+    // soffice says "done" even when the file could not be loaded: the PDF made tells.
+    QString why;
+    if (ConvertThroughKeptOffice(xlsxFile, pdfFile, &why) && PdfMade(pdfFile))
         return true;
+    if (!why.isEmpty())
+        qWarning("The kept office did not convert %s (%s); converting it once by itself.", qPrintable(xlsxFile),
+                 qPrintable(why));
     QString output;
     if (ConvertOnce(soffice, xlsxFile, pdfFile, &output))
         return true;
@@ -294,7 +187,7 @@ bool ConvertToPdf(const QString &xlsxFile, const QString &pdfFile, QString *erro
 
 bool ConvertToXlsx(const QString &workbook, const QString &xlsxFile, QString *error)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString soffice = CurrentOfficePrograms().oneOff;
     if (soffice.isEmpty()) {
         if (error)
             *error = Translate(QStringLiteral("LibreOffice (soffice) är inte installerat."));
@@ -343,6 +236,11 @@ std::optional<PreparedDocument> OfficeOutput::prepare(const Document &document, 
         return prepared;
     }
     case OutputMode::Print: {
+        // The conversion takes a moment: the hourglass shows, the windows
+        // repaint (no closed dialog left painted) and keys and clicks wait.
+        std::optional<WaitCursor> wait;
+        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+            wait.emplace();
         auto dir = std::make_shared<QTemporaryDir>();
         if (!dir->isValid()) {
             if (error)
@@ -368,10 +266,11 @@ bool OfficeOutput::deliver(const PreparedDocument &prepared, QString *error)
     case OutputMode::Save:
         return true;
     case OutputMode::Show:
-        if (OpenWithDesktop(QUrl::fromLocalFile(prepared.file)))
+        if (OpenWithDesktop(QUrl::fromLocalFile(prepared.file),
+                            [file = prepared.file] { MsgBox(FileNotOpenedText(file), QMessageBox::Warning); }))
             return true;
         if (error)
-            *error = Translate(QStringLiteral("Dokumentet kunde inte visas:")) + u' ' + prepared.file;
+            *error = FileNotOpenedText(prepared.file);
         return false;
     case OutputMode::Print: {
         if (!prepared.printer.pdfFile.isEmpty()) {

@@ -105,9 +105,10 @@ public:
 
 // Converts an .xlsx file into a PDF with LibreOffice headless, in a private
 // profile in the user's cache folder (recalculating on load, Swedish
-// locale). One office is started per program and kept running, and files
-// are converted through its pipe; when it cannot start, one soffice run per
-// file converts instead. True when the PDF exists and is not empty.
+// locale), through the office kept running for the program and its
+// converter (KeptOffice.h), waiting for the office to come up; when it
+// cannot be reached, one soffice run converts the file instead. The windows
+// repaint meanwhile. True when the PDF exists and is not empty.
 bool ConvertToPdf(const QString &xlsxFile, const QString &pdfFile, QString *error);
 
 // Converts any workbook LibreOffice reads (.xls) into an .xlsx with the

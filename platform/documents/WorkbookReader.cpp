@@ -9,12 +9,14 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <freexl.h>
 
 namespace {
 
-// --- .xls: does the workbook hold a formula? ---------------------------------------
+// --- .xls: does the first sheet hold a formula? -----------------------------------------
 //
 // The workbook stream of the compound file is walked record by record; a
 // FORMULA record marks a formula cell, whose value libfreexl cannot give.
@@ -35,86 +37,149 @@ quint16 U16(const QByteArray &data, qint64 at)
 }
 
 constexpr quint32 kEndOfChain = 0xFFFFFFFE;
+constexpr quint32 kLastSector = 0xFFFFFFFA; // from here on: markers, no sectors
 
-// The sectors of a chain, in order; empty when the chain is broken.
-QList<quint32> Chain(const QList<quint32> &table, quint32 first)
+// The units of a chain through `table`, joined and cut to `size` (nullopt:
+// the whole chain); nullopt when the chain is broken, loops, or ends before
+// `size` bytes.
+std::optional<QByteArray> ReadChain(const QList<quint32> &table, quint32 first, std::optional<qint64> size,
+                                    const std::function<QByteArray(quint32)> &unitAt)
 {
-    QList<quint32> sectors;
-    for (quint32 s = first; s != kEndOfChain; s = table.value(s, kEndOfChain)) {
-        if (s >= static_cast<quint32>(table.size()) || sectors.size() > table.size())
-            return {};
-        sectors << s;
+    QByteArray out;
+    std::vector<bool> seen(size_t(table.size()), false);
+    for (quint32 s = first; s != kEndOfChain; s = table[s]) {
+        if (s >= quint32(table.size()) || seen[s])
+            return std::nullopt;
+        seen[s] = true;
+        const QByteArray unit = unitAt(s);
+        if (unit.isEmpty())
+            return std::nullopt;
+        out += unit;
+        if (size && out.size() >= *size)
+            break;
     }
-    return sectors;
+    if (!size)
+        return out;
+    if (out.size() < *size)
+        return std::nullopt;
+    out.truncate(*size);
+    return out;
 }
 
-// The workbook stream ("Workbook", or "Book" in older files); empty when the
-// compound file cannot be walked.
-QByteArray WorkbookStream(const QByteArray &file)
+// The workbook stream ("Workbook", or "Book" in older files); nullopt when
+// the compound file cannot be walked.
+std::optional<QByteArray> WorkbookStream(const QByteArray &file)
 {
     const int shift = U16(file, 0x1E);
     const int miniShift = U16(file, 0x20);
     if (shift < 7 || shift > 16 || miniShift > shift)
-        return {};
+        return std::nullopt;
     const qint64 sectorSize = qint64(1) << shift;
-    const auto sector = [&](quint32 s) { return file.mid((qint64(s) + 1) * sectorSize, sectorSize); };
+    const auto sector = [&](quint32 s) {
+        const qint64 at = (qint64(s) + 1) * sectorSize;
+        return at + sectorSize <= file.size() ? file.mid(at, sectorSize) : QByteArray();
+    };
 
     // The allocation table, through the header's and the chained DIFAT entries.
     QList<quint32> fatSectors;
     for (int i = 0; i < 109; ++i)
         fatSectors << U32(file, 0x4C + 4 * i);
     quint32 difat = U32(file, 0x44);
-    for (int guard = 0; difat < 0xFFFFFFFA && guard < 10000; ++guard) {
+    for (qint64 guard = 0; difat < kLastSector; ++guard) {
         const QByteArray d = sector(difat);
+        if (d.isEmpty() || guard > file.size() / sectorSize)
+            return std::nullopt;
         for (qint64 i = 0; i + 1 < sectorSize / 4; ++i)
             fatSectors << U32(d, 4 * i);
         difat = U32(d, sectorSize - 4);
     }
     QList<quint32> fat;
     for (const quint32 s : fatSectors) {
-        if (s >= 0xFFFFFFFA)
+        if (s >= kLastSector)
             continue;
         const QByteArray f = sector(s);
+        if (f.isEmpty())
+            return std::nullopt;
         for (qint64 i = 0; i + 4 <= f.size(); i += 4)
             fat << U32(f, i);
     }
-    const auto read = [&](const QList<quint32> &table, quint32 first, qint64 size,
-                          const std::function<QByteArray(quint32)> &unitAt) {
-        QByteArray out;
-        for (const quint32 s : Chain(table, first))
-            out += unitAt(s);
-        return out.size() >= size ? out.left(size) : QByteArray();
-    };
 
-    const QByteArray directory = read(fat, U32(file, 0x30), 0, sector);
-    QByteArray rootStream;
-    for (qint64 at = 0; at + 128 <= directory.size(); at += 128) {
-        const int nameBytes = U16(directory, at + 0x40);
-        const QString name = nameBytes >= 2 && nameBytes <= 64
-                                 ? QString::fromUtf16(reinterpret_cast<const char16_t *>(directory.constData() + at),
-                                                      nameBytes / 2 - 1)
-                                 : QString();
-        const int type = static_cast<unsigned char>(directory.at(at + 0x42));
-        const quint32 start = U32(directory, at + 0x74);
-        const qint64 size = U32(directory, at + 0x78);
-        if (type == 5) {
-            rootStream = read(fat, start, size, sector);
+    const std::optional<QByteArray> directory = ReadChain(fat, U32(file, 0x30), std::nullopt, sector);
+    if (!directory)
+        return std::nullopt;
+    qint64 root = -1;
+    for (qint64 at = 0; at + 128 <= directory->size(); at += 128) {
+        const int type = static_cast<unsigned char>(directory->at(at + 0x42));
+        if (type == 5 && root < 0)
+            root = at;
+        const int nameBytes = U16(*directory, at + 0x40);
+        if (type != 2 || nameBytes < 2 || nameBytes > 64)
             continue;
-        }
-        if (type != 2 || (name != u"Workbook" && name != u"Book"))
+        const QString name = QString::fromUtf16(reinterpret_cast<const char16_t *>(directory->constData() + at),
+                                                nameBytes / 2 - 1);
+        if (name != u"Workbook" && name != u"Book")
             continue;
+        const quint32 start = U32(*directory, at + 0x74);
+        const qint64 size = U32(*directory, at + 0x78);
         if (size >= U32(file, 0x38))
-            return read(fat, start, size, sector);
-        // A small stream lives in the mini stream of the root entry.
+            return ReadChain(fat, start, size, sector);
+        // A small stream lives in the mini stream, the root entry's stream.
+        if (root < 0)
+            return std::nullopt;
+        const std::optional<QByteArray> miniStream =
+            ReadChain(fat, U32(*directory, root + 0x74), U32(*directory, root + 0x78), sector);
+        const std::optional<QByteArray> miniTable = ReadChain(fat, U32(file, 0x3C), std::nullopt, sector);
+        if (!miniStream || !miniTable)
+            return std::nullopt;
         QList<quint32> miniFat;
-        const QByteArray miniTable = read(fat, U32(file, 0x3C), 0, sector);
-        for (qint64 i = 0; i + 4 <= miniTable.size(); i += 4)
-            miniFat << U32(miniTable, i);
+        for (qint64 i = 0; i + 4 <= miniTable->size(); i += 4)
+            miniFat << U32(*miniTable, i);
         const qint64 miniSize = qint64(1) << miniShift;
-        return read(miniFat, start, size,
-                    [&](quint32 s) { return rootStream.mid(qint64(s) * miniSize, miniSize); });
+        return ReadChain(miniFat, start, size, [&](quint32 s) { return miniStream->mid(qint64(s) * miniSize, miniSize); });
     }
-    return {};
+    return std::nullopt;
+}
+
+// Walks the records from `at` to the next EOF record: true in *formula when
+// one of them is a formula cell, and the first sheet's position (from the
+// sheet list, BOUNDSHEET) in *firstSheet. False when the records run past
+// the stream's end.
+bool WalkToEof(const QByteArray &stream, qint64 at, bool *formula, qint64 *firstSheet)
+{
+    while (at + 4 <= stream.size()) {
+        const quint16 type = U16(stream, at);
+        const qint64 length = U16(stream, at + 2);
+        if (at + 4 + length > stream.size())
+            return false;
+        if (type == 0x0006 || type == 0x0206 || type == 0x0406)
+            *formula = true;
+        if (type == 0x0085 && length >= 4 && *firstSheet < 0)
+            *firstSheet = U32(stream, at + 4);
+        if (type == 0x000A)
+            return true;
+        at += 4 + length;
+    }
+    return false;
+}
+
+// True when the first worksheet holds a formula cell; nullopt when the
+// stream cannot be walked (cut or damaged).
+std::optional<bool> FirstSheetHoldsFormulas(const QByteArray &stream)
+{
+    bool formula = false;
+    qint64 firstSheet = -1;
+    if (!WalkToEof(stream, 0, &formula, &firstSheet))
+        return std::nullopt;
+    // Without a sheet list (the oldest files) the stream is the one sheet.
+    if (firstSheet < 0)
+        return formula;
+    const quint16 bof = U16(stream, firstSheet);
+    if (bof != 0x0809 && bof != 0x0409 && bof != 0x0209 && bof != 0x0009)
+        return std::nullopt;
+    formula = false;
+    if (!WalkToEof(stream, firstSheet, &formula, &firstSheet))
+        return std::nullopt;
+    return formula;
 }
 
 // True when libfreexl takes the file for a workbook.
@@ -127,20 +192,7 @@ bool FreexlOpens(const QString &path)
     return opens;
 }
 
-// True when the workbook stream holds a formula cell, or, when the stream
-// could not be found, when that cannot be told.
-bool MayHoldFormulas(const QByteArray &stream)
-{
-    if (stream.isEmpty())
-        return true;
-    for (qint64 at = 0; at + 4 <= stream.size();) {
-        const quint16 type = U16(stream, at);
-        if (type == 0x0006 || type == 0x0406)
-            return true;
-        at += 4 + U16(stream, at + 2);
-    }
-    return false;
-}
+QString Damaged(const QString &detail) { return Translate(QStringLiteral("Arbetsboken är skadad:")) + u' ' + detail; }
 
 std::optional<XlsxSheet> ReadXlsWithFreexl(const QString &path, QString *error)
 {
@@ -163,8 +215,12 @@ std::optional<XlsxSheet> ReadXlsWithFreexl(const QString &path, QString *error)
     for (unsigned int row = 0; row < rows; ++row) {
         for (unsigned short column = 0; column < columns; ++column) {
             FreeXL_CellValue value;
-            if (freexl_get_cell_value(handle, row, column, &value) != FREEXL_OK)
-                continue;
+            if (freexl_get_cell_value(handle, row, column, &value) != FREEXL_OK) {
+                freexl_close(handle);
+                *error = Damaged(Translate(QStringLiteral("Cellen %1 kan inte läsas."))
+                                     .arg(CellAddress(column + 1, int(row) + 1)));
+                return std::nullopt;
+            }
             XlsxCell cell;
             switch (value.type) {
             case FREEXL_CELL_INT:
@@ -187,11 +243,59 @@ std::optional<XlsxSheet> ReadXlsWithFreexl(const QString &path, QString *error)
             default:
                 continue;
             }
-            sheet.cells_.insert(CellAddress(column + 1, int(row) + 1), cell);
+            sheet.set(column + 1, int(row) + 1, std::move(cell));
         }
     }
     freexl_close(handle);
     return sheet;
+}
+
+// An .xls: read directly when its first sheet holds no formula, through the
+// office's conversion when it does.
+std::optional<XlsxSheet> ReadXls(const QString &path, const QByteArray &data, const WorkbookReading &reading,
+                                 QString *reason)
+{
+    const QString name = QFileInfo(path).fileName();
+    // A compound file that is no workbook must not reach the office:
+    // it would read it as text and give made-up rows.
+    if (!FreexlOpens(path)) {
+        *reason = Translate(QStringLiteral("Filen kan inte läsas som Excel-arbetsbok.")) + u' ' + name;
+        return std::nullopt;
+    }
+    const std::optional<QByteArray> stream = WorkbookStream(data);
+    const std::optional<bool> formulas = stream ? FirstSheetHoldsFormulas(*stream) : std::nullopt;
+    if (!formulas) {
+        *reason = Damaged(Translate(QStringLiteral("Arbetsbokens dataström kan inte läsas.")));
+        return std::nullopt;
+    }
+    if (!*formulas)
+        return ReadXlsWithFreexl(path, reason);
+    QTemporaryDir dir;
+    const QString converted = dir.filePath(QStringLiteral("converted.xlsx"));
+    const auto convert = reading.convert ? reading.convert : ConvertToXlsx;
+    if (!convert(path, converted, reason)) {
+        *reason = Translate(QStringLiteral("Arbetsboken har formler som inte kan läsas:")) + u' ' + *reason;
+        return std::nullopt;
+    }
+    std::optional<XlsxSheet> sheet = ReadXlsxFile(converted, 0, reason, reading.limits);
+    // The sheet holds a formula, so it has cells: an empty one is what the
+    // office makes of a file it could not read.
+    if (sheet && sheet->isEmpty()) {
+        *reason = Damaged(Translate(QStringLiteral("LibreOffice läste arbetsboken som tom.")));
+        return std::nullopt;
+    }
+    return sheet;
+}
+
+// The address of the first formula cell without a stored result; empty
+// when there is none.
+QString FormulaWithoutValue(const XlsxSheet &sheet)
+{
+    for (const XlsxRow &row : sheet.rows())
+        for (size_t i = 0; i < row.cells.size(); ++i)
+            if (!row.cells[i].formula.isEmpty() && !row.cells[i].hasCachedValue)
+                return CellAddress(row.columns[i], row.number);
+    return {};
 }
 
 // True when the number format shows a date (a day or a year outside quoted
@@ -215,7 +319,7 @@ bool IsDateFormat(const QString &format)
 
 } // namespace
 
-std::optional<XlsxSheet> ReadWorkbookSheet(const QString &path, QString *error)
+std::optional<XlsxSheet> ReadWorkbookSheet(const QString &path, QString *error, const WorkbookReading &reading)
 {
     QString reason;
     std::optional<XlsxSheet> sheet;
@@ -224,40 +328,22 @@ std::optional<XlsxSheet> ReadWorkbookSheet(const QString &path, QString *error)
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         reason = Translate(QStringLiteral("Filen kan inte öppnas:")) + u' ' + (path.isEmpty() ? QString() : name) +
                  (path.isEmpty() ? QString() : QStringLiteral(" (") + file.errorString() + u')');
+    } else if (file.size() > reading.limits.package) {
+        reason = Translate(QStringLiteral("Filen kan inte läsas som Excel-arbetsbok.")) + u' ' +
+                 Translate(QStringLiteral("Filen är större än %1.")).arg(ZipSizeText(reading.limits.package));
     } else {
         const QByteArray data = file.readAll();
-        if (data.startsWith("PK\x03\x04")) {
-            sheet = ReadXlsxSheet(data, 0, &reason);
-            if (!sheet)
-                reason = Translate(QStringLiteral("Filen kan inte läsas som Excel-arbetsbok.")) + u' ' + reason;
-        } else if (data.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
-            // A compound file that is no workbook must not reach the office:
-            // it would read it as text and give made-up rows.
-            if (!FreexlOpens(path)) {
-                reason = Translate(QStringLiteral("Filen kan inte läsas som Excel-arbetsbok.")) + u' ' + name;
-            } else if (!MayHoldFormulas(WorkbookStream(data))) {
-                sheet = ReadXlsWithFreexl(path, &reason);
-            } else {
-                QTemporaryDir dir;
-                const QString converted = dir.filePath(QStringLiteral("converted.xlsx"));
-                if (ConvertToXlsx(path, converted, &reason))
-                    sheet = ReadXlsxFile(converted, 0, &reason);
-                else
-                    reason = Translate(QStringLiteral("Arbetsboken har formler som inte kan läsas:")) + u' ' + reason;
-            }
-        } else {
+        if (data.startsWith("PK\x03\x04"))
+            sheet = ReadXlsxSheet(data, 0, &reason, reading.limits);
+        else if (data.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+            sheet = ReadXls(path, data, reading, &reason);
+        else
             reason = Translate(QStringLiteral("Filen är ingen Excel-arbetsbok:")) + u' ' + name;
-        }
     }
-    if (sheet) {
-        // A formula whose result was never stored would read as empty.
-        for (auto it = sheet->cells_.cbegin(); it != sheet->cells_.cend(); ++it) {
-            if (!it.value().formula.isEmpty() && !it.value().hasCachedValue) {
-                reason = Translate(QStringLiteral("Cellen har en formel utan sparat värde:")) + u' ' + it.key();
-                sheet.reset();
-                break;
-            }
-        }
+    // A formula whose result was never stored would read as empty.
+    if (const QString cell = sheet ? FormulaWithoutValue(*sheet) : QString(); !cell.isEmpty()) {
+        reason = Translate(QStringLiteral("Cellen har en formel utan sparat värde:")) + u' ' + cell;
+        sheet.reset();
     }
     if (!sheet && error)
         *error = reason;
@@ -266,17 +352,19 @@ std::optional<XlsxSheet> ReadWorkbookSheet(const QString &path, QString *error)
 
 QString SheetCellText(const XlsxSheet &sheet, int column, int row)
 {
-    const XlsxCell cell = sheet.cell(CellAddress(column, row));
-    switch (cell.type) {
+    const XlsxCell *cell = sheet.find(column, row);
+    if (!cell)
+        return {};
+    switch (cell->type) {
     case XlsxCell::Type::Empty:
         return {};
     case XlsxCell::Type::Number:
-        if (IsDateFormat(cell.numberFormat))
-            return QDate(1899, 12, 30).addDays(qint64(cell.number)).toString(QStringLiteral("yyyy-MM-dd"));
-        if (cell.number == 0)
+        if (IsDateFormat(cell->numberFormat))
+            return QDate(1899, 12, 30).addDays(qint64(cell->number)).toString(QStringLiteral("yyyy-MM-dd"));
+        if (cell->number == 0)
             return QStringLiteral("0");
-        return QString::number(cell.number, 'g', 15).replace(u'.', u',').replace(QStringLiteral("e+"), QStringLiteral("E+"));
+        return QString::number(cell->number, 'g', 15).replace(u'.', u',').replace(QStringLiteral("e+"), QStringLiteral("E+"));
     default:
-        return cell.text;
+        return cell->text;
     }
 }

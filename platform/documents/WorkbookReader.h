@@ -10,21 +10,34 @@
 // The kind of file is told by its first bytes, not by its name: a zip
 // package is read as .xlsx (XlsxReader), an OLE2 compound file as .xls
 // (libfreexl for texts and numbers). libfreexl gives a formula cell as an
-// empty one although the file holds its result; so an .xls that holds a
-// formula is converted to .xlsx with LibreOffice and that is read. A formula
-// without a stored result fails the read with a message naming its cell, so
-// an empty value is never taken for data.
+// empty one although the file holds its result; so an .xls whose first sheet
+// holds a formula is converted to .xlsx with LibreOffice and that is read.
+// A formula without a stored result fails the read with a message naming
+// its cell, so an empty value is never taken for data; a damaged workbook
+// fails with "Arbetsboken är skadad: …" and the damage found.
 
 #include "platform/documents/XlsxReader.h"
+#include "platform/documents/ZipEntries.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+// What the reader may use; tests replace parts of it.
+struct WorkbookReading
+{
+    // How far an .xlsx may unpack (and how large a file may be read at all).
+    ZipLimits limits;
+    // Converts an .xls whose first sheet holds formulas into an .xlsx;
+    // empty: the office (ConvertToXlsx).
+    std::function<bool(const QString &workbook, const QString &xlsxFile, QString *error)> convert;
+};
+
 // The first worksheet of the workbook at `path`; nullopt, with a reason the
-// caller can show in *error, when the file is missing, unreadable or no
-// workbook.
-std::optional<XlsxSheet> ReadWorkbookSheet(const QString &path, QString *error);
+// caller can show in *error, when the file is missing, unreadable, damaged,
+// beyond the limits or no workbook.
+std::optional<XlsxSheet> ReadWorkbookSheet(const QString &path, QString *error, const WorkbookReading &reading = {});
 
 // The text of the cell at `column`, `row` (1-based; 1, 1 = A1): a number with
 // a decimal comma in at most 15 significant digits ("12,1", "1500", "0"), a

@@ -1,5 +1,7 @@
 #include "platform/documents/XlsxBook.h"
 
+#include "platform/documents/XmlText.h"
+
 #include <QFile>
 
 XlsxBook::XlsxBook()
@@ -28,10 +30,11 @@ void XlsxBook::check(lxw_error result)
         firstError_ = result;
 }
 
-void XlsxBook::text(int row, int col, const QString &value, lxw_format *format)
+void XlsxBook::text(int row, int col, const QString &text, lxw_format *format)
 {
     if (!sheet_)
         return;
+    const QString value = XmlAllowedText(text);
     if (value.isEmpty()) {
         if (format)
             check(worksheet_write_blank(sheet_, row, col, format));
@@ -49,7 +52,7 @@ void XlsxBook::number(int row, int col, double value, lxw_format *format)
 void XlsxBook::formula(int row, int col, const QString &formula, double cached, lxw_format *format)
 {
     if (sheet_)
-        check(worksheet_write_formula_num(sheet_, row, col, formula.toUtf8().constData(), format, cached));
+        check(worksheet_write_formula_num(sheet_, row, col, XmlAllowedText(formula).toUtf8().constData(), format, cached));
 }
 
 void XlsxBook::blank(int row, int col, lxw_format *format)
@@ -61,7 +64,7 @@ void XlsxBook::blank(int row, int col, lxw_format *format)
 void XlsxBook::footer(const QString &centre)
 {
     if (sheet_)
-        check(worksheet_set_footer(sheet_, (QStringLiteral("&C") + centre).toUtf8().constData()));
+        check(worksheet_set_footer(sheet_, (QStringLiteral("&C") + XmlAllowedText(centre)).toUtf8().constData()));
 }
 
 QByteArray XlsxBook::finish(QString *error)

@@ -2,7 +2,9 @@
 // A new .xlsx workbook written with libxlsxwriter, held in a private
 // temporary folder until finish() hands back its bytes. The writers use
 // libxlsxwriter's own calls on sheet() and newFormat(); this class only owns
-// the workbook, turns texts into UTF-8 and collects the first failure.
+// the workbook, turns texts into UTF-8 without the characters XML cannot hold
+// (XmlText.h) and collects the first failure. Texts go through text(),
+// formula() and footer().
 //
 // Every formula is written with its cached result (formula()), because
 // LibreOffice shows an .xlsx's stored results without recalculating.

@@ -1,41 +1,71 @@
 #include "platform/documents/XlsxReader.h"
 
+#include "shared/core/modLang.h"
+
+#include <QDate>
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
 
-#include "platform/documents/ZipEntries.h"
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
-QStringList SharedStrings(const QByteArray &xml)
+constexpr int kMaxColumn = 16384;  // XFD
+constexpr int kMaxRow = 1048576;
+
+QString Damaged(const QString &detail) { return Translate(QStringLiteral("Arbetsboken är skadad:")) + u' ' + detail; }
+
+QString Unreadable(const QString &detail)
 {
-    QStringList strings;
-    QXmlStreamReader r(xml);
-    QString current;
-    bool inItem = false;
-    bool inPhonetic = false;
+    return Translate(QStringLiteral("Filen kan inte läsas som Excel-arbetsbok.")) + u' ' + detail;
+}
+
+// The reason for a part whose XML is not well-formed.
+QString XmlError(const QString &part, const QXmlStreamReader &r)
+{
+    return Damaged(Translate(QStringLiteral("Delen %1 är inte giltig XML (rad %2): %3"))
+                       .arg(part, QString::number(r.lineNumber()), r.errorString()));
+}
+
+// The text of a rich-text element (<si> or <is>, the reader on its start):
+// its <t> runs, without the phonetic runs (<rPh>).
+QString RichText(QXmlStreamReader &r)
+{
+    const QString element = r.name().toString();
+    QString text;
+    int phonetic = 0;
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement()) {
-            if (r.name() == u"si") {
-                inItem = true;
-                current.clear();
-            } else if (r.name() == u"rPh") {
-                inPhonetic = true;
-            } else if (r.name() == u"t" && inItem && !inPhonetic) {
-                current += r.readElementText();
-            }
+            if (r.name() == u"rPh")
+                ++phonetic;
+            else if (r.name() == u"t" && phonetic == 0)
+                text += r.readElementText();
         } else if (r.isEndElement()) {
-            if (r.name() == u"si") {
-                strings << current;
-                inItem = false;
-            } else if (r.name() == u"rPh") {
-                inPhonetic = false;
-            }
+            if (r.name() == u"rPh")
+                --phonetic;
+            else if (r.name() == element)
+                break;
         }
     }
-    return strings;
+    return text;
+}
+
+bool SharedStrings(const QByteArray &xml, const QString &part, QStringList *strings, QString *error)
+{
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"si")
+            *strings << RichText(r);
+    }
+    if (r.hasError()) {
+        *error = XmlError(part, r);
+        return false;
+    }
+    return true;
 }
 
 QString BuiltInFormat(int id)
@@ -48,10 +78,9 @@ QString BuiltInFormat(int id)
 }
 
 // The number format of every cell style (cellXfs), by style index.
-QStringList StyleFormats(const QByteArray &xml)
+bool StyleFormats(const QByteArray &xml, const QString &part, QStringList *formats, QString *error)
 {
     QHash<int, QString> custom;
-    QStringList formats;
     QXmlStreamReader r(xml);
     bool inCellXfs = false;
     while (!r.atEnd()) {
@@ -63,21 +92,48 @@ QStringList StyleFormats(const QByteArray &xml)
                 inCellXfs = true;
             } else if (r.name() == u"xf" && inCellXfs) {
                 const int id = r.attributes().value("numFmtId").toInt();
-                formats << custom.value(id, BuiltInFormat(id));
+                *formats << custom.value(id, BuiltInFormat(id));
             }
         } else if (r.isEndElement() && r.name() == u"cellXfs") {
             inCellXfs = false;
         }
     }
-    return formats;
+    if (r.hasError()) {
+        *error = XmlError(part, r);
+        return false;
+    }
+    return true;
 }
 
-// The package path of the worksheet at `index`, through the workbook's
-// relationships.
-QString SheetPath(const QHash<QString, QByteArray> &entries, int index)
+// The package paths of the parts the reader needs, through the workbook
+// and its relationships.
+struct WorkbookParts
 {
+    QString sheet;          // empty: the workbook has no sheet at the index
+    QString sharedStrings;
+    QString styles;
+};
+
+constexpr auto kWorkbookPart = "xl/workbook.xml";
+constexpr auto kWorkbookRelsPart = "xl/_rels/workbook.xml.rels";
+
+QString PartPath(const QString &target)
+{
+    return target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
+}
+
+bool FindParts(const QHash<QString, QByteArray> &entries, int index, WorkbookParts *parts, QString *error)
+{
+    const QString workbookPart = QString::fromLatin1(kWorkbookPart);
+    const QString relsPart = QString::fromLatin1(kWorkbookRelsPart);
+    for (const QString &part : {workbookPart, relsPart}) {
+        if (!entries.contains(part)) {
+            *error = Unreadable(Translate(QStringLiteral("Delen %1 saknas.")).arg(part));
+            return false;
+        }
+    }
     QStringList ids;
-    QXmlStreamReader wb(entries.value(QStringLiteral("xl/workbook.xml")));
+    QXmlStreamReader wb(entries.value(workbookPart));
     while (!wb.atEnd()) {
         wb.readNext();
         if (wb.isStartElement() && wb.name() == u"sheet") {
@@ -86,37 +142,221 @@ QString SheetPath(const QHash<QString, QByteArray> &entries, int index)
                     ids << a.value().toString();
         }
     }
-    if (index < 0 || index >= ids.size())
-        return {};
-    QXmlStreamReader rels(entries.value(QStringLiteral("xl/_rels/workbook.xml.rels")));
+    if (wb.hasError()) {
+        *error = XmlError(workbookPart, wb);
+        return false;
+    }
+    const QString sheetId = ids.value(index);
+    QXmlStreamReader rels(entries.value(relsPart));
+    // The shared strings and styles under the names writers give them, unless
+    // the relationships name others.
+    parts->sharedStrings = QStringLiteral("xl/sharedStrings.xml");
+    parts->styles = QStringLiteral("xl/styles.xml");
     while (!rels.atEnd()) {
         rels.readNext();
-        if (rels.isStartElement() && rels.name() == u"Relationship" &&
-            rels.attributes().value("Id") == ids[index]) {
-            QString target = rels.attributes().value("Target").toString();
-            return target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
-        }
+        if (!rels.isStartElement() || rels.name() != u"Relationship")
+            continue;
+        const QXmlStreamAttributes a = rels.attributes();
+        const QString target = PartPath(a.value("Target").toString());
+        const QStringView type = a.value("Type");
+        if (!sheetId.isEmpty() && a.value("Id") == sheetId)
+            parts->sheet = target;
+        else if (type.endsWith(u"/sharedStrings"))
+            parts->sharedStrings = target;
+        else if (type.endsWith(u"/styles"))
+            parts->styles = target;
     }
-    return {};
+    if (rels.hasError()) {
+        *error = XmlError(relsPart, rels);
+        return false;
+    }
+    if (parts->sheet.isEmpty()) {
+        *error = Translate(QStringLiteral("Arbetsboken har inget kalkylblad."));
+        return false;
+    }
+    if (!entries.contains(parts->sheet)) {
+        *error = Damaged(Translate(QStringLiteral("Delen %1 saknas.")).arg(parts->sheet));
+        return false;
+    }
+    return true;
 }
 
-} // namespace
-
-bool SplitCellAddress(const QString &address, int *column, int *row)
+// Column and row of an address such as "AB12", within the sheet's bounds.
+bool SplitAddress(QStringView a, int *column, int *row)
 {
     int c = 0;
     qsizetype i = 0;
-    const QString a = address.toUpper();
-    while (i < a.size() && a[i] >= u'A' && a[i] <= u'Z')
-        c = c * 26 + (a[i++].unicode() - u'A' + 1);
-    bool ok = false;
-    const int r = a.mid(i).toInt(&ok);
-    if (c == 0 || !ok || r < 1)
+    for (; i < a.size() && i < 4; ++i) {
+        const char16_t ch = a[i].unicode();
+        if (ch >= u'a' && ch <= u'z')
+            c = c * 26 + (ch - u'a' + 1);
+        else if (ch >= u'A' && ch <= u'Z')
+            c = c * 26 + (ch - u'A' + 1);
+        else
+            break;
+    }
+    if (c == 0 || c > kMaxColumn || i == a.size() || a.size() - i > 7)
+        return false;
+    int r = 0;
+    for (; i < a.size(); ++i) {
+        if (a[i] < u'0' || a[i] > u'9')
+            return false;
+        r = r * 10 + (a[i].unicode() - u'0');
+    }
+    if (r < 1 || r > kMaxRow)
         return false;
     *column = c;
     *row = r;
     return true;
 }
+
+// The cell types of the format: shared string, inline string, formula
+// string, boolean, error, ISO date and number (also written without a type).
+bool KnownType(QStringView type)
+{
+    return type.isEmpty() || type == u"s" || type == u"inlineStr" || type == u"str" || type == u"b" ||
+           type == u"e" || type == u"d" || type == u"n";
+}
+
+// Gives the cell its value of the (known) type `type`; false with the
+// reason when the value does not fit the type.
+bool SetValue(XlsxCell *cell, QStringView type, const QString &value, const QStringList &strings,
+              const QString &address, QString *error)
+{
+    const auto badValue = [&] {
+        *error = Damaged(Translate(QStringLiteral("Cellen %1 har ett värde som inte kan läsas: %2")).arg(address, value));
+        return false;
+    };
+    bool ok = false;
+    if (type == u"s") {
+        const int index = value.trimmed().toInt(&ok);
+        if (!ok || index < 0 || index >= strings.size()) {
+            *error = Damaged(Translate(QStringLiteral("Cellen %1 pekar på en delad text som saknas (nr %2)."))
+                                 .arg(address, value));
+            return false;
+        }
+        cell->type = XlsxCell::Type::Text;
+        cell->text = strings[index];
+    } else if (type == u"inlineStr" || type == u"str") {
+        cell->type = XlsxCell::Type::Text;
+        cell->text = value;
+    } else if (type == u"b") {
+        if (value != u"0" && value != u"1")
+            return badValue();
+        cell->type = XlsxCell::Type::Boolean;
+        cell->text = value;
+        cell->number = value == u"1" ? 1 : 0;
+    } else if (type == u"e") {
+        cell->type = XlsxCell::Type::Error;
+        cell->text = value;
+    } else if (type == u"d") {
+        // A date as the other readers give one: "yyyy-MM-dd".
+        const QDate date = QDate::fromString(value.left(10), Qt::ISODate);
+        if (!date.isValid())
+            return badValue();
+        cell->type = XlsxCell::Type::Text;
+        cell->text = date.toString(QStringLiteral("yyyy-MM-dd"));
+    } else {
+        const double number = value.toDouble(&ok);
+        if (!ok || !std::isfinite(number))
+            return badValue();
+        cell->type = XlsxCell::Type::Number;
+        cell->text = value;
+        cell->number = number;
+    }
+    return true;
+}
+
+} // namespace
+
+// --- The sheet's cells --------------------------------------------------------------
+
+const XlsxCell *XlsxSheet::find(int column, int row) const
+{
+    if (rows_.empty())
+        return nullptr;
+    // Rows and cells are mostly dense: try the place a dense sheet has first.
+    const XlsxRow *found = nullptr;
+    const qint64 guess = qint64(row) - rows_.front().number;
+    if (guess >= 0 && guess < qint64(rows_.size()) && rows_[size_t(guess)].number == row) {
+        found = &rows_[size_t(guess)];
+    } else {
+        const auto it = std::lower_bound(rows_.begin(), rows_.end(), row,
+                                         [](const XlsxRow &r, int number) { return r.number < number; });
+        if (it == rows_.end() || it->number != row)
+            return nullptr;
+        found = &*it;
+    }
+    const std::vector<int> &columns = found->columns;
+    if (columns.empty())
+        return nullptr;
+    const qint64 at = qint64(column) - columns.front();
+    if (at >= 0 && at < qint64(columns.size()) && columns[size_t(at)] == column)
+        return &found->cells[size_t(at)];
+    const auto it = std::lower_bound(columns.begin(), columns.end(), column);
+    if (it == columns.end() || *it != column)
+        return nullptr;
+    return &found->cells[size_t(it - columns.begin())];
+}
+
+XlsxCell XlsxSheet::cell(const QString &address) const
+{
+    int column = 0;
+    int row = 0;
+    if (!SplitCellAddress(address, &column, &row))
+        return {};
+    const XlsxCell *found = find(column, row);
+    return found ? *found : XlsxCell();
+}
+
+bool XlsxSheet::has(const QString &address) const
+{
+    int column = 0;
+    int row = 0;
+    return SplitCellAddress(address, &column, &row) && find(column, row);
+}
+
+QStringList XlsxSheet::addresses() const
+{
+    QStringList all;
+    for (const XlsxRow &row : rows_)
+        for (const int column : row.columns)
+            all << CellAddress(column, row.number);
+    return all;
+}
+
+void XlsxSheet::set(int column, int row, XlsxCell cell)
+{
+    auto rowIt = rows_.end();
+    if (rows_.empty() || rows_.back().number < row) {
+        rows_.push_back({row, {}, {}});
+        rowIt = rows_.end() - 1;
+    } else {
+        rowIt = std::lower_bound(rows_.begin(), rows_.end(), row,
+                                 [](const XlsxRow &r, int number) { return r.number < number; });
+        if (rowIt == rows_.end() || rowIt->number != row)
+            rowIt = rows_.insert(rowIt, {row, {}, {}});
+    }
+    std::vector<int> &columns = rowIt->columns;
+    std::vector<XlsxCell> &cells = rowIt->cells;
+    if (columns.empty() || columns.back() < column) {
+        columns.push_back(column);
+        cells.push_back(std::move(cell));
+        return;
+    }
+    const auto it = std::lower_bound(columns.begin(), columns.end(), column);
+    const auto at = it - columns.begin();
+    if (it != columns.end() && *it == column) {
+        cells[size_t(at)] = std::move(cell);
+        return;
+    }
+    columns.insert(it, column);
+    cells.insert(cells.begin() + at, std::move(cell));
+}
+
+// --- Addresses --------------------------------------------------------------------------
+
+bool SplitCellAddress(const QString &address, int *column, int *row) { return SplitAddress(address, column, row); }
 
 QString CellAddress(int column, int row)
 {
@@ -126,25 +366,46 @@ QString CellAddress(int column, int row)
     return letters + QString::number(row);
 }
 
-std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QString *error)
+// --- Reading ------------------------------------------------------------------------------
+
+std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QString *error, const ZipLimits &limits)
 {
-    QHash<QString, QByteArray> entries;
-    if (!ReadZipEntries(data, &entries, error))
-        return std::nullopt;
-    const QString path = SheetPath(entries, index);
-    if (path.isEmpty() || !entries.contains(path)) {
+    QString reason;
+    const auto fail = [&] {
         if (error)
-            *error = QStringLiteral("the workbook has no worksheet %1").arg(index + 1);
+            *error = reason;
         return std::nullopt;
+    };
+    QHash<QString, QByteArray> entries;
+    ZipFailure failure = ZipFailure::None;
+    if (!ReadZipEntries(data, &entries, &reason, limits, &failure)) {
+        reason = failure == ZipFailure::Damaged ? Damaged(reason) : Unreadable(reason);
+        return fail();
     }
-    const QStringList strings = SharedStrings(entries.value(QStringLiteral("xl/sharedStrings.xml")));
-    const QStringList styles = StyleFormats(entries.value(QStringLiteral("xl/styles.xml")));
+    WorkbookParts parts;
+    if (!FindParts(entries, index, &parts, &reason))
+        return fail();
+    // Both are optional: a sheet of numbers only needs no strings, a plain
+    // one no styles.
+    QStringList strings;
+    if (entries.contains(parts.sharedStrings) &&
+        !SharedStrings(entries.value(parts.sharedStrings), parts.sharedStrings, &strings, &reason))
+        return fail();
+    QStringList styles;
+    if (entries.contains(parts.styles) && !StyleFormats(entries.value(parts.styles), parts.styles, &styles, &reason))
+        return fail();
 
     XlsxSheet sheet;
-    QXmlStreamReader r(entries.value(path));
+    const QString general = QStringLiteral("General");
+    QXmlStreamReader r(entries.value(parts.sheet));
+    // Rows and cells without a reference follow the one before them.
+    int row = 0;
+    int column = 0;
     while (!r.atEnd()) {
         r.readNext();
-        if (r.isStartElement() && r.name() == u"oddFooter") {
+        if (!r.isStartElement())
+            continue;
+        if (r.name() == u"oddFooter") {
             const QString footer = r.readElementText();
             const qsizetype centre = footer.indexOf(QStringLiteral("&C"));
             if (centre >= 0) {
@@ -154,13 +415,41 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
             }
             continue;
         }
-        if (!r.isStartElement() || r.name() != u"c")
+        if (r.name() == u"row") {
+            const QStringView number = r.attributes().value("r");
+            bool ok = true;
+            row = number.isEmpty() ? row + 1 : number.toInt(&ok);
+            if (!ok || row < 1 || row > kMaxRow) {
+                reason = Damaged(Translate(QStringLiteral("Ogiltigt radnummer: %1")).arg(number.toString()));
+                return fail();
+            }
+            column = 0;
             continue;
-        const QString address = r.attributes().value("r").toString();
-        const QString type = r.attributes().value("t").toString();
+        }
+        if (r.name() != u"c")
+            continue;
+        const QXmlStreamAttributes attributes = r.attributes();
+        const QStringView reference = attributes.value("r");
+        if (reference.isEmpty()) {
+            row = std::max(row, 1);
+            ++column;
+            if (column > kMaxColumn) {
+                reason = Damaged(Translate(QStringLiteral("Ogiltig celladress: %1")).arg(CellAddress(column, row)));
+                return fail();
+            }
+        } else if (!SplitAddress(reference, &column, &row)) {
+            reason = Damaged(Translate(QStringLiteral("Ogiltig celladress: %1")).arg(reference.toString()));
+            return fail();
+        }
+        const QString type = attributes.value("t").toString();
+        if (!KnownType(type)) {
+            reason = Damaged(Translate(QStringLiteral("Cellen %1 har en okänd celltyp: %2"))
+                                 .arg(CellAddress(column, row), type));
+            return fail();
+        }
         XlsxCell cell;
-        const int style = r.attributes().value("s").toInt();
-        cell.numberFormat = styles.value(style, QStringLiteral("General"));
+        const QStringView style = attributes.value("s");
+        cell.numberFormat = style.isEmpty() ? general : styles.value(style.toInt(), general);
         QString value;
         bool hasValue = false;
         while (!(r.isEndElement() && r.name() == u"c") && !r.atEnd()) {
@@ -173,49 +462,28 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
                 value = r.readElementText();
                 hasValue = true;
             } else if (r.name() == u"is") {
-                // An inline string: its text runs.
-                QString text;
-                while (!(r.isEndElement() && r.name() == u"is") && !r.atEnd()) {
-                    r.readNext();
-                    if (r.isStartElement() && r.name() == u"t")
-                        text += r.readElementText();
-                }
-                value = text;
+                value = RichText(r);
                 hasValue = true;
             }
         }
+        if (r.hasError())
+            break;
+        // A number or a truth value written as <v/> holds none.
+        if (hasValue && value.isEmpty() && (type.isEmpty() || type == u"n" || type == u"b"))
+            hasValue = false;
         cell.hasCachedValue = hasValue;
-        if (!hasValue) {
-            cell.type = XlsxCell::Type::Empty;
-        } else if (type == u"s") {
-            cell.type = XlsxCell::Type::Text;
-            cell.text = strings.value(value.toInt());
-        } else if (type == u"inlineStr" || type == u"str") {
-            cell.type = XlsxCell::Type::Text;
-            cell.text = value;
-        } else if (type == u"b") {
-            cell.type = XlsxCell::Type::Boolean;
-            cell.text = value;
-            cell.number = value.toDouble();
-        } else if (type == u"e") {
-            cell.type = XlsxCell::Type::Error;
-            cell.text = value;
-        } else {
-            cell.type = XlsxCell::Type::Number;
-            cell.text = value;
-            cell.number = value.toDouble();
-        }
-        sheet.cells_.insert(address.toUpper(), cell);
+        if (hasValue && !SetValue(&cell, type, value, strings, CellAddress(column, row), &reason))
+            return fail();
+        sheet.set(column, row, std::move(cell));
     }
     if (r.hasError()) {
-        if (error)
-            *error = QStringLiteral("damaged worksheet: %1").arg(r.errorString());
-        return std::nullopt;
+        reason = XmlError(parts.sheet, r);
+        return fail();
     }
     return sheet;
 }
 
-std::optional<XlsxSheet> ReadXlsxFile(const QString &path, int index, QString *error)
+std::optional<XlsxSheet> ReadXlsxFile(const QString &path, int index, QString *error, const ZipLimits &limits)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -223,5 +491,10 @@ std::optional<XlsxSheet> ReadXlsxFile(const QString &path, int index, QString *e
             *error = file.errorString();
         return std::nullopt;
     }
-    return ReadXlsxSheet(file.readAll(), index, error);
+    if (file.size() > limits.package) {
+        if (error)
+            *error = Unreadable(Translate(QStringLiteral("Filen är större än %1.")).arg(ZipSizeText(limits.package)));
+        return std::nullopt;
+    }
+    return ReadXlsxSheet(file.readAll(), index, error, limits);
 }

@@ -4,13 +4,19 @@
 // The package is read with ZipEntries (zlib). Shared strings, inline strings, numbers, booleans and formulas are read;
 // styles only as far as the number format of each cell. Enough to check what
 // a writer produced and to read a sheet a house filled in.
+//
+// What cannot be read exactly is refused with its reason, never read as
+// empty cells: XML that is not well-formed in any part read, a shared string
+// that is not in the list, a cell of a type or value the format does not have.
+
+#include "platform/documents/ZipEntries.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 struct XlsxCell
 {
@@ -23,25 +29,48 @@ struct XlsxCell
     QString numberFormat; // "General" when the cell's style has none
 };
 
+// One row of a sheet: its stored cells in column order.
+struct XlsxRow
+{
+    int number = 0;            // 1-based
+    std::vector<int> columns;  // 1-based, ascending
+    std::vector<XlsxCell> cells; // cells[i] is at columns[i]
+};
+
 class XlsxSheet
 {
 public:
+    // The cell at `column`, `row` (1-based); nullptr when none is stored.
+    const XlsxCell *find(int column, int row) const;
     // The cell at an address such as "B12"; an empty cell when none is stored.
-    XlsxCell cell(const QString &address) const { return cells_.value(address.toUpper()); }
-    bool has(const QString &address) const { return cells_.contains(address.toUpper()); }
-    QStringList addresses() const { return cells_.keys(); }
+    XlsxCell cell(const QString &address) const;
+    bool has(const QString &address) const;
+    // The addresses of the stored cells, row by row.
+    QStringList addresses() const;
+    bool isEmpty() const { return rows_.empty(); }
+    const std::vector<XlsxRow> &rows() const { return rows_; }
+    // Stores a cell, replacing one at the same place. Cells given in row and
+    // column order, as sheets hold them, are appended without a search.
+    void set(int column, int row, XlsxCell cell);
     // The centre part of the odd-page footer, its "&C" code removed.
     QString centreFooter() const { return centreFooter_; }
 
-    QHash<QString, XlsxCell> cells_;
     QString centreFooter_;
+
+private:
+    std::vector<XlsxRow> rows_;
 };
 
 // Reads the worksheet at `index` (0 = the first) of the workbook held in
-// `data`; nullopt with the reason in *error when it is no readable workbook.
-std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index = 0, QString *error = nullptr);
-std::optional<XlsxSheet> ReadXlsxFile(const QString &path, int index = 0, QString *error = nullptr);
+// `data`; nullopt with the reason in *error when it is no readable workbook:
+// "Arbetsboken är skadad: …" for a damaged one, "Filen kan inte läsas som
+// Excel-arbetsbok. …" for one beyond the limits or not a workbook at all.
+std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index = 0, QString *error = nullptr,
+                                       const ZipLimits &limits = {});
+std::optional<XlsxSheet> ReadXlsxFile(const QString &path, int index = 0, QString *error = nullptr,
+                                      const ZipLimits &limits = {});
 
-// The column letters and row number of an address ("AB12" gives 28, 12; 1-based).
+// The column letters and row number of an address ("AB12" gives 28, 12;
+// 1-based); false for anything beyond XFD1048576.
 bool SplitCellAddress(const QString &address, int *column, int *row);
 QString CellAddress(int column, int row);

@@ -2,6 +2,7 @@
 
 #include "platform/documents/CellReferences.h"
 #include "platform/documents/XlsxReader.h"
+#include "platform/documents/XmlText.h"
 #include "platform/documents/ZipEntries.h"
 #include "shared/core/modLang.h"
 
@@ -363,14 +364,15 @@ void XlsxTemplate::setText(const QString &address, const QString &text)
         return;
     clearCell(c);
     // An empty text empties the cell, as a spreadsheet does.
-    if (text.isEmpty())
+    const QString value = XmlAllowedText(text);
+    if (value.isEmpty())
         return;
     const QString prefix = PrefixOf(c);
     c.setAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
     QDomElement is = sheet_.createElement(prefix + QStringLiteral("is"));
     QDomElement t = sheet_.createElement(prefix + QStringLiteral("t"));
     t.setAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-    t.appendChild(sheet_.createTextNode(text));
+    t.appendChild(sheet_.createTextNode(value));
     is.appendChild(t);
     c.appendChild(is);
 }
@@ -398,7 +400,7 @@ void XlsxTemplate::setFormula(const QString &address, const QString &formula, do
         return;
     clearCell(c);
     QDomElement f = sheet_.createElement(PrefixOf(c) + QStringLiteral("f"));
-    f.appendChild(sheet_.createTextNode(formula));
+    f.appendChild(sheet_.createTextNode(XmlAllowedText(formula)));
     QDomElement v = sheet_.createElement(PrefixOf(c) + QStringLiteral("v"));
     v.appendChild(sheet_.createTextNode(NumberText(cached)));
     c.appendChild(f);

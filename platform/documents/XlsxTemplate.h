@@ -32,7 +32,8 @@ public:
 
     // Cells of the first worksheet by address ("B12"). A cell keeps the
     // template's look (its style); a new cell takes its row's or column's.
-    // An empty text leaves the cell empty.
+    // An empty text leaves the cell empty. Characters XML cannot hold are
+    // dropped from texts and formulas (XmlText.h).
     void setText(const QString &address, const QString &text);
     void setNumber(const QString &address, double value);
     // The date as a date serial: the cell's own date format shows it.

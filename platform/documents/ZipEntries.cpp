@@ -1,6 +1,10 @@
 #include "platform/documents/ZipEntries.h"
 
+#include "shared/core/modLang.h"
+
 #include <zlib.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -15,19 +19,51 @@ quint16 U16(const QByteArray &d, qsizetype at)
     return quint16(p[0] | p[1] << 8);
 }
 
-bool Inflate(const QByteArray &in, quint32 size, QByteArray *out)
+// Inflates `in` into *out, never past `limit` bytes. `declared` (the size the
+// package gives) only sizes the first buffer, and at most as far as deflate
+// can expand the packed bytes (about 1032 to 1).
+ZipFailure Inflate(const QByteArray &in, qint64 declared, qint64 limit, QByteArray *out)
 {
-    out->resize(size);
     z_stream s{};
     if (inflateInit2(&s, -MAX_WBITS) != Z_OK)
-        return false;
+        return ZipFailure::Damaged;
     s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
     s.avail_in = uInt(in.size());
-    s.next_out = reinterpret_cast<Bytef *>(out->data());
-    s.avail_out = uInt(size);
-    const int result = inflate(&s, Z_FINISH);
+    out->resize(std::max<qint64>(1024, std::min({declared, limit + 1, qint64(in.size()) * 1032 + 1024})));
+    qint64 used = 0;
+    ZipFailure failure = ZipFailure::None;
+    for (;;) {
+        if (used == out->size()) {
+            // One byte past the limit tells an entry at the limit from one beyond it.
+            if (used > limit) {
+                failure = ZipFailure::TooLarge;
+                break;
+            }
+            out->resize(std::min(used * 2, limit + 1));
+        }
+        s.next_out = reinterpret_cast<Bytef *>(out->data() + used);
+        s.avail_out = uInt(std::min<qint64>(out->size() - used, qint64(1) << 30));
+        const uInt room = s.avail_out;
+        const int result = inflate(&s, Z_NO_FLUSH);
+        used += room - s.avail_out;
+        if (used > limit) {
+            failure = ZipFailure::TooLarge;
+            break;
+        }
+        if (result == Z_STREAM_END)
+            break;
+        // Z_BUF_ERROR with output room left: the packed data ended early.
+        if ((result != Z_OK && result != Z_BUF_ERROR) || (result == Z_BUF_ERROR && s.avail_out > 0)) {
+            failure = ZipFailure::Damaged;
+            break;
+        }
+    }
     inflateEnd(&s);
-    return result == Z_STREAM_END && s.total_out == size;
+    if (failure != ZipFailure::None)
+        out->clear();
+    else
+        out->resize(used);
+    return failure;
 }
 
 bool Deflate(const QByteArray &in, QByteArray *out)
@@ -136,13 +172,38 @@ QByteArray WriteZipEntries(const QList<QPair<QString, QByteArray>> &entries, QSt
     return zip;
 }
 
-bool ReadZipEntries(const QByteArray &zip, QHash<QString, QByteArray> *entries, QString *error)
+QString ZipSizeText(qint64 bytes)
 {
-    auto fail = [error](const QString &reason) {
+    if (bytes >= (qint64(1) << 20) && bytes % (qint64(1) << 20) == 0)
+        return QString::number(bytes >> 20) + QStringLiteral(" MiB");
+    if (bytes >= 1024 && bytes % 1024 == 0)
+        return QString::number(bytes >> 10) + QStringLiteral(" KiB");
+    return QString::number(bytes) + QStringLiteral(" B");
+}
+
+bool ReadZipEntries(const QByteArray &zip, QHash<QString, QByteArray> *entries, QString *error,
+                    const ZipLimits &limits, ZipFailure *failure)
+{
+    QHash<QString, QByteArray> read;
+    auto fail = [&](ZipFailure kind, const QString &reason) {
+        entries->clear();
         if (error)
             *error = reason;
+        if (failure)
+            *failure = kind;
         return false;
     };
+    const auto damagedEntry = [&](const QString &name) {
+        return fail(ZipFailure::Damaged, Translate(QStringLiteral("Delen %1 är skadad.")).arg(name));
+    };
+    // The entry's own limit, or the package's when less of it is left.
+    const auto tooLarge = [&](const QString &name, bool entryLimit) {
+        return fail(ZipFailure::TooLarge,
+                    entryLimit ? Translate(QStringLiteral("Delen %1 är större än %2.")).arg(name, ZipSizeText(limits.entry))
+                               : Translate(QStringLiteral("Paketet packas upp till mer än %1."))
+                                     .arg(ZipSizeText(limits.package)));
+    };
+    const auto size = quint64(zip.size());
     // The end-of-central-directory record, searched from the end (a comment may follow it).
     qsizetype end = -1;
     for (qsizetype at = zip.size() - 22; at >= 0 && at >= zip.size() - 22 - 65535; --at) {
@@ -151,38 +212,64 @@ bool ReadZipEntries(const QByteArray &zip, QHash<QString, QByteArray> *entries, 
             break;
         }
     }
+    const QString noDirectory = Translate(QStringLiteral("Zip-paketets innehållsförteckning saknas eller är skadad."));
     if (end < 0)
-        return fail(QStringLiteral("no .xlsx workbook (not a zip package)"));
+        return fail(ZipFailure::Damaged, noDirectory);
     const quint16 count = U16(zip, end + 10);
-    qsizetype at = U32(zip, end + 16);
+    quint64 at = U32(zip, end + 16);
+    qint64 unpacked = 0;
     for (int i = 0; i < count; ++i) {
-        if (at + 46 > zip.size() || U32(zip, at) != 0x02014b50)
-            return fail(QStringLiteral("damaged zip package"));
-        const quint16 method = U16(zip, at + 10);
-        const quint32 crc = U32(zip, at + 16);
-        const quint32 packed = U32(zip, at + 20);
-        const quint32 size = U32(zip, at + 24);
-        const quint16 nameLength = U16(zip, at + 28);
-        const quint16 extraLength = U16(zip, at + 30);
-        const quint16 commentLength = U16(zip, at + 32);
-        const quint32 local = U32(zip, at + 42);
-        const QString name = QString::fromUtf8(zip.mid(at + 46, nameLength));
-        at += 46 + nameLength + extraLength + commentLength;
+        if (at + 46 > size || U32(zip, qsizetype(at)) != 0x02014b50)
+            return fail(ZipFailure::Damaged, noDirectory);
+        const auto field = qsizetype(at);
+        const quint16 flags = U16(zip, field + 8);
+        const quint16 method = U16(zip, field + 10);
+        const quint32 crc = U32(zip, field + 16);
+        const quint32 packed = U32(zip, field + 20);
+        const quint32 declared = U32(zip, field + 24);
+        const quint16 nameLength = U16(zip, field + 28);
+        const quint16 extraLength = U16(zip, field + 30);
+        const quint16 commentLength = U16(zip, field + 32);
+        const quint64 local = U32(zip, field + 42);
+        if (at + 46 + nameLength > size)
+            return fail(ZipFailure::Damaged, noDirectory);
+        const QString name = QString::fromUtf8(zip.mid(field + 46, nameLength));
+        at += 46 + quint64(nameLength) + extraLength + commentLength;
 
-        if (local + 30 > quint64(zip.size()) || U32(zip, local) != 0x04034b50)
-            return fail(QStringLiteral("damaged zip entry %1").arg(name));
-        const qsizetype data = local + 30 + U16(zip, local + 26) + U16(zip, local + 28);
-        if (data + qsizetype(packed) > zip.size())
-            return fail(QStringLiteral("damaged zip entry %1").arg(name));
-        const QByteArray raw = zip.mid(data, packed);
+        if (local + 30 > size || U32(zip, qsizetype(local)) != 0x04034b50)
+            return damagedEntry(name);
+        const quint64 data = local + 30 + U16(zip, qsizetype(local) + 26) + U16(zip, qsizetype(local) + 28);
+        if (data + packed > size)
+            return damagedEntry(name);
+        // Encrypted entries (bit 0) and other methods than stored and deflated.
+        if ((flags & 1) || (method != 0 && method != 8))
+            return fail(ZipFailure::Unsupported,
+                        Translate(QStringLiteral("Delen %1 är packad på ett sätt som inte kan läsas.")).arg(name));
+        const qint64 room = std::min(limits.entry, limits.package - unpacked);
+        // A declared size beyond the limits is refused before any work; one
+        // within them is still checked against what really unpacks.
+        const qint64 claimed = std::max<qint64>(declared, method == 0 ? packed : 0);
+        if (claimed > room)
+            return tooLarge(name, claimed > limits.entry);
+        // The packed bytes in place; a stored entry is copied out whole.
+        const QByteArray raw = QByteArray::fromRawData(zip.constData() + data, qsizetype(packed));
         QByteArray content;
-        if (method == 0)
-            content = raw;
-        else if (method != 8 || !Inflate(raw, size, &content))
-            return fail(QStringLiteral("damaged zip entry %1").arg(name));
-        if (crc32(0, reinterpret_cast<const Bytef *>(content.constData()), uInt(content.size())) != crc)
-            return fail(QStringLiteral("damaged zip entry %1").arg(name));
-        entries->insert(name, content);
+        if (method == 0) {
+            content = QByteArray(raw.constData(), raw.size());
+        } else if (const ZipFailure inflated = Inflate(raw, declared, room, &content);
+                   inflated == ZipFailure::TooLarge) {
+            return tooLarge(name, room == limits.entry);
+        } else if (inflated != ZipFailure::None) {
+            return damagedEntry(name);
+        }
+        if (content.size() != qint64(declared) ||
+            crc32(0, reinterpret_cast<const Bytef *>(content.constData()), uInt(content.size())) != crc)
+            return damagedEntry(name);
+        unpacked += content.size();
+        read.insert(name, content);
     }
+    entries->swap(read);
+    if (failure)
+        *failure = ZipFailure::None;
     return true;
 }

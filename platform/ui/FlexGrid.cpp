@@ -479,7 +479,9 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
     setWordWrap(false);
-    setTextElideMode(Qt::ElideNone);
+    // A text too long for its cell shows "…" where it is cut: a number cut
+    // without a mark would read as another number.
+    setTextElideMode(Qt::ElideRight);
     setCornerButtonEnabled(false);
     QTableView::setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -4,6 +4,7 @@
 #include "platform/data/OdbcDsn.h"
 #include "platform/data/PresenceLock.h"
 #include "shared/core/Notice.h"
+#include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/PageCache.h"
 
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -377,14 +379,67 @@ bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
     return true;
 }
 
+namespace {
+
+// Why the file the data source names is not an auction database of ours,
+// or nothing when it may be one. Only what is certain refuses: an empty file
+// (the driver would make it an empty database, writing into it) and an SQLite
+// file without any of the delivered tables. The file is only read.
+std::optional<DatabaseOpenFailure> notOurDatabase(const QString &name)
+{
+    const QString configured = ReadDataSourceAttribute(name, "Database");
+    if (configured.isEmpty())
+        return std::nullopt;
+    const QString file = QDir::cleanPath(QFileInfo(configured).absoluteFilePath());
+    const QFileInfo info(file);
+    if (!info.isFile())
+        return std::nullopt;
+    if (info.size() == 0)
+        return DatabaseOpenFailure{file, QStringLiteral("the file is empty: it holds no auction database")};
+    {
+        QFile header(file);
+        if (!header.open(QIODevice::ReadOnly) || header.read(16) != QByteArray("SQLite format 3", 16))
+            return std::nullopt;
+    }
+    SqliteFile database(file, SQLITE_OPEN_READONLY);
+    QString tables;
+    if (!database.run("SELECT group_concat(name, ' ') FROM sqlite_master WHERE type = 'table'", QString(), &tables))
+        return std::nullopt;
+    const QStringList present = tables.split(u' ', Qt::SkipEmptyParts);
+    QStringList delivered;
+    for (const Schema::Table &table : Schema::Tables()) {
+        if (table.origin != Schema::Origin::Delivered)
+            continue;
+        const QString tableName = QString::fromUtf8(table.name);
+        if (present.contains(tableName, Qt::CaseInsensitive))
+            return std::nullopt;
+        delivered << tableName;
+    }
+    return DatabaseOpenFailure{file, QStringLiteral("the file holds none of the tables of an auction database (") +
+                                         delivered.join(QStringLiteral(", ")) + u')'};
+}
+
+} // namespace
+
 bool ConnectAtStartUp(const QString &name, const QString &programFolder, DatabaseOpenFailure *why)
 {
-    if (OpenDatabaseConnection(name, why))
+    // A file that is not ours is refused before the driver opens it, since
+    // opening writes into it.
+    auto open = [&] {
+        if (const auto refusal = notOurDatabase(name)) {
+            qWarning("Cannot open the database %s: %s", qPrintable(refusal->file), qPrintable(refusal->reason));
+            if (why)
+                *why = *refusal;
+            return false;
+        }
+        return OpenDatabaseConnection(name, why);
+    };
+    if (open())
         return true;
     if (DataSourceExists(name))
         return false;
     RegisterDataSource(name, programFolder);
-    return OpenDatabaseConnection(name, why);
+    return open();
 }
 
 QString DescribeOpenFailure(const DatabaseOpenFailure &failure)

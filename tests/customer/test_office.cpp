@@ -9,6 +9,7 @@
 #include "platform/documents/XlsxReader.h"
 #include "platform/documents/ZipEntries.h"
 #include "tests/support/DesktopRecorder.h"
+#include "tests/support/PackageXml.h"
 #include "tests/support/ProgramState.h"
 
 #include <QComboBox>
@@ -142,6 +143,34 @@ private Q_SLOTS:
         QVERIFY(sheet);
         QCOMPARE(sheet->cell("B2").text, QStringLiteral("Adress: ") + kLines.join(u'\n'));
         QCOMPARE(sheet->cell("A1").text, QStringLiteral("Brev"));
+    }
+
+    // An address pasted into the register with control characters and a
+    // surrogate half: both kinds of letter stay well-formed and read back
+    // without them (tab and line breaks kept).
+    void controlCharactersInTheAddress()
+    {
+        const QStringList pasted{QStringLiteral("Att:\u0001 Inköp"), QStringLiteral("Firma\u000B\tAB"),
+                                 QStringLiteral("Eva\u001F Ek"), QStringLiteral("Gata 1") + QChar(0xD800),
+                                 QStringLiteral("123\u0002 45 Ort"), QStringLiteral("Sverige") + QChar(0xFFFF)};
+        const QStringList kept{"Att: Inköp", "Firma\tAB", "Eva Ek", "Gata 1", "123 45 Ort", "Sverige"};
+        QString error;
+        const std::optional<QByteArray> word = customer::FillWordLetter(
+            Docx("<w:p><w:r><w:t>DoNotRemoveThisAddresslineJustMoveIt</w:t></w:r></w:p>"), pasted, &error);
+        QVERIFY2(word, qPrintable(error));
+        QCOMPARE(MalformedXmlParts(*word), QStringList());
+        QStringList texts;
+        for (const auto &paragraph : Paragraphs(*word))
+            texts << paragraph.first;
+        QCOMPARE(texts, kept);
+
+        const std::optional<QByteArray> book =
+            customer::FillWorkbookLetter(Xlsx("DoNotRemoveThisAddresslineJustMoveIt"), pasted, &error);
+        QVERIFY2(book, qPrintable(error));
+        QCOMPARE(MalformedXmlParts(*book), QStringList());
+        const std::optional<XlsxSheet> sheet = ReadXlsxSheet(*book);
+        QVERIFY(sheet);
+        QCOMPARE(sheet->cell("B2").text, kept.join(u'\n'));
     }
 
     void refused()

@@ -10,6 +10,7 @@
 
 #include "shared/core/CurrentAuction.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/PackageXml.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "shared/data/modAccessHandler.h"
@@ -339,6 +340,29 @@ private Q_SLOTS:
         QVERIFY(!WriteCustomerCard("99", print()));
         QCOMPARE(shown.last().text, "Det finns ingen kund med angivet 'Kundnr'");
         QCOMPARE(output.calls.size(), before);
+    }
+
+    // Control characters pasted into the register and into a description:
+    // the receipt and the card are well-formed and read back without them.
+    void controlCharactersInCustomerTexts()
+    {
+        ExecOrFail("UPDATE kund SET adress = ?, förnamn = ?, ovrigt = ? WHERE kundnr = 7",
+                   {QStringLiteral("Storgatan\u0001 1"), QStringLiteral("Anna\u001F"),
+                    QStringLiteral("Rad 1\u000B\nRad 2")});
+        insertObject(1, "7", "1000", "Nej", "0", QStringLiteral("Vas\u0002 blå"));
+        QVERIFY(WriteBuyerDocument("7", "", 5, false, false, print()));
+        QVERIFY(WriteCustomerCard("7", print()));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        QCOMPARE(output.delivered().size(), 2);
+        for (const QByteArray &xlsx : output.delivered())
+            QCOMPARE(MalformedXmlParts(xlsx), QStringList());
+        const XlsxSheet receipt = sheetOf(output.delivered().first());
+        QCOMPARE(receipt.cell("E6").text, QString(16, ' ') + "Anna Berg");
+        QCOMPARE(receipt.cell("E7").text, QString(16, ' ') + "Storgatan 1");
+        QCOMPARE(receipt.cell("B12").text, "Vas blå");
+        const XlsxSheet card = sheetOf(output.delivered().last());
+        QCOMPARE(card.cell("A5").text, "Adress: Storgatan 1");
+        QCOMPARE(card.cell("A14").text, "Övrigt: Rad 1\nRad 2");
     }
 
     // Real LibreOffice and a stand-in `lp`: the printed receipt as text, a

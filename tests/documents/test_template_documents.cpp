@@ -12,6 +12,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
+#include "tests/support/PackageXml.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -184,6 +185,23 @@ private Q_SLOTS:
     // The template holds fourteen object rows and an empty one; from the
     // fourteenth object on each object inserts a row after itself, so what
     // stood below moves down and the template's sum covers every object.
+    // A customer address and a description holding control characters fill
+    // a well-formed copy that reads back without them.
+    void controlCharactersInCustomerTexts()
+    {
+        ExecOrFail("UPDATE kund SET adress = ?, LAND = ? WHERE kundnr = 7",
+                   {QStringLiteral("Storgatan\u0001 1"), QStringLiteral("Sverige\u001F")});
+        insertObject(1, "7", "1000", "Nej", "0", QStringLiteral("Vas\u0002 blå"));
+        QVERIFY(WriteBuyerDocumentFromTemplate("7", "", 57, false, false, templates(), print()));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        QCOMPARE(output.delivered().size(), 1);
+        QCOMPARE(MalformedXmlParts(output.delivered().first()), QStringList());
+        const XlsxSheet s = sheetOf(output.delivered().first());
+        QCOMPARE(s.cell("A6").text, QString("Storgatan 1"));
+        QCOMPARE(s.cell("A8").text, QString("Sverige"));
+        QCOMPARE(s.cell("B13").text, QString("Vas blå"));
+    }
+
     void rowInsertion_data()
     {
         QTest::addColumn<int>("objects");

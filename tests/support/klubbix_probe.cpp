@@ -9,17 +9,30 @@
 //       <first> to <last> one after another through the new-object dialog,
 //       each with its number typed in; one line per save: "stored <n>" or
 //       "refused <n>: <messages shown>".
+//   klubbix_probe pay <auction> <first> <last> <go-file>
+//       Opens the auction and the payment desk, prints "ready", waits until
+//       <go-file> exists, then for each buyer <first> to <last>: types his
+//       number, shows his summary and presses "Reg.betalning/kvitto" (one
+//       receipt, a scripted printer dialog, a recording output); one line
+//       per buyer: "paid <n> <receipt number printed>" or
+//       "refused <n>: <messages shown>".
 
 #include "shared/core/CurrentAuction.h"
 #include "shared/ui/FocusTextBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/core/ProgramFolder.h"
 #include "klubbix/objects/frmNewObject.h"
+#include "klubbix/payments/frmBetalning.h"
+#include "platform/documents/DocumentOutput.h"
+#include "platform/documents/XlsxReader.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/data/stores/AuctionReads.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QList>
 #include <QStringList>
 #include <QThread>
 
@@ -36,6 +49,24 @@ void say(const QString &line)
     std::fflush(stdout);
 }
 
+// Every message shown is answered OK and its text kept in `shown`.
+void recordMessages(QStringList &shown)
+{
+    SetMessageHook([&shown](const ShownMessage &message) {
+        shown << message.text;
+        return QMessageBox::Ok;
+    });
+}
+
+// Says "ready", then waits until the test creates `goFile`, so that both
+// workstations start at the same moment.
+void readyThenWaitFor(const QString &goFile)
+{
+    say(QStringLiteral("ready"));
+    while (!QFile::exists(goFile))
+        QThread::msleep(5);
+}
+
 int newObjects(const QStringList &args)
 {
     if (args.size() != 4)
@@ -45,14 +76,9 @@ int newObjects(const QStringList &args)
     const int first = args[1].toInt();
     const int last = args[2].toInt();
     QStringList shown;
-    SetMessageHook([&shown](const ShownMessage &message) {
-        shown << message.text;
-        return QMessageBox::Ok;
-    });
+    recordMessages(shown);
     frmNewObject *dialog = frmNewObject::Open(nullptr);
-    say(QStringLiteral("ready"));
-    while (!QFile::exists(args[3]))
-        QThread::msleep(5);
+    readyThenWaitFor(args[3]);
     for (int number = first; number <= last; ++number) {
         shown.clear();
         dialog->TboxObjektnr->setText(QString::number(number));
@@ -62,6 +88,55 @@ int newObjects(const QStringList &args)
             say(QStringLiteral("stored %1").arg(number));
         else
             say(QStringLiteral("refused %1: %2").arg(number).arg(shown.join(QStringLiteral(" | "))));
+    }
+    return 0;
+}
+
+int pay(const QStringList &args)
+{
+    if (args.size() != 4)
+        return 2;
+    const DbResult<std::optional<AuctionRow>> auction = AuctionReads::ReadAuction(gblConnection(), args[0]);
+    if (!auction || !*auction)
+        return 1;
+    gblCurrentAuction = (*auction)->name;
+    gblCurrentAuctionDate = (*auction)->date;
+    gblVatFree = qint16((*auction)->vatFree.toInt());
+    gblVatPercent = (*auction)->vatPercent;
+    gblBuyerFeePercent = (*auction)->buyerFeePercent;
+    gblHammerFee = (*auction)->hammerFee;
+    gblSettings.ReceiptCopies = QStringLiteral("1");
+    // Royalty settings as a house has them, so the summary shows no notice.
+    gblSettings.DdsPercent = 5;
+    gblSettings.DdsThreshold = 2000;
+    gblSettings.UseReceiptTemplate = 0;
+    const int first = args[1].toInt();
+    const int last = args[2].toInt();
+    QStringList shown;
+    recordMessages(shown);
+    RecordingOutput output;
+    SetDocumentOutput(&output);
+    SetPrinterChooser([] {
+        PrinterChoice choice;
+        choice.printer = QStringLiteral("Kassan");
+        return choice;
+    });
+    frmBetalning *desk = frmBetalning::Show();
+    readyThenWaitFor(args[3]);
+    for (int buyer = first; buyer <= last; ++buyer) {
+        shown.clear();
+        const qsizetype before = output.delivered().size();
+        desk->tboxAktionsnr->setText(QString::number(buyer));
+        desk->cmdVisaBokfördaKöp_Click();
+        desk->cmdKvitto_Click();
+        const QList<QByteArray> delivered = output.delivered();
+        if (delivered.size() > before) {
+            const std::optional<XlsxSheet> receipt = ReadXlsxSheet(delivered.last());
+            const QString number = receipt ? receipt->cell(QStringLiteral("H9")).text : QString();
+            say(QStringLiteral("paid %1 %2").arg(buyer).arg(number.section(u' ', -1)));
+        } else {
+            say(QStringLiteral("refused %1: %2").arg(buyer).arg(shown.join(QStringLiteral(" | "))));
+        }
     }
     return 0;
 }
@@ -86,5 +161,7 @@ int main(int argc, char *argv[])
     }
     if (command == QLatin1String("new-objects"))
         return newObjects(args);
+    if (command == QLatin1String("pay"))
+        return pay(args);
     return 2;
 }

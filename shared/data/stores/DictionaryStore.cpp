@@ -160,7 +160,10 @@ DbResult<Saved> SaveWord(const QSqlDatabase &db, const DictionaryRow &row)
 {
     if (auto refusal = tooLong(row))
         return *refusal;
-    DbTransaction transaction(db);
+    // The write lock first: another workstation cannot store the word
+    // between the test and the insert, nor make the insert fail because it
+    // wrote after the test read.
+    DbWriteTransaction transaction(db);
     if (!transaction.isActive())
         return transaction.lastError();
     QSqlQuery count(db);
@@ -197,7 +200,8 @@ DbResult<qint64> DeleteWord(const QSqlDatabase &db, const QString &word)
 DbResult<qint64> ImportRows(const QSqlDatabase &db, const QList<DictionaryRow> &rows,
                             const std::function<void(qint64)> &onInserted)
 {
-    DbTransaction transaction(db);
+    // Each word is tested, then inserted: under the write lock, as SaveWord.
+    DbWriteTransaction transaction(db);
     if (!transaction.isActive())
         return transaction.lastError();
     WordLookup lookup(db);

@@ -58,22 +58,23 @@ DbResult<void> InsertWord(const QSqlDatabase &db, const DictionaryRow &row);
 
 // What SaveWord did.
 enum class Saved { Updated, Inserted };
-// Stores the row in one transaction: when a row with exactly this Swedish
-// word exists its four translations are updated (the Swedish word stays),
-// else the row is inserted. A text longer than kWordLength is refused
-// before anything is written.
+// Stores the row in one write transaction (the write lock taken before the
+// test): when a row with exactly this Swedish word exists its four
+// translations are updated (the Swedish word stays), else the row is
+// inserted. A text longer than kWordLength is refused before anything is
+// written.
 DbResult<Saved> SaveWord(const QSqlDatabase &db, const DictionaryRow &row);
 // Removes every row whose LANG_1 is exactly `word` (the empty word too).
 // Gives the number of rows removed.
 DbResult<qint64> DeleteWord(const QSqlDatabase &db, const QString &word);
 
-// Imports the rows in one transaction: each is cleaned (CleanRow) and
-// inserted unless the dictionary already has its Swedish word (letter case
-// ignored, as the description translation matches), so the first of two
-// equal words wins and a known word keeps its translations. `onInserted`
-// hears the running count after each insert. Any failure, a text longer
-// than kWordLength included, rolls everything back. Gives the number
-// inserted.
+// Imports the rows in one write transaction (the write lock taken before the
+// first test): each is cleaned (CleanRow) and inserted unless the dictionary
+// already has its Swedish word (letter case ignored, as the description
+// translation matches), so the first of two equal words wins and a known
+// word keeps its translations. `onInserted` hears the running count after
+// each insert. Any failure, a text longer than kWordLength included, rolls
+// everything back. Gives the number inserted.
 DbResult<qint64> ImportRows(const QSqlDatabase &db, const QList<DictionaryRow> &rows,
                             const std::function<void(qint64)> &onInserted = {});
 

@@ -138,9 +138,10 @@ DbResult<bool> HasAdvanceBids(const QSqlDatabase &db, const QString &auction, do
 
 // --- The search ----------------------------------------------------------------------
 
-// Hands every object whose description, in upper case, is LIKE `pattern` (an
-// upper-case LIKE pattern) to `onHit`, by auction name and then object
-// number: in `auction`, or in every auction when it is nullopt. Only number,
+// Hands every object whose description is LIKE `pattern` (our extension's
+// LIKE: letter by letter, case ignored, å ä ö included) to `onHit`, by
+// auction name and then object number: in `auction`, or in every auction
+// when it is nullopt. Only number,
 // description, auction, price, seller, buyer and date are read. The hits are
 // read in chunks, so the first come before the whole table has been scanned.
 // `onHit` returning false stops the search there (not a failure). Gives the

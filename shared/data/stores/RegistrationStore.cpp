@@ -22,7 +22,8 @@ QString greatestStatement()
 QString paidStatement()
 {
     return "UPDATE " + table(Schema::kObjekt) +
-        " SET betald = 'Ja', betald_datum = ? WHERE auktionsnamn = ? AND objektnr = ?";
+        " SET betald = 'Ja', betald_datum = ? WHERE auktionsnamn = ? AND kundnr_köp = ? AND objektnr = ? "
+        "AND betald = 'Nej'";
 }
 
 QString unpaidBuyersStatement(bool knownOnly)
@@ -46,13 +47,13 @@ DbResult<qint64> NextReceiptNumber(const QSqlDatabase &db)
     return greatest.isNull() ? qint64(1) : greatest.toLongLong() + 1;
 }
 
-DbResult<void> MarkObjectsPaid(const QSqlDatabase &db, const QString &auction, const QList<double> &numbers,
-                               const QDateTime &now)
+DbResult<void> MarkObjectsPaid(const QSqlDatabase &db, const QString &auction, const QString &buyer,
+                               const QList<double> &numbers, const QDateTime &now)
 {
     const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QSqlQuery query(db);
     for (double number : numbers)
-        if (!ExecBound(query, paidStatement(), {stamp, auction, number}))
+        if (!ExecBound(query, paidStatement(), {stamp, auction, buyer, number}))
             return query.lastError();
     return {};
 }

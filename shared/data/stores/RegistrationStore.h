@@ -18,10 +18,12 @@ namespace RegistrationStore {
 // DbWriteTransaction that also writes the number's rows.
 DbResult<qint64> NextReceiptNumber(const QSqlDatabase &db);
 
-// Marks the objects `numbers` of the auction paid ("Ja") at `now`
-// ("yyyy-MM-dd HH:mm:ss"); no other object is touched.
-DbResult<void> MarkObjectsPaid(const QSqlDatabase &db, const QString &auction, const QList<double> &numbers,
-                               const QDateTime &now);
+// Marks the buyer's unpaid ('Nej') objects `numbers` of the auction paid
+// ("Ja") at `now` ("yyyy-MM-dd HH:mm:ss"). `buyer` is `kundnr_köp` as
+// stored. An object of another buyer, or one paid before, that shares a
+// number with one of them is not touched.
+DbResult<void> MarkObjectsPaid(const QSqlDatabase &db, const QString &auction, const QString &buyer,
+                               const QList<double> &numbers, const QDateTime &now);
 
 // The buyer numbers (`kundnr_köp` as stored) with objects marked 'Nej' in the
 // auction, by their whole value. With `knownOnly` only buyers `kund` holds,

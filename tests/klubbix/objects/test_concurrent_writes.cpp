@@ -4,6 +4,7 @@
 // statement meant for one object never changes several.
 
 #include "shared/data/stores/BidStore.h"
+#include "shared/data/stores/DictionaryStore.h"
 #include "shared/core/CurrentAuction.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/ObjectNumbers.h"
@@ -93,15 +94,18 @@ private Q_SLOTS:
                  qint64(kObjects));
     }
 
-    // A rename or a renumbering reads before it writes. While another
-    // workstation holds the write lock and then commits, it waits for the
-    // lock and succeeds, instead of failing with "database is locked".
+    // A rename, a renumbering, a bid or a dictionary word reads before it
+    // writes. While another workstation holds the write lock and then
+    // commits, it waits for the lock and succeeds, instead of failing with
+    // "database is locked".
     void testThenWriteWaitsForAnotherWriter_data()
     {
         QTest::addColumn<QString>("operation");
         QTest::newRow("renumbering") << "renumber";
         QTest::newRow("renaming an auction") << "rename";
         QTest::newRow("storing a bid") << "bid";
+        QTest::newRow("saving a dictionary word") << "word";
+        QTest::newRow("importing dictionary words") << "words";
     }
 
     void testThenWriteWaitsForAnotherWriter()
@@ -123,6 +127,17 @@ private Q_SLOTS:
         } else if (operation == QLatin1String("rename")) {
             QVERIFY(RenameAuction(kAuction, QStringLiteral("Höstauktion")));
             QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = 'Höstauktion'"), qint64(2));
+        } else if (operation == QLatin1String("word")) {
+            const DbResult<DictionaryStore::Saved> saved =
+                DictionaryStore::SaveWord(gblConnection(), {{"stol", "chair", "", "", ""}});
+            QVERIFY2(saved.ok(), qPrintable(saved.errorText()));
+            QCOMPARE(int(*saved), int(DictionaryStore::Saved::Inserted));
+            QCOMPARE(QueryCount("SELECT count(*) FROM språk WHERE LANG_1 = 'stol'"), qint64(1));
+        } else if (operation == QLatin1String("words")) {
+            const DbResult<qint64> imported = DictionaryStore::ImportRows(
+                gblConnection(), {{{"stol", "chair", "", "", ""}}, {{"bord", "table", "", "", ""}}});
+            QVERIFY2(imported.ok(), qPrintable(imported.errorText()));
+            QCOMPARE(*imported, qint64(2));
         } else {
             const DbResult<StoreBidsResult> result = BidStore::StoreBids(
                 gblConnection(), kAuction, {NewBid{QStringLiteral("7"), 12, QStringLiteral("500"), {}}});

@@ -14,6 +14,7 @@
 #include "platform/documents/WorkbookReader.h"
 #include "platform/documents/XlsxBook.h"
 #include "platform/documents/ZipEntries.h"
+#include "platform/ui/Desktop.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/support/Messages.h"
@@ -22,10 +23,12 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -83,6 +86,25 @@ Cells objectSheet(const QList<QVariantList> &rows)
     Cells cells{{"note"}, {"headers"}};
     cells << rows;
     return cells;
+}
+
+// The workbook at `path` again, its shared strings cut in half (as a
+// half-saved file has them); the new file's path.
+QString cutSharedStrings(const QString &path)
+{
+    QFile in(path);
+    QHash<QString, QByteArray> entries;
+    QString error;
+    if (!in.open(QIODevice::ReadOnly) || !ReadZipEntries(in.readAll(), &entries, &error))
+        return {};
+    QList<QPair<QString, QByteArray>> parts;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        parts.append({it.key(), it.key() == u"xl/sharedStrings.xml" ? it.value().left(it.value().size() / 2) : it.value()});
+    const QString cut = QString(path).replace(".xlsx", "-cut.xlsx");
+    QFile out(cut);
+    if (!out.open(QIODevice::WriteOnly) || out.write(WriteZipEntries(parts, &error)) <= 0)
+        return {};
+    return cut;
 }
 
 qint64 objects(const QString &auction) { return QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {auction}); }
@@ -217,6 +239,34 @@ private Q_SLOTS:
         QCOMPARE(SheetCellText(*sheet, 3, 1), QString("Droit De Suite"));
     }
 
+    // A half-saved workbook (its shared strings cut in half) stops both
+    // imports with the reader's reason; nothing is stored.
+    void damagedWorkbookImportsNothing()
+    {
+        QList<QVariantList> rows;
+        for (int i = 1; i <= 200; ++i)
+            rows << objectRow(i, "100", "0", QString("Vas nr %1").arg(i));
+        const QString reason = "Arbetsboken är skadad: Delen xl/sharedStrings.xml är inte giltig XML";
+        const QStringList log = import(cutSharedStrings(writeSheet(dir.filePath("whole.xlsx"), objectSheet(rows))));
+        QCOMPARE(messages.texts(), QStringList{kGeneralFailure});
+        QVERIFY2(!log.isEmpty() && log.last().startsWith(reason), qPrintable(log.join('\n')));
+        QCOMPARE(objects(kAuction), 0);
+
+        messages.clear();
+        Cells customerRows;
+        for (int i = 1; i <= 100; ++i)
+            customerRows << QVariantList{double(i), "Att", QString("Firma %1").arg(i), "Bo"};
+        chosen = cutSharedStrings(writeSheet(dir.filePath("kunder.xlsx"), customerRows));
+        frmAddKund *w = frmAddKund::Show();
+        w->Command7_Click();
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.texts()[0].startsWith("Fel inträffade vid import av data. " + reason),
+                 qPrintable(messages.texts()[0]));
+        QCOMPARE(messages.shown[0].icon, QMessageBox::Critical);
+        QCOMPARE(QueryCount("SELECT count(*) FROM kund"), 0);
+        w->close();
+    }
+
     // --- The export ------------------------------------------------------------------
 
     void exportCells()
@@ -326,6 +376,39 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), QStringList{"Export klar!"});
     }
 
+    // With the real output the workbook is shown from the program's own
+    // folder of shown documents: "Export klar!" says where it lies, and a
+    // workbook no program opens is named with its whole path.
+    void exportNamesWhereTheWorkbookIs_data()
+    {
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("a program opened it") << true;
+        QTest::newRow("no program opened it") << false;
+    }
+    void exportNamesWhereTheWorkbookIs()
+    {
+        QFETCH(bool, opened);
+        InsertObject(1, {}, kAuction);
+        QList<QUrl> asked;
+        SetDesktopFileOpener([&](const QUrl &url) {
+            asked << url;
+            return opened;
+        });
+        SetDocumentOutput(nullptr);
+        const auto restore = qScopeGuard([this] {
+            SetDesktopFileOpener({});
+            SetDocumentOutput(&output);
+        });
+        frmExportera w;
+        w.titleWindow = nullptr;
+        w.Command3_Click();
+        QCOMPARE(asked.size(), 1);
+        const QString file = asked[0].toLocalFile();
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(messages.texts(), QStringList{opened ? "Export klar!\nFilen ligger här:\n" + file
+                                                      : "Exporten kunde inte göras:\n" + FileNotOpenedText(file)});
+    }
+
     void exportFailureShowsReason()
     {
         InsertObject(1, {}, kAuction);
@@ -334,7 +417,7 @@ private Q_SLOTS:
         output.failPrepare = "no room";
         exportAuction(w);
         output.failPrepare.clear();
-        QCOMPARE(messages.texts(), QStringList{"no room"});
+        QCOMPARE(messages.texts(), QStringList{"Exporten kunde inte göras:\nno room"});
     }
 
     // --- The import ------------------------------------------------------------------
@@ -432,6 +515,30 @@ private Q_SLOTS:
         QTest::newRow("number already in the auction") << objectSheet({objectRow(8)}) << kGeneralFailure
                                                        << "Rad 3: objektnumret finns redan i auktionen: 8";
         QTest::newRow("no workbook") << Cells{} << kGeneralFailure << "";
+
+        // Hand-typed numbers the new-object dialog refuses, after a good row.
+        const QString unusable = "Rad 4: objektnumret måste vara större än 0 och skrivas utan exponent och avrundning: ";
+        const QList<std::pair<QVariant, QString>> numbers{{-5.0, "-5"},
+                                                          {"-5", "-5"},
+                                                          {0.0, "0"},
+                                                          {"0,0", "0,0"},
+                                                          {1e308, "1E+308"},
+                                                          {"1E+308", "1E+308"},
+                                                          {"12,123456789012345", "12,123456789012345"},
+                                                          {12.123456789012345, "12,1234567890123"}};
+        for (const auto &[number, shown] : numbers)
+            QTest::addRow("object number %s (%s)", qPrintable(shown), number.typeId() == QMetaType::Double ? "number" : "text")
+                << objectSheet({objectRow(1), objectRow(number)}) << kGeneralFailure << unusable + shown;
+
+        // Prices and estimates the payment desk could not read.
+        QVariantList estimate = objectRow(2);
+        estimate[5] = "ca 500";
+        QTest::newRow("price as text") << objectSheet({objectRow(1), objectRow(2, "abc")}) << kGeneralFailure
+                                       << "Rad 4, kolumn C: priset är inget tal: abc";
+        QTest::newRow("price beyond any amount") << objectSheet({objectRow(1), objectRow(2, "1E+308")})
+                                                 << kGeneralFailure << "Rad 4, kolumn C: priset är inget tal: 1E+308";
+        QTest::newRow("estimate as text") << objectSheet({objectRow(1), estimate}) << kGeneralFailure
+                                          << "Rad 4, kolumn F: utropspriset är inget tal: ca 500";
     }
     void badSheets()
     {
@@ -477,6 +584,31 @@ private Q_SLOTS:
         QVERIFY(two && *two);
         QCOMPARE((*two)->description, QString(""));
         QCOMPARE((*two)->type, QString(""));
+        // Empty cells are stored as the empty text, never as null.
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 2.5 AND beskrivning = '' AND "
+                            "kundnr_köp = '' AND kundnr_sälj = '' AND bevakningspris = '' AND utropspris = '' AND "
+                            "typ = '' AND BESKRIVNING_EXTRA = '' AND SKICK = '' AND start_price = '' AND "
+                            "category = ''"),
+                 1);
+    }
+
+    // Numbers and amounts as a clerk types them: every form the new-object
+    // dialog and the payment desk read is taken.
+    void handTypedGoodRows()
+    {
+        QVariantList blankEstimate = objectRow(" 9 ", "1 500");
+        blankEstimate[5] = "  ";
+        const Cells cells = objectSheet({objectRow(7.0, 1500.0), objectRow("8", "1500,75"), blankEstimate,
+                                         objectRow("10,5"), objectRow("11.5"), objectRow(12.1),
+                                         objectRow("999999999999999")});
+        import(writeSheet(dir.filePath("typed.xlsx"), cells));
+        QCOMPARE(messages.texts(), QStringList{kImported});
+        const auto numbers = ObjectStore::ReadObjectNumbers(gblConnection(), kAuction);
+        QVERIFY(numbers);
+        QCOMPARE(*numbers, (QList<double>{7, 8, 9, 10.5, 11.5, 12.1, 999999999999999}));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 8 AND pris = '1500,75'"), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 9 AND pris = '1 500' AND utropspris = '  '"),
+                 1);
     }
 
     // The sample sheet delivered in the program folder imports as it is.
@@ -504,6 +636,23 @@ private Q_SLOTS:
         w.Command1_Click();
         QVERIFY(w.Command2->isEnabled());
         QVERIFY(w.Label5->text().endsWith("empty.xlsx"));
+    }
+
+    // A path longer than the window loses its middle, never the file's name;
+    // the tool tip holds it whole.
+    void longChosenPathIsElidedInTheMiddle()
+    {
+        const QString folder = dir.filePath(QString("Auktioner %1/").arg(QString(60, u'x')).repeated(3));
+        QVERIFY(QDir().mkpath(folder));
+        chosen = folder + "Vårauktion objekt.xlsx";
+        frmImporteraExcel w;
+        w.show();
+        w.Command1_Click();
+        const QString text = w.Label5->text();
+        QVERIFY2(text.contains(QChar(0x2026)) && text.endsWith("Vårauktion objekt.xlsx"), qPrintable(text));
+        QVERIFY(w.Label5->fontMetrics().horizontalAdvance(text) <= w.Label5->contentsRect().width());
+        QVERIFY(w.Label5->geometry().right() <= w.rect().right());
+        QCOMPARE(w.Label5->toolTip(), *chosen);
     }
 
     // --- The customer import -------------------------------------------------------

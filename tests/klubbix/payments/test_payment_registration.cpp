@@ -2,8 +2,10 @@
 // and a scripted printer dialog: the registration (number, receipt rows,
 // payment row, paid marks) as one whole, the copies setting, a cancel, a
 // receipt that does not go out, receipt numbers, a second connection that
-// writes while the receipt is out, two real processes paying at once, the
-// document family, the links and one registration through real LibreOffice.
+// writes while the receipt is out, an object number held twice, nothing left
+// to pay and amounts changed meanwhile, a press during a registration, two
+// real processes paying the same buyers at once, the document family, the
+// links and one registration through real LibreOffice.
 
 #include "tests/klubbix/payments/PaymentTestSupport.h"
 
@@ -44,32 +46,9 @@ XlsxSheet sheetOf(const QByteArray &bytes)
     return *sheet;
 }
 
-// A second process: pays for buyers first..last of the open auction, one
-// registration each, with the recording output. Started by the test below.
-int PayInChildProcess(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    if (!OpenDatabaseConnection(kDataSourceName))
-        return 3;
-    gblCurrentAuction = kAuction;
-    gblVatPercent = "25";
-    gblBuyerFeePercent = "18";
-    gblHammerFee = "20";
-    RecordingOutput output;
-    SetDocumentOutput(&output);
-    SetMessageHook([](const ShownMessage &) { return QMessageBox::Ok; });
-    for (int buyer = atoi(argv[2]); buyer <= atoi(argv[3]); ++buyer) {
-        klubbix::PaymentRequest request;
-        request.buyer = buyer;
-        request.kind = "Kontant";
-        const klubbix::PaymentOutcome outcome = klubbix::RegisterPayment(request);
-        if (!outcome.registered) {
-            fprintf(stderr, "%s\n", qPrintable(outcome.message));
-            return 1;
-        }
-    }
-    return 0;
-}
+const QString kNothingToPay = "Köparen har inga obetalda objekt i auktionen. Inget har registrerats.";
+const QString kAmountsChanged = "Köparens belopp har ändrats sedan de visades. Inget har registrerats. Kontrollera de "
+                                "nya beloppen och registrera igen.";
 
 } // namespace
 
@@ -264,16 +243,17 @@ private Q_SLOTS:
         QCOMPARE(output.calls.first().mode, OutputMode::Show);
         QCOMPARE(output.delivered().size(), 1);
         QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE kvittonr = 32768"), 2); // rows of both copies
-        // A buyer with nothing left to pay: a zero payment, and the number is
-        // taken again, as no row keeps it.
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        // A buyer with nothing left to pay: nothing written, shown or numbered.
         setBuyer("7");
         desk->Picture10->clicked();
-        QCOMPARE(paymentRow("total_summa = 0").value(6), QString("Kontant"));
-        QCOMPARE(QueryCount("SELECT count(*) FROM inkomster"), 2);
+        QCOMPARE(shown.last().text, kNothingToPay);
+        QCOMPARE(QueryCount("SELECT count(*) FROM inkomster"), 1);
+        QCOMPARE(output.calls.size(), 2);
         setBuyer("8");
         desk->Picture10->clicked();
         QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE kvittonr = 32769 AND kundnr_köp = '8'"), 2);
-        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        QCOMPARE(sheetOf(output.delivered().last()).cell("H9").text, QString("Kvitto nr: 32769"));
     }
 
     void firstNumberAndFreeKind()
@@ -330,26 +310,192 @@ private Q_SLOTS:
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 2 AND betald = 'Ja'"), 1);
     }
 
-    void twoProcessesAtOnce()
+    // An object number held twice in the auction (an old database): paying
+    // one buyer marks his own unpaid rows only, those the receipt lists.
+    void onlyThePayersObjectsAreMarked()
     {
-        openAuction("25", "18", "20");
-        for (int buyer = 1; buyer <= 80; ++buyer) {
-            if (buyer != 7 && buyer != 8)
-                insertCustomer(buyer);
-            insertObject(buyer, QString::number(buyer), "1000");
-        }
+        openDesk();
+        insertCustomer(5);
+        insertCustomer(999);
         gblSettings.ReceiptCopies = "1";
-        QProcess a, b;
-        a.start(QCoreApplication::applicationFilePath(), {"--pay", "1", "40"});
-        b.start(QCoreApplication::applicationFilePath(), {"--pay", "41", "80"});
-        QVERIFY(a.waitForFinished(60000));
-        QVERIFY(b.waitForFinished(60000));
-        QVERIFY2(a.exitCode() == 0, a.readAllStandardError().constData());
-        QVERIFY2(b.exitCode() == 0, b.readAllStandardError().constData());
-        QCOMPARE(QueryCount("SELECT count(DISTINCT kvittonr) FROM kvitto"), 80);
-        QCOMPARE(QueryCount("SELECT max(kvittonr) FROM kvitto"), 80);
-        QCOMPARE(QueryCount("SELECT count(*) FROM inkomster"), 80);
-        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE betald = 'Ja'"), 80);
+        insertObject(13, "5", "1000");
+        insertObject(13, "5", "400", {{"betald", "Ja"}, {"betald_datum", "2024-01-01 10:00:00"}});
+        insertObject(14, "5", "2000");
+        insertObject(13, "999", "3000");
+        setBuyer("5");
+        desk->cmdKvitto->click();
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE kundnr_köp = '999' AND betald = 'Nej'"), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE betald_datum = '2024-01-01 10:00:00'"), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE kundnr_köp = '5' AND betald = 'Ja' AND "
+                            "betald_datum > '2024-01-01 10:00:00'"),
+                 2);
+        // Receipt = receipt rows = payment = marks.
+        const XlsxSheet receipt = sheetOf(output.delivered().last());
+        QCOMPARE(receipt.cell("A12").number, 13.0);
+        QCOMPARE(receipt.cell("A13").number, 14.0);
+        QCOMPARE(receipt.cell("A14").type, XlsxCell::Type::Empty);
+        QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE kvittonr = 1 AND kundnr_köp = '5'"), 2);
+        QCOMPARE(paymentRow().value(0), QString("3000"));
+
+        // The other buyer still owes his object, and pays it.
+        setBuyer("999");
+        QCOMPARE(desk->tboxSummaExMoms->text().remove(u' '), QString("3000"));
+        desk->cmdKvitto->click();
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE betald = 'Nej'"), 0);
+        QCOMPARE(paymentRow("KUNDNR_KÖP = '999'").value(0), QString("3000"));
+    }
+
+    // A registration that finds other figures than the desk shows writes
+    // nothing and uses no number: a second press, everything paid meanwhile
+    // at another desk, part of it paid meanwhile.
+    void nothingWrittenOnOtherFigures()
+    {
+        openDesk();
+        gblSettings.ReceiptCopies = "1";
+        insertObject(1, "7", "1000");
+        insertObject(2, "8", "1000");
+        insertObject(3, "8", "500");
+        insertObject(4, "8", "700");
+        setBuyer("7");
+        desk->cmdKvitto->click();
+        QCOMPARE(dialogs, 1);
+        auto nothingNew = [this] {
+            return QueryCount("SELECT count(*) FROM inkomster") == 1 && QueryCount("SELECT count(*) FROM kvitto") == 1 &&
+                   output.calls.size() == 2;
+        };
+
+        // Pressed again: said at once, no printer dialog.
+        desk->cmdKvitto->click();
+        QCOMPARE(shown.last().text, kNothingToPay);
+        QCOMPARE(dialogs, 1);
+        QVERIFY(nothingNew());
+        QVERIFY(!desk->checkVisaObetaldaObjekt->isChecked());
+        QCOMPARE(desk->MSFlexGrid1->textMatrix(1, 4), QString("Ja"));
+
+        // Everything paid at another desk after the summary was shown.
+        setBuyer("8");
+        QCOMPARE(desk->tboxSummaExMoms->text().remove(u' '), QString("2200"));
+        ExecOrFail("UPDATE objekt SET betald = 'Ja' WHERE kundnr_köp = '8'");
+        desk->cmdKvitto->click();
+        QCOMPARE(dialogs, 2);
+        QCOMPARE(shown.last().text, kNothingToPay);
+        QVERIFY(nothingNew());
+        for (int row = 1; row <= 3; ++row) // all three of his objects, paid
+            QCOMPARE(desk->MSFlexGrid1->textMatrix(row, 4), QString("Ja"));
+
+        // Part of it paid meanwhile: the new figures are shown.
+        ExecOrFail("UPDATE objekt SET betald = 'Nej' WHERE kundnr_köp = '8'");
+        desk->checkVisaObetaldaObjekt->setChecked(true);
+        setBuyer("8");
+        shown.clear();
+        ExecOrFail("UPDATE objekt SET betald = 'Ja' WHERE objektnr = 2");
+        desk->cmdKvitto->click();
+        QCOMPARE(shown.last().text, kAmountsChanged);
+        QCOMPARE(shown.last().icon, QMessageBox::Information);
+        QVERIFY(nothingNew());
+        QVERIFY(desk->checkVisaObetaldaObjekt->isChecked());
+        QCOMPARE(desk->tboxSummaExMoms->text().remove(u' '), QString("1200"));
+
+        // Registered again on what is now due, with the next number.
+        shown.clear();
+        desk->cmdKvitto->click();
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        QCOMPARE(paymentRow("KUNDNR_KÖP = '8'").value(0), QString("1200"));
+        QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE kvittonr = 2 AND kundnr_köp = '8'"), 2);
+        QCOMPARE(sheetOf(output.delivered().last()).cell("H9").text, QString("Kvitto nr: 2"));
+    }
+
+    // While the receipt goes out, a press of the button, the menu item or
+    // the icon starts no second registration.
+    void noSecondRegistrationWhileOneRuns()
+    {
+        openDesk();
+        insertObject(1, "7", "1000");
+        gblSettings.ReceiptCopies = "1";
+        bool disabled = false;
+        output.onDeliver = [&] {
+            disabled = !desk->cmdKvitto->isEnabled() && !desk->mnurbk->isEnabled() && !desk->Picture10->isEnabled();
+            desk->cmdKvitto_Click();
+            desk->mnurbk->trigger();
+            desk->Picture10_Click();
+        };
+        setBuyer("7");
+        desk->cmdKvitto->click();
+        output.onDeliver = {};
+        QVERIFY(disabled);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(output.calls.size(), 2);
+        QCOMPARE(QueryCount("SELECT count(*) FROM inkomster"), 1);
+        QVERIFY(desk->cmdKvitto->isEnabled() && desk->mnurbk->isEnabled() && desk->Picture10->isEnabled());
+    }
+
+    // Two workstations, each a real process driving its own desk, pay the
+    // same buyers in the same order at the same moment: each buyer pays
+    // once, the other desk is told there is nothing to pay, and the printed
+    // receipt numbers are those stored, unique and without a gap.
+    void twoWorkstationsPayTheSameBuyers()
+    {
+        constexpr int kBuyers = 300;
+        openAuction("25", "18", "20");
+        {
+            DbTransaction fill;
+            for (int buyer = 1; buyer <= kBuyers; ++buyer) {
+                if (buyer != 7 && buyer != 8)
+                    insertCustomer(buyer);
+                insertObject(buyer, QString::number(buyer), QString::number(100 + buyer));
+                if (buyer % 3 == 0)
+                    insertObject(1000 + buyer, QString::number(buyer), "50");
+            }
+            QVERIFY(fill.commit());
+        }
+        const QString go = env->root() + "/go";
+        QProcess workstations[2];
+        for (QProcess &workstation : workstations) {
+            workstation.start(KLUBBIX_PROBE, {"pay", kAuction, "1", QString::number(kBuyers), go});
+            QVERIFY(workstation.waitForStarted());
+        }
+        for (QProcess &workstation : workstations) {
+            QVERIFY(workstation.waitForReadyRead(20000));
+            QCOMPARE(workstation.readLine().trimmed(), QByteArray("ready"));
+        }
+        QFile(go).open(QIODevice::WriteOnly);
+
+        QMap<int, int> paidBy;          // buyer -> receipt number printed
+        QMap<int, int> receiptsPrinted; // receipt number -> times printed
+        for (QProcess &workstation : workstations) {
+            QVERIFY(workstation.waitForFinished(240000));
+            QVERIFY2(workstation.exitCode() == 0, workstation.readAllStandardError().constData());
+            const QStringList lines =
+                QString::fromUtf8(workstation.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            QCOMPARE(lines.size(), kBuyers);
+            for (const QString &line : lines) {
+                const QStringList words = line.split(u' ');
+                if (words[0] == "paid") {
+                    QVERIFY2(!paidBy.contains(words[1].toInt()), qPrintable(line));
+                    paidBy[words[1].toInt()] = words[2].toInt();
+                    ++receiptsPrinted[words[2].toInt()];
+                } else {
+                    QCOMPARE(line, "refused " + words[1].chopped(1) + ": " + kNothingToPay);
+                }
+            }
+        }
+        QCOMPARE(paidBy.size(), kBuyers);
+        QCOMPARE(receiptsPrinted.size(), kBuyers);
+        QCOMPARE(receiptsPrinted.firstKey(), 1);
+        QCOMPARE(receiptsPrinted.lastKey(), kBuyers);
+        for (auto it = paidBy.begin(); it != paidBy.end(); ++it) {
+            const int objects = it.key() % 3 == 0 ? 2 : 1;
+            QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE kvittonr = ? AND kundnr_köp = ?",
+                                {it.value(), QString::number(it.key())}),
+                     objects);
+        }
+        QCOMPARE(QueryCount("SELECT count(*) FROM kvitto"), kBuyers + kBuyers / 3);
+        QCOMPARE(QueryCount("SELECT count(*) FROM inkomster"), kBuyers);
+        QCOMPARE(QueryCount("SELECT count(DISTINCT KUNDNR_KÖP) FROM inkomster"), kBuyers);
+        QCOMPARE(QueryCount("SELECT count(*) FROM inkomster WHERE total_summa <= 0"), 0);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE betald <> 'Ja'"), 0);
     }
 
     // The documents: buyer, dialog, mode and how many per click.
@@ -494,8 +640,6 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && QByteArray(argv[1]) == "--pay")
-        return PayInChildProcess(argc, argv);
     QApplication app(argc, argv);
     PaymentRegistrationTest test;
     return QTest::qExec(&test, argc, argv);

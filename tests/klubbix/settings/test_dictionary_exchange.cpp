@@ -146,7 +146,10 @@ private Q_SLOTS:
         const QString path = writeSheet(file("lang.xlsx"), {"vas|vase", "pall|stool", "bord|" + QString(256, u'x')});
         QCOMPARE(w.ImportWorkbook(path), -1);
         QVERIFY(StoredDictionaryRows().isEmpty());
-        QCOMPARE(messages.texts(), QStringList({kImportFailed}));
+        // The database's reason follows the message.
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.texts()[0].startsWith(kImportFailed + u' ') && messages.texts()[0].contains("för lång"),
+                 qPrintable(messages.texts()[0]));
         QCOMPARE(messages.shown[0].icon, QMessageBox::Critical);
         QCOMPARE(w.labImport->text(), QStringLiteral("..."));
         // The connection is usable again afterwards.
@@ -159,15 +162,37 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("missing") << "missing.xlsx" << QByteArray();
-        QTest::newRow("broken") << "broken.xlsx" << QByteArray("PK\x03\x04 not really a workbook");
-        QTest::newRow("old format") << "old.xls" << QByteArray("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing.xlsx" << QByteArray() << "Filen kan inte öppnas: missing.xlsx";
+        QTest::newRow("broken") << "broken.xlsx" << QByteArray("PK\x03\x04 not really a workbook")
+                                << "Arbetsboken är skadad: Zip-paketets innehållsförteckning saknas eller är skadad.";
+        QTest::newRow("old format") << "old.xls" << QByteArray("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1")
+                                    << "Filen kan inte läsas som Excel-arbetsbok. old.xls";
+        // A half-saved workbook: its shared strings cut in half.
+        QTest::newRow("shared strings cut") << "cut.xlsx" << QByteArray()
+                                            << "Arbetsboken är skadad: Delen xl/sharedStrings.xml är inte giltig XML";
     }
 
     void unreadableWorkbooksImportNothing()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        if (name == u"cut.xlsx") {
+            QStringList words;
+            for (int i = 0; i < 100; ++i)
+                words << QString("ord%1|word%1").arg(i);
+            QHash<QString, QByteArray> entries;
+            QString error;
+            QFile whole(writeSheet(file("whole.xlsx"), words));
+            QVERIFY(whole.open(QIODevice::ReadOnly));
+            QVERIFY(ReadZipEntries(whole.readAll(), &entries, &error));
+            QList<QPair<QString, QByteArray>> parts;
+            for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+                parts.append({it.key(), it.key() == u"xl/sharedStrings.xml" ? it.value().left(it.value().size() / 2)
+                                                                             : it.value()});
+            content = WriteZipEntries(parts, &error);
+        }
         if (!content.isEmpty()) {
             QFile f(file(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -177,7 +202,9 @@ private Q_SLOTS:
         frmSprakAdmin &w = open();
         QCOMPARE(w.ImportWorkbook(file(name)), -1);
         QCOMPARE(StoredDictionaryRows(), QStringList({"stol||||"}));
-        QCOMPARE(messages.texts(), QStringList({kImportFailed}));
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.texts()[0].startsWith(kImportFailed + u' ' + reason), qPrintable(messages.texts()[0]));
+        QCOMPARE(messages.shown[0].icon, QMessageBox::Critical);
     }
 
     void anOldFormatWorkbookImportsLikeANewOne()

@@ -1,0 +1,459 @@
+#include "platform/documents/KeptOffice.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+#include <unistd.h>
+
+namespace {
+
+// How long a conversion waits for the office's pipe: the office needs about
+// 4.5 s to come up on an idle machine, and one restart on a new profile.
+constexpr int kPipeWaitMs = 30000;
+// How long one conversion may take once the office is reached.
+constexpr int kConversionMs = 120000;
+// The office's exit code when it wants to be started again (after it wrote
+// a new profile at its first start).
+constexpr int kRestartExitCode = 81;
+
+// The converter: reads one JSON request per line on stdin ({"in": xlsx,
+// "out": pdf, "wait": seconds to wait for the pipe}) and answers one JSON
+// line ({"ok": bool, "error": text}). It connects at its start (waiting up
+// to argv[2] seconds), converts one empty workbook to warm the office up, and stays
+// connected; a connection that broke is made
+// again once per request. The document is loaded hidden, stored as PDF and
+// closed.
+constexpr char kConverterScript[] = R"PY(
+import json, sys, time
+import uno
+from com.sun.star.beans import PropertyValue
+from com.sun.star.connection import NoConnectException
+from com.sun.star.lang import DisposedException
+from com.sun.star.uno import RuntimeException
+
+def prop(name, value):
+    p = PropertyValue()
+    p.Name = name
+    p.Value = value
+    return p
+
+pipe = sys.argv[1]
+url = "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe
+local = uno.getComponentContext()
+resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+desktop = None
+
+def connect(deadline):
+    while True:
+        try:
+            context = resolver.resolve(url)
+            return context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
+        except NoConnectException:
+            if time.monotonic() >= deadline:
+                raise
+            time.sleep(0.05)
+
+def convert(source, target):
+    document = desktop.loadComponentFromURL(uno.systemPathToFileUrl(source), "_blank", 0,
+                                            (prop("Hidden", True), prop("ReadOnly", True)))
+    if document is None:
+        raise IOError("the office could not load the file")
+    try:
+        document.storeToURL(uno.systemPathToFileUrl(target), (prop("FilterName", "calc_pdf_Export"),))
+    finally:
+        document.close(True)
+
+def warm_up():
+    # The office's first workbook read and first PDF load their libraries
+    # (about a second): done here, before the first receipt asks.
+    import os, tempfile
+    folder = tempfile.mkdtemp()
+    try:
+        workbook = os.path.join(folder, "warm.xlsx")
+        document = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
+        try:
+            document.storeToURL(uno.systemPathToFileUrl(workbook), (prop("FilterName", "Calc Office Open XML"),))
+        finally:
+            document.close(True)
+        convert(workbook, os.path.join(folder, "warm.pdf"))
+    finally:
+        for name in os.listdir(folder):
+            os.remove(os.path.join(folder, name))
+        os.rmdir(folder)
+
+try:
+    desktop = connect(time.monotonic() + float(sys.argv[2]))
+    warm_up()
+except Exception:
+    desktop = None
+
+for line in sys.stdin:
+    answer = {"ok": False, "error": ""}
+    try:
+        request = json.loads(line)
+        deadline = time.monotonic() + float(request["wait"])
+        for attempt in (1, 2):
+            try:
+                if desktop is None:
+                    desktop = connect(deadline)
+                convert(request["in"], request["out"])
+                break
+            except (DisposedException, RuntimeException):
+                desktop = None
+                if attempt == 2:
+                    raise
+        answer["ok"] = True
+    except Exception as e:
+        answer["error"] = (type(e).__name__ + ": " + str(getattr(e, "Message", "") or e)).strip()
+    sys.stdout.write(json.dumps(answer) + "\n")
+    sys.stdout.flush()
+)PY";
+
+std::optional<OfficePrograms> gPrograms;
+bool gEarlyStartAllowed = false;
+
+QString CacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/klubbix");
+}
+
+// The office binary itself (soffice.bin), so that stopping it stops the
+// office and not only its start-up wrapper, and so that its own exit code
+// (81: start me again) reaches us; soffice when there is none.
+QString OfficeBinary(const QString &soffice)
+{
+    if (soffice.isEmpty())
+        return {};
+    const QFileInfo wrapper(QFileInfo(soffice).canonicalFilePath());
+    const QString bin = wrapper.absolutePath() + QStringLiteral("/soffice.bin");
+    return QFileInfo::exists(bin) ? bin : soffice;
+}
+
+OfficePrograms InstalledPrograms()
+{
+    OfficePrograms programs;
+    programs.oneOff = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    programs.office = OfficeBinary(programs.oneOff);
+    programs.python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+                          ? QStringLiteral("/usr/bin/python3")
+                          : QStandardPaths::findExecutable(QStringLiteral("python3"));
+    return programs;
+}
+
+class KeptOffice
+{
+public:
+    static KeptOffice &instance()
+    {
+        static KeptOffice *office = [] {
+            auto *o = new KeptOffice;
+            qAddPostRoutine([] { KeptOffice::instance().stop(); });
+            return o;
+        }();
+        return *office;
+    }
+
+    KeptOfficeCounts counts;
+
+    void start()
+    {
+        const OfficePrograms programs = CurrentOfficePrograms();
+        if (programs.office.isEmpty() || failedToStart_)
+            return;
+        if (!officeRunning())
+            launchOffice(programs.office);
+        if (!converterRunning())
+            launchConverter(programs.python);
+    }
+
+    bool convert(const QString &xlsx, const QString &pdf, QString *why)
+    {
+        if (busy_) {
+            *why = QStringLiteral("the office is busy with another document");
+            return false;
+        }
+        start();
+        if (!officeRunning() && failedToStart_) {
+            *why = QStringLiteral("the office could not be started");
+            return false;
+        }
+        if (!converterRunning()) {
+            *why = QStringLiteral("the converter could not be started");
+            return false;
+        }
+        busy_ = true;
+        QJsonObject request;
+        request.insert(QStringLiteral("in"), QFileInfo(xlsx).absoluteFilePath());
+        request.insert(QStringLiteral("out"), QFileInfo(pdf).absoluteFilePath());
+        request.insert(QStringLiteral("wait"), kPipeWaitMs / 1000.0);
+        converter_->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+
+        QByteArray line;
+        QProcess *converter = converter_;
+        const bool answered = WaitRepainting(
+            [&] {
+                if (converter->canReadLine()) {
+                    line = converter->readLine();
+                    return true;
+                }
+                // An office that ended for good will never open its pipe.
+                return converter->state() == QProcess::NotRunning || officeGone_;
+            },
+            kPipeWaitMs + kConversionMs, {converter, office_});
+        busy_ = false;
+        if (!answered || line.isEmpty()) {
+            *why = officeGone_ ? QStringLiteral("the office ended with code %1").arg(lastExitCode_)
+                   : answered  ? QStringLiteral("the converter ended")
+                               : QStringLiteral("no answer from the office in time");
+            // Stuck or gone: the next document starts a new converter.
+            stopConverter();
+            return false;
+        }
+        const QJsonObject answer = QJsonDocument::fromJson(line).object();
+        if (!answer.value(QStringLiteral("ok")).toBool()) {
+            *why = answer.value(QStringLiteral("error")).toString();
+            return false;
+        }
+        ++counts.conversions;
+        return true;
+    }
+
+    void stop()
+    {
+        stopConverter();
+        if (!office_)
+            return;
+        QObject::disconnect(office_, nullptr, nullptr, nullptr);
+        office_->terminate();
+        if (!office_->waitForFinished(5000)) {
+            office_->kill();
+            office_->waitForFinished(2000);
+        }
+        delete office_;
+        office_ = nullptr;
+    }
+
+    void forgetFailures() { failedToStart_ = false; }
+
+    // Waits until `done` while the windows repaint; keys and clicks wait for
+    // the end. Each output or end of `processes` looks again at once. `done`
+    // is asked until it says true, never after.
+    static bool WaitRepainting(const std::function<bool()> &done, int timeoutMs, const QList<QProcess *> &processes)
+    {
+        if (done())
+            return true;
+        const QDeadlineTimer deadline(timeoutMs);
+        QEventLoop loop;
+        bool finished = false;
+        bool answer = false;
+        const auto look = [&] {
+            if (finished)
+                return;
+            answer = done();
+            if (answer || deadline.hasExpired()) {
+                finished = true;
+                loop.quit();
+            }
+        };
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &loop, look);
+        for (QProcess *process : processes) {
+            if (!process)
+                continue;
+            QObject::connect(process, &QProcess::readyReadStandardOutput, &loop, look);
+            QObject::connect(process, &QProcess::finished, &loop, look);
+        }
+        tick.start(25);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        return answer;
+    }
+
+private:
+    bool officeRunning() const { return office_ && office_->state() != QProcess::NotRunning; }
+    bool converterRunning() const { return converter_ && converter_->state() != QProcess::NotRunning; }
+
+    QString pipeName()
+    {
+        const QString profile = OfficeProfile(QStringLiteral("office"));
+        // One pipe per user and profile: only its owner can connect to it.
+        return QStringLiteral("klubbix_%1_%2")
+            .arg(getuid())
+            .arg(QString::fromLatin1(
+                QCryptographicHash::hash(profile.toUtf8(), QCryptographicHash::Sha1).toHex().left(12)));
+    }
+
+    // Starts the office; one more start is allowed when it asks for it (81).
+    void launchOffice(const QString &program)
+    {
+        restartsLeft_ = 1;
+        spawnOffice(program);
+    }
+
+    void spawnOffice(const QString &program)
+    {
+        if (office_) {
+            QObject::disconnect(office_, nullptr, nullptr, nullptr);
+            office_->deleteLater();
+        }
+        officeGone_ = false;
+        const QString profile = OfficeProfile(QStringLiteral("office"));
+        pipe_ = pipeName();
+        office_ = new QProcess;
+        office_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        office_->setStandardOutputFile(QProcess::nullDevice());
+        QProcess *process = office_;
+        QObject::connect(process, &QProcess::errorOccurred, process, [this, process](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart && process == office_) {
+                failedToStart_ = true;
+                officeGone_ = true;
+            }
+        });
+        QObject::connect(process, &QProcess::finished, process,
+                         [this, process, program](int code, QProcess::ExitStatus status) {
+                             if (process != office_)
+                                 return;
+                             lastExitCode_ = code;
+                             if (status == QProcess::NormalExit && code == kRestartExitCode && restartsLeft_ > 0) {
+                                 --restartsLeft_;
+                                 spawnOffice(program);
+                                 return;
+                             }
+                             // Code 0: another office of this user took over the
+                             // profile and serves its pipe; its answer is awaited.
+                             officeGone_ = !(status == QProcess::NormalExit && code == 0);
+                         });
+        ++counts.officeStarts;
+        office_->start(program,
+                       {QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
+                        QStringLiteral("--nologo"), QStringLiteral("--nodefault"), OfficeProfileArgument(profile),
+                        QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipe_)});
+    }
+
+    void launchConverter(const QString &python)
+    {
+        stopConverter();
+        if (python.isEmpty())
+            return;
+        converter_ = new QProcess;
+        converter_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        ++counts.converterStarts;
+        converter_->start(python, {QStringLiteral("-c"), QString::fromUtf8(kConverterScript), pipe_,
+                                   QString::number(kPipeWaitMs / 1000)});
+        if (!converter_->waitForStarted())
+            stopConverter();
+    }
+
+    void stopConverter()
+    {
+        if (!converter_)
+            return;
+        converter_->closeWriteChannel();
+        if (!converter_->waitForFinished(2000)) {
+            converter_->kill();
+            converter_->waitForFinished(2000);
+        }
+        delete converter_;
+        converter_ = nullptr;
+    }
+
+    QProcess *office_ = nullptr;
+    QProcess *converter_ = nullptr;
+    QString pipe_;
+    int restartsLeft_ = 0;
+    int lastExitCode_ = 0;
+    bool officeGone_ = false;
+    bool failedToStart_ = false;
+    bool busy_ = false;
+};
+
+} // namespace
+
+void SetOfficePrograms(const std::optional<OfficePrograms> &programs)
+{
+    KeptOffice::instance().stop();
+    KeptOffice::instance().forgetFailures();
+    gPrograms = programs;
+}
+
+OfficePrograms CurrentOfficePrograms()
+{
+    if (!gPrograms)
+        return InstalledPrograms();
+    const OfficePrograms installed = InstalledPrograms();
+    OfficePrograms programs = *gPrograms;
+    if (programs.office.isEmpty())
+        programs.office = installed.office;
+    if (programs.oneOff.isEmpty())
+        programs.oneOff = installed.oneOff;
+    if (programs.python.isEmpty())
+        programs.python = installed.python;
+    return programs;
+}
+
+void AllowEarlyOfficeStart() { gEarlyStartAllowed = true; }
+
+void StartOfficeEarly()
+{
+    if (gEarlyStartAllowed)
+        StartKeptOffice();
+}
+
+void StartKeptOffice() { KeptOffice::instance().start(); }
+
+void StopKeptOffice() { KeptOffice::instance().stop(); }
+
+bool ConvertThroughKeptOffice(const QString &xlsx, const QString &pdf, QString *why)
+{
+    QString reason;
+    const bool converted = KeptOffice::instance().convert(xlsx, pdf, &reason);
+    if (why)
+        *why = reason;
+    return converted;
+}
+
+KeptOfficeCounts KeptOfficeStatistics() { return KeptOffice::instance().counts; }
+
+bool WaitWhileRepainting(const std::function<bool()> &done, int timeoutMs, const QList<QProcess *> &processes)
+{
+    return KeptOffice::WaitRepainting(done, timeoutMs, processes);
+}
+
+QString OfficeProfile(const QString &name)
+{
+    const QString folder = CacheFolder() + u'/' + name;
+    const QString settings = folder + QStringLiteral("/user/registrymodifications.xcu");
+    if (!QFile::exists(settings)) {
+        QDir().mkpath(folder + QStringLiteral("/user"));
+        QFile file(settings);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\"><prop oor:name=\"OOXMLRecalcMode\" "
+                "oor:op=\"fuse\"><value>0</value></prop></item>\n"
+                "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\"><prop oor:name=\"ODFRecalcMode\" "
+                "oor:op=\"fuse\"><value>0</value></prop></item>\n"
+                "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooSetupSystemLocale\" "
+                "oor:op=\"fuse\"><value>sv-SE</value></prop></item>\n"
+                "</oor:items>\n");
+        }
+    }
+    return folder;
+}
+
+QString OfficeProfileArgument(const QString &folder)
+{
+    return QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded);
+}

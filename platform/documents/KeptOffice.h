@@ -1,0 +1,72 @@
+#pragma once
+// The office kept running for this program: LibreOffice headless on a
+// private profile, reached through a named pipe that only its owner can open
+// (never a TCP port), and one converter process (python3 with the office's
+// uno module) that stays connected to it and converts one file per request.
+//
+// The office takes seconds to come up, so the program starts it in the
+// background as soon as it is likely to print (an auction opened); a
+// conversion waits for its pipe up to a limit rather than giving up at once.
+// On a new profile the office exits with code 81 at its first start (it
+// restarts itself after writing the profile); it is then started once more.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QProcess;
+
+// The programs the office layer runs. Empty fields: the installed ones.
+struct OfficePrograms
+{
+    QString office;  // the office kept running (soffice.bin)
+    QString oneOff;  // soffice, converting one file by itself
+    QString python;  // runs the converter (Debian's /usr/bin/python3 has uno)
+};
+
+// Replaces the programs (tests); nullopt restores the installed ones. Stops
+// a kept office started with the previous ones.
+void SetOfficePrograms(const std::optional<OfficePrograms> &programs);
+// The programs in use; a field is empty when the program is not installed.
+OfficePrograms CurrentOfficePrograms();
+
+// The program allows StartOfficeEarly to start the office (main() does; tests
+// and benchmarks do not, so that opening an auction in a test starts none).
+void AllowEarlyOfficeStart();
+// Starts the kept office and its converter in the background when the
+// program allowed it; returns at once and never fails.
+void StartOfficeEarly();
+// Starts the kept office and its converter in the background (if they do not
+// run yet); returns at once.
+void StartKeptOffice();
+// Stops the converter and the office (at the program's end; benchmarks).
+void StopKeptOffice();
+
+// Converts `xlsx` into `pdf` through the kept office, starting what does not
+// run and waiting for the office's pipe up to a limit. While it waits, the
+// program's windows repaint (keys and clicks wait). False when the office
+// could not be reached or the conversion failed; `why` says what happened.
+bool ConvertThroughKeptOffice(const QString &xlsx, const QString &pdf, QString *why);
+
+// Waits until `done` answers true or `timeoutMs` passed, while the program's
+// windows repaint (keys and clicks wait for the end); each output or end of
+// one of `processes` looks again at once. The last answer of `done`.
+bool WaitWhileRepainting(const std::function<bool()> &done, int timeoutMs, const QList<QProcess *> &processes);
+
+// How many times the kept office was started, and how many conversions went
+// through it, since the program started (benchmarks and tests).
+struct KeptOfficeCounts
+{
+    int officeStarts = 0;
+    int converterStarts = 0;
+    int conversions = 0;
+};
+KeptOfficeCounts KeptOfficeStatistics();
+
+// The private office profile `name` in the user's cache folder, set to
+// recalculate every workbook on load and to the Swedish locale (made when
+// missing), and the office's argument that selects it.
+QString OfficeProfile(const QString &name);
+QString OfficeProfileArgument(const QString &folder);
