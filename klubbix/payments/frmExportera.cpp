@@ -55,8 +55,7 @@ frmExportera::frmExportera(QWidget *parent) : QDialog(parent)
     Label2->setWordWrap(true);
     Frame1 = new QGroupBox(QStringLiteral("Export log"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    List1 = new QListWidget(Frame1);
-    List1->setObjectName(QStringLiteral("List1"));
+    List1 = NewExcelLogList(Frame1);
     auto *frameLayout = new QVBoxLayout(Frame1);
     frameLayout->addWidget(List1);
     Command3 = new QPushButton(QStringLiteral("Starta export av data"), this);
@@ -85,7 +84,7 @@ frmExportera::frmExportera(QWidget *parent) : QDialog(parent)
 bool frmExportera::ExportObjectsToExcel(QString *error, QString *file)
 {
     WaitCursor wait;
-    const auto rows = ObjectStore::ReadAuctionObjects(gblConnection(), gblCurrentAuction);
+    const auto rows = ObjectStore::ReadSheetObjects(gblConnection(), gblCurrentAuction);
     if (!rows) {
         *error = rows.errorText();
         return false;
@@ -97,11 +96,13 @@ bool frmExportera::ExportObjectsToExcel(QString *error, QString *file)
         *rows,
         [&](const ObjectRow &row, int nextRow) {
             List1->addItem(ObjectSheetLogLine(row));
-            if (titleWindow) {
-                titleWindow->setWindowTitle(QString::number(nextRow));
-                titleTouched = true;
-            }
-            pacer.maybeProcess();
+            // The main window's title counts the rows at the pace.
+            pacer.maybeProcess([&] {
+                if (titleWindow) {
+                    titleWindow->setWindowTitle(QString::number(nextRow));
+                    titleTouched = true;
+                }
+            });
         },
         error);
     if (titleTouched && titleWindow)

@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -121,8 +122,7 @@ frmImporteraExcel::frmImporteraExcel(QWidget *parent) : QDialog(parent)
     Command2->setEnabled(false);
     Label4 = new QLabel(this);
     Label4->setObjectName(QStringLiteral("Label4"));
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
+    List1 = NewExcelLogList(this);
     Command4 = new QPushButton(QStringLiteral("Stäng"), this);
     Command4->setObjectName(QStringLiteral("Command4"));
 
@@ -206,7 +206,22 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
         failed(dbErrorText(transaction.lastError()));
         return;
     }
+    // The auction's numbers, read once under the write lock; each number
+    // stored by this run joins them, so a number twice in the sheet is
+    // refused like one already in the auction.
+    const DbResult<QList<double>> numbers = ObjectStore::ReadObjectNumbers(db, gblCurrentAuction);
+    if (!numbers) {
+        transaction.rollback();
+        failed(numbers.errorText());
+        return;
+    }
+    QSet<double> taken(numbers->cbegin(), numbers->cend());
+    ObjectStore::ObjectInserter inserter(db);
     EventPacer pacer;
+    int imported = 0;
+    const auto showRow = [this](int row) {
+        Label4->setText(QStringLiteral("Importerar data från objekt ") + QString::number(row + 1));
+    };
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     for (int row = kObjectSheetFirstRow;; ++row) {
         // An empty cell is the empty text, never null, as every other writer
@@ -279,23 +294,23 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
             return;
         }
         object.number = *number;
-        // Numbers stored earlier in this run count too: a number twice in the
-        // sheet is refused like one already in the auction.
-        const auto taken = ObjectStore::CountObjectsWithNumber(db, gblCurrentAuction, *number);
-        if (!taken || *taken > 0) {
+        if (taken.contains(*number)) {
             transaction.rollback();
-            failed(Row(row) + (taken ? Translate(QStringLiteral("objektnumret finns redan i auktionen:")) + u' ' + a
-                                     : taken.errorText()));
+            failed(Row(row) + Translate(QStringLiteral("objektnumret finns redan i auktionen:")) + u' ' + a);
             return;
         }
-        if (const auto inserted = ObjectStore::InsertObject(db, object); !inserted) {
+        if (const auto inserted = inserter.insert(object); !inserted) {
             transaction.rollback();
             failed(Row(row) + inserted.errorText());
             return;
         }
-        Label4->setText(QStringLiteral("Importerar data från objekt ") + QString::number(row + 1));
-        pacer.maybeProcess();
+        taken.insert(*number);
+        // The label follows at the pace, and shows the last row at the end.
+        imported = row;
+        pacer.maybeProcess([&] { showRow(row); });
     }
+    if (imported > 0)
+        showRow(imported);
     if (!transaction.commit()) {
         failed(dbErrorText(transaction.lastError()));
         return;

@@ -356,8 +356,9 @@ void FtpControl::endTransfer()
     file_.close();
     transfer_ = Transfer::None;
     serverReady_ = false;
-    chunkLeft_ = 0;
-    chunkSize_ = 0;
+    queuedChunks_.clear();
+    writtenOfFirst_ = 0;
+    fileSent_ = false;
 }
 
 void FtpControl::OpenDataConnection()
@@ -399,39 +400,56 @@ void FtpControl::onDataConnected()
 
 void FtpControl::writeNextChunk()
 {
-    if (!data_ || transfer_ != Transfer::Upload || chunkLeft_ > 0)
+    if (!data_ || transfer_ != Transfer::Upload || fileSent_ || data_->bytesToWrite() >= kFtpQueueLowBytes)
         return;
-    const QByteArray chunk = file_.read(kFtpChunkBytes);
-    if (chunk.isEmpty()) {
-        const bool failed = !file_.atEnd();
-        const QString why = file_.errorString();
-        endTransfer();
-        if (failed) {
-            if (dropData())
-                emit StateChanged(FtpDataClosed);
-            emit InternetError(kFtpBadParameter, why);
-            return;
+    while (data_->bytesToWrite() < kFtpQueueHighBytes) {
+        const QByteArray chunk = file_.read(kFtpChunkBytes);
+        if (chunk.isEmpty()) {
+            if (!file_.atEnd()) {
+                const QString why = file_.errorString();
+                endTransfer();
+                if (dropData())
+                    emit StateChanged(FtpDataClosed);
+                emit InternetError(kFtpBadParameter, why);
+                return;
+            }
+            fileSent_ = true;
+            break;
         }
-        // All sent: closing the data connection tells the server the file ends.
-        uploadWhole_ = true;
-        data_->disconnectFromHost();
-        return;
+        queuedChunks_.push_back(chunk.size());
+        data_->write(chunk);
     }
-    chunkSize_ = chunkLeft_ = chunk.size();
-    data_->write(chunk);
+    finishUploadWhenWritten();
+}
+
+void FtpControl::finishUploadWhenWritten()
+{
+    if (!fileSent_ || !queuedChunks_.empty())
+        return;
+    endTransfer();
+    // All written: closing the data connection tells the server the file ends.
+    uploadWhole_ = true;
+    data_->disconnectFromHost();
 }
 
 void FtpControl::onDataBytesWritten(qint64 bytes)
 {
-    if (transfer_ != Transfer::Upload || chunkLeft_ <= 0)
+    if (transfer_ != Transfer::Upload || queuedChunks_.empty())
         return;
-    chunkLeft_ -= bytes;
-    if (chunkLeft_ > 0)
-        return;
-    chunkLeft_ = 0;
-    emit DataControlPacketSent(int(chunkSize_));
-    // The handler may have run the event loop; go on only with the same transfer.
-    if (data_ && transfer_ == Transfer::Upload && chunkLeft_ == 0)
+    writtenOfFirst_ += bytes;
+    // One packet signal per chunk written whole, as a chunk at a time gave.
+    while (!queuedChunks_.empty() && writtenOfFirst_ >= queuedChunks_.front()) {
+        const qint64 chunk = queuedChunks_.front();
+        queuedChunks_.pop_front();
+        writtenOfFirst_ -= chunk;
+        emit DataControlPacketSent(int(chunk));
+        // The handler may have run the event loop or ended the transfer.
+        if (!data_ || transfer_ != Transfer::Upload)
+            return;
+    }
+    if (fileSent_)
+        finishUploadWhenWritten();
+    else
         writeNextChunk();
 }
 

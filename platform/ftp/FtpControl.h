@@ -17,6 +17,8 @@
 #include <QString>
 #include <QTcpSocket>
 
+#include <deque>
+
 namespace platform {
 
 // Connection states reported by StateChanged.
@@ -45,6 +47,11 @@ constexpr int kFtpConnectionAborted = 12030;
 
 // Data travel in pieces of at most this many bytes, one packet signal each.
 constexpr qint64 kFtpChunkBytes = 32767;
+// An upload keeps between these many bytes queued on the data connection: a
+// chunk waiting for the one before it to be written would cost a round trip
+// of the event loop per 32 KiB.
+constexpr qint64 kFtpQueueLowBytes = 256 * 1024;
+constexpr qint64 kFtpQueueHighBytes = 1024 * 1024;
 
 class FtpControl : public QObject
 {
@@ -127,6 +134,7 @@ private:
     void onDataDisconnected();
     bool beginTransfer(Transfer kind);
     void writeNextChunk();
+    void finishUploadWhenWritten();
     void endTransfer();
     void reportSocketError(QAbstractSocket::SocketError error, const QString &text);
     void dropControl();
@@ -151,9 +159,10 @@ private:
     Transfer transfer_ = Transfer::None;
     QFile file_;
     bool serverReady_ = false;  // the server said 1xx to the upload command
-    bool uploadWhole_ = true;   // every byte of the last upload's file was sent
-    qint64 chunkLeft_ = 0;      // bytes of the chunk in flight not yet written
-    qint64 chunkSize_ = 0;
+    bool uploadWhole_ = true;          // every byte of the last upload's file was written
+    std::deque<qint64> queuedChunks_; // sizes of the chunks handed to the socket, oldest first
+    qint64 writtenOfFirst_ = 0;        // bytes of the oldest of them already written
+    bool fileSent_ = false;            // the whole file is queued
 };
 
 } // namespace platform

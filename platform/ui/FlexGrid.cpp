@@ -221,6 +221,8 @@ public:
     const QVariant &rowData(int row) const { return rows_[size_t(row)].data; }
     void setRowData(int row, const QVariant &value) { rows_[size_t(row)].data = value; }
 
+    void reserveRows(int count) { rows_.reserve(size_t(std::max(count, 0))); }
+
     void setRowCount(int count)
     {
         const int old = rowCount();
@@ -575,6 +577,8 @@ void FlexGrid::setRows(int rows)
     syncing_ = false;
     afterRowCountChange(oldRows);
 }
+
+void FlexGrid::reserveRows(int rows) { cells_->reserveRows(rows - 1); }
 
 int FlexGrid::cols() const
 {

@@ -7,6 +7,7 @@
 #include "shared/core/Schema.h"
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
+#include "shared/data/PageCache.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -237,14 +238,6 @@ Failure fillCopy(const QString &source, int sourceFlags, const QString &target, 
     return {};
 }
 
-// The driver opens any file lazily and only writes to stderr when the
-// extension named by LoadExt does not load; ask the new connection itself
-// before anyone relies on it. It must also have opened `file`, the one whose
-// presence lock we hold and whose folder the programs use: the driver manager
-// answers the driver's look-up of the data source from a cache that does not
-// see a file edited by hand for a while.
-constexpr int kPageCacheKiB = 64 * 1024;
-
 // The ODBC driver manager converts the texts between the program and the
 // driver in the character set of the process's character type, which the
 // environment chooses (LANG, LC_ALL): with none, POSIX, or a locale that is not
@@ -259,6 +252,12 @@ void useUtf8CharacterType()
         std::setlocale(LC_CTYPE, "C.utf8");
 }
 
+// The driver opens any file lazily and only writes to stderr when the
+// extension named by LoadExt does not load; ask the new connection itself
+// before anyone relies on it. It must also have opened `file`, the one whose
+// presence lock we hold and whose folder the programs use: the driver manager
+// answers the driver's look-up of the data source from a cache that does not
+// see a file edited by hand for a while.
 QString connectionFault(const QSqlDatabase &db, const QString &file)
 {
     QSqlQuery query(db);
@@ -284,16 +283,32 @@ QString connectionFault(const QSqlDatabase &db, const QString &file)
             opened = query.value(2).toString();
     if (QFileInfo(opened).canonicalFilePath() != QFileInfo(file).canonicalFilePath())
         return QStringLiteral("the driver opened ") + opened + QStringLiteral(" instead of ") + file;
-    // SQLite's page cache is 2 MiB by default: a quick search over a large
-    // customer register or the opening of a big auction would read every page
-    // from the file again on each keystroke. 64 MiB holds the tables of any
-    // house; SQLite drops what it holds whenever another program writes.
-    if (!query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kPageCacheKiB)))
+    // The program's page cache (PageCache.h); SQLite drops what it holds
+    // whenever another program writes.
+    if (!query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kProgramPageCacheKiB)))
         return dbErrorText(query.lastError());
     return {};
 }
 
 } // namespace
+
+bool SetPageCacheKiB(const QSqlDatabase &db, int kib)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
+}
+
+SmallPageCache::SmallPageCache(QSqlDatabase db) : db_(std::move(db))
+{
+    if (db_.isOpen())
+        SetPageCacheKiB(db_, kSmallPageCacheKiB);
+}
+
+SmallPageCache::~SmallPageCache()
+{
+    if (db_.isOpen())
+        SetPageCacheKiB(db_, kProgramPageCacheKiB);
+}
 
 QSqlDatabase gblConnection()
 {

@@ -312,6 +312,11 @@ void frmFTP::showProgress(qint64 bytes)
     if (lFileSize <= 0)
         return;
     const int percent = ProgressPercent(bytes, lFileSize);
+    // A chunk is written every few microseconds: the percentage is drawn at
+    // most every 100 ms, and always when the file is whole.
+    if (percent < 100 && progressShown_.isValid() && progressShown_.elapsed() < 100)
+        return;
+    progressShown_.start();
     PercentGauge->setText(QString::number(percent) + QLatin1Char('%'));
     ProgressBar1->setValue(percent);
     PercentGauge->repaint();
@@ -408,11 +413,10 @@ void frmFTP::Form_Load()
     // The window's own part of the data events, after the class has counted.
     connect(FTP, &platform::FtpControl::DataControlPacketReceived, this,
             [this] { showProgress(ftp_->lTotalDataBytesIn()); });
-    connect(FTP, &platform::FtpControl::DataControlPacketSent, this, [this] {
-        showProgress(ftp_->lTotalDataBytesOut());
-        // The window stays live during a long upload.
-        QCoreApplication::processEvents();
-    });
+    // The wait for the transfer's end runs the event loop: the window stays
+    // live without a pass of its own per chunk.
+    connect(FTP, &platform::FtpControl::DataControlPacketSent, this,
+            [this] { showProgress(ftp_->lTotalDataBytesOut()); });
     if (!ftp_->bInit(FTP)) {
         ShowStatus(ftp_->sGetLastError(), Qt::red);
         MsgBox(QStringLiteral("ERROR: Unable to initialize FTP class module!"), QMessageBox::NoIcon, QString(),

@@ -11,6 +11,7 @@
 #include "webpublish/ftp/frmLog.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -133,6 +134,7 @@ private:
     QPointer<frmFinish> finish_;
     FtpSettings settings_;
     qint64 lFileSize = 0;
+    QElapsedTimer progressShown_; // when the percentage was last drawn
     int busy_ = 0; // handlers of this window inside an FTP operation
     std::optional<int> endCode_;
 };

@@ -31,6 +31,9 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QThread>
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace klubbix;
@@ -291,8 +294,11 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), QStringList{"Export klar!"});
         QCOMPARE(output.calls.size(), 2);
         QCOMPARE(output.calls[0].mode, OutputMode::Show);
-        // The title follows the rows and comes back afterwards.
-        QCOMPARE(titles, (QStringList{"Klubbix", "4", "5"}));
+        // The title counts the rows at the pace of the event passes (the
+        // first at once, then at most every 20 ms) and comes back afterwards.
+        QCOMPARE(titles.size(), 3);
+        QCOMPARE(titles.mid(0, 2), (QStringList{"Klubbix", "4"}));
+        QVERIFY2(titles[2] == "4" || titles[2] == "5", qPrintable(titles[2]));
         QCOMPARE(main.windowTitle(), QString("Klubbix"));
 
         QString error;
@@ -332,6 +338,23 @@ private Q_SLOTS:
         // A second run appends to the same log.
         exportAuction(w);
         QCOMPARE(w.List1->count(), 6);
+    }
+
+    // A pass of events that takes longer than the pace (a slow paint) still
+    // leaves the run its 20 ms before the next pass.
+    void eventPacerCountsFromTheEndOfAPass()
+    {
+        EventPacer pacer;
+        int shown = 0;
+        QTimer::singleShot(0, this, [] { QThread::msleep(40); });
+        QVERIFY(pacer.maybeProcess([&] { ++shown; }));
+        QElapsedTimer gap;
+        gap.start();
+        const bool again = pacer.maybeProcess([&] { ++shown; });
+        if (gap.elapsed() >= 15)
+            QSKIP("the machine stalled between two calls");
+        QVERIFY(!again);
+        QCOMPARE(shown, 1);
     }
 
     void exportEmptyAuction()
