@@ -1,5 +1,6 @@
 #include "shared/data/SqlDialect.h"
 
+#include <QLocale>
 #include <QSqlError>
 
 namespace {
@@ -169,6 +170,31 @@ QString ServerStatement(const QString &sql)
         }
     }
     return out;
+}
+
+QVariant EngineValue(const QVariant &value)
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return value;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return value.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QString::number(value.toLongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // Shortest text that reads back as the same number.
+        return value.isNull() ? QVariant(QMetaType(QMetaType::QString))
+                              : QVariant(QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
+    default:
+        return value;
+    }
 }
 
 QStringList BeginWriteStatements()

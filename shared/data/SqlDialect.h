@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class QSqlError;
 
@@ -30,6 +31,13 @@ QString EngineStatement(const QString &sql);
 // group_concat) by their server names; rowid by the row's place. Texts in
 // single quotes are left as they are.
 QString ServerStatement(const QString &sql);
+
+// A value to bind, in the form the open connection's engine compares as
+// SQLite does. The server's driver sends a number with its type, and the
+// server has no comparison of a text column with a number (SQLite converts);
+// a text it types from where the value stands. So on the server a number,
+// null or not, goes as its text.
+QVariant EngineValue(const QVariant &value);
 
 // The statements that begin a transaction holding the database's write lock
 // (see DbWriteTransaction), run in order.

@@ -349,7 +349,7 @@ bool InsertRowIfEmpty(const QString &table, const QStringList &columns, const QS
     query.prepare(EngineStatement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                       .arg(quotedName(stored), quotedColumns.join(','), marks.join(','))));
     for (const QString &value : values)
-        query.addBindValue(value);
+        query.addBindValue(EngineValue(value));
     if (!query.exec())
         return fail(error, engineError(query));
     return true;

@@ -34,7 +34,7 @@ std::optional<QVariant> singleValue(const QString &sql, const QVariantList &valu
     query.setForwardOnly(true);
     if (query.prepare(EngineStatement(sql))) {
         for (const QVariant &value : values)
-            query.addBindValue(value);
+            query.addBindValue(EngineValue(value));
         if (query.exec()) {
             if (query.next())
                 return query.value(0);

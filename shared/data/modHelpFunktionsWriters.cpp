@@ -87,7 +87,7 @@ bool writeMailingList(const QString &filePath, const QString &sql, const QVarian
         return false;
     }
     for (const QVariant &value : values)
-        query.addBindValue(value);
+        query.addBindValue(EngineValue(value));
     if (!query.exec()) {
         setError(error, dbErrorText(query.lastError()));
         return false;
@@ -236,13 +236,13 @@ bool InsertIncome(const QString &auctionName, const QString &buyerNumber, const 
         return false;
     }
     query.addBindValue(BoundText(auctionName));
-    query.addBindValue(buyer);
+    query.addBindValue(EngineValue(buyer));
     for (int i = 0; i < 5; ++i)
-        query.addBindValue(values.at(i));
+        query.addBindValue(EngineValue(values.at(i)));
     query.addBindValue(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     query.addBindValue(BoundText(paymentKind));
     query.addBindValue(BoundText(description));
-    query.addBindValue(values.at(5));
+    query.addBindValue(EngineValue(values.at(5)));
     if (!query.exec()) {
         setError(error, dbErrorText(query.lastError()));
         return false;

@@ -142,7 +142,7 @@ void ExecOrFail(const QString &sql, const QVariantList &values)
     QSqlQuery query(gblConnection());
     QVERIFY2(query.prepare(EngineStatement(sql)), qPrintable(query.lastError().text() + " in " + sql));
     for (const QVariant &v : values)
-        query.addBindValue(v);
+        query.addBindValue(EngineValue(v));
     QVERIFY2(query.exec(), qPrintable(query.lastError().text() + " in " + sql));
 }
 
@@ -151,7 +151,7 @@ qint64 QueryCount(const QString &sql, const QVariantList &values)
     QSqlQuery query(gblConnection());
     query.prepare(EngineStatement(sql));
     for (const QVariant &v : values)
-        query.addBindValue(v);
+        query.addBindValue(EngineValue(v));
     if (!query.exec() || !query.next())
         return -1;
     return query.value(0).toLongLong();

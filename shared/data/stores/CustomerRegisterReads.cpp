@@ -98,7 +98,7 @@ DbResult<QStringList> DuplicateLookup::others(DuplicateField field, const QStrin
         return *failure_;
     QSqlQuery &query = queries_[size_t(field)];
     query.bindValue(0, u'%' + value + u'%');
-    query.bindValue(1, number);
+    query.bindValue(1, EngineValue(number));
     if (!query.exec())
         return query.lastError();
     QStringList numbers;

@@ -380,7 +380,7 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values)
     if (!query.prepare(EngineStatement(sql)))
         return false;
     for (const QVariant &value : values)
-        query.addBindValue(value);
+        query.addBindValue(EngineValue(value));
     return query.exec();
 }
 

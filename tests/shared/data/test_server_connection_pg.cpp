@@ -174,6 +174,23 @@ private slots:
         QVERIFY2(listed.ok(), qPrintable(listed.errorText()));
         QCOMPARE(rows, (QStringList{"3|a b c|Vår", "2||Vår", "1||Vår"}));
     }
+
+    // The delivered tables keep numbers in text columns (a price) and the
+    // programs bind numbers and texts as they come, as on SQLite.
+    void numbersAndTextsCompareAsOnSqlite()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        QVERIFY(env.openUpgradedDatabase());
+        ExecOrFail("INSERT INTO kund (kundnr, efternamn) VALUES (?, ?)", {QString("12"), 7});
+        ExecOrFail("INSERT INTO objekt (objektnr, pris, auktionsnamn) VALUES (?, ?, ?)", {QString("5"), 100, QVariant()});
+        QCOMPARE(QueryCount("SELECT count(*) FROM kund WHERE kundnr = ?", {QString("12")}), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE pris = ?", {100}), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = ?", {5.0}), 1);
+        QCOMPARE(QueryCount("SELECT kundnr FROM kund WHERE kundnr > ?", {qint64(3)}), 12);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE pris = ? OR pris = ?", {QVariant(QMetaType(QMetaType::Int)), 100}), 1);
+        QCOMPARE(QueryCount("SELECT objektnr FROM objekt WHERE objektnr > ? LIMIT ?", {4.5, 1}), 5);
+    }
 };
 
 QTEST_GUILESS_MAIN(ServerConnectionTest)
