@@ -287,6 +287,12 @@ QString ColumnNamesStatement()
                                 "current_schema() AND table_name = ? ORDER BY ordinal_position");
 }
 
+QString DatabaseSizeStatement()
+{
+    return currentEngine() == SqlEngine::Sqlite ? QString()
+                                                : QStringLiteral("SELECT pg_database_size(current_database())");
+}
+
 QString EngineVersionStatement()
 {
     return currentEngine() == SqlEngine::Sqlite ? QStringLiteral("SELECT sqlite_version()")

@@ -711,27 +711,36 @@ bool SnapshotDatabase(const QString &databaseFile, const QString &target, Databa
     return true;
 }
 
-qint64 GetDatabaseSizeKB()
+namespace {
+
+// The size of the database in bytes: the server's own figure, or that of the
+// file "KlubbaV2.mdb" in `folder`; 0 when there is none.
+qint64 databaseBytes(const QString &folder)
 {
-    const QString folder = GetDatabaseFolder();
-    if (folder.isEmpty())
-        return 0;
-    qint64 bytes = 0;
-    if (CurrentEngine() == SqlEngine::Server) {
+    if (const QString sizeStatement = DatabaseSizeStatement(); !sizeStatement.isEmpty()) {
         QSqlQuery query(gblConnection());
         query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT pg_database_size(current_database())")) || !query.next())
+        if (!query.exec(sizeStatement) || !query.next())
             return 0;
-        bytes = query.value(0).toLongLong();
-    } else {
+        return query.value(0).toLongLong();
+    }
     // The name is fixed and must match exactly, letter case included, also on
     // a file system that ignores case; so the folder's own names are compared.
     const QString wanted = QStringLiteral("KlubbaV2.mdb");
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     if (!names.contains(wanted, Qt::CaseSensitive))
         return 0;
-    bytes = QFileInfo(folder + '/' + wanted).size();
-    }
+    return QFileInfo(folder + '/' + wanted).size();
+}
+
+} // namespace
+
+qint64 GetDatabaseSizeKB()
+{
+    const QString folder = GetDatabaseFolder();
+    if (folder.isEmpty())
+        return 0;
+    const qint64 bytes = databaseBytes(folder);
     // Thousands of bytes, halves to the even neighbour.
     qint64 kb = bytes / 1000;
     const qint64 rest = bytes % 1000;
