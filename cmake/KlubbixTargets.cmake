@@ -121,4 +121,12 @@ function(klubbix_add_test source)
   add_dependencies(${target} klubbixunicode delivered_database qt_translations)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  # A test whose file name has "_pg" needs the database server: it runs
+  # after the private cluster is up (see tests/CMakeLists.txt), told where
+  # its socket is.
+  if(name MATCHES "_pg")
+    set_property(TEST ${target} APPEND PROPERTY ENVIRONMENT "KLUBBIX_PG_SOCKET=${KLUBBIX_PG_SOCKET}")
+    set_property(TEST ${target} APPEND PROPERTY LABELS postgres)
+    set_property(TEST ${target} APPEND PROPERTY FIXTURES_REQUIRED postgres_cluster)
+  endif()
 endfunction()

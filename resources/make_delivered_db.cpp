@@ -39,10 +39,8 @@ int main(int argc, char **argv)
                 sql += ", \"" + std::string(legacy) + "\" TEXT";
         sql += ");";
     }
-    // The programs look objects and bids up by auction and number all the time.
-    sql += "CREATE INDEX objekt_auktion ON objekt (auktionsnamn, objektnr);"
-           "CREATE INDEX anbud_auktion ON anbud (auktionsnamn, objektnummer);"
-           "CREATE INDEX kvitto_auktion ON kvitto (auktionsnamn);";
+    for (const char *index : Schema::DeliveredIndexStatements())
+        sql += std::string(index) + ";";
     // Every customer needs a category, and categories are made from the main
     // window, which is hidden while an auction is open: with one delivered,
     // a fresh install can save its first customer.

@@ -2,12 +2,15 @@
 
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modCheckVersions.h"
 #include "shared/data/modFilSparning.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QUuid>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -25,7 +28,68 @@ TestEnvironment::TestEnvironment()
     SetProgramFolder(QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR));
 }
 
-TestEnvironment::~TestEnvironment() { CloseDatabaseConnection(); }
+namespace {
+
+// Runs one statement on the test server's maintenance database through psql;
+// the empty text when it succeeded, else psql's complaint.
+QString runOnServerMaintenance(const QString &statement)
+{
+    QProcess psql;
+    psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                                        QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
+                                        TestEnvironment::testServerSocket(), QStringLiteral("-U"),
+                                        QStringLiteral("klubbix"), QStringLiteral("-d"), QStringLiteral("postgres"),
+                                        QStringLiteral("-c"), statement});
+    if (!psql.waitForFinished(120000)) {
+        psql.kill();
+        psql.waitForFinished();
+        return QStringLiteral("psql did not finish: ") + psql.errorString();
+    }
+    if (psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0)
+        return QStringLiteral("psql failed: ") + QString::fromLocal8Bit(psql.readAllStandardError()).trimmed();
+    return {};
+}
+
+} // namespace
+
+TestEnvironment::~TestEnvironment()
+{
+    CloseDatabaseConnection();
+    if (!serverDatabase_.isEmpty()) {
+        // FORCE: a program the test started and left running must not keep
+        // the database on the server.
+        const QString failure = runOnServerMaintenance(QStringLiteral("DROP DATABASE IF EXISTS ") + serverDatabase_ +
+                                                       QStringLiteral(" WITH (FORCE)"));
+        if (!failure.isEmpty())
+            qWarning("Cannot drop the test database %s: %s", qPrintable(serverDatabase_), qPrintable(failure));
+    }
+}
+
+QString TestEnvironment::testServerSocket() { return qEnvironmentVariable("KLUBBIX_PG_SOCKET"); }
+
+bool TestEnvironment::UseServerDataSource(QString *error)
+{
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QString socket = testServerSocket();
+    if (socket.isEmpty())
+        return fail(QStringLiteral("no test server (KLUBBIX_PG_SOCKET is not set)"));
+    CloseDatabaseConnection();
+    // Lower case and ASCII only: the server folds unquoted names to lower case.
+    const QString name = QStringLiteral("klubbix_test_") + QUuid::createUuid().toString(QUuid::Id128);
+    if (const QString failure = runOnServerMaintenance(QStringLiteral("CREATE DATABASE ") + name); !failure.isEmpty())
+        return fail(failure);
+    serverDatabase_ = name;
+    const QString text = QStringLiteral("[KlubbaV2]\nDriver=PostgreSQL Unicode\nServername=") + socket +
+                         QStringLiteral("\nDatabase=") + name + QStringLiteral("\nUserName=klubbix\nKlubbixFolder=") +
+                         databaseFolder() + QStringLiteral("\n");
+    if (!writeOdbcIni(text))
+        return fail(QStringLiteral("cannot write ") + home() + QStringLiteral("/.odbc.ini"));
+    return true;
+}
 
 QString TestEnvironment::deliveredDatabase() { return QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR "/KlubbaV2.mdb"); }
 
@@ -47,12 +111,16 @@ bool TestEnvironment::openFreshDatabase()
 
 bool TestEnvironment::writeDataSourceByHand(const QString &database, const QString &extension) const
 {
+    return writeOdbcIni("[KlubbaV2]\nDriver=SQLite3\nDatabase=" + database +
+                        "\nLoadExt=" + (extension.isEmpty() ? UnicodeExtensionPath() : extension) +
+                        "\nTimeout=30000\nJournalMode=WAL\nNoCreat=1\n");
+}
+
+bool TestEnvironment::writeOdbcIni(const QString &text) const
+{
     QFile ini(home() + "/.odbc.ini");
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QString text = "[KlubbaV2]\nDriver=SQLite3\nDatabase=" + database +
-                         "\nLoadExt=" + (extension.isEmpty() ? UnicodeExtensionPath() : extension) +
-                         "\nTimeout=30000\nJournalMode=WAL\nNoCreat=1\n";
     if (ini.write(text.toUtf8()) <= 0)
         return false;
     ini.close();
@@ -65,7 +133,7 @@ bool TestEnvironment::writeDataSourceByHand(const QString &database, const QStri
 
 bool TestEnvironment::openUpgradedDatabase()
 {
-    if (!openFreshDatabase())
+    if (!serverDatabase_.isEmpty() ? !OpenDatabaseConnection(kDataSourceName) : !openFreshDatabase())
         return false;
     gblSettings.SchemaVersion.clear();
     SetMessageHook([](const ShownMessage &) { return QMessageBox::Ok; });
@@ -77,18 +145,18 @@ bool TestEnvironment::openUpgradedDatabase()
 void ExecOrFail(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(gblConnection());
-    QVERIFY2(query.prepare(sql), qPrintable(query.lastError().text() + " in " + sql));
+    QVERIFY2(query.prepare(EngineStatement(sql)), qPrintable(query.lastError().text() + " in " + sql));
     for (const QVariant &v : values)
-        query.addBindValue(v);
+        query.addBindValue(EngineValue(v));
     QVERIFY2(query.exec(), qPrintable(query.lastError().text() + " in " + sql));
 }
 
 qint64 QueryCount(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(gblConnection());
-    query.prepare(sql);
+    query.prepare(EngineStatement(sql));
     for (const QVariant &v : values)
-        query.addBindValue(v);
+        query.addBindValue(EngineValue(v));
     if (!query.exec() || !query.next())
         return -1;
     return query.value(0).toLongLong();

@@ -20,7 +20,8 @@ public:
     // there), registers the data source for it and opens the connection.
     // The copy's tables are empty: the delivered customer category is removed.
     bool openFreshDatabase();
-    // openFreshDatabase, then the schema upgrade, so that all 14 tables are
+    // openFreshDatabase (after UseServerDataSource: opens the server
+    // database, empty at first), then the schema upgrade, so that all 14 tables are
     // there as the programs use them. The upgrade runs whatever SchemaVersion
     // held; afterwards gblSettings.SchemaVersion is this program's version (the
     // settings file is written only if the test loaded one). The upgrade's
@@ -34,9 +35,38 @@ public:
     // Path of the delivered database in the build's program folder.
     static QString deliveredDatabase();
 
+    // The socket folder of the private test server (KLUBBIX_PG_SOCKET, user
+    // klubbix, trust authentication); empty when the test run has none.
+    static QString testServerSocket();
+    // Creates a fresh, empty, uniquely named database on the test server and
+    // writes ~/.odbc.ini with one server data source KlubbaV2 for it, whose
+    // shared folder (KlubbixFolder) is databaseFolder(); every program started
+    // from the test then opens the server. Opens nothing itself. The database
+    // is dropped when the environment ends. False with the reason in *error.
+    bool UseServerDataSource(QString *error = nullptr);
+    // The server database UseServerDataSource made; empty before.
+    QString serverDatabase() const { return serverDatabase_; }
+
 private:
+    bool writeOdbcIni(const QString &text) const;
+
     QTemporaryDir dir_;
+    QString serverDatabase_;
 };
+
+// Makes `env` use a fresh server database (see UseServerDataSource), inside a
+// test function. Without a test server the test fails with "no test server",
+// unless KLUBBIX_PG_OPTIONAL=1 lets it skip (a developer without PostgreSQL).
+#define USE_SERVER_DATA_SOURCE(env)                                                                            \
+    do {                                                                                                       \
+        if (TestEnvironment::testServerSocket().isEmpty()) {                                                   \
+            if (qEnvironmentVariableIntValue("KLUBBIX_PG_OPTIONAL") == 1)                                      \
+                QSKIP("no test server");                                                                       \
+            QFAIL("no test server");                                                                           \
+        }                                                                                                      \
+        QString serverWhy_;                                                                                    \
+        QVERIFY2((env).UseServerDataSource(&serverWhy_), qPrintable(serverWhy_));                              \
+    } while (false)
 
 // Runs a statement on the shared connection and fails the test when it fails.
 void ExecOrFail(const QString &sql, const QVariantList &values = {});
