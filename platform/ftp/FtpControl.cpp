@@ -351,6 +351,14 @@ bool FtpControl::beginTransfer(Transfer kind)
     return true;
 }
 
+void FtpControl::failTransfer(const QString &why)
+{
+    endTransfer();
+    if (dropData())
+        emit StateChanged(FtpDataClosed);
+    emit InternetError(kFtpBadParameter, why);
+}
+
 void FtpControl::endTransfer()
 {
     file_.close();
@@ -406,11 +414,7 @@ void FtpControl::writeNextChunk()
         const QByteArray chunk = file_.read(kFtpChunkBytes);
         if (chunk.isEmpty()) {
             if (!file_.atEnd()) {
-                const QString why = file_.errorString();
-                endTransfer();
-                if (dropData())
-                    emit StateChanged(FtpDataClosed);
-                emit InternetError(kFtpBadParameter, why);
+                failTransfer(file_.errorString());
                 return;
             }
             fileSent_ = true;
@@ -460,11 +464,7 @@ void FtpControl::onDataReadyRead()
         if (packet.isEmpty())
             break;
         if (file_.write(packet) != packet.size()) {
-            const QString why = file_.errorString();
-            endTransfer();
-            if (dropData())
-                emit StateChanged(FtpDataClosed);
-            emit InternetError(kFtpBadParameter, why);
+            failTransfer(file_.errorString());
             return;
         }
         emit DataControlPacketReceived(packet, int(packet.size()));

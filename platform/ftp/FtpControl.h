@@ -136,6 +136,9 @@ private:
     void writeNextChunk();
     void finishUploadWhenWritten();
     void endTransfer();
+    // Ends the transfer on a local file's failure: the data connection is
+    // dropped and the failure reported with `why`.
+    void failTransfer(const QString &why);
     void reportSocketError(QAbstractSocket::SocketError error, const QString &text);
     void dropControl();
     bool dropData(); // true when a connected data connection was dropped

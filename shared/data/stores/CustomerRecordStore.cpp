@@ -214,6 +214,16 @@ DbResult<bool> writeCosts(const QSqlDatabase &db, qint64 number, const QString &
     return true;
 }
 
+// The costs of an auction the customer is saved with; a save without an
+// auction has none to write (true).
+DbResult<bool> writeCostsOfAuction(const QSqlDatabase &db, qint64 number, const QString &auction,
+                                   const CustomerCosts &costs)
+{
+    if (auction.isEmpty())
+        return true;
+    return writeCosts(db, number, auction, costs);
+}
+
 } // namespace
 
 DbResult<std::optional<CustomerRecord>> ReadCustomerRecord(const QSqlDatabase &db, qint64 number)
@@ -325,16 +335,12 @@ DbResult<InsertOutcome> InsertCustomer(const QSqlDatabase &db, const CustomerRec
         return insert.lastError();
     if (insert.numRowsAffected() != 1)
         return InsertOutcome::NumberTaken;
-    bool costsWritten = true;
-    if (!auction.isEmpty()) {
-        const DbResult<bool> written = writeCosts(db, customer.number, auction, costs);
-        if (!written)
-            return written.error();
-        costsWritten = *written;
-    }
+    const DbResult<bool> costsWritten = writeCostsOfAuction(db, customer.number, auction, costs);
+    if (!costsWritten)
+        return costsWritten.error();
     if (!transaction.commit())
         return transaction.lastError();
-    return costsWritten ? InsertOutcome::Inserted : InsertOutcome::InsertedWithoutCosts;
+    return *costsWritten ? InsertOutcome::Inserted : InsertOutcome::InsertedWithoutCosts;
 }
 
 DbResult<qint64> ImportCustomer(const QSqlDatabase &db, const CustomerRecord &customer)
@@ -373,16 +379,12 @@ DbResult<CostsOutcome> UpdateCustomer(const QSqlDatabase &db, const CustomerReco
     QSqlQuery update(db);
     if (!ExecBound(update, updateStatement(), values))
         return update.lastError();
-    bool costsWritten = true;
-    if (!auction.isEmpty()) {
-        const DbResult<bool> written = writeCosts(db, customer.number, auction, costs);
-        if (!written)
-            return written.error();
-        costsWritten = *written;
-    }
+    const DbResult<bool> costsWritten = writeCostsOfAuction(db, customer.number, auction, costs);
+    if (!costsWritten)
+        return costsWritten.error();
     if (!transaction.commit())
         return transaction.lastError();
-    return costsWritten ? CostsOutcome::Written : CostsOutcome::NoSuchAuction;
+    return *costsWritten ? CostsOutcome::Written : CostsOutcome::NoSuchAuction;
 }
 
 QStringList Statements()
