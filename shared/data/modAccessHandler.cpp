@@ -310,8 +310,8 @@ QString serverConnectionFault(const QSqlDatabase &db)
         return dbErrorText(query.lastError());
     if (query.value(0).toString() != QLatin1String("UTF8") || query.value(1).toString() != QLatin1String("UTF8") ||
         query.value(2).toString() != QStringLiteral("ÅÄÖ"))
-        return QStringLiteral("Databasen på servern är inte i UTF-8 (servern: %1, förbindelsen: %2); svenska tecken "
-                              "skulle förvanskas. Skapa databasen med ENCODING 'UTF8'.")
+        return Translate(QStringLiteral("Databasen på servern är inte i UTF-8 (servern: %1, förbindelsen: %2); svenska tecken "
+                              "skulle förvanskas. Skapa databasen med ENCODING 'UTF8'."))
             .arg(query.value(0).toString(), query.value(1).toString());
     return {};
 }
@@ -344,7 +344,7 @@ bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
 {
     const QString server = ReadDataSourceAttribute(name, "Servername");
     const QString database = ReadDataSourceAttribute(name, "Database");
-    const QString where = QStringLiteral("%1 (databasen %2 på servern %3)")
+    const QString where = Translate(QStringLiteral("%1 (databasen %2 på servern %3)"))
                               .arg(name, database.isEmpty() ? QStringLiteral("?") : database,
                                    server.isEmpty() ? QStringLiteral("?") : server);
     auto fail = [why, &where](const QString &reason) {
@@ -355,18 +355,18 @@ bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
     };
     const QString folder = ReadDataSourceAttribute(name, kFolderAttribute);
     if (folder.isEmpty())
-        return fail(QStringLiteral("Datakällan %1 anger ingen gemensam mapp för inställningar och loggar (%2=).")
+        return fail(Translate(QStringLiteral("Datakällan %1 anger ingen gemensam mapp för inställningar och loggar (%2=)."))
                         .arg(name, QLatin1String(kFolderAttribute)));
     if (!QFileInfo(folder).isDir())
-        return fail(QStringLiteral("Den gemensamma mappen %1 (%2= i datakällan %3) finns inte.")
+        return fail(Translate(QStringLiteral("Den gemensamma mappen %1 (%2= i datakällan %3) finns inte."))
                         .arg(folder, QLatin1String(kFolderAttribute), name));
     if (database.isEmpty())
-        return fail(QStringLiteral("Datakällan %1 anger ingen databas (Database=).").arg(name));
+        return fail(Translate(QStringLiteral("Datakällan %1 anger ingen databas (Database=).")).arg(name));
     SetCurrentEngine(SqlEngine::Server);
     const QString failure = openOdbcConnection(name, serverConnectionFault);
     if (!failure.isEmpty()) {
         SetCurrentEngine(SqlEngine::Sqlite);
-        return fail(QStringLiteral("Servern svarar inte eller har ingen sådan databas: ") + failure);
+        return fail(Translate(QStringLiteral("Servern svarar inte eller har ingen sådan databas:")) + u' ' + failure);
     }
     ConnectionState &s = state();
     s.name = name;
