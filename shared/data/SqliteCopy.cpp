@@ -146,25 +146,35 @@ bool copyTableFromServer(const QSqlDatabase &db, const SqliteDb &file, const Sch
     // One text per row: the driver fetches one value instead of one per
     // column, and the server's JSON keeps null, numbers and texts apart
     // exactly. The rows come in the order they are stored, so that "the first
-    // row" stays the first.
+    // row" stays the first; through a cursor, a slice at a time, since the
+    // driver holds all the rows a statement gives in memory.
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(ServerStatement(QStringLiteral("SELECT json_build_array(%1)::text FROM %2 ORDER BY rowid")
+    if (!query.exec(QStringLiteral("DECLARE klubbix_copy NO SCROLL CURSOR FOR ") +
+                    ServerStatement(QStringLiteral("SELECT json_build_array(%1)::text FROM %2 ORDER BY rowid")
                                         .arg(columns.join(QStringLiteral(", ")), bracketed(name)))))
         return fail(error, name + QStringLiteral(": ") + dbErrorText(query.lastError()));
     qint64 count = 0;
-    while (query.next()) {
-        const QJsonArray values = QJsonDocument::fromJson(query.value(0).toString().toUtf8()).array();
-        if (values.size() != qsizetype(table.columns.size()))
-            return fail(error, name + QStringLiteral(": a row could not be read from the server"));
-        sqlite3_reset(insert.get());
-        for (qsizetype i = 0; i < values.size(); ++i)
-            bindValue(insert.get(), int(i + 1), values[i], table.columns[std::size_t(i)].type);
-        if (sqlite3_step(insert.get()) != SQLITE_DONE)
-            return fail(error, name + QStringLiteral(": ") + file.message());
-        ++count;
+    for (qint64 slice = -1; slice != 0;) {
+        if (!query.exec(QStringLiteral("FETCH FORWARD 10000 FROM klubbix_copy")))
+            return fail(error, name + QStringLiteral(": ") + dbErrorText(query.lastError()));
+        slice = 0;
+        while (query.next()) {
+            const QJsonArray values = QJsonDocument::fromJson(query.value(0).toString().toUtf8()).array();
+            if (values.size() != qsizetype(table.columns.size()))
+                return fail(error, name + QStringLiteral(": a row could not be read from the server"));
+            sqlite3_reset(insert.get());
+            for (qsizetype i = 0; i < values.size(); ++i)
+                bindValue(insert.get(), int(i + 1), values[i], table.columns[std::size_t(i)].type);
+            if (sqlite3_step(insert.get()) != SQLITE_DONE)
+                return fail(error, name + QStringLiteral(": ") + file.message());
+            ++slice;
+        }
+        if (query.lastError().type() != QSqlError::NoError)
+            return fail(error, name + QStringLiteral(": ") + dbErrorText(query.lastError()));
+        count += slice;
     }
-    if (query.lastError().type() != QSqlError::NoError)
+    if (!query.exec(QStringLiteral("CLOSE klubbix_copy")))
         return fail(error, name + QStringLiteral(": ") + dbErrorText(query.lastError()));
     *rows = count;
     return true;
@@ -196,9 +206,6 @@ bool CopyServerToSqliteFile(const QSqlDatabase &db, const QString &target, QList
     for (const Schema::Table &table : Schema::Tables())
         if (!file.exec(QString::fromStdString(Schema::SqliteCreateTableStatement(table)), error))
             return false;
-    for (const char *index : Schema::DeliveredIndexStatements())
-        if (!file.exec(QString::fromUtf8(index), error))
-            return false;
 
     QList<TableRowCount> counts;
     {
@@ -217,6 +224,10 @@ bool CopyServerToSqliteFile(const QSqlDatabase &db, const QString &target, QList
             counts.append({name, rows});
         }
     }
+    // The indexes once the rows are in: built in one go, not row by row.
+    for (const char *index : Schema::DeliveredIndexStatements())
+        if (!file.exec(QString::fromUtf8(index), error))
+            return false;
     if (!file.exec(QStringLiteral("COMMIT"), error))
         return false;
     for (const TableRowCount &count : std::as_const(counts)) {
