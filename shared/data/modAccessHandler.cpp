@@ -156,9 +156,10 @@ private:
 // an empty file). It is created with the database file's permissions, so
 // that no copy is ever more readable than the database it copies, not even
 // while it is written; a copy of a server database (`model` empty), which has
-// no file to take them from, is readable by this user alone. The descriptor holds an exclusive flock until the copy
-// has its final name: a later run tells a copy still being written from one
-// left behind by a killed run, whose lock the kernel has dropped.
+// no file to take them from, is readable by this user alone. The descriptor
+// holds an exclusive flock until the copy has its final name: a later run
+// tells a copy still being written from one left behind by a killed run,
+// whose lock the kernel has dropped.
 class CopyTarget
 {
 public:
