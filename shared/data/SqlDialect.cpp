@@ -150,8 +150,21 @@ QString ServerStatement(const QString &sql)
                 j = k + 2;
             } else if (word == QLatin1String("like")) {
                 // SQLite's LIKE (with our extension's, letter by letter)
-                // ignores letter case; the server's ILIKE does that.
+                // ignores letter case; the server's ILIKE does that. SQLite's
+                // has no escape character unless the statement names one,
+                // the server's takes a backslash: a pattern bound whole gets
+                // none, so that a typed backslash is a plain character there
+                // too.
                 out += QStringLiteral("ilike");
+                if (k < n && sql[k] == u'?') {
+                    qsizetype after = k + 1;
+                    while (after < n && sql[after].isSpace())
+                        ++after;
+                    if (!QStringView(sql).mid(after).startsWith(QLatin1String("escape"), Qt::CaseInsensitive)) {
+                        out += QStringLiteral(" ? escape ''");
+                        j = k + 1;
+                    }
+                }
             } else if (keywords.contains(word))
                 out += word;
             else
@@ -261,6 +274,20 @@ QStringList EngineSupportStatements(const QStringList &tables)
                        "THEN ''integer'' "
                        "WHEN pg_typeof(v) IN (''double precision''::regtype, ''real''::regtype, ''numeric''::regtype) "
                        "THEN ''real'' ELSE ''text'' END'"),
+        // SQLite's unicode(): the code point of the first character, null for
+        // an empty text; of a number, of its text's first character.
+        QStringLiteral("CREATE OR REPLACE FUNCTION unicode(v text) RETURNS integer LANGUAGE sql IMMUTABLE AS "
+                       "'SELECT nullif(ascii(v), 0)'"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION unicode(v bigint) RETURNS integer LANGUAGE sql IMMUTABLE AS "
+                       "'SELECT ascii(v::text)'"),
+        // SQLite's LIKE of a whole number compares its text; the server has
+        // no ILIKE for a number.
+        QStringLiteral("CREATE OR REPLACE FUNCTION klubbix_number_ilike(v bigint, pattern text) RETURNS boolean "
+                       "LANGUAGE sql IMMUTABLE AS 'SELECT v::text ILIKE pattern'"),
+        QStringLiteral("DO 'BEGIN IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = ''~~*'' AND "
+                       "oprleft = ''bigint''::regtype AND oprright = ''text''::regtype) THEN "
+                       "CREATE OPERATOR ~~* (LEFTARG = bigint, RIGHTARG = text, FUNCTION = klubbix_number_ilike); "
+                       "END IF; END'"),
         // SQLite's quote() of a number: its text whole (the server's float
         // text gives the stored number back), NULL as the word.
         QStringLiteral("CREATE OR REPLACE FUNCTION quote(v double precision) RETURNS text LANGUAGE sql IMMUTABLE AS "

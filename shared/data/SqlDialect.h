@@ -28,8 +28,9 @@ QString EngineStatement(const QString &sql);
 // The server's form of an SQLite statement: every name folded to lower case
 // (the server folds only ASCII letters, so "KUNDNR_KÖP" and "kundnr_köp" would
 // be two names) and quoted; SQLite's own functions (char, ifnull, instr,
-// group_concat) by their server names; rowid by the row's place. Texts in
-// single quotes are left as they are.
+// group_concat) by their server names; rowid by the row's place; LIKE as the
+// server's ILIKE, with no escape character for a bound pattern that names
+// none (SQLite has none then). Texts in single quotes are left as they are.
 QString ServerStatement(const QString &sql);
 
 // A value to bind, in the form the open connection's engine compares as
@@ -58,7 +59,8 @@ QString ListRowsStatement(const QStringList &columns, const QString &from);
 QString ChangeStampStatement();
 // What the schema upgrade runs so that the server takes SQLite's statements
 // (nothing on SQLite): a counter row that statement triggers on `tables` bump
-// for ChangeStampStatement, and SQLite's typeof().
+// for ChangeStampStatement, and SQLite's typeof(), quote() of a number,
+// unicode() and LIKE of a whole number.
 QStringList EngineSupportStatements(const QStringList &tables);
 
 // The names of the tables in the database (one per row) and of the columns of

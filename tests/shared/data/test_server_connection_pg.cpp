@@ -76,6 +76,10 @@ private slots:
                                       "from \"t\"";
         QTest::newRow("like ignores case") << "SELECT a FROM t WHERE upper(a) LIKE ? ESCAPE '\\'"
                                            << "select \"a\" from \"t\" where upper(\"a\") ilike ? escape '\\'";
+        QTest::newRow("like, no escape character")
+            << "SELECT a FROM t WHERE unicode(a) IN (?, ?) AND a LIKE ? AND b like?"
+            << "select \"a\" from \"t\" where unicode(\"a\") in (?, ?) and \"a\" ilike ? escape '' and \"b\" "
+               "ilike ? escape ''";
         QTest::newRow("no limit") << "SELECT a FROM t LIMIT -1 OFFSET 5" << "select \"a\" from \"t\" limit all offset 5";
         QTest::newRow("types, numbers") << "SELECT CAST(a AS REAL), CAST(b AS INTEGER), 1.5e3 FROM t WHERE rowid > 2"
                                         << "select cast(\"a\" as double precision), cast(\"b\" as bigint), 1.5e3 "

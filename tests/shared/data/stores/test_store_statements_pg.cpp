@@ -10,6 +10,8 @@
 #include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/AllStores.h"
+#include "shared/data/stores/CustomerRegisterReads.h"
+#include "shared/data/stores/ListRows.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QProcess>
@@ -100,6 +102,68 @@ private slots:
         QFETCH(bool, runs);
         QString error;
         QCOMPARE(runsOnTheSchema(sql, &error), runs);
+    }
+
+    // The quick search's condition finds the same customers on each engine:
+    // letter case ignored for å ä ö and every sign that folds as they do, a
+    // number's beginning, the two wildcards, and a backslash as a plain
+    // character (the server's LIKE would take it as an escape).
+    void quickSearchFindsAlike_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("number by its leading digits") << "kundnr" << "1" << QStringList{"1", "10", "100"};
+        QTest::newRow("number, two digits") << "kundnr" << "10" << QStringList{"10", "100"};
+        QTest::newRow("letters in a number") << "kundnr" << "x" << QStringList{};
+        QTest::newRow("å finds Å and å") << "förnamn" << "å" << QStringList{"1", "2"};
+        QTest::newRow("a is not å") << "förnamn" << "a" << QStringList{"10"};
+        QTest::newRow("Ö finds ö") << "efternamn" << "Ö" << QStringList{"1"};
+        QTest::newRow("every sign that folds as å") << "företagsnamn" << "å" << QStringList{"1", "31"};
+        QTest::newRow("_ is one character") << "efternamn" << "H_lm" << QStringList{"3", "21"};
+        QTest::newRow("% is any run") << "adress" << "%gatan" << QStringList{"1", "2"};
+        QTest::newRow("backslash is a character") << "företagsnamn" << "a\\b" << QStringList{"10"};
+        QTest::newRow("backslash before a wildcard") << "företagsnamn" << "\\%" << QStringList{"100"};
+    }
+    void quickSearchFindsAlike()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, numbers);
+        static const bool stored = [] {
+            const QList<QVariantList> customers = {
+                {1, "Åke", "Öberg", "Åkes Bygg AB", "Storgatan 1"},
+                {2, "åsa", "Andersson", {}, "Lillgatan 2"},
+                {10, "Anders", "andersson", "A\\B Bygg", {}},
+                {100, "Per", "O'Brien", "\\-rabatt AB", {}},
+                {21, "Nils", "Holm_en", {}, {}},
+                {3, "Ärla", "Holmen", {}, {}},
+                {31, {}, {}, QString::fromUtf8("\u212Bngström AB"), {}},
+            };
+            QSqlQuery insert(gblConnection());
+            if (!insert.prepare(EngineStatement("INSERT INTO kund (kundnr, förnamn, efternamn, företagsnamn, adress) "
+                                                "VALUES (?, ?, ?, ?, ?)")))
+                return false;
+            for (const QVariantList &customer : customers) {
+                for (int i = 0; i < customer.size(); ++i)
+                    insert.bindValue(i, EngineValue(customer[i]));
+                if (!insert.exec())
+                    return false;
+            }
+            return true;
+        }();
+        QVERIFY(stored);
+        const CustomerRegisterReads::CustomerCondition condition =
+            CustomerRegisterReads::BeginsWithCondition(column, typed);
+        QStringList found;
+        const DbResult<qint64> read =
+            ReadListRows(gblConnection(), {"kundnr"}, "kund WHERE " + condition.sql + " ORDER BY kundnr",
+                         condition.values, [&found](const QList<QStringView> &texts) {
+                             found << texts.first().toString();
+                             return true;
+                         });
+        QVERIFY2(read.ok(), qPrintable(read.errorText()));
+        QCOMPARE(found, numbers);
     }
 
     void everyStatementRuns()
