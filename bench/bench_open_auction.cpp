@@ -105,8 +105,8 @@ bool addListAuctions(int count)
     DbTransaction transaction;
     return exec(series(count) +
                 QStringLiteral("INSERT INTO auktion (datum, namn, momsPåAv, kopareavgift, moms, slagavgift) "
-                               "SELECT date('2000-01-01', '+' || i || ' days'), 'Lista ' || i, '0', '20', '25', "
-                               "'10' FROM n")) &&
+                               "SELECT %1, 'Lista ' || i, '0', '20', '25', '10' FROM n")
+                    .arg(BenchDayAfter("2000-01-01", QStringLiteral("i")))) &&
            exec(series(count * 20) +
                 QStringLiteral("INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, pris, kundnr_sälj, "
                                "kundnr_köp, betald) SELECT 'Lista ' || (i % %1 + 1), i, 'Stol', '100', '1', '', "
@@ -132,7 +132,7 @@ int main(int argc, char **argv)
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     const int runs = RunsFromArguments(argc, argv, 5);
-
+    return MeasureOnBothEngines([runs, argc, argv] {
     TestEnvironment env;
     if (!OpenBenchDatabase(env))
         return 1;
@@ -221,6 +221,7 @@ int main(int argc, char **argv)
         std::printf("  ratio opening/raw:    %.1f\n", fetchMs > 0 ? openMs / fetchMs : 0.0);
         std::printf("  memory of the list:   median %.1f MiB\n", Median(memory));
         std::printf("  save's row update:    median %.2f ms\n", Median(rewrite));
+        RecordFigure(QStringLiteral("opening %1 objects until shown").arg(size), Median(shown));
     }
 
     if (!allSizes)
@@ -239,5 +240,7 @@ int main(int argc, char **argv)
     std::printf("auction list (%d rows):\n", main.MSFlexGrid1->rows() - 1);
     std::printf("  raw SQLite query:     median %.1f ms\n", Median(plainMs));
     std::printf("  listing (handler):    median %.1f ms\n", Median(listMs));
+    RecordFigure(QStringLiteral("auction list of %1").arg(listAuctions), Median(listMs));
     return 0;
+    });
 }

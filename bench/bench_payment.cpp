@@ -2,7 +2,8 @@
 // 5 000: the write transaction (receipt number, receipt rows, payment row,
 // paid marks) and the receipt built for the recording output. The objects
 // are made unpaid again between runs, outside the timing. Median of the
-// runs. Usage: bench_payment [runs] (default 20).
+// runs, on SQLite and on the database server. Usage: bench_payment [runs]
+// (default 20).
 
 #include "bench/BenchSupport.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     const int runs = RunsFromArguments(argc, argv, 20);
+    return MeasureOnBothEngines([runs] {
     TestEnvironment env;
     if (!OpenBenchDatabase(env))
         return 1;
@@ -71,9 +73,12 @@ int main(int argc, char **argv)
                 return 1;
             }
         }
-        std::printf("payment of 30 objects in 5000, %s: median %.1f ms (%d runs)\n",
-                    copies ? "with one receipt built for the fake output" : "the write transaction alone",
-                    Median(times), runs);
+        const char *what = copies ? "with one receipt built for the fake output" : "the write transaction alone";
+        std::printf("payment of 30 objects in 5000, %s: median %.1f ms (%d runs)\n", what, Median(times), runs);
+        RecordFigure(QStringLiteral("payment, ") + QLatin1String(copies ? "with receipt" : "transaction alone"),
+                     Median(times));
     }
+    SetDocumentOutput(nullptr);
     return 0;
+    });
 }

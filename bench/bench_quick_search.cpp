@@ -4,7 +4,8 @@
 // letter to a narrow beginning, prints the time from the key to the grid
 // refilled (the search handler returning) and to the grid painted; then the
 // first keystroke in a window just opened, over 50,000 and over 200,000
-// customers, beside the same search run raw on the file with SQLite.
+// customers, beside the same search run raw on the file with SQLite. All of
+// it on SQLite and on the database server.
 //
 //   build-dir/bin/bench_quick_search [runs]
 
@@ -96,7 +97,7 @@ int main(int argc, char **argv)
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     const int runs = RunsFromArguments(argc, argv, 10);
-
+    return MeasureOnBothEngines([runs] {
     TestEnvironment env;
     if (!OpenBenchDatabase(env))
         return 1;
@@ -154,6 +155,8 @@ int main(int argc, char **argv)
         std::printf("%-12s %-10s %8d %12.1f ms %12.1f ms %12.1f ms %12.1f ms\n", k.box,
                     qPrintable(QString::fromUtf8(k.before) + k.key), grid->rows() - 1, Median(refilled),
                     *std::max_element(refilled.begin(), refilled.end()), Median(cpu), Median(painted));
+        RecordFigure(QStringLiteral("keystroke %1 '%2', refilled").arg(QString::fromUtf8(k.box), QString::fromUtf8(k.before) + k.key),
+                     Median(refilled));
         box->clear();
     }
 
@@ -186,6 +189,7 @@ int main(int argc, char **argv)
         }
         std::printf("%-23s %8d %12.1f ms %29s %12.1f ms   raw SQLite %.1f ms\n", label, rows, Median(refilled), "",
                     Median(painted), Median(raw));
+        RecordFigure(QStringLiteral("%1, refilled").arg(QLatin1String(label)), Median(refilled));
         return true;
     };
     if (!firstKeyInNewWindow("new window, 1"))
@@ -198,4 +202,5 @@ int main(int argc, char **argv)
     if (!firstKeyInNewWindow("200,000: new window, 1"))
         return 1;
     return 0;
+    });
 }
