@@ -101,12 +101,9 @@ private:
 
 } // namespace
 
-int main(int argc, char **argv)
+// One engine's measurements (the engine BenchEngine() names).
+static int measure(int runs)
 {
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    const int runs = RunsFromArguments(argc, argv, 5);
-    return MeasureOnBothEngines([runs] {
     TestEnvironment env;
     if (!OpenBenchDatabase(env))
         return 1;
@@ -193,5 +190,12 @@ int main(int argc, char **argv)
     RecordFigure(QStringLiteral("object search, query alone"), Median(queryOnly));
     delete window;
     return 0;
-    });
+}
+
+int main(int argc, char **argv)
+{
+    UseOffscreenUnlessSet();
+    QApplication app(argc, argv);
+    const int runs = RunsFromArguments(argc, argv, 5);
+    return MeasureOnBothEngines([runs] { return measure(runs); });
 }

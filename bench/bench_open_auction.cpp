@@ -127,12 +127,9 @@ double rawAuctionListMs(const TestEnvironment &env)
 
 } // namespace
 
-int main(int argc, char **argv)
+// One engine's measurements (the engine BenchEngine() names).
+static int measure(int runs, int argc, char **argv)
 {
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    const int runs = RunsFromArguments(argc, argv, 5);
-    return MeasureOnBothEngines([runs, argc, argv] {
     TestEnvironment env;
     if (!OpenBenchDatabase(env))
         return 1;
@@ -242,5 +239,12 @@ int main(int argc, char **argv)
     std::printf("  listing (handler):    median %.1f ms\n", Median(listMs));
     RecordFigure(QStringLiteral("auction list of %1").arg(listAuctions), Median(listMs));
     return 0;
-    });
+}
+
+int main(int argc, char **argv)
+{
+    UseOffscreenUnlessSet();
+    QApplication app(argc, argv);
+    const int runs = RunsFromArguments(argc, argv, 5);
+    return MeasureOnBothEngines([runs, argc, argv] { return measure(runs, argc, argv); });
 }

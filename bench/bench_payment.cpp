@@ -18,12 +18,9 @@
 
 #include <cstdio>
 
-int main(int argc, char **argv)
+// One engine's measurements (the engine BenchEngine() names).
+static int measure(int runs)
 {
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    const int runs = RunsFromArguments(argc, argv, 20);
-    return MeasureOnBothEngines([runs] {
     TestEnvironment env;
     if (!OpenBenchDatabase(env))
         return 1;
@@ -80,5 +77,12 @@ int main(int argc, char **argv)
     }
     SetDocumentOutput(nullptr);
     return 0;
-    });
+}
+
+int main(int argc, char **argv)
+{
+    UseOffscreenUnlessSet();
+    QApplication app(argc, argv);
+    const int runs = RunsFromArguments(argc, argv, 20);
+    return MeasureOnBothEngines([runs] { return measure(runs); });
 }

@@ -92,12 +92,9 @@ struct Keystroke {
 
 } // namespace
 
-int main(int argc, char **argv)
+// One engine's measurements (the engine BenchEngine() names).
+static int measure(int runs)
 {
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    const int runs = RunsFromArguments(argc, argv, 10);
-    return MeasureOnBothEngines([runs] {
     TestEnvironment env;
     if (!OpenBenchDatabase(env))
         return 1;
@@ -202,5 +199,12 @@ int main(int argc, char **argv)
     if (!firstKeyInNewWindow("200,000: new window, 1"))
         return 1;
     return 0;
-    });
+}
+
+int main(int argc, char **argv)
+{
+    UseOffscreenUnlessSet();
+    QApplication app(argc, argv);
+    const int runs = RunsFromArguments(argc, argv, 10);
+    return MeasureOnBothEngines([runs] { return measure(runs); });
 }
