@@ -38,11 +38,9 @@ int main(int argc, char **argv)
                 sql += ", \"" + std::string(legacy) + "\" TEXT";
         sql += ");";
     }
-    // The programs look objects and bids up by auction and number all the time.
-    sql += "CREATE INDEX objekt_auktion ON objekt (auktionsnamn, objektnr);"
-           "CREATE INDEX anbud_auktion ON anbud (auktionsnamn, objektnummer);"
-           "CREATE INDEX kvitto_auktion ON kvitto (auktionsnamn);"
-           "COMMIT;";
+    for (const char *index : Schema::DeliveredIndexStatements())
+        sql += std::string(index) + ";";
+    sql += "COMMIT;";
 
     const std::filesystem::path partial = target.string() + ".partial";
     std::filesystem::remove(partial);

@@ -191,4 +191,15 @@ const Table *FindTable(const char *name)
 
 std::span<const char *const> LegacyKundColumns() { return kLegacyKund; }
 
+std::span<const char *const> DeliveredIndexStatements()
+{
+    // The programs look objects and bids up by auction and number all the time.
+    static constexpr const char *kIndexes[] = {
+        "CREATE INDEX IF NOT EXISTS objekt_auktion ON objekt (auktionsnamn, objektnr)",
+        "CREATE INDEX IF NOT EXISTS anbud_auktion ON anbud (auktionsnamn, objektnummer)",
+        "CREATE INDEX IF NOT EXISTS kvitto_auktion ON kvitto (auktionsnamn)",
+    };
+    return kIndexes;
+}
+
 } // namespace Schema

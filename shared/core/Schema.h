@@ -39,6 +39,10 @@ const Table *FindTable(const char *name);
 // drops.
 std::span<const char *const> LegacyKundColumns();
 
+// The indexes the delivered database has (statements that leave an existing
+// index alone).
+std::span<const char *const> DeliveredIndexStatements();
+
 // Table names in their one spelling.
 inline constexpr const char *kObjekt = "objekt";
 inline constexpr const char *kAuktion = "auktion";

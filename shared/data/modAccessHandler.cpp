@@ -5,6 +5,7 @@
 #include "platform/data/PresenceLock.h"
 #include "shared/core/Notice.h"
 #include "shared/data/DbResult.h"
+#include "shared/data/SqlDialect.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 
@@ -29,9 +31,15 @@ namespace {
 
 struct ConnectionState {
     QString name;      // data-source name the connection was opened with
-    QString filePath;  // database file, from the data source's Database entry
+    QString filePath;  // database file, from the data source's Database entry (SQLite)
+    QString folder;    // the shared folder: the file's, or a server data source's KlubbixFolder
     PresenceLock presence;
 };
+
+// The attribute of a server data source that names the folder every
+// workstation shares (settings file, logs), since there is no database file
+// whose folder it could be.
+const char *const kFolderAttribute = "KlubbixFolder";
 
 ConnectionState &state()
 {
@@ -264,6 +272,81 @@ QString connectionFault(const QSqlDatabase &db, const QString &file)
     return {};
 }
 
+// What keeps a new server connection from serving the programs, in Swedish;
+// empty when nothing does. The server answered already (the driver connected).
+QString serverConnectionFault(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT current_setting('server_encoding'), current_setting('client_encoding'), "
+                                   "upper('åäö')")) ||
+        !query.next())
+        return dbErrorText(query.lastError());
+    if (query.value(0).toString() != QLatin1String("UTF8") || query.value(1).toString() != QLatin1String("UTF8") ||
+        query.value(2).toString() != QStringLiteral("ÅÄÖ"))
+        return QStringLiteral("Databasen på servern är inte i UTF-8 (servern: %1, förbindelsen: %2); svenska tecken "
+                              "skulle förvanskas. Skapa databasen med ENCODING 'UTF8'.")
+            .arg(query.value(0).toString(), query.value(1).toString());
+    return {};
+}
+
+// Opens the QODBC connection `name` to its data source; the driver's or
+// `check`'s complaint when it cannot serve, the connection then removed.
+QString openOdbcConnection(const QString &name, const std::function<QString(const QSqlDatabase &)> &check)
+{
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", name);
+        // QODBC puts "DSN=" in front of a plain name itself.
+        db.setDatabaseName(name);
+        if (!db.open())
+            failure = dbErrorText(db.lastError());
+        else
+            failure = check(db);
+        if (!failure.isEmpty())
+            db.close();
+    }
+    if (!failure.isEmpty())
+        QSqlDatabase::removeDatabase(name);
+    return failure.trimmed();
+}
+
+// Opens a server data source: the server answers, the database is there and
+// speaks UTF-8, and the data source names the shared folder.
+bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
+{
+    const QString server = ReadDataSourceAttribute(name, "Servername");
+    const QString database = ReadDataSourceAttribute(name, "Database");
+    const QString where = QStringLiteral("%1 (databasen %2 på servern %3)")
+                              .arg(name, database.isEmpty() ? QStringLiteral("?") : database,
+                                   server.isEmpty() ? QStringLiteral("?") : server);
+    auto fail = [why, &where](const QString &reason) {
+        qWarning("Cannot open the database %s: %s", qPrintable(where), qPrintable(reason));
+        if (why)
+            *why = DatabaseOpenFailure{where, reason};
+        return false;
+    };
+    const QString folder = ReadDataSourceAttribute(name, kFolderAttribute);
+    if (folder.isEmpty())
+        return fail(QStringLiteral("Datakällan %1 anger ingen gemensam mapp för inställningar och loggar (%2=).")
+                        .arg(name, QLatin1String(kFolderAttribute)));
+    if (!QFileInfo(folder).isDir())
+        return fail(QStringLiteral("Den gemensamma mappen %1 (%2= i datakällan %3) finns inte.")
+                        .arg(folder, QLatin1String(kFolderAttribute), name));
+    if (database.isEmpty())
+        return fail(QStringLiteral("Datakällan %1 anger ingen databas (Database=).").arg(name));
+    SetCurrentEngine(SqlEngine::Server);
+    const QString failure = openOdbcConnection(name, serverConnectionFault);
+    if (!failure.isEmpty()) {
+        SetCurrentEngine(SqlEngine::Sqlite);
+        return fail(QStringLiteral("Servern svarar inte eller har ingen sådan databas: ") + failure);
+    }
+    ConnectionState &s = state();
+    s.name = name;
+    s.folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    return true;
+}
+
 } // namespace
 
 QSqlDatabase gblConnection()
@@ -317,6 +400,8 @@ bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
             *why = DatabaseOpenFailure{file, reason};
         return false;
     };
+    if (EngineOfDriver(ReadDataSourceAttribute(name, "Driver")) == SqlEngine::Server)
+        return openServerConnection(name, why);
     const QString configured = ReadDataSourceAttribute(name, "Database");
     if (configured.isEmpty()) {
         return fail(QString(), DataSourceExists(name) ? QStringLiteral("the data source names no database file (Database)")
@@ -340,25 +425,15 @@ bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
         return fail(file, QStringLiteral("cannot take the presence lock ") + lockFilePath(file) +
                               QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
     }
-    QString failure;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", name);
-        // QODBC puts "DSN=" in front of a plain name itself.
-        db.setDatabaseName(name);
-        if (!db.open())
-            failure = dbErrorText(db.lastError());
-        else
-            failure = connectionFault(db, file);
-        if (!failure.isEmpty())
-            db.close();
-    }
+    const QString failure =
+        openOdbcConnection(name, [&file](const QSqlDatabase &db) { return connectionFault(db, file); });
     if (!failure.isEmpty()) {
-        QSqlDatabase::removeDatabase(name);
         s.presence.release();
-        return fail(file, failure.trimmed());
+        return fail(file, failure);
     }
     s.name = name;
     s.filePath = file;
+    s.folder = QFileInfo(file).absolutePath();
     return true;
 }
 
@@ -394,6 +469,8 @@ void CloseDatabaseConnection()
     s.presence.release();
     s.name.clear();
     s.filePath.clear();
+    s.folder.clear();
+    SetCurrentEngine(SqlEngine::Sqlite);
 }
 
 bool IsDatabaseOpen() { return !state().name.isEmpty(); }
@@ -402,10 +479,7 @@ QString GetDatabaseName() { return state().name; }
 
 QString GetDatabaseFilePath() { return state().filePath; }
 
-QString GetDatabaseFolder()
-{
-    return state().filePath.isEmpty() ? QString() : QFileInfo(state().filePath).absolutePath();
-}
+QString GetDatabaseFolder() { return state().folder; }
 
 QString LookupFirstValue(const QString &column, const QString &table)
 {
@@ -413,7 +487,7 @@ QString LookupFirstValue(const QString &column, const QString &table)
         return {};
     QSqlQuery query(gblConnection());
     query.setForwardOnly(true);
-    if (!query.exec("SELECT " + quoted(column) + " FROM " + quoted(table)) || !query.next())
+    if (!query.exec(EngineStatement("SELECT " + quoted(column) + " FROM " + quoted(table))) || !query.next())
         return {};
     return query.value(0).toString();
 }
@@ -426,7 +500,7 @@ bool UpdateColumn(const QString &column, const QString &value, const QString &ta
     if (!transaction.isActive())
         return false;
     QSqlQuery query(gblConnection());
-    query.prepare("UPDATE " + quoted(table) + " SET " + quoted(column) + " = ?");
+    query.prepare(EngineStatement("UPDATE " + quoted(table) + " SET " + quoted(column) + " = ?"));
     query.addBindValue(value);
     if (!query.exec())
         return false;
@@ -470,6 +544,9 @@ bool CompactDatabase()
 {
     const QString name = GetDatabaseName();
     const QString file = GetDatabaseFilePath();
+    // A server keeps its own files; there is nothing to compact here yet.
+    if (!name.isEmpty() && CurrentEngine() == SqlEngine::Server)
+        return true;
     if (name.isEmpty() || file.isEmpty())
         return false;
     const QString compact = QFileInfo(file).absolutePath() + QStringLiteral("/Compact.mdb");
@@ -548,6 +625,9 @@ bool BackupDatabase(const QString &backupFolder, int keep)
 {
     const QString name = GetDatabaseName();
     const QString file = GetDatabaseFilePath();
+    // No copy of a server database is made here yet; that is no failure.
+    if (!name.isEmpty() && CurrentEngine() == SqlEngine::Server)
+        return true;
     if (name.isEmpty() || file.isEmpty() || backupFolder.isEmpty())
         return false;
     const QString folder = QDir::cleanPath(backupFolder);
@@ -636,13 +716,22 @@ qint64 GetDatabaseSizeKB()
     const QString folder = GetDatabaseFolder();
     if (folder.isEmpty())
         return 0;
+    qint64 bytes = 0;
+    if (CurrentEngine() == SqlEngine::Server) {
+        QSqlQuery query(gblConnection());
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT pg_database_size(current_database())")) || !query.next())
+            return 0;
+        bytes = query.value(0).toLongLong();
+    } else {
     // The name is fixed and must match exactly, letter case included, also on
     // a file system that ignores case; so the folder's own names are compared.
     const QString wanted = QStringLiteral("KlubbaV2.mdb");
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     if (!names.contains(wanted, Qt::CaseSensitive))
         return 0;
-    const qint64 bytes = QFileInfo(folder + '/' + wanted).size();
+    bytes = QFileInfo(folder + '/' + wanted).size();
+    }
     // Thousands of bytes, halves to the even neighbour.
     qint64 kb = bytes / 1000;
     const qint64 rest = bytes % 1000;
@@ -651,15 +740,35 @@ qint64 GetDatabaseSizeKB()
     return kb;
 }
 
-DbTransaction::DbTransaction(QSqlDatabase db) : DbTransaction(std::move(db), QStringLiteral("BEGIN")) {}
+DbTransaction::DbTransaction(QSqlDatabase db) : DbTransaction(std::move(db), QStringList{QStringLiteral("BEGIN")}) {}
 
-DbTransaction::DbTransaction(QSqlDatabase db, const QString &beginStatement) : db_(std::move(db))
+DbTransaction::DbTransaction(QSqlDatabase db, const QStringList &beginStatements) : db_(std::move(db))
 {
     if (!db_.isValid() || !db_.isOpen()) {
         error_ = QSqlError(QStringLiteral("No database connection"), QString(), QSqlError::ConnectionError);
         return;
     }
-    active_ = run(beginStatement);
+    // A begin that another transaction's conflict broke (a deadlock while
+    // waiting for the lock) is tried once more before it is reported.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        active_ = true;
+        QSqlError failure;
+        for (const QString &statement : beginStatements) {
+            QSqlQuery query(db_);
+            if (!query.exec(statement)) {
+                failure = query.lastError();
+                break;
+            }
+        }
+        if (!failure.isValid()) {
+            error_ = QSqlError();
+            return;
+        }
+        rollback();
+        error_ = failure;
+        if (!IsTransientConflict(failure))
+            return;
+    }
 }
 
 DbTransaction::~DbTransaction() { rollback(); }
@@ -699,17 +808,15 @@ void DbTransaction::rollback()
     query.exec(QStringLiteral("ROLLBACK"));
 }
 
-DbWriteTransaction::DbWriteTransaction(QSqlDatabase db) : DbTransaction(std::move(db), QStringLiteral("BEGIN IMMEDIATE"))
-{
-}
+DbWriteTransaction::DbWriteTransaction(QSqlDatabase db) : DbTransaction(std::move(db), BeginWriteStatements()) {}
 
 bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
     query.setForwardOnly(true);
-    if (!query.prepare(sql))
+    if (!query.prepare(EngineStatement(sql)))
         return false;
     for (const QVariant &value : values)
-        query.addBindValue(value);
+        query.addBindValue(EngineValue(value));
     return query.exec();
 }
 
@@ -717,7 +824,7 @@ std::optional<qint64> DatabaseChangeStamp(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
+    if (!query.exec(ChangeStampStatement()) || !query.next())
         return std::nullopt;
     return query.value(0).toLongLong();
 }

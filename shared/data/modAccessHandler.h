@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <optional>
@@ -69,9 +70,11 @@ bool IsDatabaseOpen();
 // The data-source name of the open connection ("KlubbaV2"); empty when closed.
 QString GetDatabaseName();
 // Full path of the database file the open connection uses, as the data
-// source's Database entry names it; empty when closed.
+// source's Database entry names it; empty when closed or on a server.
 QString GetDatabaseFilePath();
-// Folder of that file, without a trailing "/"; empty when closed.
+// The folder the workstations share, without a trailing "/": that of the
+// database file, or on a server the data source's KlubbixFolder; empty when
+// closed.
 QString GetDatabaseFolder();
 
 // Value of the first column of the first row of "SELECT column FROM table",
@@ -136,7 +139,7 @@ public:
     QSqlError lastError() const { return error_; }
 
 protected:
-    DbTransaction(QSqlDatabase db, const QString &beginStatement);
+    DbTransaction(QSqlDatabase db, const QStringList &beginStatements);
 
 private:
     bool run(const QString &statement);
@@ -146,8 +149,8 @@ private:
     bool active_ = false;
 };
 
-// A transaction that takes the database's write lock at its start (BEGIN
-// IMMEDIATE). Every test followed by a write that relies on it ("is this
+// A transaction that takes the database's write lock at its start (SQLite's
+// BEGIN IMMEDIATE; on a server one lock all workstations share). Every test followed by a write that relies on it ("is this
 // number free?", "the greatest plus one", "does this row exist?") runs in
 // one, so that no other workstation can write between the test and the write;
 // it also waits for another workstation's write in the ordinary busy wait,
@@ -209,6 +212,17 @@ bool AddFieldIfMissing(const QString &column, const QString &typeCode, int size,
 // of that name exists (its columns are then left to AddFieldIfMissing).
 bool CreateTableIfMissing(const QString &table, const QList<FieldDefinition> &columns,
                           QString *error = nullptr);
+// Creates the tables that come with the delivered database, with their
+// delivered columns and indexes, where they are missing (a new, empty server
+// database has none).
+bool CreateDeliveredTablesIfMissing(QString *error = nullptr);
+// False only when the database surely lacks the delivered tables (the list
+// of tables was read and the object table is not in it).
+bool DeliveredTablesPresent();
+// Creates what the engine needs to run the programs' statements, such as what
+// the screens that follow the database need to see a change (see
+// DatabaseChangeStamp); nothing where the engine needs nothing.
+bool CreateEngineSupport(QString *error = nullptr);
 // Drops `column` of `table` with its contents; a missing column or table is
 // nothing to do.
 bool DropColumn(const QString &table, const QString &column, QString *error = nullptr);

@@ -1,9 +1,12 @@
 // Table and column definitions for the schema upgrade, and the engine's
-// version. This is maintenance code: it asks SQLite itself which tables and
-// columns exist (sqlite_master, pragma_table_info) instead of probing with a
-// query that may fail for other reasons.
+// version. This is maintenance code: it asks the engine's own catalogue which
+// tables and columns exist instead of probing with a query that may fail for
+// other reasons.
 
 #include "shared/data/modAccessHandler.h"
+
+#include "shared/core/Schema.h"
+#include "shared/data/SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -59,7 +62,7 @@ bool tableNames(QStringList *names, QString *error)
 {
     QSqlQuery query(gblConnection());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+    if (!query.exec(TableNamesStatement()))
         return fail(error, engineError(query));
     while (query.next())
         names->append(query.value(0).toString());
@@ -70,7 +73,7 @@ bool columnNames(const QString &table, QStringList *names, QString *error)
 {
     QSqlQuery query(gblConnection());
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    query.prepare(ColumnNamesStatement());
     query.addBindValue(table);
     if (!query.exec())
         return fail(error, engineError(query));
@@ -89,8 +92,9 @@ QString findTable(const QString &table, QString *error)
     return storedName(tables, table);
 }
 
-// The column clause for ALTER TABLE ADD COLUMN and CREATE TABLE.
-bool columnClause(const FieldDefinition &field, QString *clause, QString *error)
+// The column clause for ALTER TABLE ADD COLUMN and CREATE TABLE; the name in
+// upper case unless `asSpelled`.
+bool columnClause(const FieldDefinition &field, QString *clause, QString *error, bool asSpelled = false)
 {
     if (!IsPlainIdentifier(field.name))
         return fail(error, QStringLiteral("Ogiltigt kolumnnamn: %1").arg(field.name));
@@ -126,10 +130,8 @@ bool columnClause(const FieldDefinition &field, QString *clause, QString *error)
         return fail(error, QStringLiteral("Okänd kolumntyp %1 för kolumnen %2").arg(field.typeCode, field.name));
     }
 
-    const QString name = quotedName(field.name.toUpper());
-    QString sql = name + ' ' + type;
-    if (sized && field.size > 0)
-        sql += QStringLiteral("(%1)").arg(field.size);
+    const QString name = quotedName(asSpelled ? field.name : field.name.toUpper());
+    QString sql = name + ' ' + ColumnType(type, sized ? field.size : 0);
     if (field.required)
         sql += QStringLiteral(" NOT NULL");
     if (sized && field.size > 0)
@@ -165,7 +167,7 @@ bool AddFieldIfMissing(const QString &column, const QString &typeCode, int size,
         return true;
 
     QSqlQuery query(gblConnection());
-    if (!query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quotedName(stored), clause)))
+    if (!query.exec(EngineStatement(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quotedName(stored), clause))))
         return fail(error, engineError(query));
     if (firstRowValue.isEmpty())
         return true;
@@ -173,15 +175,17 @@ bool AddFieldIfMissing(const QString &column, const QString &typeCode, int size,
     // Only the first row (in stored order) gets the value; an empty table has
     // no row to give it to, which is no failure.
     const QString t = quotedName(stored);
-    query.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT min(rowid) FROM %1)")
-                      .arg(t, quotedName(column.toUpper())));
+    query.prepare(EngineStatement(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT min(rowid) FROM %1)")
+                                      .arg(t, quotedName(column.toUpper()))));
     query.addBindValue(firstRowValue);
     if (!query.exec())
         return fail(error, engineError(query));
     return true;
 }
 
-bool CreateTableIfMissing(const QString &table, const QList<FieldDefinition> &columns, QString *error)
+namespace {
+
+bool createTable(const QString &table, const QList<FieldDefinition> &columns, bool asSpelled, QString *error)
 {
     if (!needConnection(error))
         return false;
@@ -200,7 +204,7 @@ bool CreateTableIfMissing(const QString &table, const QList<FieldDefinition> &co
     QStringList names;
     for (const FieldDefinition &field : columns) {
         QString clause;
-        if (!columnClause(field, &clause, error))
+        if (!columnClause(field, &clause, error, asSpelled))
             return false;
         if (!storedName(names, field.name).isEmpty())
             return fail(error, QStringLiteral("Kolumnen %1 finns två gånger.").arg(field.name));
@@ -208,8 +212,64 @@ bool CreateTableIfMissing(const QString &table, const QList<FieldDefinition> &co
         clauses << clause;
     }
     QSqlQuery query(gblConnection());
-    if (!query.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedName(table), clauses.join(QLatin1String(", ")))))
+    if (!query.exec(EngineStatement(
+            QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedName(table), clauses.join(QLatin1String(", "))))))
         return fail(error, engineError(query));
+    return true;
+}
+
+// The type code of a delivered column from its declared storage class.
+QString typeCodeOf(const char *storage)
+{
+    const QString type = QString::fromLatin1(storage);
+    if (type == QLatin1String("INTEGER"))
+        return QString::number(kFieldLong);
+    if (type == QLatin1String("REAL"))
+        return QString::number(kFieldDouble);
+    return QString::number(kFieldMemo);
+}
+
+} // namespace
+
+bool CreateTableIfMissing(const QString &table, const QList<FieldDefinition> &columns, QString *error)
+{
+    return createTable(table, columns, false, error);
+}
+
+bool CreateDeliveredTablesIfMissing(QString *error)
+{
+    for (const Schema::Table &table : Schema::Tables()) {
+        if (table.origin != Schema::Origin::Delivered)
+            continue;
+        QList<FieldDefinition> columns;
+        for (const Schema::Column &column : table.columns)
+            if (column.origin == Schema::Origin::Delivered)
+                columns.append({QString::fromUtf8(column.name), typeCodeOf(column.type), column.size, column.required});
+        if (!createTable(QString::fromUtf8(table.name), columns, true, error))
+            return false;
+    }
+    QSqlQuery query(gblConnection());
+    for (const char *index : Schema::DeliveredIndexStatements())
+        if (!query.exec(EngineStatement(QString::fromUtf8(index))))
+            return fail(error, engineError(query));
+    return true;
+}
+
+bool DeliveredTablesPresent()
+{
+    QString error;
+    return !findTable(QString::fromUtf8(Schema::kObjekt), &error).isEmpty() || !error.isEmpty();
+}
+
+bool CreateEngineSupport(QString *error)
+{
+    QSqlQuery query(gblConnection());
+    // The tables the screens that follow the database read.
+    const QStringList tables = {QString::fromUtf8(Schema::kObjekt), QString::fromUtf8(Schema::kAnbud),
+                                QString::fromUtf8(Schema::kAuktion), QString::fromUtf8(Schema::kKund)};
+    for (const QString &statement : EngineSupportStatements(tables))
+        if (!query.exec(statement))
+            return fail(error, engineError(query));
     return true;
 }
 
@@ -234,7 +294,8 @@ bool DropColumn(const QString &table, const QString &column, QString *error)
         return true;
 
     QSqlQuery query(gblConnection());
-    if (!query.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quotedName(storedTable), quotedName(storedColumn))))
+    if (!query.exec(EngineStatement(
+            QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quotedName(storedTable), quotedName(storedColumn)))))
         return fail(error, engineError(query));
     return true;
 }
@@ -245,7 +306,7 @@ QString GetDatabaseVersion()
         return QStringLiteral("0");
     QSqlQuery query(gblConnection());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT sqlite_version()")) || !query.next())
+    if (!query.exec(EngineVersionStatement()) || !query.next())
         return QStringLiteral("0");
     const QString version = query.value(0).toString().trimmed();
     return version.isEmpty() ? QStringLiteral("0") : version;
@@ -274,7 +335,8 @@ bool InsertRowIfEmpty(const QString &table, const QStringList &columns, const QS
 
     QSqlQuery query(gblConnection());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(quotedName(stored))) || !query.next())
+    if (!query.exec(EngineStatement(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(quotedName(stored)))) ||
+        !query.next())
         return fail(error, engineError(query));
     const bool hasRow = query.value(0).toInt() != 0;
     query.finish();
@@ -284,10 +346,10 @@ bool InsertRowIfEmpty(const QString &table, const QStringList &columns, const QS
     QStringList marks;
     for (qsizetype i = 0; i < values.size(); ++i)
         marks << QStringLiteral("?");
-    query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(quotedName(stored), quotedColumns.join(','), marks.join(',')));
+    query.prepare(EngineStatement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(quotedName(stored), quotedColumns.join(','), marks.join(','))));
     for (const QString &value : values)
-        query.addBindValue(value);
+        query.addBindValue(EngineValue(value));
     if (!query.exec())
         return fail(error, engineError(query));
     return true;

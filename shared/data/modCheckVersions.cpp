@@ -223,7 +223,9 @@ QString ProgramVersionText()
 bool UpgradeDatabaseSchema()
 {
     const QString version = ProgramVersionText();
-    if (gblSettings.SchemaVersion.trimmed() == version)
+    // A settings file that says the schema is done, beside a new and empty
+    // server database, still gets its tables made.
+    if (gblSettings.SchemaVersion.trimmed() == version && DeliveredTablesPresent())
         return true;
 
     // All steps in one transaction (SQLite's DDL is transactional): the first
@@ -235,6 +237,13 @@ bool UpgradeDatabaseSchema()
             reportFailure(QString(), connectionError(transaction));
             return false;
         }
+        // A new server database is empty: the delivered tables come first.
+        QString why;
+        if (!CreateDeliveredTablesIfMissing(&why)) {
+            transaction.rollback();
+            reportFailure(QString(), why);
+            return false;
+        }
         for (std::size_t i = 0; i < std::size(kSteps); ++i) {
             QString why;
             if (!runStep(kSteps[i], &why)) {
@@ -242,6 +251,11 @@ bool UpgradeDatabaseSchema()
                 reportFailure(QStringLiteral("Steg %1 (%2)").arg(i + 1).arg(describe(kSteps[i])), why);
                 return false;
             }
+        }
+        if (!CreateEngineSupport(&why)) {
+            transaction.rollback();
+            reportFailure(QString(), why);
+            return false;
         }
         if (!transaction.commit()) {
             reportFailure(QString(), connectionError(transaction));

@@ -1,4 +1,5 @@
 #include "shared/data/modHelpFunktions.h"
+#include "shared/data/SqlDialect.h"
 
 #include "platform/core/Numbers.h"
 #include "platform/core/ProcessLauncher.h"
@@ -31,9 +32,9 @@ std::optional<QVariant> singleValue(const QString &sql, const QVariantList &valu
 {
     QSqlQuery query(gblConnection());
     query.setForwardOnly(true);
-    if (query.prepare(sql)) {
+    if (query.prepare(EngineStatement(sql))) {
         for (const QVariant &value : values)
-            query.addBindValue(value);
+            query.addBindValue(EngineValue(value));
         if (query.exec()) {
             if (query.next())
                 return query.value(0);

@@ -2,6 +2,7 @@
 // mailing list and HTML message files.
 
 #include "shared/data/modHelpFunktions.h"
+#include "shared/data/SqlDialect.h"
 
 #include "platform/core/Cp1252.h"
 #include "shared/core/modLang.h"
@@ -81,12 +82,12 @@ bool writeMailingList(const QString &filePath, const QString &sql, const QVarian
 {
     QSqlQuery query(gblConnection());
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
+    if (!query.prepare(EngineStatement(sql))) {
         setError(error, dbErrorText(query.lastError()));
         return false;
     }
     for (const QVariant &value : values)
-        query.addBindValue(value);
+        query.addBindValue(EngineValue(value));
     if (!query.exec()) {
         setError(error, dbErrorText(query.lastError()));
         return false;
@@ -142,8 +143,8 @@ bool RenameAuction(const QString &oldName, const QString &newName)
         } else {
             // Another auction of that name would be merged with this one.
             QSqlQuery exists(gblConnection());
-            exists.prepare("SELECT count(*) FROM " + q(Schema::kAuktion) +
-                           " WHERE upper(namn) = upper(?) AND namn <> ?");
+            exists.prepare(EngineStatement("SELECT count(*) FROM " + q(Schema::kAuktion) +
+                           " WHERE upper(namn) = upper(?) AND namn <> ?"));
             exists.addBindValue(BoundText(newName));
             exists.addBindValue(BoundText(oldName));
             if (!exists.exec() || !exists.next()) {
@@ -161,7 +162,7 @@ bool RenameAuction(const QString &oldName, const QString &newName)
                     break;
                 QSqlQuery update(gblConnection());
                 const QString column = q(c.column);
-                if (!update.prepare("UPDATE " + q(c.table) + " SET " + column + " = ? WHERE " + column + " = ?")) {
+                if (!update.prepare(EngineStatement("UPDATE " + q(c.table) + " SET " + column + " = ? WHERE " + column + " = ?"))) {
                     failure = dbErrorText(update.lastError());
                     break;
                 }
@@ -227,21 +228,21 @@ bool InsertIncome(const QString &auctionName, const QString &buyerNumber, const 
     }
 
     QSqlQuery query(gblConnection());
-    if (!query.prepare("INSERT INTO " + q(Schema::kInkomster) +
+    if (!query.prepare(EngineStatement("INSERT INTO " + q(Schema::kInkomster) +
                        " (AUKTIONSNAMN, \"KUNDNR_KÖP\", SUMMA_PRIS, SUMMA_SLAG, SUMMA_AVGIFT, SUMMA_MOMS,"
                        " SUMMA_DDS, DATUM, TYP, BESKRIVNING, TOTAL_SUMMA)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")) {
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
         setError(error, dbErrorText(query.lastError()));
         return false;
     }
     query.addBindValue(BoundText(auctionName));
-    query.addBindValue(buyer);
+    query.addBindValue(EngineValue(buyer));
     for (int i = 0; i < 5; ++i)
-        query.addBindValue(values.at(i));
+        query.addBindValue(EngineValue(values.at(i)));
     query.addBindValue(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     query.addBindValue(BoundText(paymentKind));
     query.addBindValue(BoundText(description));
-    query.addBindValue(values.at(5));
+    query.addBindValue(EngineValue(values.at(5)));
     if (!query.exec()) {
         setError(error, dbErrorText(query.lastError()));
         return false;

@@ -1,4 +1,5 @@
 #include "shared/data/modLanguage.h"
+#include "shared/data/SqlDialect.h"
 
 #include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
@@ -58,7 +59,7 @@ QString TranslateWord(const QString &word, const QString &column, QString *error
                                        "WHERE length(LANG_1) = length(?) AND upper(LANG_1) = upper(?) "
                                        "ORDER BY LANG_1 = ? DESC, rowid")
                             .arg(QLatin1String(name), table());
-    if (!query.prepare(sql)) {
+    if (!query.prepare(EngineStatement(sql))) {
         setError(error, query);
         return word;
     }

@@ -1,6 +1,7 @@
 #include "tests/support/Rows.h"
 
 #include "shared/core/Schema.h"
+#include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -66,8 +67,8 @@ QVariantMap ObjectColumns(double number, const QString &auction)
     // they are spelled.
     const QStringList names = ObjectStore::ColumnNames();
     QSqlQuery query(gblConnection());
-    query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE auktionsnamn = ? AND objektnr = ?")
-                      .arg(names.join(QStringLiteral(", ")), QString::fromUtf8(Schema::kObjekt)));
+    query.prepare(EngineStatement(QStringLiteral("SELECT %1 FROM %2 WHERE auktionsnamn = ? AND objektnr = ?")
+                                      .arg(names.join(QStringLiteral(", ")), QString::fromUtf8(Schema::kObjekt))));
     query.addBindValue(auction);
     query.addBindValue(number);
     QVariantMap row;

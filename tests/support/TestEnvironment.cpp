@@ -2,6 +2,7 @@
 
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modCheckVersions.h"
 #include "shared/data/modFilSparning.h"
@@ -127,7 +128,7 @@ bool TestEnvironment::writeOdbcIni(const QString &text) const
 
 bool TestEnvironment::openUpgradedDatabase()
 {
-    if (!openFreshDatabase())
+    if (!serverDatabase_.isEmpty() ? !OpenDatabaseConnection(kDataSourceName) : !openFreshDatabase())
         return false;
     gblSettings.SchemaVersion.clear();
     SetMessageHook([](const ShownMessage &) { return QMessageBox::Ok; });
@@ -139,18 +140,18 @@ bool TestEnvironment::openUpgradedDatabase()
 void ExecOrFail(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(gblConnection());
-    QVERIFY2(query.prepare(sql), qPrintable(query.lastError().text() + " in " + sql));
+    QVERIFY2(query.prepare(EngineStatement(sql)), qPrintable(query.lastError().text() + " in " + sql));
     for (const QVariant &v : values)
-        query.addBindValue(v);
+        query.addBindValue(EngineValue(v));
     QVERIFY2(query.exec(), qPrintable(query.lastError().text() + " in " + sql));
 }
 
 qint64 QueryCount(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(gblConnection());
-    query.prepare(sql);
+    query.prepare(EngineStatement(sql));
     for (const QVariant &v : values)
-        query.addBindValue(v);
+        query.addBindValue(EngineValue(v));
     if (!query.exec() || !query.next())
         return -1;
     return query.value(0).toLongLong();

@@ -19,7 +19,8 @@ public:
     // Copies the delivered database into the database folder (replacing one
     // there), registers the data source for it and opens the connection.
     bool openFreshDatabase();
-    // openFreshDatabase, then the schema upgrade, so that all 14 tables are
+    // openFreshDatabase (after UseServerDataSource: opens the server
+    // database, empty at first), then the schema upgrade, so that all 14 tables are
     // there as the programs use them. The upgrade runs whatever SchemaVersion
     // held; afterwards gblSettings.SchemaVersion is this program's version (the
     // settings file is written only if the test loaded one). The upgrade's

@@ -1,4 +1,5 @@
 #include "shared/data/stores/CustomerRegisterReads.h"
+#include "shared/data/SqlDialect.h"
 
 #include "shared/core/Schema.h"
 #include "shared/data/stores/StoreSql.h"
@@ -79,7 +80,7 @@ DuplicateLookup::DuplicateLookup(const QSqlDatabase &db)
     for (int i = 0; i < kDuplicateFields && !failure_; ++i) {
         QSqlQuery &query = queries_[size_t(i)];
         query.setForwardOnly(true);
-        if (!query.prepare(matchStatement(i)))
+        if (!query.prepare(EngineStatement(matchStatement(i))))
             failure_ = query.lastError();
     }
 }
@@ -97,7 +98,7 @@ DbResult<QStringList> DuplicateLookup::others(DuplicateField field, const QStrin
         return *failure_;
     QSqlQuery &query = queries_[size_t(field)];
     query.bindValue(0, u'%' + value + u'%');
-    query.bindValue(1, number);
+    query.bindValue(1, EngineValue(number));
     if (!query.exec())
         return query.lastError();
     QStringList numbers;

@@ -1,4 +1,5 @@
 #include "shared/data/stores/DictionaryStore.h"
+#include "shared/data/SqlDialect.h"
 
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
@@ -216,7 +217,7 @@ DbResult<qint64> ImportRows(const QSqlDatabase &db, const QList<DictionaryRow> &
 WordLookup::WordLookup(const QSqlDatabase &db) : query_(db)
 {
     query_.setForwardOnly(true);
-    prepared_ = query_.prepare(lookupStatement());
+    prepared_ = query_.prepare(EngineStatement(lookupStatement()));
 }
 
 DbResult<bool> WordLookup::contains(const QString &word)

@@ -1,6 +1,7 @@
 #include "shared/data/stores/ListRows.h"
 
 #include "platform/data/OdbcText.h"
+#include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QSqlError>
@@ -12,14 +13,6 @@ constexpr QChar kRecordSeparator(0x1e);
 constexpr QChar kUnitSeparator(0x1f);
 
 } // namespace
-
-QString ListRowsStatement(const QStringList &columns, const QString &from)
-{
-    // The rows come to group_concat in the order of the inner statement: an
-    // ORDER BY there keeps SQLite from merging the two.
-    return QStringLiteral("SELECT group_concat(listed, char(30)) FROM (SELECT list_row(%1) AS listed FROM %2)")
-        .arg(columns.join(QStringLiteral(", ")), from);
-}
 
 DbResult<qint64> ReadListRows(const QSqlDatabase &db, const QStringList &columns, const QString &from,
                               const QVariantList &values,

@@ -17,10 +17,10 @@
 
 #include <functional>
 
-// The statement that reads "SELECT <columns> FROM <from>" as one value;
-// `from` goes on with WHERE and ORDER BY as needed (the rows keep that
-// order).
-QString ListRowsStatement(const QStringList &columns, const QString &from);
+// ListRowsStatement (SqlDialect.h) reads "SELECT <columns> FROM <from>" as
+// one value; `from` goes on with WHERE and ORDER BY as needed (the rows keep
+// that order).
+#include "shared/data/SqlDialect.h"
 
 // Runs ListRowsStatement(columns, from) with `values` bound in order and
 // hands each row's texts, one per column in column order, to `onRow`: a null

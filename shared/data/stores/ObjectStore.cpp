@@ -1,4 +1,5 @@
 #include "shared/data/stores/ObjectStore.h"
+#include "shared/data/SqlDialect.h"
 
 #include "shared/core/Schema.h"
 #include "shared/data/stores/ListRows.h"
@@ -376,10 +377,10 @@ QString renumberBidsStatement()
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
     query.setForwardOnly(true);
-    if (!query.prepare(sql))
+    if (!query.prepare(EngineStatement(sql)))
         return false;
     for (const QVariant &value : values)
-        query.addBindValue(value);
+        query.addBindValue(EngineValue(value));
     return query.exec();
 }
 

@@ -15,6 +15,7 @@
 #include "tests/support/Messages.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/Rows.h"
+#include "tests/support/SearchLetterCases.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -221,19 +222,13 @@ private Q_SLOTS:
         QVERIFY(!window()->cmdAvbryt->isEnabled());
     }
 
-    // Letter case is ignored letter by letter, as the search always has:
-    // Swedish and German letters find their capitals and small letters, but
-    // "ß" and "ss" are different letters.
+    // Letter case is ignored letter by letter, as the search always has.
     void lettersMatchOneByOne_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("å finds Å") << "*ÅSA*" << QStringList{"Åsa-kruka", "ÅSAS VAS"};
-        QTest::newRow("ä and ö") << "*äPPLEÖL*" << QStringList{"Äppleöl"};
-        QTest::newRow("ü finds Ü") << "*müller*" << QStringList{"MÜLLER-STUHL"};
-        QTest::newRow("ß finds ß and its capital") << "*straße*" << QStringList{"Straßenlampe", "STRAẞENSCHILD"};
-        QTest::newRow("ss does not find ß") << "*strasse*" << QStringList{"Strassenbahn"};
-        QTest::newRow("SS does not find ß") << "*STRASSE*" << QStringList{"Strassenbahn"};
+        for (const SearchLetterCase &each : SearchLetterCases())
+            QTest::newRow(each.name) << each.text << each.found;
     }
     void lettersMatchOneByOne()
     {
@@ -242,9 +237,8 @@ private Q_SLOTS:
         const QString auction = QStringLiteral("Tysk auktion");
         insertAuction(auction, "2024-05-01");
         int number = 0;
-        for (const char *description : {"Åsa-kruka", "ÅSAS VAS", "Äppleöl", "MÜLLER-STUHL", "Straßenlampe",
-                                        "STRAẞENSCHILD", "Strassenbahn"})
-            insertObject({auction, double(++number), QString::fromUtf8(description), "10", "1", "", "2024-05-01"});
+        for (const QString &description : SearchLetterDescriptions())
+            insertObject({auction, double(++number), description, "10", "1", "", "2024-05-01"});
         QStringList seen;
         const ObjectSearchOutcome outcome = ListObjectSearch(
             text, auction, [&seen](const ObjectSearchHit &hit) { seen << hit.description(); }, [] { return false; });

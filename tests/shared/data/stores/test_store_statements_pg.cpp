@@ -1,27 +1,34 @@
-// Every statement of every store run against the upgraded schema, so that a
-// misspelt table or column fails here rather than in a window. The driver
+// Every statement of every store run against the upgraded schema, on the
+// SQLite file and on the database server, so that a misspelt table or column
+// or a statement one engine does not take fails here rather than in a window. The driver
 // checks a SELECT when it is prepared but a write only when it runs, so each
 // statement runs once, its values all null (no row matches), in a
 // transaction that is rolled back. A null the schema refuses (in a column
 // that refuses null, or as a LIMIT) fails only once the engine knows every
 // name of the statement: that counts as run.
 
+#include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/AllStores.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
+#include <cstdio>
+
 namespace {
 
-// SQLite's codes for a value refused while the statement runs: a constraint
-// (null in a NOT NULL column) and a datatype mismatch (null as a LIMIT).
+// The codes for a value refused while the statement runs: SQLite's
+// constraint (null in a NOT NULL column) and datatype mismatch (null as a
+// LIMIT), the server's null in a NOT NULL column.
 bool refusedOnlyItsNullValues(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
-    return code == QLatin1String("19") || code == QLatin1String("20");
+    return code == QLatin1String("19") || code == QLatin1String("20") || code == QLatin1String("23502") ||
+           error.databaseText().contains(QLatin1String("violates not-null constraint"));
 }
 
 // Prepares `sql`, binds null to each "?" and runs it, inside a transaction
@@ -34,7 +41,7 @@ bool runsOnTheSchema(const QString &sql, QString *error)
         return false;
     }
     QSqlQuery query(gblConnection());
-    bool ran = query.prepare(sql);
+    bool ran = query.prepare(EngineStatement(sql));
     if (ran) {
         for (qsizetype i = 0; i < sql.count(u'?'); ++i)
             query.addBindValue(QVariant());
@@ -50,9 +57,21 @@ class StoreStatementsTest : public QObject
 {
     Q_OBJECT
     TestEnvironment env;
+    const SqlEngine engine_;
+
+public:
+    explicit StoreStatementsTest(SqlEngine engine) : engine_(engine) {}
 
 private slots:
-    void initTestCase() { QVERIFY(env.openUpgradedDatabase()); }
+    // On the server the upgrade starts from an empty database: it makes the
+    // delivered tables too.
+    void initTestCase()
+    {
+        if (engine_ == SqlEngine::Server)
+            USE_SERVER_DATA_SOURCE(env);
+        QVERIFY(env.openUpgradedDatabase());
+        QCOMPARE(CurrentEngine(), engine_);
+    }
 
     // The check itself: it refuses what the schema does not have, reads and
     // writes alike, and takes what it has.
@@ -63,7 +82,9 @@ private slots:
         QTest::newRow("known") << "SELECT objektnr FROM objekt WHERE auktionsnamn = ?" << true;
         QTest::newRow("upgrade column") << "SELECT KASSA_TOT_SUMMA FROM objekt WHERE auktionsnamn = ?" << true;
         QTest::newRow("misspelt column") << "SELECT objektnummer FROM objekt WHERE auktionsnamn = ?" << false;
-        QTest::newRow("wrong case of ö") << "SELECT kundnr_KÖP FROM objekt" << false;
+        // SQLite folds only ASCII letters of a name; on the server the
+        // connection folds every name, so the case of ö does not matter there.
+        QTest::newRow("case of ö") << "SELECT kundnr_KÖP FROM objekt" << (engine_ == SqlEngine::Server);
         QTest::newRow("misspelt table") << "SELECT objektnr FROM objekten" << false;
         QTest::newRow("update") << "UPDATE objekt SET pris = ? WHERE objektnr = ?" << true;
         QTest::newRow("misspelt in update") << "UPDATE objekt SET prisen = ? WHERE objektnr = ?" << false;
@@ -97,5 +118,32 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(StoreStatementsTest)
-#include "test_store_statements.moc"
+// Each engine in a process of its own: the driver manager keeps answering a
+// data-source look-up from what it read first in a process.
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QByteArray engine = qgetenv("KLUBBIX_TEST_ENGINE");
+    if (engine == "server" || engine == "sqlite") {
+        StoreStatementsTest test(engine == "server" ? SqlEngine::Server : SqlEngine::Sqlite);
+        return QTest::qExec(&test, argc, argv);
+    }
+    int failures = 0;
+    for (const char *each : {"sqlite", "server"}) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KLUBBIX_TEST_ENGINE"), QString::fromLatin1(each));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), app.arguments().mid(1));
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit) {
+            std::fprintf(stderr, "the %s run did not finish\n", each);
+            ++failures;
+        } else {
+            failures += child.exitCode();
+        }
+    }
+    return failures;
+}
+
+#include "test_store_statements_pg.moc"

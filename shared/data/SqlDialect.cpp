@@ -1,0 +1,306 @@
+#include "shared/data/SqlDialect.h"
+
+#include <QLocale>
+#include <QSqlError>
+
+namespace {
+
+SqlEngine &currentEngine()
+{
+    static SqlEngine engine = SqlEngine::Sqlite;
+    return engine;
+}
+
+// One fixed key for the write lock of every workstation.
+constexpr const char *kWriteLockKey = "4715001";
+
+bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
+bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
+// SQLite's functions that the server knows by another name.
+QString serverFunction(const QString &name)
+{
+    if (name == QLatin1String("char"))
+        return QStringLiteral("chr");
+    if (name == QLatin1String("ifnull"))
+        return QStringLiteral("coalesce");
+    if (name == QLatin1String("instr"))
+        return QStringLiteral("strpos");
+    if (name == QLatin1String("group_concat"))
+        return QStringLiteral("string_agg");
+    return name;
+}
+
+QString quotedName(const QString &name)
+{
+    QString inner = name.toLower();
+    inner.replace(u'"', QLatin1String("\"\""));
+    return u'"' + inner + u'"';
+}
+
+} // namespace
+
+SqlEngine EngineOfDriver(const QString &driver)
+{
+    return driver.contains(QLatin1String("postgres"), Qt::CaseInsensitive) ||
+                   driver.contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive)
+               ? SqlEngine::Server
+               : SqlEngine::Sqlite;
+}
+
+SqlEngine CurrentEngine() { return currentEngine(); }
+void SetCurrentEngine(SqlEngine engine) { currentEngine() = engine; }
+
+QString EngineStatement(const QString &sql)
+{
+    return currentEngine() == SqlEngine::Server ? ServerStatement(sql) : sql;
+}
+
+QString ServerStatement(const QString &sql)
+{
+    QString out;
+    out.reserve(sql.size() + sql.size() / 4);
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    // Words that are keywords, not names, where they stand.
+    static const QStringList keywords = {
+        QStringLiteral("select"), QStringLiteral("from"),   QStringLiteral("where"),  QStringLiteral("and"),
+        QStringLiteral("or"),     QStringLiteral("not"),    QStringLiteral("null"),   QStringLiteral("is"),
+        QStringLiteral("in"),     QStringLiteral("like"),   QStringLiteral("escape"), QStringLiteral("as"),
+        QStringLiteral("on"),     QStringLiteral("join"),   QStringLiteral("left"),   QStringLiteral("inner"),
+        QStringLiteral("outer"),  QStringLiteral("cross"),  QStringLiteral("group"),  QStringLiteral("order"),
+        QStringLiteral("by"),     QStringLiteral("having"), QStringLiteral("limit"),  QStringLiteral("offset"),
+        QStringLiteral("asc"),    QStringLiteral("desc"),   QStringLiteral("insert"), QStringLiteral("into"),
+        QStringLiteral("values"), QStringLiteral("update"), QStringLiteral("set"),    QStringLiteral("delete"),
+        QStringLiteral("create"), QStringLiteral("table"),  QStringLiteral("alter"),  QStringLiteral("add"),
+        QStringLiteral("column"), QStringLiteral("drop"),   QStringLiteral("index"),  QStringLiteral("case"),
+        QStringLiteral("when"),   QStringLiteral("then"),   QStringLiteral("else"),   QStringLiteral("end"),
+        QStringLiteral("distinct"), QStringLiteral("union"), QStringLiteral("all"),   QStringLiteral("exists"),
+        QStringLiteral("between"), QStringLiteral("cast"),  QStringLiteral("check"),  QStringLiteral("primary"),
+        QStringLiteral("key"),    QStringLiteral("unique"), QStringLiteral("default"), QStringLiteral("true"),
+        QStringLiteral("false"),  QStringLiteral("with"),   QStringLiteral("collate"), QStringLiteral("using"),
+        QStringLiteral("begin"),  QStringLiteral("commit"), QStringLiteral("rollback"), QStringLiteral("if"),
+        QStringLiteral("integer"), QStringLiteral("real"),  QStringLiteral("text"),   QStringLiteral("varchar"),
+        QStringLiteral("bigint"), QStringLiteral("double"), QStringLiteral("precision"), QStringLiteral("filter"),
+        QStringLiteral("over"),   QStringLiteral("partition"), QStringLiteral("returning"), QStringLiteral("nulls"),
+        QStringLiteral("first"),  QStringLiteral("last"),   QStringLiteral("glob"),   QStringLiteral("for"),
+        QStringLiteral("coalesce"), QStringLiteral("ilike"), QStringLiteral("similar"), QStringLiteral("to"),
+        QStringLiteral("recursive"), QStringLiteral("except"), QStringLiteral("intersect"), QStringLiteral("count"),
+        QStringLiteral("current_date"), QStringLiteral("current_timestamp"), QStringLiteral("interval"),
+        QStringLiteral("row_number"), QStringLiteral("chr"), QStringLiteral("translate"), QStringLiteral("concat_ws"),
+        QStringLiteral("string_agg"), QStringLiteral("lower"), QStringLiteral("upper"), QStringLiteral("length"),
+        QStringLiteral("substr"), QStringLiteral("max"), QStringLiteral("min"), QStringLiteral("sum"),
+        QStringLiteral("avg"), QStringLiteral("abs"), QStringLiteral("round"), QStringLiteral("trim"),
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'') {
+            // A text; '' inside it is one quote.
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql[j] == u'\'') {
+                    if (j + 1 < n && sql[j + 1] == u'\'') {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += QStringView(sql).mid(i, j + 1 - i);
+            i = j + 1;
+        } else if (c == u'"' || c == u'[') {
+            const QChar close = c == u'"' ? u'"' : u']';
+            qsizetype j = i + 1;
+            QString name;
+            while (j < n) {
+                if (sql[j] == close) {
+                    if (close == u'"' && j + 1 < n && sql[j + 1] == u'"') {
+                        name += u'"';
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                name += sql[j++];
+            }
+            out += quotedName(name);
+            i = j + 1;
+        } else if (isNameStart(c)) {
+            qsizetype j = i;
+            while (j < n && isNamePart(sql[j]))
+                ++j;
+            const QString word = sql.mid(i, j - i).toLower();
+            qsizetype k = j;
+            while (k < n && sql[k].isSpace())
+                ++k;
+            const bool call = k < n && sql[k] == u'(';
+            const bool afterDot = !out.isEmpty() && out.back() == u'.';
+            if (call && !afterDot)
+                out += serverFunction(word);
+            else if (word == QLatin1String("rowid"))
+                out += QStringLiteral("ctid");
+            else if (word == QLatin1String("real"))
+                out += QStringLiteral("double precision");
+            else if (word == QLatin1String("integer"))
+                out += QStringLiteral("bigint");
+            else if (word == QLatin1String("limit") && QStringView(sql).mid(k).startsWith(QLatin1String("-1"))) {
+                // SQLite's "no limit" before an OFFSET.
+                out += QStringLiteral("limit all");
+                j = k + 2;
+            } else if (word == QLatin1String("like")) {
+                // SQLite's LIKE (with our extension's, letter by letter)
+                // ignores letter case; the server's ILIKE does that.
+                out += QStringLiteral("ilike");
+            } else if (keywords.contains(word))
+                out += word;
+            else
+                out += quotedName(word);
+            i = j;
+        } else if (c.isDigit()) {
+            // A number, with a decimal point or exponent: never a name.
+            qsizetype j = i;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'.'))
+                ++j;
+            out += QStringView(sql).mid(i, j - i);
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+QVariant EngineValue(const QVariant &value)
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return value;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return value.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QString::number(value.toLongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // Shortest text that reads back as the same number.
+        return value.isNull() ? QVariant(QMetaType(QMetaType::QString))
+                              : QVariant(QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
+    default:
+        return value;
+    }
+}
+
+QStringList BeginWriteStatements()
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {QStringLiteral("BEGIN IMMEDIATE")};
+    // Every check-then-write of every workstation runs one at a time, as
+    // SQLite's write lock makes them: the lock ends with the transaction, or
+    // with the session of a workstation that died in it.
+    return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(QLatin1String(kWriteLockKey))};
+}
+
+bool IsTransientConflict(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    const QString text = error.databaseText();
+    // The server's SQLSTATE: 40001 serialization failure, 40P01 deadlock.
+    return code == QLatin1String("40001") || code == QLatin1String("40P01") ||
+           text.contains(QLatin1String("deadlock detected")) ||
+           text.contains(QLatin1String("could not serialize access"));
+}
+
+QString ListRowsStatement(const QStringList &columns, const QString &from)
+{
+    if (currentEngine() == SqlEngine::Sqlite) {
+        // The rows come to group_concat in the order of the inner statement:
+        // an ORDER BY there keeps SQLite from merging the two.
+        return QStringLiteral("SELECT group_concat(listed, char(30)) FROM (SELECT list_row(%1) AS listed FROM %2)")
+            .arg(columns.join(QStringLiteral(", ")), from);
+    }
+    // As list_row: null as the empty text, a separator inside a value as a
+    // blank. The aggregate takes the rows in the order the inner statement
+    // sorted them (an aggregate over a sorted subquery with no join keeps
+    // it). Written in SQLite's form like every statement: the connection
+    // puts it in the server's.
+    QStringList values;
+    for (const QString &column : columns)
+        values << QStringLiteral("translate(coalesce((%1)::text, ''), chr(30) || chr(31), '  ')").arg(column);
+    return QStringLiteral("SELECT string_agg(listed, chr(30)) FROM (SELECT concat_ws(chr(31), %1) AS listed FROM %2) "
+                          "AS listed_rows")
+        .arg(values.join(QStringLiteral(", ")), from);
+}
+
+QString ChangeStampStatement()
+{
+    return currentEngine() == SqlEngine::Sqlite ? QStringLiteral("PRAGMA data_version")
+                                                : QStringLiteral("SELECT stamp FROM klubbix_changes");
+}
+
+QStringList EngineSupportStatements(const QStringList &tables)
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    QStringList statements = {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS klubbix_changes (stamp bigint NOT NULL)"),
+        QStringLiteral("INSERT INTO klubbix_changes (stamp) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM klubbix_changes)"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION klubbix_count_change() RETURNS trigger LANGUAGE plpgsql AS "
+                       "'BEGIN UPDATE klubbix_changes SET stamp = stamp + 1; RETURN NULL; END'"),
+        // SQLite's typeof() for the statements that keep whole numbers
+        // apart from texts in a column that may hold both there.
+        QStringLiteral("CREATE OR REPLACE FUNCTION typeof(v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS "
+                       "'SELECT CASE WHEN v IS NULL THEN ''null'' "
+                       "WHEN pg_typeof(v) IN (''bigint''::regtype, ''integer''::regtype, ''smallint''::regtype) "
+                       "THEN ''integer'' "
+                       "WHEN pg_typeof(v) IN (''double precision''::regtype, ''real''::regtype, ''numeric''::regtype) "
+                       "THEN ''real'' ELSE ''text'' END'"),
+    };
+    for (const QString &table : tables) {
+        const QString name = quotedName(table);
+        statements << QStringLiteral("CREATE OR REPLACE TRIGGER klubbix_changes AFTER INSERT OR UPDATE OR DELETE OR "
+                                     "TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE FUNCTION klubbix_count_change()")
+                          .arg(name);
+    }
+    return statements;
+}
+
+QString TableNamesStatement()
+{
+    return currentEngine() == SqlEngine::Sqlite
+               ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")
+               : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                "current_schema() AND table_type = 'BASE TABLE'");
+}
+
+QString ColumnNamesStatement()
+{
+    return currentEngine() == SqlEngine::Sqlite
+               ? QStringLiteral("SELECT name FROM pragma_table_info(?)")
+               : QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                "current_schema() AND table_name = ? ORDER BY ordinal_position");
+}
+
+QString EngineVersionStatement()
+{
+    return currentEngine() == SqlEngine::Sqlite ? QStringLiteral("SELECT sqlite_version()")
+                                                : QStringLiteral("SHOW server_version");
+}
+
+QString ColumnType(const QString &sqliteType, int size)
+{
+    const QString type = sqliteType.toUpper();
+    if (currentEngine() == SqlEngine::Sqlite)
+        return size > 0 ? QStringLiteral("%1(%2)").arg(type).arg(size) : type;
+    if (type == QLatin1String("INTEGER"))
+        return QStringLiteral("bigint");
+    if (type == QLatin1String("REAL"))
+        return QStringLiteral("double precision");
+    return size > 0 ? QStringLiteral("varchar(%1)").arg(size) : QStringLiteral("text");
+}

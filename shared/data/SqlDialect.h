@@ -1,0 +1,74 @@
+#pragma once
+// Where the two engines the data source may reach differ: the embedded SQLite
+// file and a database server (PostgreSQL). The stores and windows write their
+// statements once, in SQLite's form; the connection runs each through
+// EngineStatement, and the few things that have no common form (the write
+// lock, the joined list rows, the change check, the schema's catalogue and
+// types) are asked of this file. Nobody else tests which engine runs.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QSqlError;
+
+enum class SqlEngine { Sqlite, Server };
+
+// The engine a data source's driver reaches: a server for the PostgreSQL
+// driver (by its registered name or its library), SQLite otherwise.
+SqlEngine EngineOfDriver(const QString &driver);
+
+// The engine of the open connection (SQLite while none is open). Set by the
+// connection when it opens.
+SqlEngine CurrentEngine();
+void SetCurrentEngine(SqlEngine engine);
+
+// `sql`, written for SQLite, in the form the open connection's engine runs.
+QString EngineStatement(const QString &sql);
+// The server's form of an SQLite statement: every name folded to lower case
+// (the server folds only ASCII letters, so "KUNDNR_KÖP" and "kundnr_köp" would
+// be two names) and quoted; SQLite's own functions (char, ifnull, instr,
+// group_concat) by their server names; rowid by the row's place. Texts in
+// single quotes are left as they are.
+QString ServerStatement(const QString &sql);
+
+// A value to bind, in the form the open connection's engine compares as
+// SQLite does. The server's driver sends a number with its type, and the
+// server has no comparison of a text column with a number (SQLite converts);
+// a text it types from where the value stands. So on the server a number,
+// null or not, goes as its text.
+QVariant EngineValue(const QVariant &value);
+
+// The statements that begin a transaction holding the database's write lock
+// (see DbWriteTransaction), run in order.
+QStringList BeginWriteStatements();
+// True when the engine gave up a statement because of another transaction
+// (a serialization failure or a deadlock), so that trying again may succeed.
+bool IsTransientConflict(const QSqlError &error);
+
+// One statement that gives every row of `from` as one text: the values of
+// `columns` joined by the unit separator (character 31), null as the empty
+// text and a separator inside a value as a blank, the rows joined by the
+// record separator (character 30) in the order `from` gives them; null when
+// there is no row.
+QString ListRowsStatement(const QStringList &columns, const QString &from);
+
+// The change check of screens that follow the database: a statement whose one
+// value changes whenever the tables change.
+QString ChangeStampStatement();
+// What the schema upgrade runs so that the server takes SQLite's statements
+// (nothing on SQLite): a counter row that statement triggers on `tables` bump
+// for ChangeStampStatement, and SQLite's typeof().
+QStringList EngineSupportStatements(const QStringList &tables);
+
+// The names of the tables in the database (one per row) and of the columns of
+// the table bound to its one "?".
+QString TableNamesStatement();
+QString ColumnNamesStatement();
+// The engine's version text for the system information.
+QString EngineVersionStatement();
+// A column type as the schema declares it for SQLite ("TEXT", "INTEGER",
+// "REAL", with a size for a limited text) in the engine's own words: on the
+// server whole numbers stay 64-bit, REAL is double precision and a sized text
+// a varchar of that size.
+QString ColumnType(const QString &sqliteType, int size = 0);

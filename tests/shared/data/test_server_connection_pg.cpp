@@ -1,0 +1,197 @@
+// The connection to a database server: what the start-up checks and says,
+// the write lock every workstation shares, the change check the screens use,
+// the joined list rows, and the statements in the server's form.
+
+#include "shared/data/SqlDialect.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/ListRows.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+// A second workstation's connection to the same data source.
+class OtherConnection
+{
+public:
+    OtherConnection()
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", "other");
+        db.setDatabaseName(kDataSourceName);
+        opened_ = db.open();
+    }
+    ~OtherConnection() { QSqlDatabase::removeDatabase("other"); }
+    bool opened() const { return opened_; }
+    QSqlDatabase db() const { return QSqlDatabase::database("other", false); }
+    QVariant value(const QString &sql) const
+    {
+        QSqlQuery query(db());
+        if (!query.exec(sql) || !query.next())
+            return QVariant();
+        return query.value(0);
+    }
+
+private:
+    bool opened_ = false;
+};
+
+// Rewrites the test's data source with one attribute changed or dropped.
+void rewriteDataSource(const QString &home, const QString &attribute, const QString &value)
+{
+    QFile ini(home + "/.odbc.ini");
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(ini.readAll()).split('\n');
+    ini.close();
+    lines.removeIf([&](const QString &line) { return line.startsWith(attribute + '='); });
+    if (!value.isNull())
+        lines.insert(1, attribute + '=' + value);
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(lines.join('\n').toUtf8());
+}
+
+} // namespace
+
+class ServerConnectionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void statementsInTheServersForm_data()
+    {
+        QTest::addColumn<QString>("sqlite");
+        QTest::addColumn<QString>("server");
+        QTest::newRow("names folded, quoted")
+            << "SELECT kundnr_KÖP, \"Återköp\", [objektnr] FROM OBJEKT WHERE auktionsnamn = ?"
+            << "select \"kundnr_köp\", \"återköp\", \"objektnr\" from \"objekt\" where \"auktionsnamn\" = ?";
+        QTest::newRow("texts untouched") << "SELECT 'Å''s \"X\" [y]' FROM t"
+                                         << "select 'Å''s \"X\" [y]' from \"t\"";
+        QTest::newRow("functions") << "SELECT group_concat(x, char(30)), ifnull(y, ''), instr(a, 'b') FROM t"
+                                   << "select string_agg(\"x\", chr(30)), coalesce(\"y\", ''), strpos(\"a\", 'b') "
+                                      "from \"t\"";
+        QTest::newRow("like ignores case") << "SELECT a FROM t WHERE upper(a) LIKE ? ESCAPE '\\'"
+                                           << "select \"a\" from \"t\" where upper(\"a\") ilike ? escape '\\'";
+        QTest::newRow("no limit") << "SELECT a FROM t LIMIT -1 OFFSET 5" << "select \"a\" from \"t\" limit all offset 5";
+        QTest::newRow("types, numbers") << "SELECT CAST(a AS REAL), CAST(b AS INTEGER), 1.5e3 FROM t WHERE rowid > 2"
+                                        << "select cast(\"a\" as double precision), cast(\"b\" as bigint), 1.5e3 "
+                                           "from \"t\" where ctid > 2";
+    }
+    void statementsInTheServersForm()
+    {
+        QFETCH(QString, sqlite);
+        QFETCH(QString, server);
+        QCOMPARE(ServerStatement(sqlite), server);
+    }
+
+    void startUpSaysWhatIsWrong()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        DatabaseOpenFailure why;
+        // No shared folder named: the message names the attribute.
+        rewriteDataSource(env.home(), "KlubbixFolder", QString());
+        QVERIFY(!OpenDatabaseConnection(kDataSourceName, &why));
+        QVERIFY2(why.reason.contains("KlubbixFolder="), qPrintable(why.reason));
+        QVERIFY(why.file.contains(env.serverDatabase()));
+        // A database the server does not have.
+        rewriteDataSource(env.home(), "KlubbixFolder", env.databaseFolder());
+        rewriteDataSource(env.home(), "Database", "finns_inte");
+        QVERIFY(!OpenDatabaseConnection(kDataSourceName, &why));
+        QVERIFY2(why.reason.startsWith("Servern svarar inte eller har ingen sådan databas"), qPrintable(why.reason));
+        QVERIFY(!IsDatabaseOpen());
+        QCOMPARE(CurrentEngine(), SqlEngine::Sqlite);
+        // Registration at start-up never touches a server data source.
+        const QByteArray before = [&] {
+            QFile ini(env.home() + "/.odbc.ini");
+            return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+        }();
+        QVERIFY(!ConnectAtStartUp(kDataSourceName, env.root(), &why));
+        QFile ini(env.home() + "/.odbc.ini");
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll(), before);
+    }
+
+    void openedServerServesTheDay()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        QVERIFY(env.openUpgradedDatabase());
+        QCOMPARE(CurrentEngine(), SqlEngine::Server);
+        QCOMPARE(GetDatabaseFolder(), env.databaseFolder());
+        QCOMPARE(GetDatabaseFilePath(), QString());
+        QVERIFY(GetDatabaseVersion().startsWith("15"));
+        // Nothing to compact or back up here; neither is a failure.
+        QVERIFY(CompactDatabase());
+        QVERIFY(IsDatabaseOpen());
+        QVERIFY(BackupDatabase(env.databaseFolder(), 3));
+        QCOMPARE(QDir(env.databaseFolder()).entryList(QDir::Files), QStringList());
+
+        OtherConnection other;
+        QVERIFY(other.opened());
+
+        // The write lock: while one workstation holds it no other gets it;
+        // it ends with the transaction.
+        {
+            DbWriteTransaction transaction;
+            QVERIFY2(transaction.isActive(), qPrintable(transaction.lastError().text()));
+            QCOMPARE(other.value("SELECT pg_try_advisory_xact_lock(4715001)").toBool(), false);
+            QVERIFY(transaction.commit());
+        }
+        QCOMPARE(other.value("SELECT pg_try_advisory_xact_lock(4715001)").toBool(), true);
+
+        // The change check sees another workstation's commit, and only once
+        // it is committed.
+        const std::optional<qint64> before = DatabaseChangeStamp(gblConnection());
+        QVERIFY(before);
+        QSqlQuery write(other.db());
+        QVERIFY(write.exec("BEGIN"));
+        QVERIFY2(write.exec("INSERT INTO objekt (objektnr, auktionsnamn) VALUES (1, 'Vår')"),
+                 qPrintable(write.lastError().text()));
+        QCOMPARE(DatabaseChangeStamp(gblConnection()), before);
+        QVERIFY(write.exec("COMMIT"));
+        const std::optional<qint64> after = DatabaseChangeStamp(gblConnection());
+        QVERIFY(after && *after != *before);
+
+        // Joined list rows: null as the empty text, separators as blanks,
+        // the inner statement's order kept.
+        ExecOrFail("INSERT INTO objekt (objektnr, beskrivning, auktionsnamn) VALUES (3, ?, 'Vår'), (2, NULL, 'Vår')",
+                   {QString("a") + QChar(30) + "b" + QChar(31) + "c"});
+        QStringList rows;
+        const DbResult<qint64> listed = ReadListRows(
+            gblConnection(), {"objektnr", "beskrivning", "auktionsnamn"},
+            "objekt WHERE auktionsnamn = ? ORDER BY objektnr DESC", {"Vår"}, [&rows](const QList<QStringView> &texts) {
+                QStringList row;
+                for (const QStringView text : texts)
+                    row << text.toString();
+                rows << row.join('|');
+                return true;
+            });
+        QVERIFY2(listed.ok(), qPrintable(listed.errorText()));
+        QCOMPARE(rows, (QStringList{"3|a b c|Vår", "2||Vår", "1||Vår"}));
+    }
+
+    // The delivered tables keep numbers in text columns (a price) and the
+    // programs bind numbers and texts as they come, as on SQLite.
+    void numbersAndTextsCompareAsOnSqlite()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        QVERIFY(env.openUpgradedDatabase());
+        ExecOrFail("INSERT INTO kund (kundnr, efternamn) VALUES (?, ?)", {QString("12"), 7});
+        ExecOrFail("INSERT INTO objekt (objektnr, pris, auktionsnamn) VALUES (?, ?, ?)", {QString("5"), 100, QVariant()});
+        QCOMPARE(QueryCount("SELECT count(*) FROM kund WHERE kundnr = ?", {QString("12")}), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE pris = ?", {100}), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = ?", {5.0}), 1);
+        QCOMPARE(QueryCount("SELECT kundnr FROM kund WHERE kundnr > ?", {qint64(3)}), 12);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE pris = ? OR pris = ?", {QVariant(QMetaType(QMetaType::Int)), 100}), 1);
+        QCOMPARE(QueryCount("SELECT objektnr FROM objekt WHERE objektnr > ? LIMIT ?", {4.5, 1}), 5);
+    }
+};
+
+QTEST_GUILESS_MAIN(ServerConnectionTest)
+#include "test_server_connection_pg.moc"
