@@ -9,6 +9,9 @@
 //       <first> to <last> one after another through the new-object dialog,
 //       each with its number typed in; one line per save: "stored <n>" or
 //       "refused <n>: <messages shown>".
+//   klubbix_probe hammer <auction> <number> <price>
+//       Writes the hammer price of object <number> in one transaction, as
+//       the object view's save does; "saved" or "failed: <reason>".
 //   klubbix_probe hold <auction> <committed> <held>
 //       Saves the object <committed> through the new-object dialog, then
 //       takes the write lock, writes the object <held> inside that
@@ -32,6 +35,7 @@
 #include "platform/documents/XlsxReader.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/stores/AuctionReads.h"
+#include "shared/data/stores/ObjectStore.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QApplication>
@@ -148,6 +152,27 @@ int pay(const QStringList &args)
     return 0;
 }
 
+int hammer(const QStringList &args)
+{
+    if (args.size() != 3)
+        return 2;
+    const DbResult<std::optional<ObjectRow>> read = ObjectStore::ReadObject(gblConnection(), args[0], args[1].toDouble());
+    if (!read || !*read) {
+        say(QStringLiteral("failed: ") + (read ? QStringLiteral("no such object") : read.errorText()));
+        return 1;
+    }
+    ObjectRow row = **read;
+    row.price = args[2];
+    DbWriteTransaction transaction;
+    const DbResult<qint64> written = ObjectStore::UpdateHammerPrice(gblConnection(), row);
+    if (!written || *written != 1 || !transaction.commit()) {
+        say(QStringLiteral("failed: ") + (written ? transaction.lastError().text() : written.errorText()));
+        return 1;
+    }
+    say(QStringLiteral("saved"));
+    return 0;
+}
+
 int hold(const QStringList &args)
 {
     if (args.size() != 3)
@@ -200,6 +225,8 @@ int main(int argc, char *argv[])
         return newObjects(args);
     if (command == QLatin1String("pay"))
         return pay(args);
+    if (command == QLatin1String("hammer"))
+        return hammer(args);
     if (command == QLatin1String("hold"))
         return hold(args);
     return 2;
