@@ -145,20 +145,58 @@ private:
     QString folder_;
 };
 
-// Runs `measure` on SQLite, then on the database server, each with a
-// heading, then prints the recorded figures of both side by side with the
-// server's as a multiple of SQLite's. The first failure's exit code, else 0.
+// Runs `measure` on SQLite, then on the database server, each in a process
+// of its own (the driver manager keeps the first driver a process loads for
+// the data source), each with a heading, then prints the recorded figures of
+// both side by side with the server's as a multiple of SQLite's. The first
+// failure's exit code, else 0.
 inline int MeasureOnBothEngines(const std::function<int()> &measure)
 {
+    const QByteArray engineName = qgetenv("KLUBBIX_BENCH_ENGINE");
+    if (!engineName.isEmpty()) {
+        BenchEngine() = engineName == "server" ? Engine::Server : Engine::Sqlite;
+        const int code = measure();
+        CloseDatabaseConnection();
+        for (const auto &[name, ms] : BenchFigures())
+            std::printf("@figure %f %s\n", ms[BenchEngine() == Engine::Server ? 1 : 0], name.c_str());
+        return code;
+    }
     BenchServer server;
     int failed = 0;
     for (Engine engine : {Engine::Sqlite, Engine::Server}) {
         BenchEngine() = engine;
         std::printf("== %s ==\n", EngineName(engine));
         std::fflush(stdout);
-        if (const int code = measure(); code != 0 && failed == 0)
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KLUBBIX_BENCH_ENGINE"),
+                           engine == Engine::Server ? QStringLiteral("server") : QStringLiteral("sqlite"));
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+        run.waitForStarted();
+        QByteArray pending;
+        auto forward = [&](bool all) {
+            pending += run.readAllStandardOutput();
+            qsizetype end;
+            while ((end = pending.indexOf('\n')) >= 0 || (all && !pending.isEmpty())) {
+                const QByteArray line = end >= 0 ? pending.left(end) : pending;
+                pending = end >= 0 ? pending.mid(end + 1) : QByteArray();
+                if (line.startsWith("@figure ")) {
+                    const QList<QByteArray> parts = line.mid(8).split(' ');
+                    RecordFigure(QString::fromUtf8(line.mid(8 + parts[0].size() + 1)), parts[0].toDouble());
+                } else {
+                    std::printf("%s\n", line.constData());
+                    std::fflush(stdout);
+                }
+            }
+        };
+        while (!run.waitForFinished(200))
+            forward(false);
+        forward(true);
+        const int code = run.exitStatus() == QProcess::NormalExit ? run.exitCode() : 1;
+        if (code != 0 && failed == 0)
             failed = code;
-        CloseDatabaseConnection();
     }
     BenchEngine() = Engine::Sqlite;
     std::printf("\n%-44s %12s %12s %8s\n", "figure (median)", "SQLite", "server", "server/");
