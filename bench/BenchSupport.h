@@ -6,14 +6,17 @@
 
 #include "platform/core/ProgramFolder.h"
 #include "shared/core/CurrentAuction.h"
+#include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "tests/support/BothEngines.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -55,10 +58,11 @@ inline QString &BenchExtensionPath()
     return path;
 }
 
-// The engine the benchmark measures now.
+// The engine the benchmark measures now: the one its parent chose for this
+// process (KLUBBIX_BENCH_ENGINE, inherited by the first-use children too).
 inline Engine &BenchEngine()
 {
-    static Engine engine = Engine::Sqlite;
+    static Engine engine = qgetenv("KLUBBIX_BENCH_ENGINE") == "server" ? Engine::Server : Engine::Sqlite;
     return engine;
 }
 
@@ -203,6 +207,54 @@ inline int MeasureOnBothEngines(const std::function<int()> &measure)
     for (const auto &[name, ms] : BenchFigures())
         std::printf("%-44s %9.1f ms %9.1f ms %7.1fx\n", name.c_str(), ms[0], ms[1], ms[1] / ms[0]);
     return failed;
+}
+
+// First use in a new process: the benchmark starts itself again `children`
+// times with `arguments`; each child inherits the private HOME and data
+// source, opens the database itself (OpenInheritedDatabase) and prints its
+// figures with PrintChildFigures. Gives the median of each figure, or an
+// empty list (with a line on stderr) when a child failed.
+inline std::vector<double> MedianOfChildren(int children, const QStringList &arguments)
+{
+    std::vector<std::vector<double>> figures;
+    for (int child = 0; child < children; ++child) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!process.waitForFinished(600000) || process.exitCode() != 0) {
+            std::fprintf(stderr, "a child run failed\n");
+            return {};
+        }
+        QStringList numbers;
+        for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
+            if (line.startsWith(QLatin1String("FIGURES ")))
+                numbers = line.mid(8).split(u' ', Qt::SkipEmptyParts);
+        figures.resize(std::max(figures.size(), size_t(numbers.size())));
+        for (qsizetype i = 0; i < numbers.size(); ++i)
+            figures[size_t(i)].push_back(numbers[i].toDouble());
+    }
+    std::vector<double> medians;
+    for (const std::vector<double> &column : figures)
+        medians.push_back(Median(column));
+    return medians;
+}
+
+inline void PrintChildFigures(const std::vector<double> &figures)
+{
+    std::printf("FIGURES");
+    for (double figure : figures)
+        std::printf(" %.3f", figure);
+    std::printf("\n");
+}
+
+// A child's connection to the data source its parent registered.
+inline bool OpenInheritedDatabase()
+{
+    BenchExtensionPath() = UnicodeExtensionPath();
+    if (OpenDatabaseConnection(QString::fromLatin1(kDataSourceName)))
+        return true;
+    std::fprintf(stderr, "could not open the database\n");
+    return false;
 }
 
 // The open auction the payment and document benchmarks sell in: VAT 25 %,

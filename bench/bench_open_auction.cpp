@@ -3,17 +3,22 @@
 // (offscreen), through the real opening code, against the raw SQLite fetch
 // of the same object rows from the same file. Prints the medians, their
 // ratio and the memory the open list holds; then the update of the last
-// object's row after a save (the row and the column widths), and the main window's auction list of 1,000
-// auctions against its one query run raw.
+// object's row after a save (the row and the column widths), and the main
+// window's auction list of 1,000 auctions of 1,000 objects each against its
+// one query run raw, and the main window's loading in a new process.
 //
 //   build-dir/bin/bench_open_auction [runs] [size ...]
 //
 // Sizes given after the runs replace 1,000, 10,000 and 100,000 (a profile of
-// one size); the auction list is then left out.
+// one size); the auction list is then left out. For each size it also starts
+// itself again, once per run, to measure the first opening in a new process
+// (as the clerk meets it in the morning), beside the raw fetch in that process.
 //
 // Goals: 10,000 objects open within 5 times the raw fetch; 100,000 shown in
-// under 0.5 s holding under 80 MiB; the rewrite of any row of a 100,000-object
-// list under 5 ms; 1,000 auctions listed in under 50 ms.
+// under 0.5 s holding under 80 MiB, also at the first opening of a process;
+// the rewrite of any row of a 100,000-object list under 5 ms; 1,000 auctions
+// listed in under 50 ms; the main window of a new process loaded with 1,000
+// auctions of 1,000 objects within 0.1 s (after its splash).
 
 #include "bench/BenchSupport.h"
 #include "klubbix/main/frmStart.h"
@@ -96,8 +101,8 @@ double heapInUseMiB()
     return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
-// Auctions enough for the main window's list, 20 objects each.
-bool addListAuctions(int count)
+// Auctions enough for the main window's list, `objects` objects each.
+bool addListAuctions(int count, int objects)
 {
     auto series = [](int to) {
         return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(to);
@@ -107,7 +112,7 @@ bool addListAuctions(int count)
                 QStringLiteral("INSERT INTO auktion (datum, namn, momsPåAv, kopareavgift, moms, slagavgift) "
                                "SELECT %1, 'Lista ' || i, '0', '20', '25', '10' FROM n")
                     .arg(BenchDayAfter("2000-01-01", QStringLiteral("i")))) &&
-           exec(series(count * 20) +
+           exec(series(count * objects) +
                 QStringLiteral("INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, pris, kundnr_sälj, "
                                "kundnr_köp, betald) SELECT 'Lista ' || (i % %1 + 1), i, 'Stol', '100', '1', '', "
                                "'Nej' FROM n")
@@ -123,6 +128,61 @@ double rawAuctionListMs(const TestEnvironment &env)
                                       "a.kopareavgift, a.moms, (SELECT count(*) FROM objekt o WHERE o.auktionsnamn = "
                                       "a.namn) FROM auktion a ORDER BY a.datum DESC"),
                        {});
+}
+
+// The child's part at start-up: the main window of a new process loads
+// (settings, schema check and the auction list with every auction's object
+// count). Prints the loading and the raw count query in ms.
+int startUp(const QString &programFolder, const QString &databaseFile)
+{
+    if (!OpenInheritedDatabase())
+        return 1;
+    SetProgramFolder(programFolder);
+    QElapsedTimer clock;
+    clock.start();
+    frmStart main;
+    main.Form_Load();
+    const double loaded = clock.nsecsElapsed() / 1e6;
+    const double raw =
+        RawSqliteMs(databaseFile, QStringLiteral("SELECT auktionsnamn, count(*) FROM objekt GROUP BY auktionsnamn"), {});
+    PrintChildFigures({loaded, raw});
+    return 0;
+}
+
+// The child's part: the main window of a new process opens `auction`, then
+// the same rows are fetched raw. Prints the opening, the opening until shown
+// and the raw fetch in ms.
+int firstOpening(const QString &programFolder, const QString &auction, const QString &databaseFile)
+{
+    if (!OpenInheritedDatabase())
+        return 1;
+    SetProgramFolder(programFolder);
+    frmStart main;
+    main.Form_Load();
+    main.show();
+    if (!QTest::qWaitForWindowExposed(&main))
+        return 1;
+    const int row = main.MSFlexGrid1->findRow(auction, 1);
+    if (row < 1)
+        return 1;
+    main.MSFlexGrid1->setRow(row);
+    QElapsedTimer clock;
+    clock.start();
+    main.MSFlexGrid1_DblClick();
+    const double open = clock.nsecsElapsed() / 1e6;
+    frmAddObject *list = frmAddObject::Instance();
+    if (!list || !QTest::qWaitForWindowExposed(list))
+        return 1;
+    QCoreApplication::processEvents();
+    const double shown = clock.nsecsElapsed() / 1e6;
+    const double raw = RawSqliteMs(databaseFile,
+                                   QStringLiteral("SELECT objektnr, kundnr_sälj, beskrivning, CATEGORY, kundnr_köp, "
+                                                  "pris, betald, återköp, typ FROM objekt WHERE auktionsnamn = ? "
+                                                  "ORDER BY objektnr"),
+                                   {auction});
+    delete list;
+    PrintChildFigures({open, shown, raw});
+    return 0;
 }
 
 } // namespace
@@ -219,12 +279,22 @@ static int measure(int runs, int argc, char **argv)
         std::printf("  memory of the list:   median %.1f MiB\n", Median(memory));
         std::printf("  save's row update:    median %.2f ms\n", Median(rewrite));
         RecordFigure(QStringLiteral("opening %1 objects until shown").arg(size), Median(shown));
+
+        const std::vector<double> first = MedianOfChildren(
+            runs, {QStringLiteral("--first-opening"), programFolder, auction, env.databaseFile()});
+        if (first.size() < 3)
+            return 1;
+        RecordFigure(QStringLiteral("first opening of %1 objects in a new process").arg(size), first[0]);
+        std::printf("  first opening in a new process (%d processes): median %.1f ms, until shown %.1f ms;"
+                    " raw SQLite fetch in that process %.1f ms\n",
+                    runs, first[0], first[1], first[2]);
     }
 
     if (!allSizes)
         return 0;
     const int listAuctions = 1000;
-    if (!addListAuctions(listAuctions))
+    const int listObjects = 1000;
+    if (!addListAuctions(listAuctions, listObjects))
         return 1;
     std::vector<double> listMs, plainMs;
     for (int run = 0; run < runs; ++run) {
@@ -234,10 +304,18 @@ static int measure(int runs, int argc, char **argv)
         main.LaddaGamlaAuktioner();
         listMs.push_back(clock.nsecsElapsed() / 1e6);
     }
-    std::printf("auction list (%d rows):\n", main.MSFlexGrid1->rows() - 1);
+    std::printf("auction list (%d rows, %d objects each):\n", main.MSFlexGrid1->rows() - 1, listObjects);
     std::printf("  raw SQLite query:     median %.1f ms\n", Median(plainMs));
     std::printf("  listing (handler):    median %.1f ms\n", Median(listMs));
     RecordFigure(QStringLiteral("auction list of %1").arg(listAuctions), Median(listMs));
+    const std::vector<double> start =
+        MedianOfChildren(runs, {QStringLiteral("--start-up"), programFolder, env.databaseFile()});
+    if (start.size() < 2)
+        return 1;
+    RecordFigure(QStringLiteral("main window loaded in a new process"), start[0]);
+    std::printf("  main window loaded in a new process (%d processes): median %.1f ms;"
+                " raw SQLite count per auction in that process %.1f ms\n",
+                runs, start[0], start[1]);
     return 0;
 }
 
@@ -245,6 +323,10 @@ int main(int argc, char **argv)
 {
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--start-up") == 0)
+        return startUp(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 5 && qstrcmp(argv[1], "--first-opening") == 0)
+        return firstOpening(QString::fromLocal8Bit(argv[2]), QString::fromUtf8(argv[3]), QString::fromLocal8Bit(argv[4]));
     const int runs = RunsFromArguments(argc, argv, 5);
     return MeasureOnBothEngines([runs, argc, argv] { return measure(runs, argc, argv); });
 }

@@ -4,8 +4,12 @@
 // letter to a narrow beginning, prints the time from the key to the grid
 // refilled (the search handler returning) and to the grid painted; then the
 // first keystroke in a window just opened, over 50,000 and over 200,000
-// customers, beside the same search run raw on the file with SQLite. All of
-// it on SQLite and on the database server.
+// customers, beside the same search run raw on the file with SQLite; then the
+// first keystroke of a new process (the benchmark starts itself again once
+// per run), beside the raw search in that process. All of it on SQLite and
+// on the database server (the raw figures on SQLite only).
+//
+// Goal: the first keystroke of a process under 30 ms.
 //
 //   build-dir/bin/bench_quick_search [runs]
 
@@ -90,6 +94,45 @@ struct Keystroke {
     QChar key;
 };
 
+// The broadest first key, "1" in the customer number, as SQLite runs it.
+double rawBroadestMs(const QString &databaseFile)
+{
+    const CustomerCondition condition = BeginsWithCondition(QStringLiteral("kundnr"), QStringLiteral("1"));
+    return RawSqliteMs(databaseFile,
+                       QStringLiteral("SELECT kundnr, förnamn, efternamn, telefonnr, adress FROM kund WHERE ") +
+                           condition.sql,
+                       condition.values);
+}
+
+// The child's part: the window opens in a new process and gets its first
+// key. Prints the refill, the refill until painted and the raw search in ms.
+int firstKeystroke(const QString &databaseFile)
+{
+    if (!OpenInheritedDatabase())
+        return 1;
+    frmSokKund window;
+    window.Form_Load();
+    window.resize(900, 700);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    // What the window does once it is drawn, before a key can come: it
+    // readies its search.
+    QElapsedTimer clock;
+    clock.start();
+    QCoreApplication::processEvents();
+    const double readied = double(clock.nsecsElapsed()) / 1e6;
+    clock.restart();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+    QApplication::sendEvent(window.TboxKundnr, &press);
+    const double refilled = double(clock.nsecsElapsed()) / 1e6;
+    window.MSFlexGrid1->viewport()->repaint();
+    QCoreApplication::processEvents();
+    const double painted = double(clock.nsecsElapsed()) / 1e6;
+    PrintChildFigures({refilled, painted, rawBroadestMs(databaseFile), readied});
+    return 0;
+}
+
 } // namespace
 
 // One engine's measurements (the engine BenchEngine() names).
@@ -169,6 +212,7 @@ static int measure(int runs)
             fresh.show();
             if (!QTest::qWaitForWindowExposed(&fresh))
                 return false;
+            QCoreApplication::processEvents(); // the window readies its search once drawn
             QElapsedTimer clock;
             clock.start();
             QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
@@ -178,15 +222,19 @@ static int measure(int runs)
             QCoreApplication::processEvents();
             painted.push_back(double(clock.nsecsElapsed()) / 1e6);
             rows = fresh.MSFlexGrid1->rows() - 1;
-            const CustomerCondition condition = BeginsWithCondition(QStringLiteral("kundnr"), QStringLiteral("1"));
-            raw.push_back(RawSqliteMs(env.databaseFile(),
-                                      QStringLiteral("SELECT kundnr, förnamn, efternamn, telefonnr, adress FROM kund "
-                                                     "WHERE ") + condition.sql,
-                                      condition.values));
+            raw.push_back(rawBroadestMs(env.databaseFile()));
         }
         std::printf("%-23s %8d %12.1f ms %29s %12.1f ms   raw SQLite %.1f ms\n", label, rows, Median(refilled), "",
                     Median(painted), Median(raw));
         RecordFigure(QStringLiteral("%1, refilled").arg(QLatin1String(label)), Median(refilled));
+        const std::vector<double> first =
+            MedianOfChildren(runs, {QStringLiteral("--first-keystroke"), env.databaseFile()});
+        if (first.size() < 4)
+            return false;
+        RecordFigure(QStringLiteral("%1, first of a new process").arg(QLatin1String(label)), first[0]);
+        std::printf("%-23s %8s %12.1f ms %29s %12.1f ms   raw SQLite in that process %.1f ms"
+                    " (readied when drawn in %.1f ms)\n",
+                    "  first of a new process", "", first[0], "", first[1], first[2], first[3]);
         return true;
     };
     if (!firstKeyInNewWindow("new window, 1"))
@@ -205,6 +253,8 @@ int main(int argc, char **argv)
 {
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--first-keystroke") == 0)
+        return firstKeystroke(QString::fromLocal8Bit(argv[2]));
     const int runs = RunsFromArguments(argc, argv, 10);
     return MeasureOnBothEngines([runs] { return measure(runs); });
 }

@@ -1,5 +1,7 @@
 #include "customer/CommandLine.h"
 
+#include <algorithm>
+
 namespace customer {
 
 QString CommandLineText(const QStringList &arguments) { return arguments.join(u' '); }
@@ -32,6 +34,18 @@ QString AuctionNameOf(const QStringList &commandLineArgs)
     for (qsizetype i = 2; i < commandLineArgs.size(); ++i)
         words << commandLineArgs[i].trimmed();
     return words.join(u' ').trimmed();
+}
+
+QString AuctionNameFromArguments(const QStringList &arguments)
+{
+    const auto isCustomerNumber = [](const QString &text) {
+        return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c >= u'0' && c <= u'9';
+        });
+    };
+    if (arguments.size() == 2 && isCustomerNumber(arguments[0]) && !arguments[1].trimmed().isEmpty())
+        return arguments[1];
+    return AuctionNameOf(GetCommandLineArgs(CommandLineText(arguments)));
 }
 
 } // namespace customer

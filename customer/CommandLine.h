@@ -1,8 +1,8 @@
 #pragma once
 // The command line of the Customer program: the customer number, then the
-// words of the auction name. The main program starts it with the number and
-// the auction name as arguments of their own; here they are read back as one
-// line of words.
+// auction name. The main program starts it with the number and the auction
+// name as arguments of their own; other command lines are read as one line
+// of words.
 
 #include <QString>
 #include <QStringList>
@@ -22,5 +22,12 @@ QStringList GetCommandLineArgs(const QString &commandLine, int maximum = 10);
 // The auction part of such a list: words 2 to n joined with one blank; empty
 // when there is no second word.
 QString AuctionNameOf(const QStringList &commandLineArgs);
+
+// The auction name of the program's arguments. In the form the main program
+// starts it with, exactly two arguments of which the first is a customer
+// number, the second is the auction name whole: blanks and tabs inside it
+// stay as they are, so that the name is the auction's own. Any other command
+// line is split into words as above.
+QString AuctionNameFromArguments(const QStringList &arguments);
 
 } // namespace customer

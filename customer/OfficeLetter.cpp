@@ -178,7 +178,8 @@ std::optional<QString> MakeOfficeLetter(const QString &templatePath, const QStri
         QFile copy(folder + QStringLiteral("/TempOffice-") + QString::number(n) + suffix);
         if (copy.exists())
             continue;
-        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // A letter with the customer's address: readable by the user alone.
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             if (copy.exists())
                 continue;
             *error = copy.errorString() + QStringLiteral(". Path= ") + copy.fileName();

@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace customer {
 
 namespace {
@@ -74,6 +76,25 @@ QComboBox *editableCombo(QWidget *parent, const char *name)
     combo->setInsertPolicy(QComboBox::NoInsert);
     return combo;
 }
+
+// An editable combo that reads its list again each time it is opened.
+class ListReadingCombo : public QComboBox
+{
+public:
+    ListReadingCombo(QWidget *parent, std::function<void()> readList) : QComboBox(parent), readList_(std::move(readList))
+    {
+        setEditable(true);
+        setInsertPolicy(QComboBox::NoInsert);
+    }
+    void showPopup() override
+    {
+        readList_();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> readList_;
+};
 
 // An underlined label that answers a click.
 ClickLabel *linkLabel(QWidget *parent, const char *name, const char *text)
@@ -404,7 +425,8 @@ QWidget *frmRedigeraKund::buildInfoTab()
     check_SEND_EMAIL = named(new QCheckBox(page), "check_SEND_EMAIL");
     check_SEND_EMAIL->setToolTip(QStringLiteral("Skicka information via e-mail"));
     add(caption(page, "Label19", "Epost"), tboxEpost, check_SEND_EMAIL);
-    Combo1 = editableCombo(page, "Combo1");
+    // Categories made meanwhile (in the main program) are there to choose.
+    Combo1 = named(new ListReadingCombo(page, [this] { readCategoryList(); }), "Combo1");
     add(caption(page, "Label20", "Kategori"), Combo1);
     tboxpersonnr = box(page, "tboxpersonnr");
     add(caption(page, "Label21", "Personnr"), tboxpersonnr);

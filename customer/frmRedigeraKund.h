@@ -79,6 +79,8 @@ public:
     // --- Saving --------------------------------------------------------------
     void SaveNewCustomer();
     void UpdateCustomer();
+    // Says that the costs were not saved: no auction has the window's auction name.
+    void costsNotSaved();
 
     // --- Activity list -------------------------------------------------------
     // Empties the grid and sets its columns and header.
@@ -275,6 +277,8 @@ private:
     void fillCustomer(const CustomerRecord &row);
     void setCostControlsEnabled(bool enabled);
     void fillStartLists();
+    // The category list as the database holds it now.
+    void readCategoryList();
     void fillAuctionCombo();
     void moveTo(qint64 number);
     std::optional<qint64> neighbour(const QString &customerNumber, bool above);

@@ -90,7 +90,7 @@ frmRedigeraKund::LoadResult frmRedigeraKund::Form_Load(const QStringList &argume
     if (words.size() < 2)
         return LoadResult::EndProgram;
     tboxSaljnr->setText(words[1]);
-    m_auctionName = AuctionNameOf(words);
+    m_auctionName = AuctionNameFromArguments(arguments);
 
     fillStartLists();
     LoadCustomer(tboxSaljnr->text(), m_auctionName);
@@ -118,6 +118,14 @@ void frmRedigeraKund::fillStartLists()
         refill(Combo1, *categories);
     else
         showMessage(categories.errorText(), QMessageBox::NoIcon);
+}
+
+void frmRedigeraKund::readCategoryList()
+{
+    // Quietly: a list that cannot be read stays as it was, and the save
+    // checks the category anyway.
+    if (const DbResult<QStringList> categories = CustomerRecordStore::ReadCategoryNames(gblConnection()))
+        refill(Combo1, *categories);
 }
 
 void frmRedigeraKund::fillAuctionCombo()

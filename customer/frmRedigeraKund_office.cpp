@@ -92,6 +92,8 @@ void frmRedigeraKund::buildOfficePanel()
     LabCloseOffice = close;
     auto *links = new QHBoxLayout;
     links->addWidget(start);
+    // Apart also when the captions leave the panel narrow.
+    links->addSpacing(24);
     links->addStretch(1);
     links->addWidget(close);
     grid->addLayout(links, 10, 0, 1, 2);
@@ -105,7 +107,16 @@ void frmRedigeraKund::fillOfficePanel()
 {
     Option[0]->setChecked(true);
     for (int i = 0; i < 10; ++i) {
-        Option[i]->setText(QString(QChar(u'A' + i)) + QStringLiteral(". ") + TemplateName(i));
+        const QString letter = QString(QChar(u'A' + i)) + QStringLiteral(". ");
+        QString caption = letter + TemplateName(i);
+        // A template without a name says so, in italics.
+        const bool unnamed = caption.size() < 4;
+        if (unnamed)
+            caption = letter + Translate(QStringLiteral("< Ingen text assossierad med denna fil >"));
+        QFont font = Option[i]->font();
+        font.setItalic(unnamed);
+        Option[i]->setFont(font);
+        Option[i]->setText(caption);
         Option[i]->setToolTip(TemplatePath(i));
     }
     PicOfficeFunctions->adjustSize();
@@ -146,9 +157,7 @@ void frmRedigeraKund::LabStartaOfficeFunction_Click()
         MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
-    if (!OpenWithDesktop(QUrl::fromLocalFile(*letter)))
-        MsgBox(Translate(QStringLiteral("Dokumentet kunde inte visas:")) + u' ' + *letter, QMessageBox::NoIcon,
-               QString(), QMessageBox::Ok, this);
+    OpenFileOrSay(*letter, this);
 }
 
 } // namespace customer

@@ -164,8 +164,11 @@ void frmRedigeraKund::SaveNewCustomer()
     }
     switch (*inserted) {
     case InsertOutcome::Inserted:
+    case InsertOutcome::InsertedWithoutCosts:
         // The window now shows him: the next save updates him.
         m_shownCustomer = number;
+        if (*inserted == InsertOutcome::InsertedWithoutCosts)
+            costsNotSaved();
         return;
     case InsertOutcome::NumberTaken:
         showMessage(Translate(QStringLiteral("Det finns redan en kund med detta kundnr!")),
@@ -205,10 +208,20 @@ void frmRedigeraKund::UpdateCustomer()
         showMessage(Translate(QStringLiteral("Felaktigt kundnr angivet!")), QMessageBox::NoIcon);
         return;
     }
-    if (const DbResult<void> updated = CustomerRecordStore::UpdateCustomer(gblConnection(), customerFromWindow(*number),
-                                                                           m_auctionName, costsFromWindow());
-        !updated)
+    const DbResult<CustomerRecordStore::CostsOutcome> updated = CustomerRecordStore::UpdateCustomer(
+        gblConnection(), customerFromWindow(*number), m_auctionName, costsFromWindow());
+    if (!updated)
         showMessage(updated.errorText(), QMessageBox::NoIcon);
+    else if (*updated == CustomerRecordStore::CostsOutcome::NoSuchAuction)
+        costsNotSaved();
+}
+
+void frmRedigeraKund::costsNotSaved()
+{
+    showMessage(Translate(QStringLiteral("Kunden är sparad, men inte hans kostnader: det finns ingen auktion med "
+                                         "namnet")) +
+                    QStringLiteral(" \"") + m_auctionName + QStringLiteral("\"."),
+                QMessageBox::Information);
 }
 
 void frmRedigeraKund::tboxProvision_KeyUp()

@@ -163,14 +163,19 @@ void LiveScreen::paintEvent(QPaintEvent *)
         p.drawPixmap(0, 0, picture_);
 }
 
-void LiveScreen::closeEvent(QCloseEvent *event)
+void LiveScreen::Unload()
 {
-    // Closing unloads the window: the timers stop, the object stays.
     Timer1->stop();
     Timer2->stop();
     Timer3->stop();
     changeCheck->stop();
     loaded_ = false;
+}
+
+void LiveScreen::closeEvent(QCloseEvent *event)
+{
+    // Closing unloads the window: the timers stop, the object stays.
+    Unload();
     event->accept();
     if (control_)
         control_->show();

@@ -82,6 +82,9 @@ public:
     // loaded already.
     void Touch();
     bool isLoaded() const { return loaded_; }
+    // Unloads the screen as its closing does (timers stopped, members kept),
+    // so that the next launch loads it again with what that launch sets.
+    virtual void Unload();
     void setControlWindow(frmStart *control);
     // The window's back colour or picture (drawn at the top left corner).
     void setBackColor(qint32 colourNumber);

@@ -188,12 +188,12 @@ void frmMediaPlayer::afterPoll()
     player_->play(ProgramFolder() + QStringLiteral("/movie/") + file);
 }
 
-void frmMediaPlayer::closeEvent(QCloseEvent *event)
+void frmMediaPlayer::Unload()
 {
     // The screen object stays for the next launch: its movie must not play
     // on unseen.
     player_->stop();
-    CurrentObjectScreen::closeEvent(event);
+    CurrentObjectScreen::Unload();
 }
 
 void frmMediaPlayer::Form_Resize()

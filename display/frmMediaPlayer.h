@@ -53,9 +53,10 @@ protected:
     QString numberText(const QString &number) const override;
     QString droitNote() const override;
     void afterPoll() override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void Unload() override;
+
     std::unique_ptr<MoviePlayer> player_;
 };
 

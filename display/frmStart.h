@@ -5,11 +5,14 @@
 // interval: a dot runs from the computer to the three monitors once per
 // interval.
 
+#include "shared/ui/StoredBoxes.h"
+
 #include <QLineEdit>
 #include <QMainWindow>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -62,7 +65,10 @@ public:
 
     // Display block of the settings record <-> the controls.
     void loadDisplaySettings();
-    void saveDisplaySettings();
+    // False (after saying why) when nothing was stored.
+    bool saveDisplaySettings();
+    // The boxes whose values go into text fields of the settings record.
+    std::vector<StoredBox> storedBoxes() const;
 
     // Handlers.
     void Command10_Click(); // "Använd standard värden"

@@ -203,8 +203,13 @@ bool frmStart::loadScreen(LiveScreen *screen)
 void frmStart::openScreen(LiveScreen *screen, AverageMessage message, BannerSpeed speed,
                           std::optional<WaitCursor> &wait)
 {
-    if (!checkAverage(screen, message))
+    if (!checkAverage(screen, message)) {
+        // The screen was loaded with this launch's members but is not shown:
+        // left loaded, it would keep them (a poll interval of 0, no poll at
+        // all) through every later launch.
+        screen->Unload();
         return;
+    }
     applyBackground(screen);
     if (speed == BannerSpeed::FromSlider)
         screen->Timer2->setInterval(210 - 10 * Slider1->value());

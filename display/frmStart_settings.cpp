@@ -2,6 +2,8 @@
 
 #include "display/frmStart.h"
 
+#include "shared/core/SettingsRecord.h"
+
 #include "display/Colours.h"
 #include "display/frmInfo.h"
 #include "shared/ui/ProgramEnd.h"
@@ -141,6 +143,7 @@ bool frmStart::Form_Load()
 
     Slider1->setValue(15);
     Slider2->setValue(15);
+    LimitToFieldWidths(storedBoxes());
     loadDisplaySettings();
 
     Timer1->start();
@@ -176,8 +179,25 @@ void frmStart::loadDisplaySettings()
         MsgBox(SettingsErrorString());
 }
 
-void frmStart::saveDisplaySettings()
+std::vector<StoredBox> frmStart::storedBoxes() const
 {
+    const auto t = [](const char *text) { return Translate(QString::fromUtf8(text)); };
+    return {
+        {tboxPoll, t("Poll intervall"), SettingsFieldWidth("DisplayPollInterval")},
+        {tboxAntalObjekt, t("Antal objekt i medeltidsberäkning"), SettingsFieldWidth("DisplayAverageCount")},
+        {txtLCDText, t("Rullande text"), SettingsFieldWidth("DisplayRollingText")},
+        {Combo1, t("Bild"), SettingsFieldWidth("DisplayBackground")},
+        {tboxInformationstext, t("Informations text"), SettingsFieldWidth("DisplayInfoText")},
+        {Text4, t("Informations text") + QStringLiteral(" (") + t("Lista") + u')',
+         SettingsFieldWidth("DisplayListInfoText")},
+    };
+}
+
+bool frmStart::saveDisplaySettings()
+{
+    // Stored as typed or not at all.
+    if (!CheckStoredBoxes(storedBoxes()))
+        return false;
     SettingsRecord &s = gblSettings;
     s.DisplayPollInterval = tboxPoll->text();
     s.DisplayAverageCount = tboxAntalObjekt->text();
@@ -193,8 +213,11 @@ void frmStart::saveDisplaySettings()
     s.DisplayListSpeed = qint16(Slider2->value());
     s.DisplayListInfoText = Text4->toPlainText();
     s.DisplayUseListInfoText = CheckValue(Check3);
-    if (!SaveDisplaySettings())
+    if (!SaveDisplaySettings()) {
         MsgBox(SettingsErrorString());
+        return false;
+    }
+    return true;
 }
 
 void frmStart::Command10_Click()
@@ -309,8 +332,18 @@ void frmStart::closeEvent(QCloseEvent *event)
     Timer2->stop();
     if (MsgBox(Translate(QStringLiteral("Vill du spara inställningarna?")), QMessageBox::NoIcon, QString(),
                QMessageBox::Yes | QMessageBox::No, this)
-        == QMessageBox::Yes)
+        == QMessageBox::Yes) {
+        // A box the record cannot hold keeps the window open, so that
+        // nothing typed is lost or changed.
+        if (!CheckStoredBoxes(storedBoxes())) {
+            event->ignore();
+            unloading_ = false;
+            Timer1->start();
+            Timer2->start();
+            return;
+        }
         saveDisplaySettings();
+    }
     EndProgram(0);
 }
 

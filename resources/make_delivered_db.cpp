@@ -1,5 +1,6 @@
 // Writes the delivered database: an SQLite file holding the eight tables that
-// come with the product, with their delivered columns. The schema upgrade of
+// come with the product, with their delivered columns, and one customer
+// category. The schema upgrade of
 // the main program adds the rest at its first start. An existing file is never
 // touched.
 
@@ -40,7 +41,11 @@ int main(int argc, char **argv)
     }
     for (const char *index : Schema::DeliveredIndexStatements())
         sql += std::string(index) + ";";
-    sql += "COMMIT;";
+    // Every customer needs a category, and categories are made from the main
+    // window, which is hidden while an auction is open: with one delivered,
+    // a fresh install can save its first customer.
+    sql += "INSERT INTO \"" + std::string(Schema::kKategori) + "\" (typ, beskrivning) VALUES ('K', 'Kund');"
+           "COMMIT;";
 
     const std::filesystem::path partial = target.string() + ".partial";
     std::filesystem::remove(partial);

@@ -8,10 +8,9 @@ namespace klubbix {
 QStringList CustomerEditorArguments(const QString &customerNumber, const QString &auction)
 {
     // Each piece is its own argument and no shell sees them, so no character
-    // of an auction name can start anything. Customer joins its arguments
-    // with one blank and splits at the first one: a run of blanks inside an
-    // auction name arrives as one blank, and the caller must pass a customer
-    // number without blanks.
+    // of an auction name can start anything. Customer takes the second of
+    // two arguments as the auction name whole, blanks and tabs included,
+    // when the first is a customer number.
     QStringList arguments{customerNumber};
     if (!auction.isEmpty())
         arguments << auction;

@@ -5,6 +5,8 @@
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ListRows.h"
+#include "shared/data/stores/RowCounts.h"
+#include "platform/ui/FlexGrid.h"
 
 #include <QMultiHash>
 #include <QPainter>
@@ -19,10 +21,12 @@ namespace {
 QList<char32_t> caseVariants(char32_t c)
 {
     // Folded code point -> the other code points that fold to it, worked out
-    // once over the whole of Unicode.
+    // once. Letters with case end in plane 1 (the last are Adlam's, at
+    // U+1E900): the planes above hold none, so the table is built from the
+    // first two planes, a tenth of the work of all seventeen.
     static const QMultiHash<char32_t, char32_t> unfolded = [] {
         QMultiHash<char32_t, char32_t> map;
-        for (char32_t code = 0; code <= 0x10FFFF; ++code) {
+        for (char32_t code = 0; code <= 0x1FFFF; ++code) {
             if (code >= 0xD800 && code <= 0xDFFF)
                 continue;
             const char32_t folded = QChar::toCaseFolded(code);
@@ -39,6 +43,22 @@ QList<char32_t> caseVariants(char32_t c)
 }
 
 } // namespace
+
+void PrepareCustomerSearch(FlexGrid &grid)
+{
+    caseVariants(U'a');
+    // Room for every customer the broadest search can find, so that the
+    // first one of a process does not move its rows as the list grows.
+    const DbResult<qint64> customers = RowCounts::CountRows(gblConnection(), Schema::kKund);
+    if (customers)
+        grid.reserveRows(int(std::min<qint64>(*customers, kReservedSearchRows)) + 1);
+    // A search that matches nobody reads every customer once: the first
+    // keystroke finds the table in SQLite's cache and the statement's way
+    // through the driver taken.
+    const CustomerCondition nobody = BeginsWithCondition(QStringLiteral("kundnr"), QString(QChar(0xFFFF)));
+    ReadCustomerRows({QStringLiteral("kundnr")}, QStringLiteral("WHERE ") + nobody.sql, nobody.values,
+                     [](const QList<QStringView> &) {}, nullptr);
+}
 
 bool ReadCustomerRows(const QStringList &columns, const QString &tail, const QVariantList &values,
                       const std::function<void(const QList<QStringView> &)> &row, QString *error)

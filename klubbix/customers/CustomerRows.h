@@ -10,7 +10,18 @@
 
 #include <functional>
 
+class FlexGrid;
+
 namespace klubbix {
+
+// At most this many rows are reserved ahead of a search.
+constexpr qint64 kReservedSearchRows = 250000;
+
+// Readies the quick search of `grid` for its first keystroke, run when its
+// window opens: the table of letter cases that a search's first letter is
+// looked up in, room for the grid's rows, and one pass over the customers.
+// A failure is left to the search itself to report.
+void PrepareCustomerSearch(FlexGrid &grid);
 
 // Runs "SELECT <columns> FROM kund <tail>" on the shared connection with
 // `values` bound in order, and hands each result row to `row` as the texts of

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -191,6 +192,16 @@ frmSokKund::frmSokKund(QWidget *parent) : QDialog(parent)
 }
 
 void frmSokKund::Form_Load() { TranslateForm(this); }
+
+void frmSokKund::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (prepared_)
+        return;
+    prepared_ = true;
+    // Right after the window is drawn, before the first key can come.
+    QTimer::singleShot(0, this, [this] { PrepareCustomerSearch(*MSFlexGrid1); });
+}
 
 // --- Searching ----------------------------------------------------------------------
 

@@ -74,11 +74,15 @@ public:
     // Not slots: moc takes only plain ASCII names.
     void cmdStäng_Click();
     void mnuStäng_Click();
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     struct Search;
     void search(const Search &spec, const QString &typed);
 
     QPixmap personIcon_;
+    bool prepared_ = false; // the search readied for its first keystroke
 };
 
 } // namespace klubbix

@@ -6,6 +6,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/PageCache.h"
 #include "shared/data/modCheckVersions.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
@@ -143,7 +144,12 @@ void frmStart::Form_Load()
 
     try {
         showFunction(QStringLiteral("TidigareAuktioner"));
-        LaddaGamlaAuktioner();
+        {
+            // The counts per auction pass over every object once, into a
+            // cache that holds nothing yet.
+            SmallPageCache smallCache;
+            LaddaGamlaAuktioner();
+        }
         // The whole notice, address included, is the translation's key.
         StatusPanel1->setText(Translate(QStringLiteral("För senaste uppdateringar se - ") +
                                         QString::fromLatin1(kKlubbixWebSite)));

@@ -88,8 +88,7 @@ void frmStart::LaddaGamlaAuktioner()
     if (!auctions) {
         const QSqlError &error = auctions.error();
         wait.reset();
-        MsgBox(Translate(QStringLiteral("Fel vid laddning av gamla auktioner.")) + dbErrorText(error) +
-                   error.nativeErrorCode(),
+        MsgBox(Translate(QStringLiteral("Fel vid laddning av gamla auktioner.")) + u'\n' + dbErrorText(error),
                QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }

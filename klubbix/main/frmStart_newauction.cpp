@@ -190,6 +190,7 @@ void frmStart::Command1_Click()
     // stored row keeps the picker's date, which a later opening shows.
     gblCurrentAuctionDate = QDate::currentDate().toString(kDateFormat);
     gblCurrentAuction = name;
+    gblCurrentObjectNumber = 0;
     gblVatFree = Check1->isChecked() ? 1 : 0;
     gblVatPercent = Typed(tboxMoms);
     gblHammerFee = Typed(tboxSlagavgift);

@@ -132,6 +132,9 @@ void frmStart::MSFlexGrid1_DblClick()
     gblCurrentAuctionDate = date;
     list->SetStatusPanelText(2, date);
     gblCurrentAuction = name;
+    // No object of the auction open before is chosen in this one: the bid
+    // windows start at this auction's own objects.
+    gblCurrentObjectNumber = 0;
     list->SetStatusPanelText(3, name);
     connectObjectList(list);
     list->setEnabled(true);

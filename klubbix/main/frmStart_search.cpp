@@ -33,23 +33,7 @@ constexpr int kResultWidths[kSearchResultColumns] = {700, 2000, 1500, 900, 700, 
 
 void frmStart::fitSearchColumns()
 {
-    if (MSFlexGrid3->cols() != kSearchResultColumns)
-        return;
-    // Numbers, customers and dates show whole. What the grid has left goes
-    // to the auction names, then to the descriptions; a text still too long
-    // loses its middle and shows whole as its tool tip.
-    int shown = 0;
-    for (int col = 0; col < kSearchResultColumns; ++col) {
-        if (col != kSearchColDescription && col != kSearchColAuction)
-            MSFlexGrid3->fitColToCells(col);
-        shown += MSFlexGrid3->columnWidth(col);
-    }
-    for (int col : {int(kSearchColAuction), int(kSearchColDescription)}) {
-        const int before = MSFlexGrid3->columnWidth(col);
-        const int room = MSFlexGrid3->viewport()->width() - shown;
-        MSFlexGrid3->fitColToCells(col, Twips(before + std::max(room, 0)));
-        shown += MSFlexGrid3->columnWidth(col) - before;
-    }
+    FitSearchResultColumns(*MSFlexGrid3);
 }
 
 void frmStart::connectSearchPanel()
@@ -103,9 +87,7 @@ void frmStart::cmdSearch_Click()
         tboxSearch->text(), auctionChoice,
         [this](const ObjectSearchHit &hit) {
             MSFlexGrid3->addItem(hit.cells);
-            const int row = MSFlexGrid3->rows() - 1;
-            for (int col : {int(kSearchColDescription), int(kSearchColAuction)})
-                MSFlexGrid3->setToolTipMatrix(row, col, MSFlexGrid3->textMatrix(row, col));
+            SetSearchHitToolTips(*MSFlexGrid3, MSFlexGrid3->rows() - 1);
             StatusPanel1->setText(QStringLiteral("Objekt: ") + hit.description());
         },
         // The shut-down ("Avsluta") closes the connection: nothing more can

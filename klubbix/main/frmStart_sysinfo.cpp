@@ -49,9 +49,14 @@ QString DataSourceFile()
 }
 
 // Opens a folder, a file or an address with the desktop's program for it;
-// the link's message when nothing opened it.
+// the link's message when nothing opened it, with the path for a file or
+// folder that no program took.
 void OpenOrSay(const QUrl &url, QWidget *parent)
 {
+    if (url.isLocalFile()) {
+        OpenFileOrSay(url.toLocalFile(), parent);
+        return;
+    }
     if (!OpenWithDesktop(url))
         MsgBox(Translate(QStringLiteral("Programmet kund inte startas.")), QMessageBox::Critical, QString(),
                QMessageBox::Ok, parent);

@@ -1,15 +1,18 @@
 #include "klubbix/objects/ObjectSearch.h"
 
 #include "platform/core/Numbers.h"
+#include "platform/ui/FlexGrid.h"
 #include "shared/core/modLang.h"
 #include "shared/core/ObjectNumbers.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/stores/ObjectStore.h"
+#include "shared/ui/Twips.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <array>
 
 namespace klubbix {
@@ -106,6 +109,30 @@ ObjectSearchOutcome ListObjectSearch(const QString &searchText, const QString &a
         outcome.error = listed.errorText();
     }
     return outcome;
+}
+
+void FitSearchResultColumns(FlexGrid &grid)
+{
+    if (grid.cols() != kSearchResultColumns)
+        return;
+    int shown = 0;
+    for (int col = 0; col < kSearchResultColumns; ++col) {
+        if (col != kSearchColDescription && col != kSearchColAuction)
+            grid.fitColToCells(col);
+        shown += grid.columnWidth(col);
+    }
+    for (int col : {int(kSearchColAuction), int(kSearchColDescription)}) {
+        const int before = grid.columnWidth(col);
+        const int room = grid.viewport()->width() - shown;
+        grid.fitColToCells(col, Twips(before + std::max(room, 0)));
+        shown += grid.columnWidth(col) - before;
+    }
+}
+
+void SetSearchHitToolTips(FlexGrid &grid, int row)
+{
+    for (int col : {int(kSearchColDescription), int(kSearchColAuction)})
+        grid.setToolTipMatrix(row, col, grid.textMatrix(row, col));
 }
 
 } // namespace klubbix

@@ -1,12 +1,13 @@
 #pragma once
 // The object search by description: one rule set for the search panel of the
-// main window and the search window of the object list. No widgets here: the
-// windows own their grid, buttons and status text and hand each hit to their
-// grid as it is read.
+// main window and the search window of the object list. The windows own their
+// grid, buttons and status text and hand each hit to their grid as it is
+// read; how the result columns share the grid's width is one rule here.
 //
 // The search text may hold "*" for any run of characters; the option
 // "Automatisk wildcard-sökning" puts one at each end. Letter case is ignored,
-// å ä ö included (our SQLite extension's Unicode upper() and LIKE). Percent
+// å ä ö included: our SQLite extension's LIKE compares letter by letter
+// regardless of case, so no description is put in upper case. Percent
 // signs and underscores typed by the user keep their LIKE meaning. Hits come
 // in order of auction name, then object number.
 
@@ -15,6 +16,8 @@
 #include <QtGlobal>
 
 #include <functional>
+
+class FlexGrid;
 
 namespace klubbix {
 
@@ -75,6 +78,14 @@ struct ObjectSearchOutcome {
 
 // How long a listing goes at most without letting pending events run.
 inline constexpr int kSearchEventPassMs = 20;
+
+// Fits the result grid's columns to the hits listed: numbers, customers and
+// dates show whole; what the grid has left goes to the auction names (when
+// shown), then to the descriptions, whose texts still too long lose their
+// middle (the grid elides them; each such cell keeps its text as tool tip).
+void FitSearchResultColumns(FlexGrid &grid);
+// The tool tips of one listed hit's long texts (description, auction).
+void SetSearchHitToolTips(FlexGrid &grid, int row);
 
 // Runs the search of `searchText` (taken as it stands: wrap it first when the
 // option is on) in the auction choice and hands every hit to `onHit` as it is

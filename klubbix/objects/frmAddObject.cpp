@@ -49,6 +49,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <vector>
+
 namespace klubbix {
 
 namespace {
@@ -501,14 +503,13 @@ void frmAddObject::giveDescriptionTheRest(int W)
 
 void frmAddObject::FitColumnsToRow(int row)
 {
-    const int W = Twips(width());
-    if (W <= 9100)
-        return;
+    // A value is never cut, whatever the window's size: its column widens.
     bool widened = false;
     for (int col = 0; col < MSFlexGrid1->cols(); ++col)
         if (col != kColDescription)
             widened = MSFlexGrid1->fitColToCell(row, col) || widened;
-    if (widened)
+    const int W = Twips(width());
+    if (widened && W > 9100)
         giveDescriptionTheRest(W);
 }
 
@@ -900,7 +901,23 @@ void frmAddObject::OpenNewObject()
 
 void frmAddObject::NewObjectSaved(const SavedObjectRow &row)
 {
+    // The save lays the columns out at their design widths again: a column
+    // the list had widened for its values keeps that width, and the new row
+    // widens what it needs.
+    std::vector<int> shown;
+    for (int col = 0; col < MSFlexGrid1->cols(); ++col)
+        shown.push_back(MSFlexGrid1->columnWidth(col));
     AddSavedObjectRow(*MSFlexGrid1, row, [this] { Form_Resize(); });
+    bool kept = false;
+    for (int col = 0; col < MSFlexGrid1->cols() && col < int(shown.size()); ++col) {
+        if (col != kColDescription && MSFlexGrid1->columnWidth(col) < shown[col]) {
+            MSFlexGrid1->setColumnWidth(col, shown[col]);
+            kept = true;
+        }
+    }
+    if (kept && Twips(width()) > 9100)
+        giveDescriptionTheRest(Twips(width()));
+    FitColumnsToRow(MSFlexGrid1->findRow(row.number, kColObjectNumber));
 }
 
 void frmAddObject::OpenObjectView()

@@ -92,7 +92,8 @@ public:
     // Refits the grid to the window.
     void Form_Resize();
     // After a save rewrote data row `row`: widens the columns its cells
-    // need more room in, the description giving it up.
+    // need more room in, never narrowing one, whatever the window's size; in
+    // a window wide enough for the layout the description gives the room up.
     void FitColumnsToRow(int row);
     // Clears and reloads the whole grid for gblCurrentAuction with the
     // descriptions in `inLang` ("LANG_1" as stored, "LANG_2".."LANG_5" through

@@ -129,6 +129,7 @@ frmSokning::frmSokning() : QWidget(nullptr, Qt::Window)
     MSFlexGrid3->setObjectName(QStringLiteral("MSFlexGrid3"));
     MSFlexGrid3->move(Px(kGridLeftTwips), Px(kGridTopTwips));
     MSFlexGrid3->setSelectionMode(FlexGrid::flexSelectionByRow);
+    MSFlexGrid3->setTextElideMode(Qt::ElideMiddle);
     layoutResultGrid();
 
     connect(cmdSearch, &QPushButton::clicked, this, &frmSokning::cmdSearch_Click);
@@ -186,7 +187,12 @@ void frmSokning::cmdSearch_Click()
 
     const ObjectSearchOutcome outcome = ListObjectSearch(
         tboxSearch->text(), cboSearch->currentText(),
-        [this](const ObjectSearchHit &hit) { MSFlexGrid3->addItem(hit.cells); }, [this] { return stopSearch_; });
+        [this](const ObjectSearchHit &hit) {
+            MSFlexGrid3->addItem(hit.cells);
+            SetSearchHitToolTips(*MSFlexGrid3, MSFlexGrid3->rows() - 1);
+        },
+        [this] { return stopSearch_; });
+    FitSearchResultColumns(*MSFlexGrid3);
 
     cmdAvbryt->setEnabled(false);
     cmdSearch->setEnabled(true);
@@ -230,6 +236,7 @@ void frmSokning::Form_Resize()
         MSFlexGrid3->resize(Px(gridWidth), MSFlexGrid3->height());
     if (gridHeight >= 0)
         MSFlexGrid3->resize(MSFlexGrid3->width(), Px(gridHeight));
+    FitSearchResultColumns(*MSFlexGrid3);
 }
 
 void frmSokning::resizeEvent(QResizeEvent *event)

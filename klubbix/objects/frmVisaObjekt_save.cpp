@@ -35,11 +35,11 @@ namespace klubbix {
 
 namespace {
 
-// A database failure as the save reports it: the description directly
-// followed by the database's error number, untranslated.
+// A database failure as the save reports it: the driver's description as it
+// stands (a number glued to its last word would read as part of it).
 void reportDatabaseError(const QSqlError &error)
 {
-    MsgBox(dbErrorText(error) + error.nativeErrorCode(), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+    MsgBox(dbErrorText(error), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
 }
 
 // A reserve or price box as a whole number: 0 when empty, a Swedish number

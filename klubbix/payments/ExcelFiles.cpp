@@ -3,8 +3,8 @@
 #include "shared/core/modLang.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFileDialog>
+#include <QListWidget>
 
 namespace klubbix {
 
@@ -25,13 +25,23 @@ std::optional<QString> ChooseExcelFile(QWidget *parent)
 
 void SetExcelFileChooser(std::function<std::optional<QString>()> chooser) { gChooser = std::move(chooser); }
 
-void EventPacer::maybeProcess()
+bool EventPacer::maybeProcess(const std::function<void()> &beforePass)
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - last_ < 20)
-        return;
-    last_ = now;
+    if (sincePass_.isValid() && sincePass_.elapsed() < 20)
+        return false;
+    if (beforePass)
+        beforePass();
     QCoreApplication::processEvents();
+    sincePass_.start();
+    return true;
+}
+
+QListWidget *NewExcelLogList(QWidget *parent)
+{
+    auto *list = new QListWidget(parent);
+    list->setObjectName(QStringLiteral("List1"));
+    list->setUniformItemSizes(true);
+    return list;
 }
 
 } // namespace klubbix

@@ -13,6 +13,7 @@
 #include "shared/ui/WaitCursor.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,8 +55,7 @@ frmExportera::frmExportera(QWidget *parent) : QDialog(parent)
     Label2->setWordWrap(true);
     Frame1 = new QGroupBox(QStringLiteral("Export log"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    List1 = new QListWidget(Frame1);
-    List1->setObjectName(QStringLiteral("List1"));
+    List1 = NewExcelLogList(Frame1);
     auto *frameLayout = new QVBoxLayout(Frame1);
     frameLayout->addWidget(List1);
     Command3 = new QPushButton(QStringLiteral("Starta export av data"), this);
@@ -81,10 +81,10 @@ frmExportera::frmExportera(QWidget *parent) : QDialog(parent)
     TranslateForm(this);
 }
 
-bool frmExportera::ExportObjectsToExcel(QString *error)
+bool frmExportera::ExportObjectsToExcel(QString *error, QString *file)
 {
     WaitCursor wait;
-    const auto rows = ObjectStore::ReadAuctionObjects(gblConnection(), gblCurrentAuction);
+    const auto rows = ObjectStore::ReadSheetObjects(gblConnection(), gblCurrentAuction);
     if (!rows) {
         *error = rows.errorText();
         return false;
@@ -96,11 +96,13 @@ bool frmExportera::ExportObjectsToExcel(QString *error)
         *rows,
         [&](const ObjectRow &row, int nextRow) {
             List1->addItem(ObjectSheetLogLine(row));
-            if (titleWindow) {
-                titleWindow->setWindowTitle(QString::number(nextRow));
-                titleTouched = true;
-            }
-            pacer.maybeProcess();
+            // The main window's title counts the rows at the pace.
+            pacer.maybeProcess([&] {
+                if (titleWindow) {
+                    titleWindow->setWindowTitle(QString::number(nextRow));
+                    titleTouched = true;
+                }
+            });
         },
         error);
     if (titleTouched && titleWindow)
@@ -111,7 +113,11 @@ bool frmExportera::ExportObjectsToExcel(QString *error)
     OutputRequest request;
     request.mode = OutputMode::Show;
     const auto prepared = output.prepare({xlsx, QStringLiteral("Export ") + gblCurrentAuction}, request, error);
-    return prepared && output.deliver(*prepared, error);
+    if (!prepared || !output.deliver(*prepared, error))
+        return false;
+    if (file)
+        *file = prepared->file;
+    return true;
 }
 
 void frmExportera::Command3_Click()
@@ -122,14 +128,24 @@ void frmExportera::Command3_Click()
     Command3->setEnabled(false);
     Command4->setEnabled(false);
     QString error;
-    const bool ok = ExportObjectsToExcel(&error);
+    QString file;
+    const bool ok = ExportObjectsToExcel(&error, &file);
     running_ = false;
     Command3->setEnabled(true);
     Command4->setEnabled(true);
-    if (ok)
-        MsgBox(Translate(QStringLiteral("Export klar!")), QMessageBox::Information, QString(), QMessageBox::Ok, this);
-    else
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+    // The workbook lies among the program's own files: the message says
+    // where, so that it can be found again once its window is closed.
+    if (ok) {
+        QString text = Translate(QStringLiteral("Export klar!"));
+        if (!file.isEmpty())
+            text += u'\n' + Translate(QStringLiteral("Filen ligger här:")) + u'\n' + QDir::toNativeSeparators(file);
+        MsgBox(text, QMessageBox::Information, QString(), QMessageBox::Ok, this);
+    } else {
+        // The reason comes in the words of the database or the workbook
+        // writer: what failed is said first, in the user's language.
+        MsgBox(Translate(QStringLiteral("Exporten kunde inte göras:")) + u'\n' + error, QMessageBox::NoIcon, QString(),
+               QMessageBox::Ok, this);
+    }
 }
 
 void frmExportera::closeEvent(QCloseEvent *event)

@@ -19,10 +19,11 @@ class frmExportera : public QDialog
 public:
     explicit frmExportera(QWidget *parent = nullptr);
 
-    // Exports the open auction's objects; false with the reason in *error.
+    // Exports the open auction's objects; false with the reason in *error,
+    // else the shown workbook's file in *file (when given).
     // The window named by titleWindow shows the next free row in its title
     // during the run and gets its title back afterwards.
-    bool ExportObjectsToExcel(QString *error);
+    bool ExportObjectsToExcel(QString *error, QString *file = nullptr);
 
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;

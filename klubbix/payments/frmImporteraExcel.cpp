@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -113,13 +114,15 @@ frmImporteraExcel::frmImporteraExcel(QWidget *parent) : QDialog(parent)
     Command1->setObjectName(QStringLiteral("Command1"));
     Label5 = new QLabel(this);
     Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setTextFormat(Qt::PlainText);
+    // However long the chosen path, the label keeps to the room it has.
+    Label5->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Command2 = new QPushButton(QStringLiteral("Starta import av data..."), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setEnabled(false);
     Label4 = new QLabel(this);
     Label4->setObjectName(QStringLiteral("Label4"));
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
+    List1 = NewExcelLogList(this);
     Command4 = new QPushButton(QStringLiteral("Stäng"), this);
     Command4->setObjectName(QStringLiteral("Command4"));
 
@@ -152,7 +155,12 @@ void frmImporteraExcel::Command1_Click()
     if (!chosen)
         return;
     path_ = *chosen;
-    Label5->setText(QDir::toNativeSeparators(path_));
+    // A long path loses its middle, never the file's name at its end; the
+    // tool tip holds it whole.
+    const QString shown = QDir::toNativeSeparators(path_);
+    layout()->activate();
+    Label5->setText(Label5->fontMetrics().elidedText(shown, Qt::ElideMiddle, Label5->contentsRect().width()));
+    Label5->setToolTip(shown);
     Command2->setEnabled(true);
 }
 
@@ -198,7 +206,22 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
         failed(dbErrorText(transaction.lastError()));
         return;
     }
+    // The auction's numbers, read once under the write lock; each number
+    // stored by this run joins them, so a number twice in the sheet is
+    // refused like one already in the auction.
+    const DbResult<QList<double>> numbers = ObjectStore::ReadObjectNumbers(db, gblCurrentAuction);
+    if (!numbers) {
+        transaction.rollback();
+        failed(numbers.errorText());
+        return;
+    }
+    QSet<double> taken(numbers->cbegin(), numbers->cend());
+    ObjectStore::ObjectInserter inserter(db);
     EventPacer pacer;
+    int imported = 0;
+    const auto showRow = [this](int row) {
+        Label4->setText(QStringLiteral("Importerar data från objekt ") + QString::number(row + 1));
+    };
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     for (int row = kObjectSheetFirstRow;; ++row) {
         // An empty cell is the empty text, never null, as every other writer
@@ -271,23 +294,23 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
             return;
         }
         object.number = *number;
-        // Numbers stored earlier in this run count too: a number twice in the
-        // sheet is refused like one already in the auction.
-        const auto taken = ObjectStore::CountObjectsWithNumber(db, gblCurrentAuction, *number);
-        if (!taken || *taken > 0) {
+        if (taken.contains(*number)) {
             transaction.rollback();
-            failed(Row(row) + (taken ? Translate(QStringLiteral("objektnumret finns redan i auktionen:")) + u' ' + a
-                                     : taken.errorText()));
+            failed(Row(row) + Translate(QStringLiteral("objektnumret finns redan i auktionen:")) + u' ' + a);
             return;
         }
-        if (const auto inserted = ObjectStore::InsertObject(db, object); !inserted) {
+        if (const auto inserted = inserter.insert(object); !inserted) {
             transaction.rollback();
             failed(Row(row) + inserted.errorText());
             return;
         }
-        Label4->setText(QStringLiteral("Importerar data från objekt ") + QString::number(row + 1));
-        pacer.maybeProcess();
+        taken.insert(*number);
+        // The label follows at the pace, and shows the last row at the end.
+        imported = row;
+        pacer.maybeProcess([&] { showRow(row); });
     }
+    if (imported > 0)
+        showRow(imported);
     if (!transaction.commit()) {
         failed(dbErrorText(transaction.lastError()));
         return;

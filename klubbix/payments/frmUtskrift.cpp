@@ -27,6 +27,8 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <optional>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -177,20 +179,32 @@ void frmUtskrift::keyPressEvent(QKeyEvent *event)
 
 bool frmUtskrift::PrintList(const std::optional<QString> &seller)
 {
-    WaitCursor wait;
+    std::optional<WaitCursor> wait(std::in_place);
     QCoreApplication::processEvents();
 
-    std::unique_ptr<QPrinter> defaultPrinter;
+    std::unique_ptr<QPrinter> ownPrinter;
     QPrinter *printer = printer_;
     if (!printer) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull()) {
-            MsgBox(Translate(QStringLiteral("Det finns ingen skrivare installerad. Utskriften kan inte göras.")),
-                   QMessageBox::Critical, QString(), QMessageBox::Ok, this);
-            return false;
+        if (!info.isNull()) {
+            ownPrinter = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        } else {
+            // No printer installed: the list can still go to a PDF file, as a
+            // receipt can. Cancelling the choice prints nothing.
+            ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            ownPrinter->setOutputFormat(QPrinter::PdfFormat);
+            wait.reset();
+            const bool chosen = ShowPrinterDialog(*ownPrinter, this);
+            wait.emplace();
+            if (!chosen)
+                return false;
+            if (ownPrinter->outputFileName().isEmpty() && ownPrinter->printerName().isEmpty()) {
+                MsgBox(Translate(QStringLiteral("Det finns ingen skrivare installerad. Utskriften kan inte göras.")),
+                       QMessageBox::Critical, QString(), QMessageBox::Ok, this);
+                return false;
+            }
         }
-        defaultPrinter = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        printer = defaultPrinter.get();
+        printer = ownPrinter.get();
     }
 
     const DbResult<QList<AuctionListObject>> objects =

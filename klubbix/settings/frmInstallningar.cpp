@@ -44,7 +44,7 @@ constexpr int kFeeMaxLength = 6;
 constexpr int kVatMaxLength = 4;
 constexpr int kBidTextMaxLength = 254;
 constexpr int kAuctioneerMaxLength = 99;
-constexpr int kReceiptTextMaxLength = 999;
+constexpr int kReceiptTextMaxLength = 85; // the width of the receipt lines in the settings record
 constexpr int kSignatureMaxLength = 500;
 // The columns of the language names hold this many characters.
 constexpr int kLanguageNameMaxLength = 255;

@@ -8,6 +8,9 @@
 // The object list is disabled while the window is open and enabled again on
 // every way out.
 
+#include "shared/ui/StoredBoxes.h"
+
+#include <vector>
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -201,6 +204,8 @@ private:
     // The checks of the save in their order; false after showing the first
     // refusal with the focus in its box.
     bool CheckEntries();
+    // The boxes whose values go into text fields of the settings record.
+    std::vector<StoredBox> storedBoxes() const;
     // Shows the database folder beside the backup caption.
     void ShowBackupFolder();
     void ShowFolderOf(const QString &path);

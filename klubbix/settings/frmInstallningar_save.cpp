@@ -6,6 +6,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
+#include "shared/core/SettingsRecord.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
@@ -14,6 +15,7 @@
 #include "shared/data/stores/AuctionStore.h"
 #include "shared/data/stores/LanguageNameStore.h"
 #include "shared/ui/FocusTextBox.h"
+#include "shared/ui/StoredBoxes.h"
 #include "shared/ui/TranslateForm.h"
 
 #include <QCheckBox>
@@ -76,11 +78,41 @@ bool Refuse(QWidget *box, const QString &text, const QString &title = QString())
 
 } // namespace
 
+std::vector<StoredBox> frmInstallningar::storedBoxes() const
+{
+    const auto t = [](const char *text) { return Translate(QString::fromUtf8(text)); };
+    std::vector<StoredBox> boxes{
+        {tboxFöretagsNamn, t("Företagsnamn"), SettingsFieldWidth("CompanyName")},
+        {tboxHuvudansvarig, t("Huvudansvaring"), SettingsFieldWidth("ResponsiblePerson")},
+        {tboxAdress, t("Adress"), SettingsFieldWidth("CompanyAddress")},
+        {tboxPostnr, t("Postnr"), SettingsFieldWidth("CompanyPostalCode")},
+        {tboxOrt, t("Ort"), SettingsFieldWidth("CompanyTown")},
+        {tboxTelefonnr, t("Telefonnr"), SettingsFieldWidth("CompanyPhone")},
+        {tboxFax, t("Fax"), SettingsFieldWidth("CompanyFax")},
+        {tboxRegnr, t("Regnr"), SettingsFieldWidth("CompanyRegNo")},
+        {tboxAntalKvitton, t("Antal kvitton vid utskrift"), SettingsFieldWidth("ReceiptCopies")},
+        {tboxLogPath, t("Logfil och säkerhetskopiering"), SettingsFieldWidth("LogFilePath")},
+        {tboxEpost, t("Från epost adress"), SettingsFieldWidth("SenderAddress")},
+        {TboxSMTPserver, t("SMTP-server"), SettingsFieldWidth("SmtpServer")},
+        {tboxMailSignatur, t("E-post signatur(max 500 tecken)"), SettingsFieldWidth("MailSignature")},
+        {tboxDefaultKostnadForSaljareTxt, t("Beskrivning"), SettingsFieldWidth("DefaultSellerCostText")},
+        {TboxMinimiProvision, t("För säljar-provision som understiger"), SettingsFieldWidth("MinimumCommission")},
+    };
+    for (int i = 0; i < 9; ++i)
+        boxes.push_back({tboxTextTillKöpare[i], t("Text till köparen(kvitto)") + QStringLiteral(" %1").arg(i + 1),
+                         SettingsFieldWidth("ReceiptText1")});
+    // The template paths are not typed: the program folder gives them.
+    for (int i = 0; i < 10; ++i)
+        boxes.push_back({TboxText[i], t("Namn") + u' ' + QChar(u'A' + i), SettingsFieldWidth("OfficeTemplateNameA")});
+    return boxes;
+}
+
 // --- Load ------------------------------------------------------------------
 
 bool frmInstallningar::Form_Load()
 {
     TranslateForm(this);
+    LimitToFieldWidths(storedBoxes());
     if (opener_)
         opener_->setEnabled(false);
     const SettingsRecord &s = gblSettings;
@@ -197,6 +229,13 @@ void frmInstallningar::ShowBackupFolder()
 
 bool frmInstallningar::CheckEntries()
 {
+    // Every value is stored as typed or refused: a receipt count that is no
+    // whole number of at least 1 would refuse every later payment.
+    const QString copies = Trim(tboxAntalKvitton->text());
+    if (!copies.isEmpty() && (!IsDigitsOnly(copies) || !DigitsValue(copies, 99999).value_or(0)))
+        return Refuse(tboxAntalKvitton, QStringLiteral("Antal kvitton måste vara ett heltal, minst 1."));
+    if (!CheckStoredBoxes(storedBoxes()))
+        return false;
     if (!IsDigitsOnly(tboxMoms->text()))
         return Refuse(tboxMoms, QStringLiteral("Du kan endast använda siffror utan decimaler som moms"),
                       QStringLiteral("Info"));
@@ -297,7 +336,7 @@ bool frmInstallningar::Command1_Click()
     s.MinimumBidPrice = qint32(*DigitsValue(tboxLägstaAnbudsPris->text(), std::numeric_limits<qint32>::max()));
     const qint64 increment = *DigitsValue(tboxLägstaAnbudsHöjning->text(), std::numeric_limits<qint32>::max());
     s.BidIncrement = increment > 0 ? qint32(increment) : 1;
-    s.ReceiptCopies = Trim(tboxAntalKvitton->text()).isEmpty() ? QStringLiteral("1") : tboxAntalKvitton->text();
+    s.ReceiptCopies = Trim(tboxAntalKvitton->text()).isEmpty() ? QStringLiteral("1") : Trim(tboxAntalKvitton->text());
     s.DdsPercent = qint16(*DigitsValue(tboxDDSProcent->text(), std::numeric_limits<qint16>::max()));
     s.DdsThreshold = qint16(*DigitsValue(tboxDDSKronor->text(), std::numeric_limits<qint16>::max()));
 

@@ -51,3 +51,17 @@ QByteArray ToCp1252(QStringView text)
     }
     return bytes;
 }
+
+QString CharactersOutsideCp1252(QStringView text)
+{
+    QString outside;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length =
+            QChar::isHighSurrogate(text[i].unicode()) && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QStringView one = text.mid(i, length);
+        i += length - 1;
+        if (FromCp1252(ToCp1252(one)) != one && !outside.contains(one))
+            outside += one;
+    }
+    return outside;
+}

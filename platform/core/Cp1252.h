@@ -7,3 +7,6 @@
 // page lacks are written as "?".
 QByteArray ToCp1252(QStringView text);
 QString FromCp1252(QByteArrayView bytes);
+// The characters of `text` that Windows-1252 cannot hold, each once, in the
+// order they first appear; empty when the whole text can be written.
+QString CharactersOutsideCp1252(QStringView text);

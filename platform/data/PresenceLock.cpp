@@ -18,8 +18,14 @@ bool PresenceLock::acquire(const QString &path, int operation)
     // another user created may be read-only to us, and flock needs no write
     // access. O_CLOEXEC: programs we start must not inherit our presence.
     int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        const int refused = errno;
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        // No lock file yet in a folder we cannot write: the folder is the
+        // reason, not the missing file.
+        if (fd < 0 && errno == ENOENT)
+            errno = refused;
+    }
     if (fd < 0)
         return false;
     int rc;

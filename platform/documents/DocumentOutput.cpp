@@ -2,6 +2,7 @@
 
 #include "platform/documents/KeptOffice.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/PagePrinter.h"
 #include "shared/core/modLang.h"
 #include "shared/ui/WaitCursor.h"
@@ -265,10 +266,11 @@ bool OfficeOutput::deliver(const PreparedDocument &prepared, QString *error)
     case OutputMode::Save:
         return true;
     case OutputMode::Show:
-        if (OpenWithDesktop(QUrl::fromLocalFile(prepared.file)))
+        if (OpenWithDesktop(QUrl::fromLocalFile(prepared.file),
+                            [file = prepared.file] { MsgBox(FileNotOpenedText(file), QMessageBox::Warning); }))
             return true;
         if (error)
-            *error = Translate(QStringLiteral("Dokumentet kunde inte visas:")) + u' ' + prepared.file;
+            *error = FileNotOpenedText(prepared.file);
         return false;
     case OutputMode::Print: {
         if (!prepared.printer.pdfFile.isEmpty()) {

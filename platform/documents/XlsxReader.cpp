@@ -29,6 +29,31 @@ QString XmlError(const QString &part, const QXmlStreamReader &r)
                        .arg(part, QString::number(r.lineNumber()), r.errorString()));
 }
 
+// A text as the writer meant it: a character XML cannot carry (a carriage
+// return, a control character) is written as "_xHHHH_", and an underscore
+// that would read as such an escape as "_x005F_". Decoded left to right in one
+// pass, so "_x005F_x0041_" stays the literal "_x0041_".
+QString DecodeEscapedCharacters(const QString &text)
+{
+    if (!text.contains(u"_x"))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
+            bool ok = false;
+            const ushort code = text.mid(i + 2, 4).toUShort(&ok, 16);
+            if (ok && !text.mid(i + 2, 4).contains(u'+') && !text.mid(i + 2, 4).contains(u'-')) {
+                out += QChar(code);
+                i += 6;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 // The text of a rich-text element (<si> or <is>, the reader on its start):
 // its <t> runs, without the phonetic runs (<rPh>).
 QString RichText(QXmlStreamReader &r)
@@ -42,7 +67,7 @@ QString RichText(QXmlStreamReader &r)
             if (r.name() == u"rPh")
                 ++phonetic;
             else if (r.name() == u"t" && phonetic == 0)
-                text += r.readElementText();
+                text += DecodeEscapedCharacters(r.readElementText());
         } else if (r.isEndElement()) {
             if (r.name() == u"rPh")
                 --phonetic;

@@ -220,6 +220,14 @@ void FtpControl::onReply(const FtpReply &reply)
                 workingDirectory_ = *path;
         break;
     case Sent::Upload:
+        // A server may take the end of the data connection for the end of
+        // the file: a file of which we did not send everything is no success.
+        if (reply.code >= 200 && reply.code < 300 && !uploadWhole_) {
+            endTransfer();
+            if (dropData())
+                emit StateChanged(FtpDataClosed);
+            emit InternetError(kFtpConnectionAborted, QStringLiteral("The upload ended before the whole file was sent"));
+        }
         if (transfer_ == Transfer::Upload && reply.code < 200) {
             serverReady_ = true;
             if (dataConnected_)
@@ -281,6 +289,8 @@ void FtpControl::Quit() { send("QUIT", QString(), Sent::Quit); }
 void FtpControl::Type() { send("TYPE", transferType_, Sent::Other); }
 void FtpControl::Pwd() { send("PWD", QString(), Sent::Pwd); }
 void FtpControl::Syst() { send("SYST", QString(), Sent::Other); }
+void FtpControl::Rnfr() { send("RNFR", remoteFileName_, Sent::Other); }
+void FtpControl::Rnto() { send("RNTO", renameToFileName_, Sent::Other); }
 
 void FtpControl::Pasv()
 {
@@ -337,7 +347,16 @@ bool FtpControl::beginTransfer(Transfer kind)
         return false;
     }
     transfer_ = kind;
+    uploadWhole_ = kind != Transfer::Upload;
     return true;
+}
+
+void FtpControl::failTransfer(const QString &why)
+{
+    endTransfer();
+    if (dropData())
+        emit StateChanged(FtpDataClosed);
+    emit InternetError(kFtpBadParameter, why);
 }
 
 void FtpControl::endTransfer()
@@ -345,8 +364,9 @@ void FtpControl::endTransfer()
     file_.close();
     transfer_ = Transfer::None;
     serverReady_ = false;
-    chunkLeft_ = 0;
-    chunkSize_ = 0;
+    queuedChunks_.clear();
+    writtenOfFirst_ = 0;
+    fileSent_ = false;
 }
 
 void FtpControl::OpenDataConnection()
@@ -388,38 +408,52 @@ void FtpControl::onDataConnected()
 
 void FtpControl::writeNextChunk()
 {
-    if (!data_ || transfer_ != Transfer::Upload || chunkLeft_ > 0)
+    if (!data_ || transfer_ != Transfer::Upload || fileSent_ || data_->bytesToWrite() >= kFtpQueueLowBytes)
         return;
-    const QByteArray chunk = file_.read(kFtpChunkBytes);
-    if (chunk.isEmpty()) {
-        const bool failed = !file_.atEnd();
-        const QString why = file_.errorString();
-        endTransfer();
-        if (failed) {
-            if (dropData())
-                emit StateChanged(FtpDataClosed);
-            emit InternetError(kFtpBadParameter, why);
-            return;
+    while (data_->bytesToWrite() < kFtpQueueHighBytes) {
+        const QByteArray chunk = file_.read(kFtpChunkBytes);
+        if (chunk.isEmpty()) {
+            if (!file_.atEnd()) {
+                failTransfer(file_.errorString());
+                return;
+            }
+            fileSent_ = true;
+            break;
         }
-        // All sent: closing the data connection tells the server the file ends.
-        data_->disconnectFromHost();
-        return;
+        queuedChunks_.push_back(chunk.size());
+        data_->write(chunk);
     }
-    chunkSize_ = chunkLeft_ = chunk.size();
-    data_->write(chunk);
+    finishUploadWhenWritten();
+}
+
+void FtpControl::finishUploadWhenWritten()
+{
+    if (!fileSent_ || !queuedChunks_.empty())
+        return;
+    endTransfer();
+    // All written: closing the data connection tells the server the file ends.
+    uploadWhole_ = true;
+    data_->disconnectFromHost();
 }
 
 void FtpControl::onDataBytesWritten(qint64 bytes)
 {
-    if (transfer_ != Transfer::Upload || chunkLeft_ <= 0)
+    if (transfer_ != Transfer::Upload || queuedChunks_.empty())
         return;
-    chunkLeft_ -= bytes;
-    if (chunkLeft_ > 0)
-        return;
-    chunkLeft_ = 0;
-    emit DataControlPacketSent(int(chunkSize_));
-    // The handler may have run the event loop; go on only with the same transfer.
-    if (data_ && transfer_ == Transfer::Upload && chunkLeft_ == 0)
+    writtenOfFirst_ += bytes;
+    // One packet signal per chunk written whole, as a chunk at a time gave.
+    while (!queuedChunks_.empty() && writtenOfFirst_ >= queuedChunks_.front()) {
+        const qint64 chunk = queuedChunks_.front();
+        queuedChunks_.pop_front();
+        writtenOfFirst_ -= chunk;
+        emit DataControlPacketSent(int(chunk));
+        // The handler may have run the event loop or ended the transfer.
+        if (!data_ || transfer_ != Transfer::Upload)
+            return;
+    }
+    if (fileSent_)
+        finishUploadWhenWritten();
+    else
         writeNextChunk();
 }
 
@@ -430,11 +464,7 @@ void FtpControl::onDataReadyRead()
         if (packet.isEmpty())
             break;
         if (file_.write(packet) != packet.size()) {
-            const QString why = file_.errorString();
-            endTransfer();
-            if (dropData())
-                emit StateChanged(FtpDataClosed);
-            emit InternetError(kFtpBadParameter, why);
+            failTransfer(file_.errorString());
             return;
         }
         emit DataControlPacketReceived(packet, int(packet.size()));
@@ -466,6 +496,8 @@ void FtpControl::onDataDisconnected()
         emit StateChanged(FtpDataClosed);
     if (downloaded)
         emit StateChanged(FtpFileClosed);
+    // An upload closed under us is cut short: the server's reply tells it
+    // (and a confirmation of it is refused in onReply).
 }
 
 } // namespace platform

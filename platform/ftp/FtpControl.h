@@ -17,6 +17,8 @@
 #include <QString>
 #include <QTcpSocket>
 
+#include <deque>
+
 namespace platform {
 
 // Connection states reported by StateChanged.
@@ -45,6 +47,11 @@ constexpr int kFtpConnectionAborted = 12030;
 
 // Data travel in pieces of at most this many bytes, one packet signal each.
 constexpr qint64 kFtpChunkBytes = 32767;
+// An upload keeps between these many bytes queued on the data connection: a
+// chunk waiting for the one before it to be written would cost a round trip
+// of the event loop per 32 KiB.
+constexpr qint64 kFtpQueueLowBytes = 256 * 1024;
+constexpr qint64 kFtpQueueHighBytes = 1024 * 1024;
 
 class FtpControl : public QObject
 {
@@ -74,6 +81,9 @@ public:
     void setLocalFileName(const QString &path) { localFileName_ = path; }
     QString RemoteFileName() const { return remoteFileName_; }
     void setRemoteFileName(const QString &name) { remoteFileName_ = name; }
+    // The name RNTO gives the file RNFR named.
+    QString RenameToFileName() const { return renameToFileName_; }
+    void setRenameToFileName(const QString &name) { renameToFileName_ = name; }
 
     // Opens the control connection; FtpControlConnected follows the greeting.
     void ConnectToAccessControlChannel();
@@ -96,6 +106,8 @@ public:
     void List(); // writes the listing to LocalFileName
     void Pwd();  // a 257 reply sets WorkingDirectory
     void Syst();
+    void Rnfr(); // RemoteFileName
+    void Rnto(); // RenameToFileName
 
 signals:
     void ServerResponse(int code, const QString &text);
@@ -122,7 +134,11 @@ private:
     void onDataDisconnected();
     bool beginTransfer(Transfer kind);
     void writeNextChunk();
+    void finishUploadWhenWritten();
     void endTransfer();
+    // Ends the transfer on a local file's failure: the data connection is
+    // dropped and the failure reported with `why`.
+    void failTransfer(const QString &why);
     void reportSocketError(QAbstractSocket::SocketError error, const QString &text);
     void dropControl();
     bool dropData(); // true when a connected data connection was dropped
@@ -132,7 +148,7 @@ private:
     bool addressSetLast_ = false;
     QString loginName_, password_, workingDirectory_;
     QString transferType_ = QStringLiteral("A");
-    QString localFileName_, remoteFileName_;
+    QString localFileName_, remoteFileName_, renameToFileName_;
 
     QPointer<QTcpSocket> control_;
     FtpReplyReader reader_;
@@ -146,8 +162,10 @@ private:
     Transfer transfer_ = Transfer::None;
     QFile file_;
     bool serverReady_ = false;  // the server said 1xx to the upload command
-    qint64 chunkLeft_ = 0;      // bytes of the chunk in flight not yet written
-    qint64 chunkSize_ = 0;
+    bool uploadWhole_ = true;          // every byte of the last upload's file was written
+    std::deque<qint64> queuedChunks_; // sizes of the chunks handed to the socket, oldest first
+    qint64 writtenOfFirst_ = 0;        // bytes of the oldest of them already written
+    bool fileSent_ = false;            // the whole file is queued
 };
 
 } // namespace platform

@@ -3,9 +3,29 @@
 // themselves: a document in its default application, a folder in the file
 // manager, a web address in the browser.
 
-class QUrl;
+#include <functional>
 
-// Opens `url` with the desktop's program for it. False when nothing opened
-// it (an empty address opens nothing); the caller says so in its own words.
-// Tests catch the addresses with QDesktopServices::setUrlHandler.
-bool OpenWithDesktop(const QUrl &url);
+class QString;
+class QUrl;
+class QWidget;
+
+// Opens `url` with the desktop's program for it. False when it could not be
+// handed to the desktop at all (an empty address opens nothing); the caller
+// says so in its own words. A local file is handed to the desktop's opener
+// (xdg-open), which may learn only later that no program takes the file:
+// `notOpened` is then called from the event loop, so that the caller can say
+// so too. Tests catch the addresses with QDesktopServices::setUrlHandler, and
+// local files with SetDesktopFileOpener.
+bool OpenWithDesktop(const QUrl &url, const std::function<void()> &notOpened = {});
+
+// Stands in for the desktop's opener of local files while set (tests): it
+// answers whether the file was opened. An empty function restores the desktop.
+void SetDesktopFileOpener(std::function<bool(const QUrl &url)> opener);
+
+// What the user is told when no program opened a file: that, and the file's
+// full path, so that the user can open or move it.
+QString FileNotOpenedText(const QString &path);
+// Opens the local file `path` with the desktop; when no program opens it, now
+// or later, says so (FileNotOpenedText) over `parent`. False when the file
+// could not be handed to the desktop at all (the message is shown then too).
+bool OpenFileOrSay(const QString &path, QWidget *parent = nullptr);

@@ -221,6 +221,8 @@ public:
     const QVariant &rowData(int row) const { return rows_[size_t(row)].data; }
     void setRowData(int row, const QVariant &value) { rows_[size_t(row)].data = value; }
 
+    void reserveRows(int count) { rows_.reserve(size_t(std::max(count, 0))); }
+
     void setRowCount(int count)
     {
         const int old = rowCount();
@@ -477,7 +479,9 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
     setWordWrap(false);
-    setTextElideMode(Qt::ElideNone);
+    // A text too long for its cell shows "…" where it is cut: a number cut
+    // without a mark would read as another number.
+    setTextElideMode(Qt::ElideRight);
     setCornerButtonEnabled(false);
     QTableView::setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -573,6 +577,8 @@ void FlexGrid::setRows(int rows)
     syncing_ = false;
     afterRowCountChange(oldRows);
 }
+
+void FlexGrid::reserveRows(int rows) { cells_->reserveRows(rows - 1); }
 
 int FlexGrid::cols() const
 {

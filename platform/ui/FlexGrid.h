@@ -105,6 +105,9 @@ public:
 
     int rows() const;                  // header included
     void setRows(int rows);            // at least 1; new rows are empty
+    // Room for `rows` rows (header included) before the grid moves its rows
+    // to grow; what it holds is unchanged.
+    void reserveRows(int rows);
     int cols() const;
     void setCols(int cols);
     int fixedRows() const { return 1; }

@@ -247,3 +247,11 @@ void FitSettingsRecord(SettingsRecord &r)
             r.*f.reserved = FitReserved(r.*f.reserved, f.width);
     }
 }
+
+int SettingsFieldWidth(const char *name)
+{
+    for (const SettingsField &field : SettingsLayout())
+        if (qstrcmp(field.name, name) == 0)
+            return field.width;
+    return 0;
+}

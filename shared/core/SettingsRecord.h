@@ -160,3 +160,6 @@ struct SettingsField
     QByteArray SettingsRecord::*reserved = nullptr;
 };
 std::span<const SettingsField> SettingsLayout();
+// The width in the file of the field called `name` ("CompanyName"); 0 when
+// there is no such field.
+int SettingsFieldWidth(const char *name);

@@ -261,6 +261,10 @@ QStringList EngineSupportStatements(const QStringList &tables)
                        "THEN ''integer'' "
                        "WHEN pg_typeof(v) IN (''double precision''::regtype, ''real''::regtype, ''numeric''::regtype) "
                        "THEN ''real'' ELSE ''text'' END'"),
+        // SQLite's quote() of a number: its text whole (the server's float
+        // text gives the stored number back), NULL as the word.
+        QStringLiteral("CREATE OR REPLACE FUNCTION quote(v double precision) RETURNS text LANGUAGE sql IMMUTABLE AS "
+                       "'SELECT coalesce(v::text, ''NULL'')'"),
     };
     for (const QString &table : tables) {
         const QString name = quotedName(table);
@@ -285,6 +289,12 @@ QString ColumnNamesStatement()
                ? QStringLiteral("SELECT name FROM pragma_table_info(?)")
                : QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
                                 "current_schema() AND table_name = ? ORDER BY ordinal_position");
+}
+
+QString DatabaseSizeStatement()
+{
+    return currentEngine() == SqlEngine::Sqlite ? QString()
+                                                : QStringLiteral("SELECT pg_database_size(current_database())");
 }
 
 QString EngineVersionStatement()

@@ -65,6 +65,9 @@ QStringList EngineSupportStatements(const QStringList &tables);
 // the table bound to its one "?".
 QString TableNamesStatement();
 QString ColumnNamesStatement();
+// A statement giving the database's size in bytes where the engine keeps its
+// own files (the server); empty where the database is a file to measure.
+QString DatabaseSizeStatement();
 // The engine's version text for the system information.
 QString EngineVersionStatement();
 // A column type as the schema declares it for SQLite ("TEXT", "INTEGER",

@@ -4,7 +4,10 @@
 #include "platform/data/OdbcDsn.h"
 #include "platform/data/PresenceLock.h"
 #include "shared/core/Notice.h"
+#include "shared/core/Schema.h"
+#include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
+#include "shared/data/PageCache.h"
 #include "shared/data/SqlDialect.h"
 
 #include <QDateTime>
@@ -17,12 +20,16 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cerrno>
 #include <functional>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -180,6 +187,8 @@ public:
 
     bool ok() const { return !failure_.isSet(); }
     Failure failure() const { return failure_; }
+    // The locked descriptor, for a holder that keeps the lock beyond this object.
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_ = -1;
@@ -237,24 +246,43 @@ Failure fillCopy(const QString &source, int sourceFlags, const QString &target, 
     return {};
 }
 
+// The ODBC driver manager converts the texts between the program and the
+// driver in the character set of the process's character type, which the
+// environment chooses (LANG, LC_ALL): with none, POSIX, or a locale that is not
+// installed, that is ASCII and every å, ä and ö is lost on its way. The
+// programs work in UTF-8 whatever the environment says.
+void useUtf8CharacterType()
+{
+    const char *codeset = ::nl_langinfo(CODESET);
+    if (codeset && (qstricmp(codeset, "UTF-8") == 0 || qstricmp(codeset, "utf8") == 0))
+        return;
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        std::setlocale(LC_CTYPE, "C.utf8");
+}
+
 // The driver opens any file lazily and only writes to stderr when the
 // extension named by LoadExt does not load; ask the new connection itself
 // before anyone relies on it. It must also have opened `file`, the one whose
 // presence lock we hold and whose folder the programs use: the driver manager
 // answers the driver's look-up of the data source from a cache that does not
 // see a file edited by hand for a while.
-constexpr int kPageCacheKiB = 64 * 1024;
-
 QString connectionFault(const QSqlDatabase &db, const QString &file)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
         return dbErrorText(query.lastError());
-    if (!query.exec(QStringLiteral("SELECT upper('åäö')")) || !query.next())
+    if (!query.exec(QStringLiteral("SELECT 'åäö', upper('åäö')")) || !query.next())
         return dbErrorText(query.lastError());
-    if (query.value(0).toString() != QStringLiteral("ÅÄÖ"))
-        return QStringLiteral("the Unicode extension of the data source (LoadExt) is not loaded");
+    const QString plain = query.value(0).toString();
+    const QString upper = query.value(1).toString();
+    if (plain != QStringLiteral("åäö"))
+        return Translate(QStringLiteral("Svenska tecken kommer inte oförändrade fram mellan programmet och databasen "
+                                        "(teckenkonverteringen i ODBC):")) +
+            QStringLiteral(" \"åäö\" → \"") + plain + u'"';
+    if (upper != QStringLiteral("ÅÄÖ"))
+        return Translate(QStringLiteral("Datakällans tillägg för svenska bokstäver (LoadExt) är inte laddat:")) +
+            QStringLiteral(" upper('åäö') → \"") + upper + u'"';
     if (!query.exec(QStringLiteral("PRAGMA database_list")))
         return dbErrorText(query.lastError());
     QString opened;
@@ -263,11 +291,9 @@ QString connectionFault(const QSqlDatabase &db, const QString &file)
             opened = query.value(2).toString();
     if (QFileInfo(opened).canonicalFilePath() != QFileInfo(file).canonicalFilePath())
         return QStringLiteral("the driver opened ") + opened + QStringLiteral(" instead of ") + file;
-    // SQLite's page cache is 2 MiB by default: a quick search over a large
-    // customer register or the opening of a big auction would read every page
-    // from the file again on each keystroke. 64 MiB holds the tables of any
-    // house; SQLite drops what it holds whenever another program writes.
-    if (!query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kPageCacheKiB)))
+    // The program's page cache (PageCache.h); SQLite drops what it holds
+    // whenever another program writes.
+    if (!query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kProgramPageCacheKiB)))
         return dbErrorText(query.lastError());
     return {};
 }
@@ -284,8 +310,8 @@ QString serverConnectionFault(const QSqlDatabase &db)
         return dbErrorText(query.lastError());
     if (query.value(0).toString() != QLatin1String("UTF8") || query.value(1).toString() != QLatin1String("UTF8") ||
         query.value(2).toString() != QStringLiteral("ÅÄÖ"))
-        return QStringLiteral("Databasen på servern är inte i UTF-8 (servern: %1, förbindelsen: %2); svenska tecken "
-                              "skulle förvanskas. Skapa databasen med ENCODING 'UTF8'.")
+        return Translate(QStringLiteral("Databasen på servern är inte i UTF-8 (servern: %1, förbindelsen: %2); svenska tecken "
+                              "skulle förvanskas. Skapa databasen med ENCODING 'UTF8'."))
             .arg(query.value(0).toString(), query.value(1).toString());
     return {};
 }
@@ -294,6 +320,7 @@ QString serverConnectionFault(const QSqlDatabase &db)
 // `check`'s complaint when it cannot serve, the connection then removed.
 QString openOdbcConnection(const QString &name, const std::function<QString(const QSqlDatabase &)> &check)
 {
+    useUtf8CharacterType();
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", name);
@@ -317,7 +344,7 @@ bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
 {
     const QString server = ReadDataSourceAttribute(name, "Servername");
     const QString database = ReadDataSourceAttribute(name, "Database");
-    const QString where = QStringLiteral("%1 (databasen %2 på servern %3)")
+    const QString where = Translate(QStringLiteral("%1 (databasen %2 på servern %3)"))
                               .arg(name, database.isEmpty() ? QStringLiteral("?") : database,
                                    server.isEmpty() ? QStringLiteral("?") : server);
     auto fail = [why, &where](const QString &reason) {
@@ -328,18 +355,18 @@ bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
     };
     const QString folder = ReadDataSourceAttribute(name, kFolderAttribute);
     if (folder.isEmpty())
-        return fail(QStringLiteral("Datakällan %1 anger ingen gemensam mapp för inställningar och loggar (%2=).")
+        return fail(Translate(QStringLiteral("Datakällan %1 anger ingen gemensam mapp för inställningar och loggar (%2=)."))
                         .arg(name, QLatin1String(kFolderAttribute)));
     if (!QFileInfo(folder).isDir())
-        return fail(QStringLiteral("Den gemensamma mappen %1 (%2= i datakällan %3) finns inte.")
+        return fail(Translate(QStringLiteral("Den gemensamma mappen %1 (%2= i datakällan %3) finns inte."))
                         .arg(folder, QLatin1String(kFolderAttribute), name));
     if (database.isEmpty())
-        return fail(QStringLiteral("Datakällan %1 anger ingen databas (Database=).").arg(name));
+        return fail(Translate(QStringLiteral("Datakällan %1 anger ingen databas (Database=).")).arg(name));
     SetCurrentEngine(SqlEngine::Server);
     const QString failure = openOdbcConnection(name, serverConnectionFault);
     if (!failure.isEmpty()) {
         SetCurrentEngine(SqlEngine::Sqlite);
-        return fail(QStringLiteral("Servern svarar inte eller har ingen sådan databas: ") + failure);
+        return fail(Translate(QStringLiteral("Servern svarar inte eller har ingen sådan databas:")) + u' ' + failure);
     }
     ConnectionState &s = state();
     s.name = name;
@@ -348,6 +375,24 @@ bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
 }
 
 } // namespace
+
+bool SetPageCacheKiB(const QSqlDatabase &db, int kib)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
+}
+
+SmallPageCache::SmallPageCache(QSqlDatabase db) : db_(std::move(db))
+{
+    if (db_.isOpen())
+        SetPageCacheKiB(db_, kSmallPageCacheKiB);
+}
+
+SmallPageCache::~SmallPageCache()
+{
+    if (db_.isOpen())
+        SetPageCacheKiB(db_, kProgramPageCacheKiB);
+}
 
 QSqlDatabase gblConnection()
 {
@@ -437,14 +482,67 @@ bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
     return true;
 }
 
+namespace {
+
+// Why the file the data source names is not an auction database of ours,
+// or nothing when it may be one. Only what is certain refuses: an empty file
+// (the driver would make it an empty database, writing into it) and an SQLite
+// file without any of the delivered tables. The file is only read.
+std::optional<DatabaseOpenFailure> notOurDatabase(const QString &name)
+{
+    const QString configured = ReadDataSourceAttribute(name, "Database");
+    if (configured.isEmpty())
+        return std::nullopt;
+    const QString file = QDir::cleanPath(QFileInfo(configured).absoluteFilePath());
+    const QFileInfo info(file);
+    if (!info.isFile())
+        return std::nullopt;
+    if (info.size() == 0)
+        return DatabaseOpenFailure{file, QStringLiteral("the file is empty: it holds no auction database")};
+    {
+        QFile header(file);
+        if (!header.open(QIODevice::ReadOnly) || header.read(16) != QByteArray("SQLite format 3", 16))
+            return std::nullopt;
+    }
+    SqliteFile database(file, SQLITE_OPEN_READONLY);
+    QString tables;
+    if (!database.run("SELECT group_concat(name, ' ') FROM sqlite_master WHERE type = 'table'", QString(), &tables))
+        return std::nullopt;
+    const QStringList present = tables.split(u' ', Qt::SkipEmptyParts);
+    QStringList delivered;
+    for (const Schema::Table &table : Schema::Tables()) {
+        if (table.origin != Schema::Origin::Delivered)
+            continue;
+        const QString tableName = QString::fromUtf8(table.name);
+        if (present.contains(tableName, Qt::CaseInsensitive))
+            return std::nullopt;
+        delivered << tableName;
+    }
+    return DatabaseOpenFailure{file, QStringLiteral("the file holds none of the tables of an auction database (") +
+                                         delivered.join(QStringLiteral(", ")) + u')'};
+}
+
+} // namespace
+
 bool ConnectAtStartUp(const QString &name, const QString &programFolder, DatabaseOpenFailure *why)
 {
-    if (OpenDatabaseConnection(name, why))
+    // A file that is not ours is refused before the driver opens it, since
+    // opening writes into it.
+    auto open = [&] {
+        if (const auto refusal = notOurDatabase(name)) {
+            qWarning("Cannot open the database %s: %s", qPrintable(refusal->file), qPrintable(refusal->reason));
+            if (why)
+                *why = *refusal;
+            return false;
+        }
+        return OpenDatabaseConnection(name, why);
+    };
+    if (open())
         return true;
     if (DataSourceExists(name))
         return false;
     RegisterDataSource(name, programFolder);
-    return OpenDatabaseConnection(name, why);
+    return open();
 }
 
 QString DescribeOpenFailure(const DatabaseOpenFailure &failure)
@@ -675,7 +773,8 @@ bool BackupDatabase(const QString &backupFolder, int keep)
     return true;
 }
 
-bool SnapshotDatabase(const QString &databaseFile, const QString &target, DatabaseCopyFailure *failure)
+bool SnapshotDatabase(const QString &databaseFile, const QString &target, DatabaseCopyFailure *failure,
+                      HeldCopy *held)
 {
     const auto fail = [failure](const Failure &why) {
         if (failure)
@@ -703,6 +802,11 @@ bool SnapshotDatabase(const QString &databaseFile, const QString &target, Databa
         // already is not ours to remove.
         if (problem.isSet() && copy.ok())
             removeCopy(target);
+        if (!problem.isSet() && held) {
+            held->release();
+            held->path_ = target;
+            held->fd_ = copy.release();
+        }
     }
     if (problem.isSet()) {
         qWarning("Copy of %s to %s failed: %s", qPrintable(databaseFile), qPrintable(target), qPrintable(problem.text));
@@ -711,27 +815,71 @@ bool SnapshotDatabase(const QString &databaseFile, const QString &target, Databa
     return true;
 }
 
-qint64 GetDatabaseSizeKB()
+HeldCopy::~HeldCopy() { release(); }
+
+void HeldCopy::release()
 {
-    const QString folder = GetDatabaseFolder();
-    if (folder.isEmpty())
-        return 0;
-    qint64 bytes = 0;
-    if (CurrentEngine() == SqlEngine::Server) {
+    if (!path_.isEmpty())
+        removeCopy(path_);
+    path_.clear();
+    // The lock goes only after the name: nobody can take the copy for abandoned.
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+bool HeldCopy::remove(QString *error)
+{
+    if (!path_.isEmpty()) {
+        if (::unlink(QFile::encodeName(path_).constData()) != 0) {
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        ::unlink(QFile::encodeName(path_ + QStringLiteral("-journal")).constData());
+        path_.clear();
+    }
+    release();
+    return true;
+}
+
+bool RemoveAbandonedCopy(const QString &path)
+{
+    if (!copyAbandoned(path))
+        return false;
+    removeCopy(path);
+    return true;
+}
+
+namespace {
+
+// The size of the database in bytes: the server's own figure, or that of the
+// file "KlubbaV2.mdb" in `folder`; 0 when there is none.
+qint64 databaseBytes(const QString &folder)
+{
+    if (const QString sizeStatement = DatabaseSizeStatement(); !sizeStatement.isEmpty()) {
         QSqlQuery query(gblConnection());
         query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT pg_database_size(current_database())")) || !query.next())
+        if (!query.exec(sizeStatement) || !query.next())
             return 0;
-        bytes = query.value(0).toLongLong();
-    } else {
+        return query.value(0).toLongLong();
+    }
     // The name is fixed and must match exactly, letter case included, also on
     // a file system that ignores case; so the folder's own names are compared.
     const QString wanted = QStringLiteral("KlubbaV2.mdb");
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     if (!names.contains(wanted, Qt::CaseSensitive))
         return 0;
-    bytes = QFileInfo(folder + '/' + wanted).size();
-    }
+    return QFileInfo(folder + '/' + wanted).size();
+}
+
+} // namespace
+
+qint64 GetDatabaseSizeKB()
+{
+    const QString folder = GetDatabaseFolder();
+    if (folder.isEmpty())
+        return 0;
+    const qint64 bytes = databaseBytes(folder);
     // Thousands of bytes, halves to the even neighbour.
     qint64 kb = bytes / 1000;
     const qint64 rest = bytes % 1000;

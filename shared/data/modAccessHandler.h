@@ -103,8 +103,38 @@ struct DatabaseCopyFailure {
 // target must not exist: it is created with the database file's permissions
 // before anything is written into it, flushed to the disk and checked
 // (PRAGMA quick_check). On failure nothing is left at `target` and *failure
-// says why. Needs no connection.
-bool SnapshotDatabase(const QString &databaseFile, const QString &target, DatabaseCopyFailure *failure = nullptr);
+// says why. Needs no connection. With `held`, the copy stays locked as while
+// it was written until `held` lets go of it (see HeldCopy).
+class HeldCopy;
+bool SnapshotDatabase(const QString &databaseFile, const QString &target, DatabaseCopyFailure *failure = nullptr,
+                      HeldCopy *held = nullptr);
+// A copy of the database in use by this program (an upload reads it): it keeps
+// the lock it was written under, so that RemoveAbandonedCopy elsewhere leaves
+// it alone, and it is removed when the holder goes. A copy left behind by a
+// run that was killed has lost its lock.
+class HeldCopy
+{
+public:
+    HeldCopy() = default;
+    ~HeldCopy();
+    HeldCopy(const HeldCopy &) = delete;
+    HeldCopy &operator=(const HeldCopy &) = delete;
+
+    // Empty when nothing is held.
+    const QString &path() const { return path_; }
+    // Removes the copy now; false with the system's reason when it cannot be.
+    bool remove(QString *error);
+
+private:
+    friend bool SnapshotDatabase(const QString &, const QString &, DatabaseCopyFailure *, HeldCopy *);
+    void release();
+
+    QString path_;
+    int fd_ = -1;
+};
+// Removes the copy `path` (and a journal beside it) when nobody holds it any
+// more; true when it was removed.
+bool RemoveAbandonedCopy(const QString &path);
 // Size of "KlubbaV2.mdb" in the database folder in thousands of bytes, halves
 // to even; 0 when there is no such file or no connection.
 qint64 GetDatabaseSizeKB();

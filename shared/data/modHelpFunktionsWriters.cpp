@@ -22,6 +22,9 @@
 
 namespace {
 
+// Files about customers in the shared program folder.
+constexpr QFileDevice::Permissions kUserOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 QString q(const char *identifier) { return '"' + QString::fromUtf8(identifier) + '"'; }
 
 void setError(QString *error, const QString &text)
@@ -105,8 +108,10 @@ bool writeMailingList(const QString &filePath, const QString &sql, const QVarian
         return false;
     }
     // The file is replaced only when complete; a failure leaves the old one.
+    // Names and e-mail addresses of customers: readable by the user alone.
     QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kUserOnly) || file.write(content) != content.size() ||
+        !file.commit()) {
         setError(error, file.errorString());
         return false;
     }
@@ -278,8 +283,10 @@ bool WriteHtmlFile(const QString &filePath, const QString &text, QString *error)
 
     QByteArray content = ToCp1252(page);
     content += "\r\n";
+    // A message to a customer: readable by the user alone.
     QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kUserOnly) || file.write(content) != content.size() ||
+        !file.commit()) {
         setError(error, file.errorString());
         return false;
     }

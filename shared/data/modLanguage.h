@@ -12,6 +12,8 @@
 // A failing query (no connection, no table) sets *error to its description
 // when `error` is given; the caller decides what to show.
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 // What a matched word whose translation cell is NULL becomes: the empty text
@@ -32,3 +34,33 @@ QString TranslateDescription(const QString &description, const QString &column, 
 // unknown column name, when the dictionary lacks the word, and on a failure.
 QString TranslateWord(const QString &word, const QString &column, QString *error = nullptr,
                       NullTranslation nullCell = NullTranslation::Empty);
+
+// The dictionary read once for one language, for a whole list of
+// descriptions: the same translations as TranslateWord and
+// TranslateDescription give (the exact spelling first, then the first row in
+// the table's order of the same letters regardless of case and of the same
+// length), without a statement per word.
+class DescriptionDictionary
+{
+public:
+    // Reads the translations into `column`; "LANG_1" and an unknown column
+    // read nothing and keep every word. On a failure *error is set and the
+    // dictionary keeps every word.
+    DescriptionDictionary(const QString &column, NullTranslation nullCell, QString *error = nullptr);
+
+    QString translateWord(const QString &word) const;
+    // As TranslateDescription: every piece between blanks translated and
+    // followed by one blank.
+    QString translateDescription(const QString &description) const;
+
+private:
+    struct Entry
+    {
+        QString word;
+        QString translation;
+        bool isNull = false;
+    };
+    // Keyed by the word in capitals; each key's rows in the table's order.
+    QHash<QString, QList<Entry>> entries_;
+    NullTranslation nullCell_;
+};

@@ -9,6 +9,10 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 std::unique_ptr<QFile> &logFile()
@@ -28,11 +32,13 @@ QString resolved(const QString &path)
     return folder.isEmpty() ? info.absoluteFilePath() : folder + '/' + info.fileName();
 }
 
-// Files of the system that a mistyped log path must never empty.
+// Files of the system that a mistyped log path must never empty. A link or
+// anything but a plain file (a device, a pipe) is never the log either:
+// emptying it would empty what it leads to.
 bool isProtected(const QString &path)
 {
     const QFileInfo info(path);
-    if (info.isDir())
+    if (info.isSymLink() || (info.exists() && !info.isFile()))
         return true;
     const QString name = info.fileName();
     if (name.compare(QLatin1String("auktion.sav"), Qt::CaseInsensitive) == 0 ||
@@ -70,9 +76,23 @@ void OpenLog(const QString &path)
         trimmed.chop(1);
     if (trimmed.isEmpty() || isProtected(trimmed))
         return;
-    auto file = std::make_unique<QFile>(trimmed);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Opened without following a link and emptied only once it shows itself a
+    // plain file, so that a link or a device put there after the check above
+    // is never written through.
+    const int fd = ::open(QFile::encodeName(trimmed).constData(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
         return;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return;
+    }
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return;
+    }
     logFile() = std::move(file);
 }
 

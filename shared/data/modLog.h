@@ -12,12 +12,14 @@
 
 // Creates the file at `path` (blanks at its end ignored), replacing any file of
 // that name, and keeps it open as the log. When the file cannot be created the
-// log open before, if any, stays open. A path that names a folder, the database
-// file, auktion.sav or lang.sav is refused, so that no such file is emptied.
+// log open before, if any, stays open. A path that names a folder, a link, any
+// other file that is not a plain one, the database file, auktion.sav or
+// lang.sav is refused, so that nothing outside the log is ever emptied.
 void OpenLog(const QString &path);
 // True when OpenLog refuses `path` (blanks at its end ignored) because it
-// names a folder, the database file or one of its companions (-wal, -shm,
-// .ldb), auktion.sav or lang.sav. The empty path is no such file.
+// names a folder, a link, another file that is not a plain one, the database
+// file or one of its companions (-wal, -shm, .ldb), auktion.sav or lang.sav.
+// The empty path is no such file.
 bool IsProtectedLogPath(const QString &path);
 // Closes the log; nothing happens when none is open.
 void CloseLog();

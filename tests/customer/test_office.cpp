@@ -9,6 +9,7 @@
 #include "platform/documents/XlsxReader.h"
 #include "platform/documents/ZipEntries.h"
 #include "tests/support/DesktopRecorder.h"
+#include "tests/support/FileProbes.h"
 #include "tests/support/PackageXml.h"
 #include "tests/support/ProgramState.h"
 
@@ -195,6 +196,7 @@ private Q_SLOTS:
         SettingsRecord settings;
         settings.OfficeTemplateNameA = QStringLiteral("Brev  ");
         settings.OfficeTemplatePathA = folder.path() + QStringLiteral("/OfficeA.docx  ");
+        settings.OfficeTemplateNameC = QStringLiteral("X");
         settings.OfficeTemplateNameE = QStringLiteral("Lista");
         settings.OfficeTemplatePathE = folder.path() + QStringLiteral("/OfficeE.xlsx");
         settings.OfficeTemplatePathJ = folder.path() + QStringLiteral("/saknas.xlsx");
@@ -215,11 +217,19 @@ private Q_SLOTS:
         QCOMPARE(w->Option[0]->text(), QStringLiteral("A. Brev"));
         QCOMPARE(w->Option[0]->toolTip(), folder.path() + QStringLiteral("/OfficeA.docx"));
         QCOMPARE(w->Option[4]->text(), QStringLiteral("E. Lista"));
-        QCOMPARE(w->Option[1]->text(), QStringLiteral("B. "));
+        QVERIFY(!w->Option[0]->font().italic());
+        // A template without a name says so, in italics; a name of one
+        // character is a caption of its own.
+        QCOMPARE(w->Option[1]->text(), QStringLiteral("B. < Ingen text assossierad med denna fil >"));
+        QVERIFY(w->Option[1]->font().italic());
+        QCOMPARE(w->Option[2]->text(), QStringLiteral("C. X"));
+        QVERIFY(!w->Option[2]->font().italic());
         w->show();
         QVERIFY(!w->PicOfficeFunctions->isVisible());
         w->Label38_Click();
         QVERIFY(w->PicOfficeFunctions->isVisible());
+        // "Starta" and "Stäng" stand apart.
+        QVERIFY(w->LabStartaOfficeFunction->geometry().right() + 12 < w->LabCloseOffice->geometry().left());
         w->Label38_Click();
         QVERIFY(!w->PicOfficeFunctions->isVisible());
         w->Label38_Click();
@@ -255,6 +265,9 @@ private Q_SLOTS:
         const QStringList words{folder.path() + QStringLiteral("/TempOffice-1.docx"),
                                 folder.path() + QStringLiteral("/TempOffice-2.docx")};
         QCOMPARE(opened(), words);
+        // The customer's address: readable by the user alone.
+        for (const QString &letter : words)
+            QCOMPARE(FileMode(letter), 0600u);
         QFile first(words[0]);
         QVERIFY(first.open(QIODevice::ReadOnly));
         QStringList texts;

@@ -3,6 +3,7 @@
 // workstation may do meanwhile.
 
 #include "tests/customer/CustomerWindowFixture.h"
+#include "tests/support/FileProbes.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -158,6 +159,86 @@ private Q_SLOTS:
         QCOMPARE(costRows(17), 1);
         QCOMPARE(costColumn(QStringLiteral("PAYED_CATALOUGE"), 17, QStringLiteral("Höst")), QStringLiteral("0"));
         QCOMPARE(costColumn(QStringLiteral("KOST3"), 17, QStringLiteral("Höst")), QStringLiteral("12,5"));
+    }
+
+    // Klubbix names a new auction with two blanks before its date; Customer,
+    // started with the number and the name as two arguments, saves the costs
+    // under that very name.
+    void costsLandUnderTheAuctionsOwnName_data()
+    {
+        QTest::addColumn<QString>("auction");
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("two blanks, new customer") << "Höstauktion  2026-12-14" << false;
+        QTest::newRow("two blanks, update") << "Höstauktion  2026-12-14" << true;
+        QTest::newRow("a tab") << "Vår\tauktion" << true;
+        QTest::newRow("blanks at the ends") << " Jul " << false;
+    }
+    void costsLandUnderTheAuctionsOwnName()
+    {
+        QFETCH(QString, auction);
+        QFETCH(bool, existing);
+        AddAuction(auction);
+        if (existing)
+            AddCustomer(70);
+        frmRedigeraKund *w = openWith({"70", auction});
+        QVERIFY(w);
+        QCOMPARE(w->auctionName(), auction);
+        fillEveryBox(w);
+        w->cmdSpara->click();
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.messageTexts().join(u'|')));
+        QCOMPARE(costRows(70), 1);
+        QCOMPARE(costColumn(QStringLiteral("FRAKT"), 70, auction), QStringLiteral("250"));
+    }
+
+    // A command line split by words gives a name no auction has: the
+    // customer is stored, his costs are not, and the clerk is told.
+    void costsAreNeverWrittenUnderAnAuctionThatDoesNotExist_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new customer") << false;
+        QTest::newRow("update") << true;
+    }
+    void costsAreNeverWrittenUnderAnAuctionThatDoesNotExist()
+    {
+        QFETCH(bool, existing);
+        AddAuction(QStringLiteral("Höstauktion  2026-12-14"));
+        if (existing)
+            AddCustomer(71);
+        frmRedigeraKund *w = openWith({"71", "Höstauktion", "2026-12-14"});
+        QVERIFY(w);
+        QCOMPARE(w->auctionName(), QStringLiteral("Höstauktion 2026-12-14"));
+        fillEveryBox(w);
+        w->cmdSpara->click();
+        QCOMPARE(f.messageTexts(),
+                 QStringList{QStringLiteral("Kunden är sparad, men inte hans kostnader: det finns ingen auktion med "
+                                            "namnet \"Höstauktion 2026-12-14\".")});
+        QCOMPARE(customerRows(71), 1);
+        QCOMPARE(kundColumn(QStringLiteral("ort"), 71), QStringLiteral("Ystad"));
+        QCOMPARE(costRows(71), 0);
+    }
+
+    // A fresh install has one category; one made in the main program while
+    // the window is open is in the list the next time the list opens.
+    void theFirstCustomerOfAFreshInstallCanBeSaved()
+    {
+        QCOMPARE(SqliteProgram(TestEnvironment::deliveredDatabase(), "SELECT typ || '|' || beskrivning FROM kategori"),
+                 QStringLiteral("K|Kund"));
+        AddCategory(QStringLiteral("K"));
+        frmRedigeraKund *w = openWith({"90"});
+        QVERIFY(w);
+        QVERIFY(w->Combo1->findText(QStringLiteral("K")) >= 0);
+        AddCategory(QStringLiteral("Stamkund"));
+        QCOMPARE(w->Combo1->findText(QStringLiteral("Stamkund")), -1);
+        w->Combo1->setEditText(QStringLiteral("Ny"));
+        w->Combo1->showPopup();
+        w->Combo1->hidePopup();
+        QVERIFY(w->Combo1->findText(QStringLiteral("Stamkund")) >= 0);
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("Ny")); // what was typed stays
+        w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("K")));
+        w->tboxFörnamn->setText(QStringLiteral("Först"));
+        w->cmdSpara->click();
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.messageTexts().join(u'|')));
+        QCOMPARE(kundColumn(QStringLiteral("kundtyp"), 90), QStringLiteral("K"));
     }
 
     void emptyAmountsBecomeZero_data()
@@ -426,6 +507,7 @@ private Q_SLOTS:
     void aRefusedCostRowWritesNothing()
     {
         const QString tooLong(260, u'a');
+        AddAuction(tooLong);
         frmRedigeraKund *w = openWith({"81", tooLong});
         QVERIFY(w);
         w->Combo1->setEditText(QStringLiteral("Säljare"));

@@ -2,6 +2,7 @@
 // stand-in Mailvik receives, the checks that refuse a send before anything
 // is written or started, and the message file of each send.
 
+#include "tests/support/FileProbes.h"
 #include "tests/customer/CustomerWindowFixture.h"
 
 #include "tests/support/ProgramState.h"
@@ -141,6 +142,7 @@ private Q_SLOTS:
         QCOMPARE(arguments.size(), 7);
         const QStringList files = messageFiles();
         QCOMPARE(files.size(), 1);
+        QCOMPARE(FileMode(f.folder->file(files.first())), 0600u); // a message to a customer: the user's alone
         QCOMPARE(arguments, QStringList({"-language=Svenska", "-smtpserver=smtp.auktionshuset.se",
                                          "-from=info@auktionshuset.se", "-to=" + to, "-subject=" + sentSubject,
                                          "-messagefile=" + f.folder->file(files.first()), "-attatchment="}));

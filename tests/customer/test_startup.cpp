@@ -61,7 +61,8 @@ private Q_SLOTS:
     }
 
     // The main program passes the number and the auction name as two
-    // arguments; blanks inside the name come back as single blanks.
+    // arguments: the name arrives whole. Other command lines are split by
+    // words, runs of blanks and tabs becoming one blank.
     void readsWhatTheMainProgramSends_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -70,10 +71,19 @@ private Q_SLOTS:
         QTest::newRow("no auction open") << QStringList{"17"} << "17" << "";
         QTest::newRow("one word") << QStringList{"17", "Höst"} << "17" << "Höst";
         QTest::newRow("several words") << QStringList{"17", "Vår auktion 2024"} << "17" << "Vår auktion 2024";
-        QTest::newRow("a run of blanks becomes one")
-            << QStringList{"17", "Vår  auktion\t2024"} << "17" << "Vår auktion 2024";
-        QTest::newRow("nine words of the name at most")
-            << QStringList{"5", "a b c d e f g h i j k"} << "5" << "a b c d e f g h i";
+        QTest::newRow("two blanks and a tab stay")
+            << QStringList{"17", "Vår  auktion\t2024"} << "17" << "Vår  auktion\t2024";
+        QTest::newRow("more than nine words") << QStringList{"5", "a b c d e f g h i j k"} << "5"
+                                              << "a b c d e f g h i j k";
+        QTest::newRow("an empty name: none") << QStringList{"5", " "} << "5" << "";
+        QTest::newRow("words as arguments of their own")
+            << QStringList{"17", "Vår", "auktion"} << "17" << "Vår auktion";
+        QTest::newRow("one argument holding the line")
+            << QStringList{"17 Vår  auktion"} << "17" << "Vår auktion";
+        QTest::newRow("first argument no number")
+            << QStringList{"17a", "Vår  auktion"} << "17a" << "Vår auktion";
+        QTest::newRow("nine words of the name at most, split")
+            << QStringList{"5", "a", "b c d e f g h i j k"} << "5" << "a b c d e f g h i";
     }
     void readsWhatTheMainProgramSends()
     {
@@ -82,7 +92,7 @@ private Q_SLOTS:
         QFETCH(QString, auction);
         const QStringList words = customer::GetCommandLineArgs(customer::CommandLineText(arguments));
         QCOMPARE(words.value(1), number);
-        QCOMPARE(customer::AuctionNameOf(words), auction);
+        QCOMPARE(customer::AuctionNameFromArguments(arguments), auction);
     }
 
     // --- Start-up in the test process ----------------------------------------------
@@ -122,15 +132,27 @@ private Q_SLOTS:
         QCOMPARE(gblBuyerFeePercent, QStringLiteral("22,5"));
     }
 
-    void aStoredNameWithTwoBlanksIsNotFound()
+    // The main program's form, number and name, finds a stored name with
+    // two blanks; a line split into words does not.
+    void aStoredNameWithTwoBlanks_data()
     {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("auction");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("number and name") << QStringList{"17", "Vår  auktion"} << "Vår  auktion" << true;
+        QTest::newRow("words") << QStringList{"17", "Vår", "auktion"} << "Vår auktion" << false;
+    }
+    void aStoredNameWithTwoBlanks()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, auction);
+        QFETCH(bool, found);
         AddAuction(QStringLiteral("Vår  auktion"));
         AddCustomer(17);
-        QCOMPARE(f.open({"17", "Vår  auktion"}), frmRedigeraKund::LoadResult::Show);
-        // Enabled and named, but not the stored auction.
-        QCOMPARE(f.window->auctionName(), QStringLiteral("Vår auktion"));
+        QCOMPARE(f.open(arguments), frmRedigeraKund::LoadResult::Show);
+        QCOMPARE(f.window->auctionName(), auction);
         QVERIFY(f.window->tboxStadning->isEnabled());
-        QVERIFY(gblCurrentAuction.isEmpty());
+        QCOMPARE(gblCurrentAuction, found ? auction : QString());
     }
 
     void noWordEndsSilently_data()

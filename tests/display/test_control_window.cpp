@@ -20,6 +20,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -224,6 +225,13 @@ private Q_SLOTS:
         QCOMPARE(w->Slider2->value(), 3); // standard values leave the list speed
         QCOMPARE(w->Slider3->value(), 15);
         QCOMPARE(w->txtLCDText->toPlainText().size(), 3001);
+        // A text longer than its field is refused, never cut.
+        w->Command15->click();
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0].text, QStringLiteral("Texten är för lång för fältet Rullande text (högst 3000 tecken)."));
+        QCOMPARE(FileBytes(settingsFile()), before);
+        messages_.clear();
+        w->txtLCDText->setPlainText(QStringLiteral("x").repeated(3000));
         w->Command15->click();
         QVERIFY(messages_.isEmpty());
 
@@ -331,6 +339,67 @@ private Q_SLOTS:
             QCOMPARE(FileBytes(settingsFile()).mid(kSettingsRecordLengthShort), tail);
         }
         QVERIFY(messages_.isEmpty());
+    }
+
+    // Each box is stored as typed or refused with its name; read back, it
+    // shows what it accepted.
+    void boxesAreStoredAsTypedOrRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");   // what the box holds after typing
+        QTest::addColumn<QString>("message"); // empty: stored
+        QTest::newRow("rolling text too long") << "txtLCDText" << QString(3001, u'r') << QString(3001, u'r')
+                                               << "Texten är för lång för fältet Rullande text (högst 3000 tecken).";
+        QTest::newRow("rolling text whole") << "txtLCDText" << QString(3000, u'r') << QString(3000, u'r') << "";
+        QTest::newRow("information text outside the code page")
+            << "tboxInformationstext" << "Visning i Łódź" << "Visning i Łódź"
+            << "Tecknet \"Ł\" i fältet Informations text kan inte sparas.";
+        QTest::newRow("list text with an emoji")
+            << "Text4" << "Tack 🙂" << "Tack 🙂" << "Tecknet \"🙂\" i fältet Informations text (Lista) kan inte sparas.";
+        QTest::newRow("picture name too long") << "Combo1" << QString(120, u'b') << QString(100, u'b') << "";
+        QTest::newRow("average count, blanks") << "tboxAntalObjekt" << "   " << "   " << "";
+        QTest::newRow("euro sign kept") << "tboxInformationstext" << "Pris i €" << "Pris i €" << "";
+    }
+    void boxesAreStoredAsTypedOrRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        frmStart *w = open(SavedBlock());
+        QVERIFY(w);
+        const QByteArray before = FileBytes(settingsFile());
+        QWidget *target = w->findChild<QWidget *>(box);
+        QVERIFY(target);
+        const auto textOf = [](QWidget *widget) {
+            if (auto *line = qobject_cast<QLineEdit *>(widget))
+                return line->text();
+            if (auto *combo = qobject_cast<QComboBox *>(widget))
+                return combo->currentText();
+            return qobject_cast<QPlainTextEdit *>(widget)->toPlainText();
+        };
+        if (auto *line = qobject_cast<QLineEdit *>(target))
+            line->setText(typed);
+        else if (auto *combo = qobject_cast<QComboBox *>(target)) {
+            combo->lineEdit()->clear();
+            QTest::keyClicks(combo->lineEdit(), typed);
+        } else {
+            qobject_cast<QPlainTextEdit *>(target)->setPlainText(typed);
+        }
+        QCOMPARE(textOf(target), shown);
+        w->Command15->click();
+        if (!message.isEmpty()) {
+            QCOMPARE(messages_.size(), 1);
+            QCOMPARE(messages_[0].text, message);
+            QCOMPARE(FileBytes(settingsFile()), before);
+            return;
+        }
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.value(0).text));
+        delete window_;
+        frmStart *again = open(DecodeSettingsRecord(FileBytes(settingsFile())));
+        QVERIFY(again);
+        QCOMPARE(textOf(again->findChild<QWidget *>(box)), shown.trimmed());
     }
 
     void exitAsksAndNoWritesNothing_data()

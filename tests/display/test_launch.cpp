@@ -10,12 +10,15 @@
 #include "platform/core/ProgramFolder.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
 
@@ -210,6 +213,57 @@ private Q_SLOTS:
         // The list leaves the control window visible.
         f_.control->Command9->click();
         QVERIFY(f_.control->isVisible());
+    }
+
+    // A fresh install: empty boxes, the launch refused; the standard values,
+    // and the screen launched then follows every save of the sale.
+    void aLaunchAfterARefusedOneFollowsTheSale_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("average");
+        QTest::newRow("Avancerad, average refused") << "Avancerad" << "";
+        QTest::newRow("Enkel, average beyond 16 bits") << "Enkel" << "99999";
+    }
+    void aLaunchAfterARefusedOneFollowsTheSale()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, average);
+        InsertObjects(f_.kAuction, 1, 3);
+        f_.control->lstGammalAuktion->setCurrentRow(0);
+        f_.control->tboxPoll->setText(QString());
+        f_.control->tboxAntalObjekt->setText(average);
+        button(kind)->click();
+        QCOMPARE(f_.messages.size(), 1);
+        LiveScreen *s = screen(kind);
+        QVERIFY(!s->isVisible());
+        QVERIFY(!s->Timer1->isActive());
+
+        f_.control->Command10->click(); // "Använd standard värden"
+        button(kind)->click();
+        QCOMPARE(f_.messages.size(), 1);
+        QVERIFY(s->isVisible());
+        QVERIFY(s->Timer1->isActive());
+        QCOMPARE(s->Timer1->interval(), 4000);
+        auto *text = dynamic_cast<TextScreen *>(s);
+        QVERIFY(text);
+        QLabel *current = text->Label2;
+        QTRY_COMPARE_WITH_TIMEOUT(current->text(), QStringLiteral("1"), 10000);
+
+        // A hammer price committed by the clerk's program.
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("clerk"));
+            other.setDatabaseName(QString::fromLatin1(kDataSourceName));
+            QVERIFY(other.open());
+            QSqlQuery update(other);
+            QVERIFY(update.prepare(
+                QStringLiteral("UPDATE objekt SET pris = '700' WHERE auktionsnamn = ? AND objektnr = 1")));
+            update.addBindValue(f_.kAuction);
+            QVERIFY(update.exec());
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("clerk"));
+        // Well before the next regular poll, 4 s away.
+        QTRY_COMPARE_WITH_TIMEOUT(current->text(), QStringLiteral("2"), 3000);
     }
 };
 

@@ -2,6 +2,8 @@
 // Stands in for the desktop while it lives: the addresses of the given
 // schemes that the programs ask the desktop to open are recorded instead.
 
+#include "platform/ui/Desktop.h"
+
 #include <QDesktopServices>
 #include <QList>
 #include <QObject>
@@ -14,13 +16,24 @@ class DesktopRecorder : public QObject
 public:
     explicit DesktopRecorder(const QStringList &schemes) : schemes_(schemes)
     {
-        for (const QString &scheme : schemes_)
-            QDesktopServices::setUrlHandler(scheme, this, "open");
+        for (const QString &scheme : schemes_) {
+            if (scheme == QLatin1String("file"))
+                SetDesktopFileOpener([this](const QUrl &url) {
+                    open(url);
+                    return true;
+                });
+            else
+                QDesktopServices::setUrlHandler(scheme, this, "open");
+        }
     }
     ~DesktopRecorder() override
     {
-        for (const QString &scheme : schemes_)
-            QDesktopServices::unsetUrlHandler(scheme);
+        for (const QString &scheme : schemes_) {
+            if (scheme == QLatin1String("file"))
+                SetDesktopFileOpener({});
+            else
+                QDesktopServices::unsetUrlHandler(scheme);
+        }
     }
     DesktopRecorder(const DesktopRecorder &) = delete;
     DesktopRecorder &operator=(const DesktopRecorder &) = delete;

@@ -87,6 +87,8 @@ public:
             {"APPE", [](FtpSession &s, const QString &) { s.receiveThen("226 Transfer complete"); }},
             {"RETR", [](FtpSession &s, const QString &) { s.sendThen(s.server.download, "226 Transfer complete"); }},
             {"LIST", [](FtpSession &s, const QString &) { s.sendThen(s.server.download, "226 Transfer complete"); }},
+            {"RNFR", [](FtpSession &s, const QString &) { s.reply("350 Ready for destination name"); }},
+            {"RNTO", [](FtpSession &s, const QString &) { s.reply("250 Renamed"); }},
             {"QUIT", [](FtpSession &s, const QString &) {
                  s.reply("221 Goodbye");
                  s.close();

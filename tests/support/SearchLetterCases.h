@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 struct SearchLetterCase {
     const char *name;
@@ -32,4 +33,13 @@ inline QList<SearchLetterCase> SearchLetterCases()
         {"ss does not find ß", QStringLiteral("*strasse*"), {QStringLiteral("Strassenbahn")}},
         {"SS does not find ß", QStringLiteral("*STRASSE*"), {QStringLiteral("Strassenbahn")}},
     };
+}
+
+// The table as a data function's rows: columns "text" and "found".
+inline void AddSearchLetterRows()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+    for (const SearchLetterCase &each : SearchLetterCases())
+        QTest::newRow(each.name) << each.text << each.found;
 }

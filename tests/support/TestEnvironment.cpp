@@ -101,7 +101,12 @@ bool TestEnvironment::openFreshDatabase()
     if (!QFile::copy(deliveredDatabase(), databaseFile()))
         return false;
     QFile(databaseFile()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return RegisterDataSource(kDataSourceName, databaseFolder()) && OpenDatabaseConnection(kDataSourceName);
+    if (!RegisterDataSource(kDataSourceName, databaseFolder()) || !OpenDatabaseConnection(kDataSourceName))
+        return false;
+    // Tests start from empty tables: the customer category the product
+    // delivers is tested on the delivered file itself.
+    QSqlQuery empty(gblConnection());
+    return empty.exec(QStringLiteral("DELETE FROM kategori"));
 }
 
 bool TestEnvironment::writeDataSourceByHand(const QString &database, const QString &extension) const

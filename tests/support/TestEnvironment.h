@@ -18,6 +18,7 @@ public:
 
     // Copies the delivered database into the database folder (replacing one
     // there), registers the data source for it and opens the connection.
+    // The copy's tables are empty: the delivered customer category is removed.
     bool openFreshDatabase();
     // openFreshDatabase (after UseServerDataSource: opens the server
     // database, empty at first), then the schema upgrade, so that all 14 tables are

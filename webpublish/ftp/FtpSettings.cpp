@@ -18,10 +18,10 @@ struct TextField {
 };
 
 constexpr TextField kFields[] = {
-    {&FtpSettings::FtpHost, 0, 50},
-    {&FtpSettings::FtpUser, 50, 50},
-    {&FtpSettings::FtpPassword, 100, 255},
-    {&FtpSettings::FtpStartDirectory, 355, 225},
+    {&FtpSettings::FtpHost, 0, kFtpHostWidth},
+    {&FtpSettings::FtpUser, 50, kFtpUserWidth},
+    {&FtpSettings::FtpPassword, 100, kFtpPasswordWidth},
+    {&FtpSettings::FtpStartDirectory, 355, kFtpStartDirectoryWidth},
     {&FtpSettings::UpdateDatabase, 580, 1},
     {&FtpSettings::UpdateBackground, 581, 1},
     {&FtpSettings::UpdateLargePictures, 582, 1},

@@ -27,6 +27,12 @@ struct FtpSettings {
     QString UpdateSmallPictures; // 583   1  "1"/"0", kept only
 };
 
+// Widths of the text fields.
+inline constexpr int kFtpHostWidth = 50;
+inline constexpr int kFtpUserWidth = 50;
+inline constexpr int kFtpPasswordWidth = 255;
+inline constexpr int kFtpStartDirectoryWidth = 225;
+
 // The record's bytes.
 QByteArray EncodeFtpSettings(const FtpSettings &settings);
 // The fields of a record as read: what a short (or empty) record lacks reads

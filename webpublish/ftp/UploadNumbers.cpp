@@ -1,6 +1,7 @@
 #include "webpublish/ftp/UploadNumbers.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace klubbixftp {
 namespace {
@@ -37,6 +38,16 @@ QString SnapshotName(const QString &databaseFile, QTime now)
     QLocale locale = QLocale::system();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return databaseFile + locale.toString(double(seconds), 'g', 7);
+}
+
+bool IsSnapshotName(const QString &databaseFile, const QString &path)
+{
+    if (!path.startsWith(databaseFile))
+        return false;
+    // Digits, perhaps with decimals behind whatever separator the number
+    // form of the day used, perhaps a "-n".
+    static const QRegularExpression seconds(QStringLiteral("^[0-9]+([^0-9-][0-9]+)?(-[0-9]+)?$"));
+    return seconds.match(QStringView(path).mid(databaseFile.size())).hasMatch();
 }
 
 } // namespace klubbixftp

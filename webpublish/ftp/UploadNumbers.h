@@ -19,5 +19,8 @@ int ProgressPercent(qint64 done, qint64 total);
 // the seconds since midnight of `now`, with their decimals in the system's
 // number form ("…/KlubbaV2.mdb52341,53").
 QString SnapshotName(const QString &databaseFile, QTime now);
+// True when `path` has the form of such a copy of `databaseFile`, the "-2",
+// "-3" … that a second copy in the same hundredth gets included.
+bool IsSnapshotName(const QString &databaseFile, const QString &path);
 
 } // namespace klubbixftp

@@ -13,8 +13,8 @@ namespace klubbixftp {
 namespace {
 
 const char *const kCommandNames[] = {nullptr, "USER", "PASS", "CWD",  "CDUP", "QUIT", "PASV", "TYPE",
-                                     "STOR",  "RETR", "LIST", "APPE", "PWD",  "SYST"};
-constexpr int kCommandCount = 13;
+                                     "STOR",  "RETR", "LIST", "APPE", "PWD",  "SYST", "RNFR", "RNTO"};
+constexpr int kCommandCount = 15;
 
 // Class error codes.
 enum : qint32 {
@@ -32,6 +32,9 @@ enum : qint32 {
 
 // How often a wait wakes to look at its time-out when nothing else happens.
 constexpr int kWakeMs = 100;
+// A reply may be preceded by replies that settle nothing for at most this many
+// time-outs, counted from the command (or the last data moved).
+constexpr int kReplyLimitTimeouts = 3;
 
 QWidget *ParentWidget(platform::FtpControl *control)
 {
@@ -72,6 +75,8 @@ void clsFTP::InitReplyTables()
         {cmdAPPE, {226, 250}, {425, 426, 450, 451, 551, 552, 532, 553, 452, 500, 501, 421, 530, 550, 502}},
         {cmdPWD, {257}, {500, 501, 502, 421, 550}},
         {cmdSYST, {215}, {500, 501, 502, 421}},
+        {cmdRNFR, {350}, {450, 550, 500, 501, 502, 421, 530}},
+        {cmdRNTO, {250}, {532, 553, 500, 501, 502, 503, 421, 530}},
     };
     iReplyTable_ = {};
     for (const Row &row : rows) {
@@ -176,9 +181,11 @@ void clsFTP::HandleRuntimeError(int number, const QString &description)
 // ---- waiting -----------------------------------------------------------------
 
 // Hands control to the event loop until `done`, an error recorded, or more than
-// iTimeoutValue seconds since `since` (which the events may move forward). The
-// loop sleeps in the event loop; a short timer wakes it to look at the clock.
-clsFTP::WaitEnd clsFTP::waitFor(const std::function<bool()> &done, const QElapsedTimer &since)
+// iTimeoutValue seconds since `since` (which the events may move forward), or
+// more than `overallMs` since `overall` when one is given. The loop sleeps in
+// the event loop; a short timer wakes it to look at the clock.
+clsFTP::WaitEnd clsFTP::waitFor(const std::function<bool()> &done, const QElapsedTimer &since,
+                                const QElapsedTimer *overall, qint64 overallMs)
 {
     QTimer wake;
     if (iTimeoutValue > 0)
@@ -189,7 +196,8 @@ clsFTP::WaitEnd clsFTP::waitFor(const std::function<bool()> &done, const QElapse
         if (done())
             return WaitEnd::Done;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (iTimeoutValue > 0 && since.elapsed() > qint64(iTimeoutValue) * 1000) {
+        if (iTimeoutValue > 0 && (since.elapsed() > qint64(iTimeoutValue) * 1000 ||
+                                  (overall && overall->elapsed() > overallMs))) {
             if (bErrorPending())
                 return WaitEnd::Failed;
             return done() ? WaitEnd::Done : WaitEnd::TimedOut;
@@ -221,7 +229,12 @@ bool clsFTP::bExecCmd(int command)
     case cmdAPPE: objFTP_->Appe(); break;
     case cmdPWD: objFTP_->Pwd(); break;
     case cmdSYST: objFTP_->Syst(); break;
+    case cmdRNFR: objFTP_->Rnfr(); break;
+    case cmdRNTO: objFTP_->Rnto(); break;
     }
+    // The time-out counts from here.
+    dtLastEvent_.start();
+    dtLastProgress_.start();
     return bWaitForReply(command);
 }
 
@@ -260,8 +273,8 @@ bool clsFTP::bWaitForReply(int command)
         }
         if (noted > 0)
             LogLine(QStringLiteral("Server did not respond conclusively, waiting for more server responses..."));
-        dtLastEvent_.start();
-        switch (waitFor([this, noted] { return iReplyCount_ != noted; }, dtLastEvent_)) {
+        const qint64 overallMs = qint64(kReplyLimitTimeouts) * iTimeoutValue * 1000;
+        switch (waitFor([this, noted] { return iReplyCount_ != noted; }, dtLastEvent_, &dtLastProgress_, overallMs)) {
         case WaitEnd::Done:
             LogLine(QStringLiteral("Checking Response queue for new input..."));
             continue;
@@ -533,6 +546,27 @@ bool clsFTP::bGetFile(const std::optional<QString> &vntLocalFileName, const std:
     return transfer(QStringLiteral("bGetFile"), vntLocalFileName, vntRemoteFileName, vntBinaryFile, std::nullopt);
 }
 
+bool clsFTP::bRenameFile(const QString &vntFromName, const QString &vntToName)
+{
+    if (!bBeginFunction(QStringLiteral("bRenameFile")))
+        return false;
+    bool ok = false;
+    if (!bConnected_) {
+        NotConnectedError();
+    } else if (vntFromName.isEmpty() || vntToName.isEmpty()) {
+        LogLine(QStringLiteral("ERROR: Remote File Names Not Specified"));
+        SetError(errBadParameter);
+    } else {
+        objFTP_->setRemoteFileName(vntFromName);
+        objFTP_->setRenameToFileName(vntToName);
+        LogLine(QStringLiteral("RenameFrom = ") + vntFromName);
+        LogLine(QStringLiteral("RenameTo = ") + vntToName);
+        ok = bExecCmd(cmdRNFR) && bExecCmd(cmdRNTO);
+    }
+    EndFunction();
+    return ok;
+}
+
 bool clsFTP::bLogout()
 {
     if (!bBeginFunction(QStringLiteral("bLogout")))
@@ -626,7 +660,7 @@ void clsFTP::AccessControlPacketReceived(const QString &packet)
     } else {
         LogLine(QStringLiteral("AccessControlPacketReceived"));
     }
-    dtLastEvent_.start();
+    // Not a sign of progress by itself: the reply it completes is.
 }
 
 void clsFTP::DataControlPacketReceived(const QByteArray &packet, int bytesIn)
@@ -641,6 +675,7 @@ void clsFTP::DataControlPacketReceived(const QByteArray &packet, int bytesIn)
     }
     totalIn_ += bytesIn;
     dtLastEvent_.start();
+    dtLastProgress_.start();
 }
 
 void clsFTP::DataControlPacketSent(int bytesOut)
@@ -648,6 +683,7 @@ void clsFTP::DataControlPacketSent(int bytesOut)
     LogLine(QStringLiteral("DataControlPacketSent (%1)").arg(bytesOut));
     totalOut_ += bytesOut;
     dtLastEvent_.start();
+    dtLastProgress_.start();
 }
 
 void clsFTP::InternetError(qint32 lErrorNumber, const QString &)

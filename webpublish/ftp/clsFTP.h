@@ -52,6 +52,9 @@ public:
     bool bGetFile(const std::optional<QString> &vntLocalFileName = {},
                   const std::optional<QString> &vntRemoteFileName = {},
                   std::optional<bool> vntBinaryFile = {});
+    // Gives the remote file vntFromName the name vntToName (RNFR, RNTO),
+    // replacing a file of that name where the server allows it.
+    bool bRenameFile(const QString &vntFromName, const QString &vntToName);
     bool bLogout();
     // Ends the operation under way at its next turn; false when none runs.
     bool bAbort();
@@ -77,7 +80,7 @@ signals:
 private:
     enum Command : quint8 {
         cmdUSER = 1, cmdPASS, cmdCWD, cmdCDUP, cmdQUIT, cmdPASV, cmdTYPE,
-        cmdSTOR, cmdRETR, cmdLIST, cmdAPPE, cmdPWD, cmdSYST
+        cmdSTOR, cmdRETR, cmdLIST, cmdAPPE, cmdPWD, cmdSYST, cmdRNFR, cmdRNTO
     };
     enum ErrorType : quint8 { NoErrorType = 0, SocketErrorType = 1, InternetErrorType = 2, ClassErrorType = 3 };
     enum class WaitEnd { Done, Failed, TimedOut };
@@ -100,7 +103,8 @@ private:
     bool bCheckInit();
     bool transfer(const QString &name, const std::optional<QString> &local, const std::optional<QString> &remote,
                   std::optional<bool> binary, std::optional<bool> append);
-    WaitEnd waitFor(const std::function<bool()> &done, const QElapsedTimer &since);
+    WaitEnd waitFor(const std::function<bool()> &done, const QElapsedTimer &since,
+                    const QElapsedTimer *overall = nullptr, qint64 overallMs = 0);
 
     void InitReplyTables();
     void QueueReply(int iCode, const QString &sMsg);
@@ -127,11 +131,17 @@ private:
     bool bLoggingOut_ = false;
     QString sCurrentFunction_;
     QDateTime dtLastUserRequest_;
+    // Since the command was sent or the last sign of progress: a whole reply,
+    // a connection state, data moved. The bytes of a reply still incomplete
+    // are no progress, so a server that trickles them cannot keep a wait going.
     QElapsedTimer dtLastEvent_;
+    // Since the command was sent or data last moved: whole replies that settle
+    // nothing ("150", "120") restart the time-out only within this one.
+    QElapsedTimer dtLastProgress_;
 
-    // Column c (1 to 13) holds the success codes of command c, column 13 + c
+    // Column c (1 to 15) holds the success codes of command c, column 15 + c
     // its failures; 0 marks the positions behind the last code.
-    std::array<std::array<int, 27>, kReplyPositions + 1> iReplyTable_{};
+    std::array<std::array<int, 31>, kReplyPositions + 1> iReplyTable_{};
     std::array<ReplyEntry, kReplyQueueSize + 1> ReplyQueue_{};
     int iReplyCount_ = 0;
 

@@ -6,6 +6,7 @@
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/Manifest.h"
 #include "shared/ui/ProgramEnd.h"
+#include "shared/ui/StoredBoxes.h"
 #include "shared/ui/Twips.h"
 #include "webpublish/ftp/HeaderBand.h"
 #include "webpublish/ftp/UploadNumbers.h"
@@ -17,6 +18,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -28,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -40,36 +43,6 @@ namespace {
 
 const QString kUnexpected = QStringLiteral("Ett oväntat fel inträffade: ");
 const QString kRemoteName = QStringLiteral("KlubbaV2.mdb");
-
-// The temporary copy of the database: gone again on every way out of the
-// command that made it.
-class TemporaryCopy
-{
-public:
-    explicit TemporaryCopy(QString path) : path_(std::move(path)) {}
-    ~TemporaryCopy()
-    {
-        if (!path_.isEmpty())
-            QFile::remove(path_);
-    }
-    TemporaryCopy(const TemporaryCopy &) = delete;
-    TemporaryCopy &operator=(const TemporaryCopy &) = delete;
-
-    const QString &path() const { return path_; }
-    bool remove(QString *error)
-    {
-        QFile file(path_);
-        if (!file.remove()) {
-            *error = file.errorString();
-            return false;
-        }
-        path_.clear();
-        return true;
-    }
-
-private:
-    QString path_;
-};
 
 QLineEdit *NewBox(QWidget *parent, const char *name)
 {
@@ -184,6 +157,7 @@ void frmFTP::buildWindow()
     tboxPassword->setEchoMode(QLineEdit::Password);
     tboxPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     tboxWorkingDirectory = NewBox(isp, "tboxWorkingDirectory");
+    LimitToFieldWidths(storedBoxes());
     auto *ispForm = new QFormLayout;
     ispForm->addRow(QStringLiteral("Ftp-address "), tboxHostName);
     ispForm->addRow(QStringLiteral("Userid"), tboxLoginName);
@@ -338,6 +312,11 @@ void frmFTP::showProgress(qint64 bytes)
     if (lFileSize <= 0)
         return;
     const int percent = ProgressPercent(bytes, lFileSize);
+    // A chunk is written every few microseconds: the percentage is drawn at
+    // most every 100 ms, and always when the file is whole.
+    if (percent < 100 && progressShown_.isValid() && progressShown_.elapsed() < 100)
+        return;
+    progressShown_.start();
     PercentGauge->setText(QString::number(percent) + QLatin1Char('%'));
     ProgressBar1->setValue(percent);
     PercentGauge->repaint();
@@ -356,8 +335,22 @@ void frmFTP::collectSettings()
     settings_.UpdateSmallPictures = flag(CheckSmallPic);
 }
 
+std::vector<StoredBox> frmFTP::storedBoxes() const
+{
+    return {
+        {tboxHostName, QStringLiteral("Ftp-address"), kFtpHostWidth},
+        {tboxLoginName, QStringLiteral("Userid"), kFtpUserWidth},
+        {tboxPassword, QStringLiteral("Password"), kFtpPasswordWidth},
+        {tboxWorkingDirectory, QStringLiteral("Startdir."), kFtpStartDirectoryWidth},
+    };
+}
+
 bool frmFTP::storeSettings()
 {
+    // Stored as typed or not at all: a password cut short or with a
+    // character the file cannot hold would fail the next login.
+    if (!CheckStoredBoxes(storedBoxes()))
+        return false;
     collectSettings();
     QString error;
     if (WriteFtpSettings(settings_, &error))
@@ -396,6 +389,7 @@ void frmFTP::Form_Load()
         MsgBox(error, QMessageBox::Critical, QString(), QMessageBox::Ok, this);
         return;
     }
+    removeAbandonedCopies();
     if (!ReadFtpSettings(settings_, &error)) {
         MsgBox(error, QMessageBox::Critical, QString(), QMessageBox::Ok, this);
         return;
@@ -419,11 +413,10 @@ void frmFTP::Form_Load()
     // The window's own part of the data events, after the class has counted.
     connect(FTP, &platform::FtpControl::DataControlPacketReceived, this,
             [this] { showProgress(ftp_->lTotalDataBytesIn()); });
-    connect(FTP, &platform::FtpControl::DataControlPacketSent, this, [this] {
-        showProgress(ftp_->lTotalDataBytesOut());
-        // The window stays live during a long upload.
-        QCoreApplication::processEvents();
-    });
+    // The wait for the transfer's end runs the event loop: the window stays
+    // live without a pass of its own per chunk.
+    connect(FTP, &platform::FtpControl::DataControlPacketSent, this,
+            [this] { showProgress(ftp_->lTotalDataBytesOut()); });
     if (!ftp_->bInit(FTP)) {
         ShowStatus(ftp_->sGetLastError(), Qt::red);
         MsgBox(QStringLiteral("ERROR: Unable to initialize FTP class module!"), QMessageBox::NoIcon, QString(),
@@ -477,9 +470,13 @@ bool frmFTP::ChangeRemoteWorkingDirectory(const QString &inWorkingDir)
 
 bool frmFTP::UploadFile(const QString &localPath, const QString &remoteName)
 {
+    // The file goes to a name of its own beside the remote one and takes the
+    // remote name only once the server confirmed the whole file: the web host
+    // holds the old copy or the new one, never a part.
     // The database always goes as an image: an ASCII transfer would change
     // its bytes on many servers. The hidden "Binary" box has no say here.
-    const bool uploaded = ftp_->bPutFile(localPath, remoteName, true);
+    const QString uploadName = remoteName + QStringLiteral(".tmp");
+    const bool uploaded = ftp_->bPutFile(localPath, uploadName, true) && ftp_->bRenameFile(uploadName, remoteName);
     PercentGauge->setText(QStringLiteral("0"));
     if (uploaded) {
         ShowStatus(QStringLiteral("Klar"));
@@ -513,22 +510,38 @@ void frmFTP::logOutNow()
     setWindowTitle(QStringLiteral("Publicera data"));
 }
 
-// The database as a copy made for the upload, beside the database file.
-// Empty, after telling the user why, when no copy could be made.
-QString frmFTP::KopieraFil(const QString &inFile)
+// Copies of the database that an upload killed on its way left beside it;
+// copies still in use by a running upload are held and stay.
+void frmFTP::removeAbandonedCopies()
+{
+    const QFileInfo database(databaseFile());
+    if (database.fileName().isEmpty())
+        return;
+    const QDir folder = database.absoluteDir();
+    const QStringList entries =
+        folder.entryList({database.fileName() + QLatin1Char('*')}, QDir::Files | QDir::Hidden, QDir::NoSort);
+    for (const QString &entry : entries)
+        if (IsSnapshotName(database.fileName(), entry))
+            RemoveAbandonedCopy(folder.filePath(entry));
+}
+
+// The database as a copy made for the upload, beside the database file, held
+// by `copy` until it goes. False, after telling the user why, when no copy
+// could be made.
+bool frmFTP::KopieraFil(const QString &inFile, HeldCopy &copy)
 {
     if (!QFileInfo(inFile).isFile()) {
         MsgBox(QStringLiteral("Fil hittades inte. Nuvarande sökväg: ") + QLatin1Char('\r') + inFile.trimmed(),
                QMessageBox::Information, QStringLiteral("Info"), QMessageBox::Ok, this);
-        return {};
+        return false;
     }
     const QString name = SnapshotName(inFile, QTime::currentTime());
     QString target = name;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = name + QLatin1Char('-') + QString::number(n);
     DatabaseCopyFailure failure;
-    if (SnapshotDatabase(inFile, target, &failure))
-        return target;
+    if (SnapshotDatabase(inFile, target, &failure, &copy))
+        return true;
     if (failure.code == ENOENT && QFileInfo::exists(inFile)) {
         MsgBox(QStringLiteral("Felaktig destination. Katalog saknas."), QMessageBox::Information,
                QStringLiteral("Info"), QMessageBox::Ok, this);
@@ -537,12 +550,27 @@ QString frmFTP::KopieraFil(const QString &inFile)
                    QLatin1Char(' ') + failure.text,
                QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
     }
-    return {};
+    return false;
 }
 
 void frmFTP::Command2_Click()
 {
     HandlerScope scope(*this);
+    // The settings are stored at the end of the run: what they cannot hold is
+    // refused before anything starts.
+    if (!CheckStoredBoxes(storedBoxes()))
+        return;
+    // The connection always goes to port 21: a port typed after the host
+    // would only read "Host not found".
+    static const QRegularExpression hostAndPort(QStringLiteral("^[^:]+:[0-9]*$"));
+    if (hostAndPort.match(tboxHostName->text().trimmed()).hasMatch()) {
+        setHostColor(Qt::red);
+        MsgBox(QStringLiteral("Ange bara värdnamnet i Ftp-address, utan port (till exempel ftp.example.se). "
+                              "Klubbix FTP ansluter alltid till port 21."),
+               QMessageBox::Information, QStringLiteral("Info"), QMessageBox::Ok, this);
+        tboxHostName->setFocus();
+        return;
+    }
     PercentGauge->setText(QStringLiteral("0"));
     QString error;
     if (!readDatabasePath(&error)) {
@@ -566,8 +594,9 @@ void frmFTP::Command2_Click()
     }
 
     if (checkUpdateDb->isChecked()) {
-        TemporaryCopy copy(KopieraFil(databaseFile()));
-        if (copy.path().isEmpty())
+        removeAbandonedCopies();
+        HeldCopy copy;
+        if (!KopieraFil(databaseFile(), copy))
             return;
         lFileSize = QFileInfo(copy.path()).size();
         labFileSize->setText(FileSizeText(lFileSize));
@@ -601,7 +630,9 @@ void frmFTP::Command2_Click()
 void frmFTP::Command1_Click()
 {
     HandlerScope scope(*this);
-    storeSettings();
+    // A value the file cannot hold keeps the window open to be mended.
+    if (!storeSettings())
+        return;
     if (ftp_->bLoggedIn() && !ftp_->bLogout())
         ShowStatus(ftp_->sGetLastError(), Qt::red);
     requestEnd(0);

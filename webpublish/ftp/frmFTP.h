@@ -5,16 +5,19 @@
 // drives one clsFTP on our FTP control and hands the control's events to it.
 // No text of this program is translated.
 
+#include "shared/ui/StoredBoxes.h"
 #include "webpublish/ftp/FtpSettings.h"
 #include "webpublish/ftp/frmFinish.h"
 #include "webpublish/ftp/frmLog.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -28,6 +31,7 @@ class QPushButton;
 namespace platform {
 class FtpControl;
 }
+class HeldCopy;
 
 namespace klubbixftp {
 
@@ -108,7 +112,10 @@ private:
     void setHostColor(const QColor &color);
     bool readDatabasePath(QString *error);
     QString databaseFile() const;
-    QString KopieraFil(const QString &inFile);
+    bool KopieraFil(const QString &inFile, HeldCopy &copy);
+    void removeAbandonedCopies();
+    // The boxes whose values go into the settings file.
+    std::vector<StoredBox> storedBoxes() const;
     void RefreshRemoteListing();
     bool ChangeRemoteWorkingDirectory(const QString &inWorkingDir);
     bool UploadFile(const QString &localPath, const QString &remoteName);
@@ -127,6 +134,7 @@ private:
     QPointer<frmFinish> finish_;
     FtpSettings settings_;
     qint64 lFileSize = 0;
+    QElapsedTimer progressShown_; // when the percentage was last drawn
     int busy_ = 0; // handlers of this window inside an FTP operation
     std::optional<int> endCode_;
 };

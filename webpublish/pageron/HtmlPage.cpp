@@ -12,6 +12,9 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
+#include <optional>
+
 namespace pageron {
 
 namespace {
@@ -32,11 +35,6 @@ const QString kFont = QStringLiteral("Verdana, Arial, Helvetica, sans-serif");
 QString headerCell(const QString &color, const char *word)
 {
     return color + QStringLiteral("\" >") + Translate(QString::fromUtf8(word)) + QStringLiteral("</font></b></td>");
-}
-
-QString text(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
 }
 
 bool isDescriptionLanguage(const QString &column)
@@ -71,6 +69,9 @@ QString HtmlEscape(const QString &text)
 
 QString EscapeHtmlText(const QString &text)
 {
+    // Most texts have nothing to escape: they are kept as they are.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'&' || c == u'<' || c == u'>'; }))
+        return text;
     QString escaped;
     escaped.reserve(text.size());
     for (const QChar c : text) {
@@ -80,6 +81,20 @@ QString EscapeHtmlText(const QString &text)
         case u'>': escaped += QStringLiteral("&gt;"); break;
         default: escaped += c;
         }
+    }
+    return escaped;
+}
+
+QString EscapeHtmlAttribute(const QString &text)
+{
+    QString escaped;
+    for (const QChar c : EscapeHtmlText(text)) {
+        if (c == u'"')
+            escaped += QStringLiteral("&quot;");
+        else if (c == u'\'')
+            escaped += QStringLiteral("&#39;");
+        else
+            escaped += c;
     }
     return escaped;
 }
@@ -94,17 +109,17 @@ QString HtmlFileName(const QString &typed)
 PageRow MakePageRow(const ResultPageObject &object, const QString &description, const PageOptions &options)
 {
     PageRow row;
-    row.objectNumber = object.objektnr.isNull() ? QString() : ObjectNumberText(object.objektnr.toDouble());
+    row.objectNumber = object.objektnr.isEmpty() ? QString() : ObjectNumberText(object.objektnr.toDouble());
 
-    const QString buyer = text(object.kundnrKop);
+    const QString &buyer = object.kundnrKop;
     row.buyer = buyer.isEmpty() ? QStringLiteral("-") : EscapeHtmlText(buyer);
 
     // A price that is no number (empty included) counts as unsold.
-    const QString price = text(object.pris);
+    const QString &price = object.pris;
     const std::optional<double> priceValue = ParseSwedishNumber(price);
     row.price = !options.ShowPrices || !priceValue || *priceValue == 0 ? QStringLiteral("-") : EscapeHtmlText(price);
 
-    const QString estimate = text(object.utropspris);
+    const QString &estimate = object.utropspris;
     row.estimate = !options.ShowEstimates || estimate.isEmpty() ? QStringLiteral("-") : EscapeHtmlText(estimate);
 
     QString shown = description;
@@ -116,8 +131,10 @@ PageRow MakePageRow(const ResultPageObject &object, const QString &description, 
 
 QString PageText(const PageOptions &options, const QList<PageRow> &rows, const QDateTime &moment)
 {
-    const QString &columnColor = options.ColumnColor;
-    const QString &textColor = options.HeaderTextColor;
+    // Typed (or read from webcheck.ini) and written inside attributes: a
+    // quote in them must not end the attribute.
+    const QString columnColor = EscapeHtmlAttribute(options.ColumnColor);
+    const QString textColor = EscapeHtmlAttribute(options.HeaderTextColor);
 
     QString page;
     page += QStringLiteral("<html><head><title>");
@@ -152,7 +169,7 @@ QString PageText(const PageOptions &options, const QList<PageRow> &rows, const Q
     page += QStringLiteral("<p><font color=\"#000000\" size=\"2\" face=\"") + kFont + QStringLiteral("\">");
     page += HtmlEscape(options.PageMessage);
     page += QStringLiteral("</font><br>&nbsp;<center><table BORDER=0 CELLSPACING=1 CELLPADDING=0 COLS=2 WIDTH=\" ");
-    page += HtmlEscape(options.ColumnWidthPercent);
+    page += HtmlEscape(EscapeHtmlAttribute(options.ColumnWidthPercent));
     page += QStringLiteral("%\" ><tr ALIGN=LEFT BGCOLOR=\"");
     page += columnColor;
     page += QStringLiteral("\">");
@@ -162,12 +179,24 @@ QString PageText(const PageOptions &options, const QList<PageRow> &rows, const Q
     page += QStringLiteral("<td width=\"57\"><b><font color=\"") + headerCell(textColor, "Utropspris");
     page += QStringLiteral("<td><b><font color=\"") + headerCell(textColor, "Beskrivning") + QStringLiteral("</tr>");
 
+    // A page of 10,000 objects holds millions of characters: room for the
+    // rows at once, and each piece appended where it stands.
+    static constexpr QLatin1StringView kRowStart("<tr bgcolor=\"#F5F5F5\"><td width=\"57\">");
+    static constexpr QLatin1StringView kNextCell("</td><td width=\"57\">");
+    static constexpr QLatin1StringView kLastCell("</td><td>");
+    static constexpr QLatin1StringView kRowEnd("</td></tr>");
+    qsizetype rowsSize = 0;
+    for (const PageRow &row : rows)
+        rowsSize += kRowStart.size() + 3 * kNextCell.size() + kLastCell.size() + kRowEnd.size() +
+                    row.objectNumber.size() + row.buyer.size() + row.price.size() + row.estimate.size() +
+                    row.description.size();
+    page.reserve(page.size() + rowsSize + 256);
     for (const PageRow &row : rows) {
-        page += QStringLiteral("<tr bgcolor=\"#F5F5F5\"><td width=\"57\">") + row.objectNumber;
-        page += QStringLiteral("</td><td width=\"57\">") + row.buyer;
-        page += QStringLiteral("</td><td width=\"57\">") + row.price;
-        page += QStringLiteral("</td><td width=\"57\">") + row.estimate;
-        page += QStringLiteral("</td><td>") + row.description + QStringLiteral("</td></tr>");
+        page.append(kRowStart).append(row.objectNumber);
+        page.append(kNextCell).append(row.buyer);
+        page.append(kNextCell).append(row.price);
+        page.append(kNextCell).append(row.estimate);
+        page.append(kLastCell).append(row.description).append(kRowEnd);
     }
 
     page += QStringLiteral("</table><table><tr><td></center><center><p><a href=\"");
@@ -195,17 +224,20 @@ PageResult WriteHtmlPage(PageOptions &options, const QString &auction)
     if (!objects)
         return pageFailed(objects.errorText());
 
-    QString error;
-
     const QString language =
         isDescriptionLanguage(options.DescriptionLanguage) ? options.DescriptionLanguage : QStringLiteral("LANG_1");
+    // The dictionary is read once, when the first description needs it.
+    std::optional<DescriptionDictionary> dictionary;
     QList<PageRow> rows;
     rows.reserve(objects->size());
     for (const ResultPageObject &object : *objects) {
-        const QString description =
-            TranslateDescription(text(object.beskrivning), language, &error, NullTranslation::KeepWord);
-        if (!error.isEmpty())
-            return pageFailed(error);
+        if (!dictionary && !object.beskrivning.isEmpty()) {
+            QString error;
+            dictionary.emplace(language, NullTranslation::KeepWord, &error);
+            if (!error.isEmpty())
+                return pageFailed(error);
+        }
+        const QString description = dictionary ? dictionary->translateDescription(object.beskrivning) : QString();
         rows.append(MakePageRow(object, description, options));
     }
 

@@ -35,6 +35,8 @@ QString HtmlEscape(const QString &text);
 // A text from the database made safe to stand in the page: "&", "<" and ">"
 // become entities.
 QString EscapeHtmlText(const QString &text);
+// The same, quotes included, for a value inside an attribute in double quotes.
+QString EscapeHtmlAttribute(const QString &text);
 
 // The file name typed in step 2 with ".html" added unless it already ends so
 // (letter case ignored).

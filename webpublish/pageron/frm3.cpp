@@ -4,6 +4,7 @@
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/ui/ProgramEnd.h"
+#include "shared/ui/StoredBoxes.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/WaitCursor.h"
 #include "webpublish/pageron/Program.h"
@@ -126,6 +127,7 @@ frm3::frm3(frm1 *step1)
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setMaxLength(kTextLimit);
     Text4 = new QPlainTextEdit(texts);
+    LimitToFieldWidths(storedBoxes());
     Text4->setObjectName(QStringLiteral("Text4"));
     Text4->setTabChangesFocus(true);
     auto *textGrid = new QGridLayout(texts);
@@ -287,8 +289,25 @@ void frm3::tboxTextColor_Change()
         setPreview(Shape2, ColorFromValue(*value));
 }
 
+std::vector<StoredBox> frm3::storedBoxes() const
+{
+    const auto t = [](const char *text) { return Translate(QString::fromUtf8(text)); };
+    return {
+        {tboxColColor, t("Kolumnfärg"), kWebSettingsTextWidth},
+        {tboxTextColor, t("Textfärg"), kWebSettingsTextWidth},
+        {Text1, t("Kolumnvidd"), kWebSettingsTextWidth},
+        {Text2, t("Plats"), kWebSettingsTextWidth},
+        {Text3, t("Datum"), kWebSettingsTextWidth},
+        {Text4, t("Meddelande"), kWebSettingsTextWidth},
+    };
+}
+
 void frm3::Command1_Click()
 {
+    // Kept as typed or refused: nothing is saved and no page made while a
+    // box holds what webcheck.ini cannot keep.
+    if (!CheckStoredBoxes(storedBoxes()))
+        return;
     WaitCursor wait;
     WebSettings &saved = gblWebSettings;
     saved.PageLocation = Text2->text();

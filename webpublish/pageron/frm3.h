@@ -3,7 +3,11 @@
 // description language. "Skapa..." saves them to webcheck.ini and opens step 4,
 // which writes the page.
 
+#include "shared/ui/StoredBoxes.h"
+
 #include <QWidget>
+
+#include <vector>
 
 class QCheckBox;
 class QFrame;
@@ -64,6 +68,8 @@ protected:
 
 private:
     void chooseColor(QLineEdit *box, QFrame *preview);
+    // The boxes whose values go into webcheck.ini.
+    std::vector<StoredBox> storedBoxes() const;
     void leave();
 
     frm1 *step1_;

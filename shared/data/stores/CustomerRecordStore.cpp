@@ -100,6 +100,11 @@ QString neighbourStatement(Neighbour side)
             " WHERE typeof(kundnr) = 'integer' AND kundnr < ? ORDER BY kundnr DESC LIMIT 1";
 }
 
+QString auctionCountStatement()
+{
+    return "SELECT count(*) FROM " + table(Schema::kAuktion) + " WHERE namn = ?";
+}
+
 QString costCountStatement()
 {
     return "SELECT count(*) FROM " + kostnader() + " WHERE KUNDNR = ? AND AUKTIONSNAMN = ?";
@@ -176,9 +181,18 @@ DbResult<QStringList> readTexts(const QSqlDatabase &db, const QString &sql)
     return texts;
 }
 
-// Inserts or updates the cost row of (number, auction).
-DbResult<void> writeCosts(const QSqlDatabase &db, qint64 number, const QString &auction, const CustomerCosts &costs)
+// Inserts or updates the cost row of (number, auction). Writes nothing when
+// no auction has that name: costs under it would belong to no auction, and
+// no list would ever show them. False then.
+DbResult<bool> writeCosts(const QSqlDatabase &db, qint64 number, const QString &auction, const CustomerCosts &costs)
 {
+    QSqlQuery auctions(db);
+    if (!ExecBound(auctions, auctionCountStatement(), {auction}) || !auctions.next())
+        return auctions.lastError();
+    if (auctions.value(0).toLongLong() == 0)
+        return false;
+    auctions.finish();
+
     QSqlQuery count(db);
     if (!ExecBound(count, costCountStatement(), {number, auction}) || !count.next())
         return count.lastError();
@@ -191,13 +205,23 @@ DbResult<void> writeCosts(const QSqlDatabase &db, qint64 number, const QString &
         values << number << auction;
         if (!ExecBound(write, costUpdateStatement(), values))
             return write.lastError();
-        return {};
+        return true;
     }
     QVariantList values{number, auction};
     values << costValues(costs);
     if (!ExecBound(write, costInsertStatement(), values))
         return write.lastError();
-    return {};
+    return true;
+}
+
+// The costs of an auction the customer is saved with; a save without an
+// auction has none to write (true).
+DbResult<bool> writeCostsOfAuction(const QSqlDatabase &db, qint64 number, const QString &auction,
+                                   const CustomerCosts &costs)
+{
+    if (auction.isEmpty())
+        return true;
+    return writeCosts(db, number, auction, costs);
 }
 
 } // namespace
@@ -311,12 +335,12 @@ DbResult<InsertOutcome> InsertCustomer(const QSqlDatabase &db, const CustomerRec
         return insert.lastError();
     if (insert.numRowsAffected() != 1)
         return InsertOutcome::NumberTaken;
-    if (!auction.isEmpty())
-        if (DbResult<void> written = writeCosts(db, customer.number, auction, costs); !written)
-            return written.error();
+    const DbResult<bool> costsWritten = writeCostsOfAuction(db, customer.number, auction, costs);
+    if (!costsWritten)
+        return costsWritten.error();
     if (!transaction.commit())
         return transaction.lastError();
-    return InsertOutcome::Inserted;
+    return *costsWritten ? InsertOutcome::Inserted : InsertOutcome::InsertedWithoutCosts;
 }
 
 DbResult<qint64> ImportCustomer(const QSqlDatabase &db, const CustomerRecord &customer)
@@ -344,8 +368,8 @@ DbResult<qint64> ImportCustomer(const QSqlDatabase &db, const CustomerRecord &cu
     return number;
 }
 
-DbResult<void> UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
-                              const CustomerCosts &costs)
+DbResult<CostsOutcome> UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
+                                      const CustomerCosts &costs)
 {
     DbTransaction transaction(db);
     if (!transaction.isActive())
@@ -355,12 +379,12 @@ DbResult<void> UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &cust
     QSqlQuery update(db);
     if (!ExecBound(update, updateStatement(), values))
         return update.lastError();
-    if (!auction.isEmpty())
-        if (DbResult<void> written = writeCosts(db, customer.number, auction, costs); !written)
-            return written;
+    const DbResult<bool> costsWritten = writeCostsOfAuction(db, customer.number, auction, costs);
+    if (!costsWritten)
+        return costsWritten.error();
     if (!transaction.commit())
         return transaction.lastError();
-    return {};
+    return *costsWritten ? CostsOutcome::Written : CostsOutcome::NoSuchAuction;
 }
 
 QStringList Statements()
@@ -373,6 +397,7 @@ QStringList Statements()
             feesStatement(),
             neighbourStatement(Neighbour::Above),
             neighbourStatement(Neighbour::Below),
+            auctionCountStatement(),
             costCountStatement(),
             costUpdateStatement(),
             costInsertStatement(),

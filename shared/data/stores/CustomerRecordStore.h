@@ -91,8 +91,9 @@ DbResult<std::optional<qint64>> NeighbourCustomerNumber(const QSqlDatabase &db, 
 // cost row there, all in one transaction. The number is tested inside it, in
 // the same statement as the insert, so that a customer given the number by
 // another workstation in the meantime is never doubled: NumberTaken then, and
-// nothing is written.
-enum class InsertOutcome { Inserted, NumberTaken };
+// nothing is written. Costs are never written under a name that no auction
+// has: the customer alone is stored then (InsertedWithoutCosts).
+enum class InsertOutcome { Inserted, InsertedWithoutCosts, NumberTaken };
 DbResult<InsertOutcome> InsertCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
                                        const CustomerCosts &costs);
 
@@ -104,9 +105,11 @@ DbResult<qint64> ImportCustomer(const QSqlDatabase &db, const CustomerRecord &cu
 
 // Updates the customer's row (every column but kundnr and datum) and, when
 // `auction` is not empty, his cost row there, inserting it when he has none;
-// all in one transaction.
-DbResult<void> UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
-                              const CustomerCosts &costs);
+// all in one transaction. When no auction has that name, only the customer's
+// row is written (NoSuchAuction).
+enum class CostsOutcome { Written, NoSuchAuction };
+DbResult<CostsOutcome> UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
+                                      const CustomerCosts &costs);
 
 // Every statement this store runs, each once.
 QStringList Statements();

@@ -3,6 +3,7 @@
 
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/ListRows.h"
 
 #include <QSqlError>
 #include <QVariant>
@@ -41,6 +42,16 @@ QString lookupStatement()
 {
     return "SELECT count(*) FROM " + table() + " WHERE length(LANG_1) = length(?) AND upper(LANG_1) = upper(?)";
 }
+
+// The translations of one language as the description translation reads
+// them: the word, its translation and whether that cell is null, in the
+// table's own order (the order the word-by-word statement settles ties in).
+QStringList translationColumns(int language)
+{
+    const QString translation = column(language);
+    return {column(0), translation, translation + QStringLiteral(" IS NULL")};
+}
+QString translationsFrom() { return table() + QStringLiteral(" WHERE LANG_1 IS NOT NULL ORDER BY rowid"); }
 
 DictionaryRow rowOf(const QSqlQuery &query)
 {
@@ -233,10 +244,24 @@ DbResult<bool> WordLookup::contains(const QString &word)
     return found;
 }
 
+DbResult<qint64> ReadTranslations(const QSqlDatabase &db, int language,
+                                  const std::function<void(QStringView, QStringView, bool)> &onRow)
+{
+    Q_ASSERT(language >= 1 && language <= 4);
+    return ReadListRows(db, translationColumns(language), translationsFrom(), {},
+                        [&onRow](const QList<QStringView> &texts) {
+                            onRow(texts[0], texts[1], texts[2] == QLatin1String("1"));
+                            return true;
+                        });
+}
+
 QStringList Statements()
 {
-    return {readStatement(),   wordsStatement(),  wordStatement(),  countStatement(),
-            updateStatement(), insertStatement(), deleteStatement(), lookupStatement()};
+    QStringList statements{readStatement(),   wordsStatement(),  wordStatement(),  countStatement(),
+                           updateStatement(), insertStatement(), deleteStatement(), lookupStatement()};
+    for (int language = 1; language <= 4; ++language)
+        statements << ListRowsStatement(translationColumns(language), translationsFrom());
+    return statements;
 }
 
 } // namespace DictionaryStore

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <array>
 #include <functional>
@@ -76,6 +77,15 @@ DbResult<qint64> DeleteWord(const QSqlDatabase &db, const QString &word);
 // everything back. Gives the number inserted.
 DbResult<qint64> ImportRows(const QSqlDatabase &db, const QList<DictionaryRow> &rows,
                             const std::function<void(qint64)> &onInserted = {});
+
+// Every row that has a Swedish word, in the table's own order, with its
+// translation into LANG_2 .. LANG_5 (`language` 1 .. 4): `onRow` gets the
+// word, the translation and whether the translation cell is null (a null
+// word is left out). The views are valid during the call only; a unit or
+// record separator inside a text reads as a blank (ListRows.h). Gives the
+// number of rows read.
+DbResult<qint64> ReadTranslations(const QSqlDatabase &db, int language,
+                                  const std::function<void(QStringView word, QStringView translation, bool isNull)> &onRow);
 
 // Whether a word is in the dictionary, letter case ignored: the statement is
 // prepared once and run again for every word asked about.

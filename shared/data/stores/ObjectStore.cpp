@@ -79,6 +79,11 @@ const QList<Member> kSearchColumns = {&ObjectRow::number, &ObjectRow::descriptio
 const QList<TextMember> kListTexts = {&ObjectRow::seller, &ObjectRow::description, &ObjectRow::category,
                                       &ObjectRow::buyer,  &ObjectRow::price,       &ObjectRow::paid,
                                       &ObjectRow::buyBack, &ObjectRow::type};
+// The texts of the object sheet's columns (the Excel export), in its order.
+const QList<TextMember> kSheetTexts = {
+    &ObjectRow::description, &ObjectRow::price,     &ObjectRow::seller,           &ObjectRow::reserve,
+    &ObjectRow::estimate,    &ObjectRow::droitDeSuite, &ObjectRow::type,          &ObjectRow::buyer,
+    &ObjectRow::extraDescription, &ObjectRow::condition, &ObjectRow::startPrice, &ObjectRow::category};
 // What the object view writes at the hammer, in the order bound.
 const QList<Member> kHammerColumns = {
     &ObjectRow::type,    &ObjectRow::paid,         &ObjectRow::paidDate,  &ObjectRow::description,
@@ -161,11 +166,6 @@ QString objectStatement()
     return selectWhere(allColumns(), QStringLiteral("%1 = ? AND %2 = ?").arg(auction(), number()));
 }
 
-QString auctionObjectsStatement()
-{
-    return selectWhere(allColumns(), QStringLiteral("%1 = ? ORDER BY %2").arg(auction(), number()));
-}
-
 QString buyerObjectsStatement()
 {
     return selectWhere(allColumns(),
@@ -242,32 +242,40 @@ QStringList listColumns()
     return columns;
 }
 
-QString listFrom(bool oneObject)
+// One object's list row (a save rewrites it).
+QString oneListRowFrom()
 {
-    return QStringLiteral("%1 WHERE %2 = ?%3 ORDER BY %4")
-        .arg(table(), auction(), oneObject ? QStringLiteral(" AND %1 = ?").arg(number()) : QString(), number());
+    return QStringLiteral("%1 WHERE %2 = ? AND %3 = ? ORDER BY %3").arg(table(), auction(), number());
 }
 
-QString listStatement(bool oneObject) { return ListRowsStatement(listColumns(), listFrom(oneObject)); }
-
-ObjectRow listRowFrom(const QList<QStringView> &texts)
+// A row read as one joined value: the number, then `members`' texts.
+ObjectRow joinedRowFrom(const QList<TextMember> &members, const QList<QStringView> &texts)
 {
     ObjectRow row;
-    // The number in SQLite's text form; no number stored, no number.
-    if (!texts.value(0).isEmpty())
-        row.number = texts.value(0).toDouble();
-    // Empty, not null: a list row has every text, a null one included.
-    for (qsizetype i = 0; i < kListTexts.size(); ++i)
-        row.*kListTexts[i] = texts.value(i + 1).isEmpty() ? QStringLiteral("") : texts.value(i + 1).toString();
+    // The number in SQLite's text form (or quote()'s, which says NULL); no
+    // number stored, no number.
+    const QStringView number = texts.value(0);
+    if (!number.isEmpty() && number != QLatin1String("NULL"))
+        row.number = number.toDouble();
+    // Empty, not null: a joined row has every text, a null one included.
+    for (qsizetype i = 0; i < members.size(); ++i)
+        row.*members[i] = texts.value(i + 1).isEmpty() ? QStringLiteral("") : texts.value(i + 1).toString();
     return row;
 }
 
-DbResult<qint64> readListRows(const QSqlDatabase &db, bool oneObject, const QVariantList &values,
-                              const std::function<bool(const ObjectRow &)> &onRow)
+ObjectRow listRowFrom(const QList<QStringView> &texts) { return joinedRowFrom(kListTexts, texts); }
+
+// The sheet's number is written whole, as the database holds it.
+QStringList sheetColumns()
 {
-    return ReadListRows(db, listColumns(), listFrom(oneObject), values,
-                        [&onRow](const QList<QStringView> &texts) { return onRow(listRowFrom(texts)); });
+    QStringList columns{QStringLiteral("quote(%1)").arg(number())};
+    for (TextMember member : kSheetTexts)
+        columns << nameOf(member);
+    return columns;
 }
+
+QString sheetFrom() { return QStringLiteral("%1 WHERE %2 = ? ORDER BY %3").arg(table(), auction(), number()); }
+
 
 QString bidObjectsStatement()
 {
@@ -313,6 +321,29 @@ QString searchStatement(bool oneAuction, SearchChunk chunk, qint64 rows)
                              .arg(rows);
     return QStringLiteral("SELECT %1, rowid FROM %2 WHERE %3 ORDER BY %4%5")
         .arg(columnList(kSearchColumns), table(), filter, key, tail);
+}
+
+// The object list is read in the same way, in chunks along the index, each
+// chunk one joined value (ListRows.h): an auction of 100,000 objects then
+// never builds one value of megabytes, which on a cold cache cost more than
+// the read, and its first rows come at once. The key's number is read whole
+// with quote(), the row id last.
+constexpr qint64 kFirstListChunk = 500;
+constexpr qint64 kLargestListChunk = 8000;
+
+QStringList listChunkColumns()
+{
+    return listColumns() << QStringLiteral("quote(%1)").arg(number()) << QStringLiteral("rowid");
+}
+
+// `rows` is a count of our own, written into the statement as a number.
+QString listChunkFrom(SearchChunk chunk, qint64 rows)
+{
+    const QString after = chunk == SearchChunk::After ? QStringLiteral(" AND (%1, rowid) > (?, ?)").arg(number())
+                                                      : QString();
+    const QString tail = (chunk == SearchChunk::Rest ? QStringLiteral(" LIMIT -1 OFFSET %1") : QStringLiteral(" LIMIT %1"))
+                             .arg(rows);
+    return QStringLiteral("%1 WHERE %2 = ?%3 ORDER BY %4, rowid%5").arg(table(), auction(), after, number(), tail);
 }
 
 // What a new object typed in the object window has, in the order bound.
@@ -462,18 +493,38 @@ DbResult<qint64> UpdateHammerPrice(const QSqlDatabase &db, const ObjectRow &row)
 
 DbResult<void> InsertObject(const QSqlDatabase &db, const ObjectRow &row)
 {
-    QVariantList values;
-    for (Member member : kImportColumns)
-        values << valueOf(row, member);
-    QSqlQuery query(db);
-    if (!run(query, importStatement(), values))
-        return query.lastError();
+    ObjectInserter inserter(db);
+    return inserter.insert(row);
+}
+
+ObjectInserter::ObjectInserter(const QSqlDatabase &db) : query_(db)
+{
+    query_.setForwardOnly(true);
+    prepared_ = query_.prepare(importStatement());
+}
+
+DbResult<void> ObjectInserter::insert(const ObjectRow &row)
+{
+    if (!prepared_)
+        return query_.lastError();
+    for (qsizetype i = 0; i < kImportColumns.size(); ++i)
+        query_.bindValue(int(i), valueOf(row, kImportColumns[i]));
+    if (!query_.exec())
+        return query_.lastError();
     return {};
 }
 
-DbResult<QList<ObjectRow>> ReadAuctionObjects(const QSqlDatabase &db, const QString &auction)
+DbResult<QList<ObjectRow>> ReadSheetObjects(const QSqlDatabase &db, const QString &auction)
 {
-    return readRows(db, auctionObjectsStatement(), {auction}, allColumns());
+    QList<ObjectRow> rows;
+    const DbResult<qint64> read = ReadListRows(db, sheetColumns(), sheetFrom(), {auction},
+                                               [&rows](const QList<QStringView> &texts) {
+                                                   rows.append(joinedRowFrom(kSheetTexts, texts));
+                                                   return true;
+                                               });
+    if (!read)
+        return read.error();
+    return rows;
 }
 
 DbResult<QList<ObjectRow>> ReadBuyerObjects(const QSqlDatabase &db, const QString &auction, const QString &buyer)
@@ -534,16 +585,53 @@ DbResult<std::optional<ObjectRow>> FindObject(const QSqlDatabase &db, const QStr
 DbResult<qint64> ForEachListRow(const QSqlDatabase &db, const QString &auction,
                                 const std::function<bool(const ObjectRow &)> &onRow)
 {
-    return readListRows(db, false, {auction}, onRow);
+    qint64 handed = 0;
+    qint64 chunkRows = kFirstListChunk;
+    QVariantList lastKey; // the exact number and the row id of a chunk's last row
+    SearchChunk chunk = SearchChunk::First;
+    const int keyColumn = int(listColumns().size());
+    for (;;) {
+        QVariantList values{auction};
+        if (chunk == SearchChunk::After)
+            values += lastKey;
+        qint64 inChunk = 0;
+        bool stopped = false;
+        const qint64 rows = chunk == SearchChunk::Rest ? handed : chunkRows;
+        const DbResult<qint64> read =
+            ReadListRows(db, listChunkColumns(), listChunkFrom(chunk, rows), values, [&](const QList<QStringView> &texts) {
+                ++handed;
+                ++inChunk;
+                if (!onRow(listRowFrom(texts))) {
+                    stopped = true;
+                    return false;
+                }
+                if (inChunk == chunkRows && chunk != SearchChunk::Rest) {
+                    // quote() writes the number whole (a text of 15 digits
+                    // may not give the stored number back); NULL has none.
+                    const QStringView number = texts.value(keyColumn);
+                    lastKey = {number == QLatin1String("NULL") ? QVariant() : QVariant(number.toDouble()),
+                               texts.value(keyColumn + 1).toLongLong()};
+                }
+                return true;
+            });
+        if (!read)
+            return read.error();
+        if (stopped || chunk == SearchChunk::Rest || inChunk < chunkRows)
+            return handed;
+        // A null number compares as nothing: the rest by position then.
+        chunk = lastKey.value(0).isNull() ? SearchChunk::Rest : SearchChunk::After;
+        chunkRows = std::min(chunkRows * 4, kLargestListChunk);
+    }
 }
 
 DbResult<std::optional<ObjectRow>> ReadListRow(const QSqlDatabase &db, const QString &auction, double number)
 {
     std::optional<ObjectRow> found;
-    const DbResult<qint64> read = readListRows(db, true, {auction, number}, [&found](const ObjectRow &row) {
-        found = row;
-        return false;
-    });
+    const DbResult<qint64> read = ReadListRows(db, listColumns(), oneListRowFrom(), {auction, number},
+                                               [&found](const QList<QStringView> &texts) {
+                                                   found = listRowFrom(texts);
+                                                   return false;
+                                               });
     if (!read)
         return read.error();
     return found;
@@ -830,7 +918,7 @@ QStringList Statements()
     return {objectStatement(),
             hammerStatement(),
             importStatement(),
-            auctionObjectsStatement(),
+            ListRowsStatement(sheetColumns(), sheetFrom()),
             buyerObjectsStatement(),
             largestStatement(),
             countWithNumberStatement(),
@@ -841,8 +929,10 @@ QStringList Statements()
             findStatement(Neighbour::Previous),
             findStatement(Neighbour::Next),
             findStatement(Neighbour::Exact),
-            listStatement(false),
-            listStatement(true),
+            ListRowsStatement(listColumns(), oneListRowFrom()),
+            ListRowsStatement(listChunkColumns(), listChunkFrom(SearchChunk::First, kFirstListChunk)),
+            ListRowsStatement(listChunkColumns(), listChunkFrom(SearchChunk::After, kFirstListChunk)),
+            ListRowsStatement(listChunkColumns(), listChunkFrom(SearchChunk::Rest, kFirstListChunk)),
             bidObjectsStatement(),
             hasBidsStatement(),
             searchStatement(false, SearchChunk::First, kFirstSearchChunk),

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -70,11 +71,27 @@ DbResult<qint64> UpdateHammerPrice(const QSqlDatabase &db, const ObjectRow &row)
 // stay null. Tests nothing: the caller makes sure the number is free. Opens
 // no transaction: the caller runs it inside its own.
 DbResult<void> InsertObject(const QSqlDatabase &db, const ObjectRow &row);
+// InsertObject for many rows (an import): the statement is prepared once and
+// bound again for every row.
+class ObjectInserter
+{
+public:
+    explicit ObjectInserter(const QSqlDatabase &db);
+    DbResult<void> insert(const ObjectRow &row);
+
+private:
+    QSqlQuery query_;
+    bool prepared_ = false;
+};
 
 // --- Several objects -----------------------------------------------------------
 
-// Every object of the auction, every column, by object number.
-DbResult<QList<ObjectRow>> ReadAuctionObjects(const QSqlDatabase &db, const QString &auction);
+// Every object of the auction as the object sheet (the Excel export) shows
+// it, by object number: the number as stored, and description, price, seller,
+// reserve, estimate, droit de suite, type, buyer, extra description,
+// condition, start price and category, a null text read as the empty one
+// (the rows come as one value, ListRows.h). The other columns stay empty.
+DbResult<QList<ObjectRow>> ReadSheetObjects(const QSqlDatabase &db, const QString &auction);
 // The objects the customer `buyer` bought in the auction, every column, by
 // object number.
 DbResult<QList<ObjectRow>> ReadBuyerObjects(const QSqlDatabase &db, const QString &auction, const QString &buyer);
@@ -121,9 +138,10 @@ DbResult<bool> HasAdvanceBids(const QSqlDatabase &db, const QString &auction, do
 
 // --- The search ----------------------------------------------------------------------
 
-// Hands every object whose description, in upper case, is LIKE `pattern` (an
-// upper-case LIKE pattern) to `onHit`, by auction name and then object
-// number: in `auction`, or in every auction when it is nullopt. Only number,
+// Hands every object whose description is LIKE `pattern` (our extension's
+// LIKE: letter by letter, case ignored, å ä ö included) to `onHit`, by
+// auction name and then object number: in `auction`, or in every auction
+// when it is nullopt. Only number,
 // description, auction, price, seller, buyer and date are read. The hits are
 // read in chunks, so the first come before the whole table has been scanned.
 // `onHit` returning false stops the search there (not a failure). Gives the

@@ -2,6 +2,7 @@
 
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/ListRows.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,11 +15,15 @@ QString auctionNamesStatement()
     return QStringLiteral("SELECT namn FROM %1 ORDER BY datum DESC").arg(Schema::kAuktion);
 }
 
-QString objectsStatement()
+QStringList objectColumns()
 {
-    return QStringLiteral("SELECT objektnr, beskrivning, kundnr_köp, pris, utropspris FROM %1 "
-                          "WHERE auktionsnamn = ? ORDER BY objektnr")
-        .arg(Schema::kObjekt);
+    return {QStringLiteral("objektnr"), QStringLiteral("beskrivning"), QStringLiteral("kundnr_köp"),
+            QStringLiteral("pris"), QStringLiteral("utropspris")};
+}
+
+QString objectsFrom()
+{
+    return QStringLiteral("%1 WHERE auktionsnamn = ? ORDER BY objektnr").arg(Schema::kObjekt);
 }
 
 } // namespace
@@ -38,20 +43,21 @@ DbResult<QStringList> ReadAuctionNamesNewestFirst(const QSqlDatabase &db)
 
 DbResult<QList<ResultPageObject>> ReadResultPageObjects(const QSqlDatabase &db, const QString &auction)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, objectsStatement(), {auction}))
-        return query.lastError();
     QList<ResultPageObject> rows;
-    while (query.next())
-        rows.append({query.value(0), query.value(1), query.value(2), query.value(3), query.value(4)});
-    if (query.lastError().isValid())
-        return query.lastError();
+    const DbResult<qint64> read =
+        ReadListRows(db, objectColumns(), objectsFrom(), {auction}, [&rows](const QList<QStringView> &texts) {
+            rows.append({texts[0].toString(), texts[1].toString(), texts[2].toString(), texts[3].toString(),
+                         texts[4].toString()});
+            return true;
+        });
+    if (!read)
+        return read.error();
     return rows;
 }
 
 QStringList Statements()
 {
-    return {auctionNamesStatement(), objectsStatement()};
+    return {auctionNamesStatement(), ListRowsStatement(objectColumns(), objectsFrom())};
 }
 
 } // namespace ResultPageReads

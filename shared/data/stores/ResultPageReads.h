@@ -9,16 +9,16 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
-// One object as the result page shows it; every value as stored (NULL kept).
+// One object as the result page shows it: every value as SQLite writes it as
+// text (the number "12.5"), a null value the empty text.
 struct ResultPageObject
 {
-    QVariant objektnr;
-    QVariant beskrivning;
-    QVariant kundnrKop;
-    QVariant pris;
-    QVariant utropspris;
+    QString objektnr;
+    QString beskrivning;
+    QString kundnrKop;
+    QString pris;
+    QString utropspris;
 };
 
 namespace ResultPageReads {
@@ -26,7 +26,8 @@ namespace ResultPageReads {
 // The names of all auctions, the newest date first.
 DbResult<QStringList> ReadAuctionNamesNewestFirst(const QSqlDatabase &db);
 
-// The objects of `auction` in ascending object number.
+// The objects of `auction` in ascending object number, read as one value
+// (ListRows.h).
 DbResult<QList<ResultPageObject>> ReadResultPageObjects(const QSqlDatabase &db, const QString &auction);
 
 // Every statement this store runs, each once.

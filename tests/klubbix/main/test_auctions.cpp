@@ -1,6 +1,7 @@
 // Creating, opening, deleting and renaming auctions from the main window, and
 // the hand-over between the main window and the object list window.
 
+#include "klubbix/bids/frmTelefonbud.h"
 #include "klubbix/main/frmChangeAuctionName.h"
 #include "klubbix/main/frmStart.h"
 #include "klubbix/objects/frmAddObject.h"
@@ -463,7 +464,13 @@ private Q_SLOTS:
         QCOMPARE(gblVatPercent, QStringLiteral("12"));
         QCOMPARE(gblHammerFee, QStringLiteral("15"));
         QCOMPARE(gblBuyerFeePercent, QStringLiteral("17,5"));
-        QCOMPARE(gblCurrentObjectNumber, 4.0); // not the opening's business
+        // Object 4 was chosen in the auction open before: the telephone bids
+        // of this one start at its own first object, not at a number left over.
+        QCOMPARE(gblCurrentObjectNumber, 0.0);
+        {
+            frmTelefonbud phone;
+            QCOMPARE(phone.TboxObjektnr->text(), QStringLiteral("1"));
+        }
 
         frmAddObject *list = frmAddObject::Instance();
         QVERIFY(list);

@@ -124,6 +124,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         QTest::newRow("file missing") << "missing" << "No such file or directory";
         QTest::newRow("random bytes") << "random" << "file is not a database";
+        // A file that is not ours is refused, and nothing is written into it.
+        QTest::newRow("empty file") << "empty" << "the file is empty";
+        QTest::newRow("another program's database") << "foreign" << "none of the tables";
     }
 
     void anExistingDataSourceIsNeverRedirected()
@@ -142,7 +145,17 @@ private Q_SLOTS:
             for (qsizetype i = 0; i < noise.size(); ++i)
                 noise[i] = char((i * 7919 + 13) % 251);
             file.write(noise);
+        } else if (kind == QLatin1String("empty")) {
+            QFile file(env_->databaseFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (kind == QLatin1String("foreign")) {
+            QProcess sqlite;
+            sqlite.start(QStringLiteral("sqlite3"), {env_->databaseFile(), QStringLiteral("CREATE TABLE notes (text TEXT);")});
+            QVERIFY(sqlite.waitForFinished(30000) && sqlite.exitCode() == 0);
         }
+        QByteArray before;
+        if (QFile file(env_->databaseFile()); file.open(QIODevice::ReadOnly))
+            before = file.readAll();
         QFile ini(env_->home() + QStringLiteral("/.odbc.ini"));
         QVERIFY(ini.open(QIODevice::ReadOnly));
         const QByteArray registered = ini.readAll();
@@ -159,6 +172,9 @@ private Q_SLOTS:
             QVERIFY2(trace.contains(reason), qPrintable(trace));
             QVERIFY(!trace.contains(QStringLiteral("WINDOW")));
         }
+        if (QFile file(env_->databaseFile()); file.open(QIODevice::ReadOnly))
+            QCOMPARE(file.readAll(), before);
+        QVERIFY(!QFile::exists(env_->databaseFile() + QStringLiteral("-wal")));
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QCOMPARE(ini.readAll(), registered);
         ini.close();

@@ -8,15 +8,22 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/ui/FocusTextBox.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/Rows.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "klubbix/objects/frmNewObject.h"
+#include "klubbix/objects/frmVisaObjekt.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
 #include "shared/data/modLog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace klubbix;
@@ -141,6 +148,33 @@ private Q_SLOTS:
                                                                                       "SELECT group_concat(objektnr) FROM objekt")},
                     &answer));
         QCOMPARE(answer, QStringLiteral("ok\n1.0,2.0"));
+    }
+
+    // The object view's save says the driver's text as it stands: no error
+    // number glued to its last word ("...statement13").
+    void aFullDiskInTheObjectViewSaysTheDriversText()
+    {
+        InsertObject(1, {{"beskrivning", "Vas"}, {"pris", "100"}, {"kundnr_sälj", ""}}, kAuction);
+        gblSettings.DdsPercent = 5;
+        gblSettings.DdsThreshold = 1000;
+        gblCurrentObjectNumber = 1;
+        frmVisaObjekt *view = frmVisaObjekt::Open();
+        QVERIFY(view);
+        const auto closeView = qScopeGuard([view] {
+            view->bSparat = true;
+            view->close();
+        });
+        QVERIFY(fillTheDisk() > 0);
+        view->tboxBeskrivning->setPlainText(QStringLiteral("Vas med lock"));
+        view->tboxPrisIKr->setText(QStringLiteral("250"));
+        QVERIFY(!view->Command1_Click());
+        QStringList texts;
+        for (const ShownMessage &message : std::as_const(shown))
+            texts << message.text;
+        QVERIFY2(shown.size() == 1, qPrintable(texts.join(" | ")));
+        const QString text = shown[0].text;
+        QVERIFY2(text.contains(QStringLiteral("full")), qPrintable(text));
+        QVERIFY2(!QRegularExpression(QStringLiteral("[A-Za-z]\\d+$")).match(text).hasMatch(), qPrintable(text));
     }
 };
 

@@ -13,13 +13,17 @@
 #include "klubbix/objects/frmNewObject.h"
 #include "klubbix/objects/frmSokning.h"
 #include "klubbix/objects/ObjectListGrid.h"
+#include "klubbix/objects/ObjectSearch.h"
+#include "platform/ui/FlexGrid.h"
 #include "shared/core/modLang.h"
 #include "shared/ui/FocusTextBox.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 #include <functional>
@@ -74,6 +78,32 @@ class ObjectListOpenersTest : public QObject
         if (!QTest::qWaitForWindowExposed(w))
             qWarning("window not exposed");
         return w;
+    }
+
+    // The cells of a grid row whose text the cell cannot show whole, read
+    // from the view's own rectangle for the cell against the text's width. A
+    // long description may lose its middle where its tool tip holds it whole.
+    static QStringList cutCells(FlexGrid &grid, int row)
+    {
+        QStringList cut;
+        const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+        for (int col = 0; col < grid.cols(); ++col) {
+            const QString text = grid.textMatrix(row, col);
+            if (text.isEmpty() || grid.isColumnHidden(col) || grid.columnWidth(col) == 0)
+                continue;
+            grid.setRow(row);
+            grid.setCol(col);
+            QFont font = grid.font();
+            font.setBold(grid.cellFontBold());
+            int needed = QFontMetrics(font).horizontalAdvance(text) + 2 * margin;
+            if (!grid.cellPicture().isNull())
+                needed += grid.cellPicture().width() + margin;
+            const int shown = grid.visualRect(grid.model()->index(row - 1, col)).width();
+            const bool elidedWithTip = grid.textElideMode() != Qt::ElideNone && grid.toolTipMatrix(row, col) == text;
+            if (needed > shown && !elidedWithTip)
+                cut << QString("column %1: \"%2\" needs %3, has %4").arg(col).arg(text).arg(needed).arg(shown);
+        }
+        return cut;
     }
 
     // Selects the object's row as a click on it does.
@@ -300,6 +330,84 @@ private Q_SLOTS:
         QVERIFY(!dialog);
         QVERIFY(!bids);
         QVERIFY(gblCurrentAuction.isEmpty());
+    }
+
+    // --- Values shown whole ----------------------------------------------------------
+
+    // A value is never cut so that it reads as another ("5 . 234 567" for a
+    // price of 1 234 567 beside buyer 5): after a save through the new-object
+    // dialog or the object view, and in the object search window, every cell
+    // of the object's row shows its text whole, however the window is sized.
+    void savedAndFoundValuesShowWhole_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("small"); // a window too narrow for the designed layout
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("buyer");
+        QTest::addColumn<QString>("description");
+        for (const char *path : {"new object", "object view", "search window"}) {
+            for (const bool small : {false, true}) {
+                const char *size = small ? "small window" : "designed size";
+                QTest::addRow("%s, %s, seven-figure price", path, size) << path << small << "1234567" << "5" << "Vas";
+                QTest::addRow("%s, %s, six-figure buyer", path, size)
+                    << path << small << "12345678" << "123456" << "Byrå i ek med intarsia och lås";
+            }
+        }
+    }
+    void savedAndFoundValuesShowWhole()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, small);
+        QFETCH(QString, price);
+        QFETCH(QString, buyer);
+        QFETCH(QString, description);
+        insertCustomer(buyer.toLongLong());
+        frmAddObject *w = openList();
+        if (small)
+            w->resize(420, w->height());
+        FlexGrid *grid = &this->grid();
+        int row = -1;
+        if (path == "new object") {
+            w->Toolbar1Button(2)->trigger();
+            frmNewObject *dialog = frmNewObject::Instance();
+            QVERIFY(dialog);
+            dialog->TboxObjektnr->setText("9");
+            dialog->tboxSäljare->setText("7");
+            dialog->tboxBeskrivning->setText(description);
+            dialog->tboxPrisIKr->setText(price);
+            dialog->tboxAuktionsnr->setText(buyer);
+            QVERIFY(dialog->Command2_Click());
+            dialog->close();
+            row = rowOf("9");
+        } else if (path == "object view") {
+            select(w, "2");
+            w->Toolbar1Button(3)->trigger();
+            frmVisaObjekt *view = frmVisaObjekt::Instance();
+            QVERIFY(view);
+            view->tboxBeskrivning->setPlainText(description);
+            view->tboxPrisIKr->setText(price);
+            view->tboxAuktionsnr->setText(buyer);
+            QVERIFY(view->Command1_Click());
+            view->cmdStäng_Click();
+            row = rowOf("2");
+        } else {
+            ExecOrFail("UPDATE objekt SET pris = ?, kundnr_köp = ?, kundnr_sälj = ?, beskrivning = ? WHERE objektnr = 2",
+                       {price, buyer, buyer, description});
+            w->findChild<QPushButton *>("Command19")->click();
+            frmSokning *search = frmSokning::Existing();
+            QVERIFY(search);
+            if (small)
+                search->resize(420, search->height());
+            search->tboxSearch->setText(description);
+            search->cmdSearch_Click();
+            grid = search->MSFlexGrid3;
+            row = grid->findRow("2", kSearchColNumber);
+        }
+        QVERIFY(row >= 1);
+        QCoreApplication::processEvents();
+        const QStringList cut = cutCells(*grid, row);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+        QVERIFY(messages.shown.isEmpty());
     }
 
     // --- Search and customers ------------------------------------------------------

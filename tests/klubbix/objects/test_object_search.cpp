@@ -223,13 +223,7 @@ private Q_SLOTS:
     }
 
     // Letter case is ignored letter by letter, as the search always has.
-    void lettersMatchOneByOne_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("found");
-        for (const SearchLetterCase &each : SearchLetterCases())
-            QTest::newRow(each.name) << each.text << each.found;
-    }
+    void lettersMatchOneByOne_data() { AddSearchLetterRows(); }
     void lettersMatchOneByOne()
     {
         QFETCH(QString, text);

@@ -33,13 +33,7 @@ private slots:
         }
     }
 
-    void lettersMatchOneByOne_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("found");
-        for (const SearchLetterCase &each : SearchLetterCases())
-            QTest::newRow(each.name) << each.text << each.found;
-    }
+    void lettersMatchOneByOne_data() { AddSearchLetterRows(); }
     void lettersMatchOneByOne()
     {
         QFETCH(QString, text);

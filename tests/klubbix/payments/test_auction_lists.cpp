@@ -10,6 +10,7 @@
 
 #include "klubbix/objects/frmAddObject.h"
 #include "klubbix/payments/frmUtskrift.h"
+#include "platform/ui/PagePrinter.h"
 #include "shared/ui/ClickLabel.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -329,13 +331,52 @@ private Q_SLOTS:
         QCOMPARE(enable.size(), 0);
     }
 
-    void withoutAPrinterTheUserIsTold()
+    // Without an installed printer the list can go to a PDF file, as a
+    // receipt can; the no-printer message comes only when neither a printer
+    // nor a file was chosen, and a cancelled choice prints nothing.
+    void withoutAPrinterAFileIsOffered_data()
     {
+        QTest::addColumn<QString>("choice"); // "file", "cancel", "nothing"
+        QTest::addColumn<bool>("seller");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList none;
+        QTest::newRow("complete list to a file") << "file" << false << none;
+        QTest::newRow("seller's list to a file") << "file" << true << none;
+        QTest::newRow("choice cancelled") << "cancel" << false << none;
+        QTest::newRow("neither printer nor file")
+            << "nothing" << false << QStringList{"Det finns ingen skrivare installerad. Utskriften kan inte göras."};
+    }
+    void withoutAPrinterAFileIsOffered()
+    {
+        QFETCH(QString, choice);
+        QFETCH(bool, seller);
+        QFETCH(QStringList, shown);
         if (!QPrinterInfo::defaultPrinter().isNull())
             QSKIP("this machine has a printer; the list would be printed on it");
+        insertCustomer(5);
+        insertObject(1, {{"kundnr_sälj", "5"}, {"beskrivning", "Vas"}, {"pris", "100"}});
+        const QString file = out.filePath(QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(".pdf"));
+        int asked = 0;
+        SetPrinterDialog([&](QPrinter &printer, QWidget *) {
+            ++asked;
+            if (choice == "file")
+                printer.setOutputFileName(file);
+            return choice != "cancel";
+        });
+        const auto restore = qScopeGuard([] { SetPrinterDialog({}); });
         frmUtskrift d;
-        d.Command1_Click();
-        QCOMPARE(messages.texts(), QStringList{"Det finns ingen skrivare installerad. Utskriften kan inte göras."});
+        if (seller) {
+            d.Command3_Click();
+            d.cboSäljare->setCurrentIndex(0);
+            d.Command2_Click();
+        } else {
+            d.Command1_Click();
+        }
+        QCOMPARE(asked, 1);
+        QCOMPARE(messages.texts(), shown);
+        QCOMPARE(QFile::exists(file), choice == "file");
+        if (choice == "file")
+            QVERIFY(pdf::TextLines(file, 1).join(u'\n').contains(QStringLiteral("Vas")));
     }
 
     void checkBoxKeptThroughAClose()

@@ -14,6 +14,7 @@
 #include "platform/documents/WorkbookReader.h"
 #include "platform/documents/XlsxBook.h"
 #include "platform/documents/ZipEntries.h"
+#include "platform/ui/Desktop.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/support/Messages.h"
@@ -22,12 +23,17 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QThread>
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace klubbix;
@@ -288,8 +294,11 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), QStringList{"Export klar!"});
         QCOMPARE(output.calls.size(), 2);
         QCOMPARE(output.calls[0].mode, OutputMode::Show);
-        // The title follows the rows and comes back afterwards.
-        QCOMPARE(titles, (QStringList{"Klubbix", "4", "5"}));
+        // The title counts the rows at the pace of the event passes (the
+        // first at once, then at most every 20 ms) and comes back afterwards.
+        QCOMPARE(titles.size(), 3);
+        QCOMPARE(titles.mid(0, 2), (QStringList{"Klubbix", "4"}));
+        QVERIFY2(titles[2] == "4" || titles[2] == "5", qPrintable(titles[2]));
         QCOMPARE(main.windowTitle(), QString("Klubbix"));
 
         QString error;
@@ -331,6 +340,23 @@ private Q_SLOTS:
         QCOMPARE(w.List1->count(), 6);
     }
 
+    // A pass of events that takes longer than the pace (a slow paint) still
+    // leaves the run its 20 ms before the next pass.
+    void eventPacerCountsFromTheEndOfAPass()
+    {
+        EventPacer pacer;
+        int shown = 0;
+        QTimer::singleShot(0, this, [] { QThread::msleep(40); });
+        QVERIFY(pacer.maybeProcess([&] { ++shown; }));
+        QElapsedTimer gap;
+        gap.start();
+        const bool again = pacer.maybeProcess([&] { ++shown; });
+        if (gap.elapsed() >= 15)
+            QSKIP("the machine stalled between two calls");
+        QVERIFY(!again);
+        QCOMPARE(shown, 1);
+    }
+
     void exportEmptyAuction()
     {
         QWidget main;
@@ -350,6 +376,39 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), QStringList{"Export klar!"});
     }
 
+    // With the real output the workbook is shown from the program's own
+    // folder of shown documents: "Export klar!" says where it lies, and a
+    // workbook no program opens is named with its whole path.
+    void exportNamesWhereTheWorkbookIs_data()
+    {
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("a program opened it") << true;
+        QTest::newRow("no program opened it") << false;
+    }
+    void exportNamesWhereTheWorkbookIs()
+    {
+        QFETCH(bool, opened);
+        InsertObject(1, {}, kAuction);
+        QList<QUrl> asked;
+        SetDesktopFileOpener([&](const QUrl &url) {
+            asked << url;
+            return opened;
+        });
+        SetDocumentOutput(nullptr);
+        const auto restore = qScopeGuard([this] {
+            SetDesktopFileOpener({});
+            SetDocumentOutput(&output);
+        });
+        frmExportera w;
+        w.titleWindow = nullptr;
+        w.Command3_Click();
+        QCOMPARE(asked.size(), 1);
+        const QString file = asked[0].toLocalFile();
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(messages.texts(), QStringList{opened ? "Export klar!\nFilen ligger här:\n" + file
+                                                      : "Exporten kunde inte göras:\n" + FileNotOpenedText(file)});
+    }
+
     void exportFailureShowsReason()
     {
         InsertObject(1, {}, kAuction);
@@ -358,7 +417,7 @@ private Q_SLOTS:
         output.failPrepare = "no room";
         exportAuction(w);
         output.failPrepare.clear();
-        QCOMPARE(messages.texts(), QStringList{"no room"});
+        QCOMPARE(messages.texts(), QStringList{"Exporten kunde inte göras:\nno room"});
     }
 
     // --- The import ------------------------------------------------------------------
@@ -577,6 +636,23 @@ private Q_SLOTS:
         w.Command1_Click();
         QVERIFY(w.Command2->isEnabled());
         QVERIFY(w.Label5->text().endsWith("empty.xlsx"));
+    }
+
+    // A path longer than the window loses its middle, never the file's name;
+    // the tool tip holds it whole.
+    void longChosenPathIsElidedInTheMiddle()
+    {
+        const QString folder = dir.filePath(QString("Auktioner %1/").arg(QString(60, u'x')).repeated(3));
+        QVERIFY(QDir().mkpath(folder));
+        chosen = folder + "Vårauktion objekt.xlsx";
+        frmImporteraExcel w;
+        w.show();
+        w.Command1_Click();
+        const QString text = w.Label5->text();
+        QVERIFY2(text.contains(QChar(0x2026)) && text.endsWith("Vårauktion objekt.xlsx"), qPrintable(text));
+        QVERIFY(w.Label5->fontMetrics().horizontalAdvance(text) <= w.Label5->contentsRect().width());
+        QVERIFY(w.Label5->geometry().right() <= w.rect().right());
+        QCOMPARE(w.Label5->toolTip(), *chosen);
     }
 
     // --- The customer import -------------------------------------------------------

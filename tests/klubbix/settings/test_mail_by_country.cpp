@@ -7,6 +7,7 @@
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
+#include "tests/support/FileProbes.h"
 #include "tests/support/Messages.h"
 #include "tests/support/Rows.h"
 #include "tests/support/TestEnvironment.h"
@@ -209,6 +210,8 @@ private Q_SLOTS:
         QCOMPARE(arguments, QStringList({"-language=" + GetLanguageName(0), "-from=info@auktionshuset.se",
                                          "-tolist=" + folder->file(listFiles()[0]),
                                          "-smtpserver=smtp.auktionshuset.se"}));
+        // Names and e-mail addresses in the shared program folder: the user's alone.
+        QCOMPARE(FileMode(folder->file(listFiles()[0])), 0600u);
     }
 
     void twoQuickMailOutsKeepBothLists()

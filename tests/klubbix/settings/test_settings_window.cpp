@@ -363,6 +363,18 @@ private Q_SLOTS:
         QTest::newRow("log path the lock file") << "tboxLogPath" << "<db>/KlubbaV2.ldb" << log << "";
         QTest::newRow("log path the settings") << "tboxLogPath" << "<db>/auktion.sav" << log << "";
         QTest::newRow("log path the translations") << "tboxLogPath" << "<program>/lang.sav" << log << "";
+        const QString copies = "Antal kvitton måste vara ett heltal, minst 1.";
+        QTest::newRow("receipts a word") << "tboxAntalKvitton" << "två" << copies << "";
+        QTest::newRow("receipts zero") << "tboxAntalKvitton" << "0" << copies << "";
+        QTest::newRow("receipts negative") << "tboxAntalKvitton" << "-2" << copies << "";
+        QTest::newRow("town outside the code page")
+            << "tboxOrt" << "Łódź" << "Tecknet \"Ł\" i fältet Ort kan inte sparas." << "";
+        QTest::newRow("receipt line in another script")
+            << "tboxTextTillKöpare9" << "Tack 東京" << "Tecknet \"東\" i fältet Text till köparen(kvitto) 9 kan inte sparas."
+            << "";
+        QTest::newRow("log path outside the code page")
+            << "tboxLogPath" << "/tmp/łog.txt" << "Tecknet \"ł\" i fältet Logfil och säkerhetskopiering kan inte sparas."
+            << "";
     }
     void refusedSaveWritesNothing()
     {
@@ -434,7 +446,9 @@ private Q_SLOTS:
         QCOMPARE(languageRows(), QStringList{"a'); DELETE FROM auktion; --|b' WHERE 1=0 --|Franska|Spanska"});
     }
 
-    void longAndForeignTextsAreCut()
+    // Each box takes at most its field's width; what is saved comes back as
+    // it was accepted.
+    void textsAreStoredAsAccepted()
     {
         frmInstallningar *w = open();
         w->tboxTextTillKöpare[0]->setText(QString("k").repeated(999));
@@ -442,19 +456,47 @@ private Q_SLOTS:
         w->tboxMailSignatur->setPlainText(QString("s").repeated(600));
         w->tboxAnbud->setPlainText(QString("b").repeated(300));
         w->tboxAdress->setText(QString("a").repeated(150));
-        w->tboxOrt->setText(QString::fromUtf8("Łódź 東京 €"));
-        QCOMPARE(w->tboxTextTillKöpare[8]->text().size(), 999);
+        w->tboxLogPath->setText("/" + QString("l").repeated(299));
+        w->TboxSMTPserver->setText(QString("m").repeated(80));
+        w->tboxOrt->setText(QString::fromUtf8("  Örebro € "));
+        w->tboxHuvudansvarig->setText("   ");
+        w->tboxAntalKvitton->setText(" 3 ");
+        QCOMPARE(w->tboxTextTillKöpare[0]->text().size(), 85);
+        QCOMPARE(w->tboxTextTillKöpare[8]->text().size(), 85);
         QCOMPARE(w->tboxMailSignatur->toPlainText().size(), 500);
         QCOMPARE(w->tboxAnbud->toPlainText().size(), 254);
         QCOMPARE(w->tboxAdress->text().size(), 99);
+        QCOMPARE(w->tboxLogPath->text().size(), 200);
+        QCOMPARE(w->TboxSMTPserver->text().size(), 50);
         QVERIFY(w->Command1_Click());
+        QVERIFY2(fx.messages.shown.isEmpty(), qPrintable(fx.messages.texts().join(" | ")));
         const QByteArray bytes = readFile(fx.settingsFile());
         QCOMPARE(bytes.mid(1809, 85), QByteArray(85, 'k'));
         QCOMPARE(bytes.mid(12163, 85), QByteArray(85, '\xF6'));
         QCOMPARE(bytes.mid(12306, 500), QByteArray(500, 's'));
         QCOMPARE(bytes.mid(669, 100), QByteArray(99, 'a') + ' ');
-        QCOMPARE(bytes.mid(869, 100), QByteArray("?\xF3" "d? ?? \x80").leftJustified(100, ' '));
+        QCOMPARE(bytes.mid(869, 100), QByteArray("\xD6rebro \x80").leftJustified(100, ' '));
+        QCOMPARE(bytes.mid(564, 5), QByteArray("3    "));
         QCOMPARE(auctionRow(kAuction).value(8), QString("b").repeated(254));
+
+        // Read back: every box shows what it accepted.
+        QVERIFY(LoadSettings());
+        w = open();
+        QCOMPARE(w->tboxTextTillKöpare[0]->text(), QString("k").repeated(85));
+        QCOMPARE(w->tboxTextTillKöpare[8]->text(), QString("ö").repeated(85));
+        QCOMPARE(w->tboxLogPath->text(), "/" + QString("l").repeated(199));
+        QCOMPARE(w->TboxSMTPserver->text(), QString("m").repeated(50));
+        QCOMPARE(w->tboxOrt->text(), QString::fromUtf8("Örebro €"));
+        QCOMPARE(w->tboxHuvudansvarig->text(), QString());
+        QCOMPARE(w->tboxAntalKvitton->text(), QString("3"));
+    }
+
+    void noReceiptCountMeansOne()
+    {
+        frmInstallningar *w = open();
+        w->tboxAntalKvitton->setText("  ");
+        QVERIFY(w->Command1_Click());
+        QCOMPARE(readFile(fx.settingsFile()).mid(564, 5), QByteArray("1    "));
     }
 
     // --- The database and the settings file --------------------------------------

@@ -310,6 +310,23 @@ private Q_SLOTS:
         QVERIFY(!ReadZipEntries(Zip(good), &entries, &error, Limits(entry, total - 1)));
     }
 
+    // Texts written by our own writer come back as written: the characters
+    // XML cannot carry travel as "_xHHHH_" escapes, which the reader decodes.
+    void writtenTextsComeBackWhole()
+    {
+        const QStringList texts{"Rad ett\r\nRad två", "Tab\there", "_x står kvar_", "Slut_"};
+        XlsxBook book;
+        for (int row = 0; row < texts.size(); ++row)
+            book.text(row, 0, texts[row]);
+        QString error;
+        const QByteArray bytes = book.finish(&error);
+        QVERIFY2(!bytes.isEmpty(), qPrintable(error));
+        const auto sheet = ReadWorkbookSheet(write(bytes), &error);
+        QVERIFY2(sheet, qPrintable(error));
+        for (int row = 0; row < texts.size(); ++row)
+            QCOMPARE(SheetCellText(*sheet, 1, row + 1), texts[row]);
+    }
+
     // .xls made by LibreOffice: a first sheet without formulas is read
     // directly (the office is not started, also when a later sheet has
     // formulas); one with formulas goes through the office; a damaged one is

@@ -1,7 +1,7 @@
 // Every Swedish text that the code hands to Translate as a literal must have
-// its entry in the delivered lang.sav, and so must the window titles and
-// frame captions written as literals in the windows that TranslateForm
-// translates when they load; the delivered file must keep the form the
+// its entry in the delivered lang.sav, and so must the window titles, frame
+// captions and control captions written as literals in the windows that
+// TranslateForm translates when they load; the delivered file must keep the form the
 // programs read: Windows-1252, CR LF, the heading, the language names.
 
 #include "platform/core/Cp1252.h"
@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -25,7 +26,7 @@ const QStringList kScannedFolders{"shared", "klubbix", "customer", "display", "w
 const QSet<QString> kTranslateFunctions{"Translate", "TranslateCompanion"};
 // Wrappers that turn a literal into a string without changing it.
 const QSet<QString> kLiteralWrappers{"QStringLiteral", "QString", "QLatin1String", "QLatin1StringView",
-                                     "QStringView", "u"};
+                                     "QStringView", "u", "fromUtf8", "fromLatin1"};
 
 struct Token {
     enum Kind { Identifier, Literal, Punctuation } kind;
@@ -148,9 +149,18 @@ std::optional<Token> LiteralExpression(const QList<Token> &tokens, qsizetype &j)
 {
     qsizetype k = j;
     int wrappers = 0;
-    while (k + 1 < tokens.size() && tokens[k].kind == Token::Identifier && kLiteralWrappers.contains(tokens[k].text)
-           && IsPunctuation(tokens, k + 1, u'(')) {
-        k += 2;
+    for (;;) {
+        // QString::fromUtf8("...") and QString::fromLatin1("...") too.
+        if (k + 4 < tokens.size() && tokens[k].text == u"QString" && IsPunctuation(tokens, k + 1, u':')
+            && IsPunctuation(tokens, k + 2, u':') && kLiteralWrappers.contains(tokens[k + 3].text)
+            && IsPunctuation(tokens, k + 4, u'(')) {
+            k += 5;
+        } else if (k + 1 < tokens.size() && tokens[k].kind == Token::Identifier
+                   && kLiteralWrappers.contains(tokens[k].text) && IsPunctuation(tokens, k + 1, u'(')) {
+            k += 2;
+        } else {
+            break;
+        }
         ++wrappers;
     }
     if (k >= tokens.size() || tokens[k].kind != Token::Literal)
@@ -228,6 +238,213 @@ QList<Token> CaptionLiterals(const QList<Token> &tokens)
     return found;
 }
 
+// The arguments of the call whose opening bracket is tokens[open]: the
+// token range [first, end) of each argument at the call's own level.
+QList<std::pair<qsizetype, qsizetype>> CallArguments(const QList<Token> &tokens, qsizetype open)
+{
+    QList<std::pair<qsizetype, qsizetype>> arguments;
+    int depth = 0;
+    qsizetype start = open + 1;
+    for (qsizetype j = open + 1; j < tokens.size(); ++j) {
+        if (tokens[j].kind != Token::Punctuation)
+            continue;
+        const QChar c = tokens[j].text[0];
+        if (c == u'(' || c == u'[' || c == u'{') {
+            ++depth;
+        } else if (c == u')' || c == u']' || c == u'}') {
+            if (depth-- == 0) {
+                if (j > start)
+                    arguments.append({start, j});
+                break;
+            }
+        } else if (c == u',' && depth == 0) {
+            arguments.append({start, j});
+            start = j + 1;
+        }
+    }
+    return arguments;
+}
+
+// The argument [first, end) when it is one whole literal.
+std::optional<Token> WholeLiteral(const QList<Token> &tokens, std::pair<qsizetype, qsizetype> argument)
+{
+    qsizetype j = argument.first;
+    const auto literal = LiteralExpression(tokens, j);
+    return literal && j == argument.second ? literal : std::nullopt;
+}
+
+// Controls that TranslateForm rewrites, built with their text as the first
+// constructor argument: new QLabel("...", parent).
+const QSet<QString> kCaptionedControls{"QLabel",      "QPushButton", "QCheckBox", "QRadioButton", "QToolButton",
+                                       "QAction",     "QMenu",       "ClickLabel", "QCommandLinkButton"};
+// Types a window's own control-making helper returns.
+const QSet<QString> kControlTypes = kCaptionedControls + QSet<QString>{"QGroupBox", "QAbstractButton", "QWidget",
+                                                                        "WindowBanner"};
+// Parameters of such a helper that carry a caption.
+const QSet<QString> kCaptionParameters{"text", "caption", "title", "heading", "stepLabel"};
+// Calls whose first literal argument is a caption: menu entries, tab texts,
+// texts set on a control.
+const QSet<QString> kCaptionCalls{"addAction", "addMenu", "addTab", "insertTab", "setTabText", "setText", "setTitle"};
+
+// Whether the body opening at tokens[open] ("{") makes a control: new
+// QRadioButton(...), or a call of a New... helper.
+bool MakesAControl(const QList<Token> &tokens, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype j = open; j < tokens.size(); ++j) {
+        if (IsPunctuation(tokens, j, u'{'))
+            ++depth;
+        else if (IsPunctuation(tokens, j, u'}') && --depth == 0)
+            return false;
+        else if (tokens[j].kind == Token::Identifier && j > 0 && tokens[j - 1].text == u"new"
+                 && kControlTypes.contains(tokens[j].text))
+            return true;
+        else if (tokens[j].kind == Token::Identifier && tokens[j].text.startsWith(u"New")
+                 && IsPunctuation(tokens, j + 1, u'('))
+            return true;
+    }
+    return false;
+}
+
+// The helpers of one source file that build a control from a caption (QLabel
+// *NewCaption(QWidget *parent, const char *name, const char *text), or a
+// window's local auto radio = [this](const char *name, const char *text)
+// {...}): by name, the positions of their caption parameters.
+using CaptionHelperMap = QMap<QString, QSet<qsizetype>>;
+CaptionHelperMap CaptionHelpers(const QList<Token> &tokens)
+{
+    CaptionHelperMap helpers;
+    {
+        for (qsizetype i = 0; i + 3 < tokens.size(); ++i) {
+            if (tokens[i].kind != Token::Identifier)
+                continue;
+            qsizetype k = i + 1;  // the helper's name
+            qsizetype open = -1;  // the bracket opening its parameters
+            if (tokens[i].text == u"auto" && tokens[k].kind == Token::Identifier && IsPunctuation(tokens, k + 1, u'=')
+                && IsPunctuation(tokens, k + 2, u'[')) {
+                // A window's local helper: auto radio = [this](const char *name, const char *text) {...}
+                qsizetype j = k + 3;
+                while (j < tokens.size() && !IsPunctuation(tokens, j, u']'))
+                    ++j;
+                if (!IsPunctuation(tokens, j + 1, u'('))
+                    continue;
+                open = j + 1;
+            } else if (kControlTypes.contains(tokens[i].text)) {
+                if (IsPunctuation(tokens, k, u'*'))
+                    ++k;
+                if (k + 1 >= tokens.size() || tokens[k].kind != Token::Identifier
+                    || !IsPunctuation(tokens, k + 1, u'('))
+                    continue;
+                open = k + 1;
+            } else {
+                continue;
+            }
+            const auto parameters = CallArguments(tokens, open);
+            if (tokens[i].text == u"auto") {
+                // A local helper counts only when it makes a control; a
+                // message's helper takes texts too.
+                const qsizetype close = parameters.isEmpty() ? open + 1 : parameters.last().second;
+                if (!IsPunctuation(tokens, close + 1, u'{') || !MakesAControl(tokens, close + 1))
+                    continue;
+            }
+            QSet<qsizetype> captions;
+            for (qsizetype p = 0; p < parameters.size(); ++p) {
+                // The parameter's name: its last identifier before a default value.
+                QString name;
+                for (qsizetype t = parameters[p].first; t < parameters[p].second && !IsPunctuation(tokens, t, u'=');
+                     ++t)
+                    if (tokens[t].kind == Token::Identifier)
+                        name = tokens[t].text;
+                if (kCaptionParameters.contains(name) && parameters[p].second - parameters[p].first > 1)
+                    captions.insert(p);
+            }
+            if (!captions.isEmpty())
+                helpers[tokens[k].text] += captions;
+        }
+    }
+    return helpers;
+}
+
+// Captions a window keeps in a table of its own, one row per control:
+// struct Button { int index; const char *caption; ... }; const Button
+// buttons[] = {{1, "Avsluta", ...}, ...}. The literals in the caption (or
+// text) field of every row.
+QList<Token> TableCaptions(const QList<Token> &tokens)
+{
+    // The tables' row types: by name, the position of their caption field.
+    QMap<QString, qsizetype> rowTypes;
+    for (qsizetype i = 0; i + 2 < tokens.size(); ++i) {
+        if (tokens[i].text != u"struct" || tokens[i + 1].kind != Token::Identifier || !IsPunctuation(tokens, i + 2, u'{'))
+            continue;
+        qsizetype field = 0;
+        QString last;
+        for (qsizetype j = i + 3; j < tokens.size() && !IsPunctuation(tokens, j, u'}'); ++j) {
+            if (tokens[j].kind == Token::Identifier)
+                last = tokens[j].text;
+            else if (IsPunctuation(tokens, j, u';')) {
+                if (last == u"caption" || last == u"text")
+                    rowTypes.insert(tokens[i + 1].text, field);
+                ++field;
+            }
+        }
+    }
+    QList<Token> found;
+    for (qsizetype i = 0; i + 4 < tokens.size(); ++i) {
+        const auto type = rowTypes.constFind(tokens[i].text);
+        if (type == rowTypes.cend() || tokens[i + 1].kind != Token::Identifier || !IsPunctuation(tokens, i + 2, u'['))
+            continue;
+        qsizetype j = i + 3;
+        while (j < tokens.size() && !IsPunctuation(tokens, j, u'='))
+            ++j;
+        if (!IsPunctuation(tokens, j + 1, u'{'))
+            continue;
+        // Each row is one braced list inside the table's braces.
+        for (const auto &row : CallArguments(tokens, j + 1)) {
+            if (!IsPunctuation(tokens, row.first, u'{'))
+                continue;
+            const auto fields = CallArguments(tokens, row.first);
+            if (*type < fields.size())
+                if (const auto literal = WholeLiteral(tokens, fields[*type]))
+                    found.append(*literal);
+        }
+    }
+    return found;
+}
+
+// Captions of labels, buttons, check boxes, radio buttons, tabs and menu
+// entries written as whole literals: new QLabel("..."), addAction("..."),
+// addTab(page, "..."), setText("...") and the window helpers' caption
+// arguments.
+QList<Token> ControlLiterals(const QList<Token> &tokens, const CaptionHelperMap &helpers)
+{
+    QList<Token> found;
+    for (qsizetype i = 0; i + 2 < tokens.size(); ++i) {
+        if (tokens[i].kind != Token::Identifier || !IsPunctuation(tokens, i + 1, u'('))
+            continue;
+        const QString &callee = tokens[i].text;
+        const auto arguments = CallArguments(tokens, i + 1);
+        if (kCaptionedControls.contains(callee) && i > 0 && tokens[i - 1].text == u"new") {
+            if (!arguments.isEmpty())
+                if (const auto literal = WholeLiteral(tokens, arguments.first()))
+                    found.append(*literal);
+        } else if (kCaptionCalls.contains(callee)) {
+            for (const auto &argument : arguments)
+                if (const auto literal = WholeLiteral(tokens, argument)) {
+                    found.append(*literal);
+                    break;
+                }
+        } else if (const auto helper = helpers.constFind(callee); helper != helpers.cend()) {
+            QList<qsizetype> positions = helper->values();
+            std::sort(positions.begin(), positions.end());
+            for (const qsizetype p : std::as_const(positions))
+                if (p < arguments.size())
+                    if (const auto literal = WholeLiteral(tokens, arguments[p]))
+                        found.append(*literal);
+        }
+    }
+    return found;
+}
+
 bool CallsTranslateForm(const QList<Token> &tokens)
 {
     for (qsizetype i = 0; i + 1 < tokens.size(); ++i)
@@ -237,10 +454,28 @@ bool CallsTranslateForm(const QList<Token> &tokens)
     return false;
 }
 
-// Captions that read the same in every language (names, a placeholder) or
-// that a window sets only after TranslateForm has run.
-const QSet<QString> kCaptionsShownAsWritten{"...", "HTML", "Pageron", "Pageron 4(4)", "PAGERON BROWSER",
-                                            "Working..."};
+// Captions that read the same in every language (names, a placeholder, the
+// designs' English sample and status texts) or that a window sets only after
+// TranslateForm has run. A text without a letter (a number, a sign) is never
+// looked up either.
+const QSet<QString> kCaptionsShownAsWritten{"...",
+                                            "HTML",
+                                            "Pageron",
+                                            "Pageron 4(4)",
+                                            "PAGERON BROWSER",
+                                            "Working...",
+                                            "Kvarnsoft",
+                                            "Microsoft Excel",
+                                            "Connection",
+                                            "Connection:",
+                                            "Edit",
+                                            "This is text on row 1...........                          "
+                                            "This is text on row 2..........."};
+
+bool HasLetter(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+}
 
 // The scanned sources, tokenized, by their path below the source folder.
 QMap<QString, QList<Token>> SourceTokens()
@@ -333,6 +568,47 @@ private Q_SLOTS:
         QCOMPARE(WindowOf("customer/frmRedigeraKund.h"), QString("customer/frmRedigeraKund"));
     }
 
+    void scannerFindsControlCaptions()
+    {
+        const QString helpers = QStringLiteral(
+            "QLabel *NewCaption(QWidget *parent, const char *name, const char *text);\n"
+            "QCheckBox *check(QWidget *parent, const QString &caption, bool ticked = false) { return nullptr; }\n"
+            "WindowBanner NewBanner(QWidget *p, const char *a, const char *title, const char *b, const char *text);\n"
+            "QLabel *label = NewCaption(this, \"Label1\", \"Rubrik\");\n"
+            "auto radio = [this](const char *name, const char *text) { return new QRadioButton(text, this); };\n"
+            "auto fail = [&](const QString &why) { return false; };\n");
+        const auto found = CaptionHelpers(Tokenize(helpers));
+        QCOMPARE(found.value("NewCaption"), QSet<qsizetype>({2}));
+        QCOMPARE(found.value("check"), QSet<qsizetype>({1}));
+        QCOMPARE(found.value("NewBanner"), QSet<qsizetype>({2, 4}));
+        QCOMPARE(found.value("radio"), QSet<qsizetype>({1}));
+        QVERIFY(!found.contains("label"));
+        QVERIFY(!found.contains("fail"));
+
+        const QString window = QStringLiteral(
+            "auto *a = new QLabel(QStringLiteral(\"Url\"), this); new QPushButton(\"Infoga\", this);\n"
+            "new QRadioButton(QString::fromUtf8(\"Kontant\"), frame); new QLabel(this); new QLabel(name, this);\n"
+            "menu->addAction(icon, QStringLiteral(\"Öppna\"), this, slot); bar->addMenu(u\"&Arkiv\");\n"
+            "tabs->addTab(page, QStringLiteral(\"Allmänt\")); Label3->setText(\"Summa\"); box->setText(value);\n"
+            "NewCaption(this, \"Label2\", \"Kort\"); NewBanner(this, \"L1\", \"Titel\", \"L2\", \"Text\");\n"
+            "check(this, QStringLiteral(\"Konto\"), f(1, 2)); NewCaption(this, \"Label4\", name);\n"
+            "radio(\"optCheck\", \"Check\");\n");
+        QStringList texts;
+        for (const Token &token : ControlLiterals(Tokenize(window), found))
+            texts << token.text + u'@' + QString::number(token.line);
+        const QString table = QStringLiteral(
+            "struct Button {\n int index;\n const char *caption;\n QStyle::StandardPixmap icon; };\n"
+            "const Button buttons[] = {\n {1, \"Avsluta\", QStyle::SP_DialogCloseButton},\n"
+            " {2, QT_TR_NOOP(\"x\"), icon}, {3, \"Nytt Objekt\", f(1, 2)}};\n");
+        QStringList rows;
+        for (const Token &token : TableCaptions(Tokenize(table)))
+            rows << token.text + u'@' + QString::number(token.line);
+        QCOMPARE(rows, QStringList({"Avsluta@6", "Nytt Objekt@7"}));
+
+        QCOMPARE(texts, QStringList({"Url@1", "Infoga@1", "Kontant@2", "Öppna@3", "&Arkiv@3", "Allmänt@4",
+                                     "Summa@4", "Kort@5", "Titel@5", "Text@5", "Konto@6", "Check@7"}));
+    }
+
     void deliveredFileHasItsForm()
     {
         const QByteArray bytes = DeliveredBytes();
@@ -376,10 +652,18 @@ private Q_SLOTS:
         verifyEntries(texts);
     }
 
-    // TranslateForm translates a window's title and frame captions when it
-    // loads: the literal ones of every window that calls it need entries.
+    // TranslateForm translates a window's title, frame captions and the texts
+    // of its labels, buttons, check boxes, radio buttons, tabs and menu
+    // entries when it loads: the literal ones of every window that calls it
+    // need entries.
     void everyCaptionOfATranslatedWindowHasAnEntry()
     {
+        // Helpers declared in a header serve every file; those of a source
+        // file serve that file alone (two windows may each have a button()).
+        CaptionHelperMap shared;
+        for (auto it = sources_.cbegin(); it != sources_.cend(); ++it)
+            if (it.key().endsWith(u".h"))
+                shared.insert(CaptionHelpers(it.value()));
         QSet<QString> translatedWindows;
         for (auto it = sources_.cbegin(); it != sources_.cend(); ++it)
             if (CallsTranslateForm(it.value()))
@@ -388,8 +672,16 @@ private Q_SLOTS:
         for (auto it = sources_.cbegin(); it != sources_.cend(); ++it) {
             if (!translatedWindows.contains(WindowOf(it.key())))
                 continue;
-            for (const Token &literal : CaptionLiterals(it.value()))
-                if (!kCaptionsShownAsWritten.contains(literal.text))
+            CaptionHelperMap helpers = shared;
+            helpers.insert(CaptionHelpers(it.value()));
+            QList<Token> literals = CaptionLiterals(it.value());
+            // A control's text is looked up without the blanks at its ends.
+            for (Token literal : ControlLiterals(it.value(), helpers) + TableCaptions(it.value())) {
+                literal.text = TrimBlanks(literal.text).toString();
+                literals.append(literal);
+            }
+            for (const Token &literal : std::as_const(literals))
+                if (!kCaptionsShownAsWritten.contains(literal.text) && HasLetter(literal.text))
                     texts.append({literal.text, it.key() + u':' + QString::number(literal.line)});
         }
         qInfo("%d literal captions in %d translated windows", int(texts.size()), int(translatedWindows.size()));

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -228,6 +229,8 @@ private Q_SLOTS:
         QTest::newRow("shared file missing") << "missing" << false << "No such file or directory";
         QTest::newRow("shared file of random bytes") << "random" << false << "file is not a database";
         QTest::newRow("shared file is a folder") << "folder" << false << "Is a directory";
+        QTest::newRow("shared file empty") << "empty" << false << "the file is empty";
+        QTest::newRow("shared file of another program") << "foreign" << false << "none of the tables";
         QTest::newRow("no Database entry") << "unnamed" << false << "names no database file";
     }
 
@@ -249,7 +252,17 @@ private Q_SLOTS:
                 f.putChar(char((i * 7919 + 13) % 251));
         } else if (registered == "folder") {
             QVERIFY(QDir().mkpath(shared));
+        } else if (registered == "empty") {
+            QFile f(shared);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (registered == "foreign") {
+            QProcess sqlite;
+            sqlite.start("sqlite3", {shared, "CREATE TABLE notes (id INTEGER, text TEXT); INSERT INTO notes VALUES (1, 'x');"});
+            QVERIFY(sqlite.waitForFinished(30000) && sqlite.exitCode() == 0);
         }
+        QByteArray before;
+        if (QFile f(shared); f.open(QIODevice::ReadOnly))
+            before = f.readAll();
         if (registered == "unnamed") {
             QFile ini(env->home() + "/.odbc.ini");
             QVERIFY(ini.open(QIODevice::WriteOnly));
@@ -271,8 +284,42 @@ private Q_SLOTS:
         const QString described = DescribeOpenFailure(why);
         QVERIFY(described.startsWith("\n\n" + why.file));
         QVERIFY(described.endsWith(why.reason));
-        // The data source still names the shared file: nothing was redirected.
+        // The data source still names the shared file: nothing was redirected,
+        // and nothing was written into a file that is not a database of ours.
         QCOMPARE(ReadDataSourceAttribute(kDataSourceName, "Database"), named);
+        if (QFile f(shared); f.open(QIODevice::ReadOnly))
+            QCOMPARE(f.readAll(), before);
+        QVERIFY(!QFile::exists(shared + "-wal"));
+    }
+
+    // A database folder that cannot be written is reported as such, not as
+    // the missing lock file that could not be made in it.
+    void readOnlyDatabaseFolder()
+    {
+        auto mount = [](const QStringList &arguments, QString *why = nullptr) {
+            QProcess process;
+            process.start("mount", arguments);
+            const bool ok = process.waitForFinished(30000) && process.exitCode() == 0;
+            if (!ok && why)
+                *why = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+            return ok;
+        };
+        const QString folder = env->databaseFolder();
+        QString why;
+        if (!mount({"-t", "tmpfs", "-o", "size=4m", "klubbix-test", folder}, &why))
+            QSKIP(qPrintable("cannot mount a small tmpfs here (" + why + ")"));
+        const auto unmount = qScopeGuard([&] {
+            CloseDatabaseConnection();
+            QProcess::execute("umount", {folder});
+        });
+        QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), env->databaseFile()));
+        QVERIFY(env->writeDataSourceByHand(env->databaseFile()));
+        QVERIFY(mount({"-o", "remount,ro", folder}));
+
+        DatabaseOpenFailure failure;
+        QVERIFY(!ConnectAtStartUp(kDataSourceName, env->root(), &failure));
+        QCOMPARE(failure.file, env->databaseFile());
+        QVERIFY2(failure.reason.endsWith("/KlubbaV2.ldb: Read-only file system"), qPrintable(failure.reason));
     }
 
     void folderOfADataSourceRegisteredByHand()
@@ -287,6 +334,7 @@ private Q_SLOTS:
         QCOMPARE(GetDatabaseFolder(), folder);
         QCOMPARE(GetDatabaseFilePath(), file);
         QCOMPARE(GetDatabaseName(), QString("KlubbaV2"));
+        ExecOrFail("DELETE FROM kategori"); // the delivered category
         ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES (?, ?)", {"A", "Antikhandlare"});
         QCOMPARE(LookupFirstValue("typ", "kategori"), QString("A"));
         // The presence lock lies beside the real file and is named after it,
@@ -300,7 +348,8 @@ private Q_SLOTS:
         QVERIFY(RegisterDataSource(kDataSourceName, env->databaseFolder()));
         QVERIFY(OpenDatabaseConnection(kDataSourceName));
         QCOMPARE(GetDatabaseFolder(), env->databaseFolder());
-        QCOMPARE(LookupFirstValue("typ", "kategori"), QString());
+        // The delivered file's own category, not the "A" of the file above.
+        QCOMPARE(LookupFirstValue("typ", "kategori"), QString("K"));
     }
 
     // The driver manager may answer the driver from a stale cache after the

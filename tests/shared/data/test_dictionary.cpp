@@ -106,6 +106,49 @@ private Q_SLOTS:
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
+    // The dictionary read once gives what the statement per word gives, on
+    // words where letter case, length and the table's order decide.
+    void dictionaryReadOnceMatchesTheStatementPerWord()
+    {
+        const QList<QVariantList> tricky{
+            {"Straße", "street", "Straße", "rue", "strada"},
+            {"STRASSE", "STREET", "STRASSE", "RUE", "STRADA"},
+            {"öl", "beer", "Bier", QVariant(), "birra"},
+            {"Öl", "Beer", "Bier!", "bière", "Birra"},
+            {"dubbel", "first", "erste", "premier", "primo"},
+            {"dubbel", "second", "zweite", "second", "secondo"},
+            {"ÖGA", "eye", "Auge", "œil", "occhio"},
+            {"i", "in", "in", "dans", "in"},
+            {"σοφός", "wise", "weise", "sage", "saggio"},
+            {"🙂", "smile", "Lächeln", "sourire", "sorriso"},
+            {"ﬁn", "fine", "fein", "fin", "fine"},
+            {"(stol)", "(chair)", "(Stuhl)", "(chaise)", "(sedia)"},
+        };
+        for (const QVariantList &row : tricky)
+            addWord(row);
+        const QString description =
+            "straße STRASSE strasse Straße öl ÖL Öl dubbel DUBBEL öga ı I σοφόσ ΣΟΦΌΣ 🙂 ﬁn FIN (stol) (STOL) stol, "
+            " bord  lampa Äpple  bank Bank BANK x' okänt ";
+        for (const QString column : {"LANG_1", "LANG_2", "LANG_3", "LANG_4", "LANG_5", "LANG_6"}) {
+            for (NullTranslation nullCell : {NullTranslation::Empty, NullTranslation::KeepWord}) {
+                QString error;
+                const DescriptionDictionary dictionary(column, nullCell, &error);
+                QVERIFY2(error.isEmpty(), qPrintable(error));
+                QCOMPARE(dictionary.translateDescription(description),
+                         TranslateDescription(description, column, &error, nullCell));
+                QVERIFY2(error.isEmpty(), qPrintable(error));
+                for (const QString &word : description.split(u' '))
+                    QCOMPARE(dictionary.translateWord(word), TranslateWord(word, column, nullptr, nullCell));
+            }
+        }
+        // What both give on the cases that decide.
+        const DescriptionDictionary english("LANG_2", NullTranslation::KeepWord);
+        QCOMPARE(english.translateDescription("straße STRASSE strasse dubbel ÖL ı ﬁn FIN lampa"),
+                 QString("street STREET STREET first beer in fine FIN lampa "));
+        for (const QVariantList &row : tricky)
+            ExecOrFail("DELETE FROM \"språk\" WHERE LANG_1 = ?", {row[0]});
+    }
+
     void nullTranslationCanKeepTheWord()
     {
         QString error;
@@ -138,6 +181,10 @@ private Q_SLOTS:
         error.clear();
         QCOMPARE(TranslateDescription("äpple bord", "LANG_2", &error), QString("äpple bord"));
         QVERIFY(!error.isEmpty());
+        error.clear();
+        const DescriptionDictionary dictionary("LANG_2", NullTranslation::Empty, &error);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(dictionary.translateDescription("äpple bord"), QString("äpple bord "));
         // Swedish needs no dictionary.
         error.clear();
         QCOMPARE(TranslateDescription("äpple bord", "LANG_1", &error), QString("äpple bord "));

@@ -186,7 +186,9 @@ private Q_SLOTS:
         CloseDatabaseConnection();
         const QString folder = env->databaseFolder();
         QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), folder + "/Compact.mdb"));
-        QCOMPARE(SqliteProgram(folder + "/Compact.mdb", "INSERT INTO kategori (typ) VALUES ('compacted')"), QString());
+        QCOMPARE(SqliteProgram(folder + "/Compact.mdb",
+                               "DELETE FROM kategori; INSERT INTO kategori (typ) VALUES ('compacted')"),
+                 QString());
 
         QProcess other;
         other.setWorkingDirectory(folder);

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 QByteArray readAll(const QString &path)
 {
@@ -131,6 +133,28 @@ private Q_SLOTS:
             expected += path.toLatin1() + "\r\n\r\n";
         QCOMPARE(readAll(logPath), expected);
         SetProgramFolder(QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR));
+    }
+
+    // A log path that is a link (to any file, or to none yet) or a file that
+    // is not a plain one is refused: nothing it leads to is emptied or made.
+    void linksAndOtherFilesAreRefused()
+    {
+        const QString other = env.root() + "/kassabok.txt";
+        QVERIFY(writeFile(other, "kept\r\n"));
+        QVERIFY(QFile::link(other, env.root() + "/loglink.txt"));
+        QVERIFY(QFile::link(env.root() + "/not-yet.txt", env.root() + "/dangling.txt"));
+        QVERIFY(::mkfifo(QFile::encodeName(env.root() + "/pipe").constData(), 0600) == 0);
+
+        OpenLog(logPath);
+        for (const char *name : {"/loglink.txt", "/dangling.txt", "/pipe"}) {
+            const QString path = env.root() + name;
+            QVERIFY2(IsProtectedLogPath(path), qPrintable(path));
+            OpenLog(path);
+            WriteLog(name);
+        }
+        QCOMPARE(readAll(other), QByteArray("kept\r\n"));
+        QVERIFY(!QFile::exists(env.root() + "/not-yet.txt"));
+        QCOMPARE(readAll(logPath), QByteArray("/loglink.txt\r\n\r\n/dangling.txt\r\n\r\n/pipe\r\n\r\n"));
     }
 };
 

@@ -125,6 +125,7 @@ private slots:
         QCOMPARE(GetDatabaseFolder(), env.databaseFolder());
         QCOMPARE(GetDatabaseFilePath(), QString());
         QVERIFY(GetDatabaseVersion().startsWith("15"));
+        QVERIFY(GetDatabaseSizeKB() > 0);
         // Nothing to compact or back up here; neither is a failure.
         QVERIFY(CompactDatabase());
         QVERIFY(IsDatabaseOpen());

@@ -388,6 +388,86 @@ private Q_SLOTS:
         }
     }
 
+    void tricklingServerTimesOut_data()
+    {
+        QTest::addColumn<QByteArray>("how");
+        // Before the time-out counted from the command, each of these kept
+        // the wait going: the drip until its reply was whole, the others
+        // for ever.
+        QTest::newRow("one reply, a byte at a time") << QByteArray("drip");
+        QTest::newRow("a reply of several lines that never ends") << QByteArray("endless");
+        QTest::newRow("replies that settle nothing") << QByteArray("preliminary");
+    }
+    void tricklingServerTimesOut()
+    {
+        QFETCH(QByteArray, how);
+        QTimer drip;
+        int sent = 0;
+        rig->server.handlers["USER"] = [&](FtpSession &s, const QString &) {
+            QObject::connect(&drip, &QTimer::timeout, &s, [&s, &sent, how] {
+                const QByteArray whole = "331 Password required\r\n";
+                if (how == "drip" && sent < whole.size())
+                    s.raw(whole.mid(sent++, 1));
+                else if (how == "endless")
+                    s.raw("331-still talking\r\n");
+                else if (how == "preliminary")
+                    s.reply("120 Wait a little");
+            });
+            drip.start(how == "preliminary" ? 400 : 100);
+        };
+        QTimer::singleShot(20000, &drip, &QTimer::stop); // an old fault must not hang the test
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!rig->login());
+        QCOMPARE(rig->ftp.sGetLastError(), kTimeoutText);
+        QVERIFY(rig->log.contains("Timed out waiting for server response!"));
+        QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+        if (how == "drip")
+            QVERIFY(sent < 23); // ended before the reply was whole
+    }
+
+    void rename()
+    {
+        QVERIFY(rig->login());
+        QVERIFY2(rig->ftp.bRenameFile("KlubbaV2.mdb.tmp", "KlubbaV2.mdb"), qPrintable(rig->ftp.sGetLastError()));
+        QCOMPARE(rig->server.commands.mid(rig->server.commands.size() - 2),
+                 QStringList({"RNFR KlubbaV2.mdb.tmp", "RNTO KlubbaV2.mdb"}));
+
+        // Refused at the first step: no RNTO follows.
+        rig->server.handlers["RNFR"] = [](FtpSession &s, const QString &) { s.reply("550 No such file"); };
+        rig->server.commands.clear();
+        QVERIFY(!rig->ftp.bRenameFile("KlubbaV2.mdb.tmp", "KlubbaV2.mdb"));
+        QCOMPARE(rig->ftp.sGetLastError(), "550 No such file\r\n");
+        QCOMPARE(rig->verbs(), QStringList{"RNFR"});
+
+        QVERIFY(rig->ftp.bLogout());
+        QVERIFY(!rig->ftp.bRenameFile("a", "b"));
+        QCOMPARE(rig->ftp.sGetLastError(), "Not connected to ftp server");
+    }
+
+    void uploadCutShortIsNoSuccess()
+    {
+        // The server takes the end of the data connection for the end of the
+        // file and confirms it.
+        rig->ftp.iTimeoutValue = 5;
+        rig->server.handlers["STOR"] = [](FtpSession &s, const QString &) {
+            s.receiveThen({});
+            s.onDataBytes = [&s] {
+                s.onDataBytes = nullptr;
+                QTimer::singleShot(0, &s, [&s] {
+                    s.abortData();
+                    s.reply("226 Transfer complete");
+                });
+            };
+        };
+        const QString local = WriteFile(dir, "cut.mdb", QByteArray(16 << 20, 'c'));
+        QVERIFY(rig->login());
+        QVERIFY(!rig->ftp.bPutFile(local, "KlubbaV2.mdb.tmp"));
+        QVERIFY(rig->server.received.size() < (16 << 20));
+        QCOMPARE(rig->ftp.sGetLastError(), "InternetError - The connection with the server has been terminated.");
+        QVERIFY(rig->ftp.bLoggedIn());
+    }
+
     void listingNeedsTheFileClosed()
     {
         // 226, but the data connection stays open: no state 100, time-out.

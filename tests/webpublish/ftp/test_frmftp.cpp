@@ -402,6 +402,8 @@ private Q_SLOTS:
         QCOMPARE(SqliteProgram(uploaded, "SELECT group_concat(typ) FROM kategori"), "klar");
         QCOMPARE(SqliteProgram(uploaded, "SELECT count(*) FROM kund"), "1000");
         QCOMPARE(strayFiles(), QStringList());
+        // It went under a name of its own and took the database's only once whole.
+        QCOMPARE(QDir(server.root.path()).entryList(QDir::Files), QStringList{"KlubbaV2.mdb"});
 
         // Size and percent are the copy's.
         const qint64 size = QFileInfo(uploaded).size();
@@ -439,8 +441,10 @@ private Q_SLOTS:
         QVERIFY(logHasInOrder({"bLogin Started", "Password = ********", "Calling USER...",
                                "Server needs PASS, sending...", "Calling PASS...", "Calling PWD...",
                                "bGetDirectory Started", "Calling LIST...", "bGetDirectory Started", "Calling CWD...",
-                               "bPutFile Started", "Calling TYPE...", "Calling STOR...",
-                               "Total bytes sent: " + QString::number(size), "bLogout Started", "Calling QUIT..."}));
+                               "bPutFile Started", "RemoteFileName = KlubbaV2.mdb.tmp", "Calling TYPE...",
+                               "Calling STOR...", "Total bytes sent: " + QString::number(size),
+                               "bRenameFile Started", "Calling RNFR...", "Calling RNTO...", "bLogout Started",
+                               "Calling QUIT..."}));
         for (const QString &line : logLines())
             QVERIFY2(!line.contains(kPassword), qPrintable(line));
         QVERIFY(!window->txtStatus->toPlainText().contains(kPassword));
@@ -528,7 +532,189 @@ private Q_SLOTS:
         QVERIFY(window->isVisible());
     }
 
+    void killedUploadLeavesNothingBroken()
+    {
+        fillDatabase(3000);
+        RealFtpServer server;
+        QVERIFY(server.start());
+        const QString hosted = server.root.filePath("KlubbaV2.mdb");
+        QFile old(hosted);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the last good copy");
+        old.close();
+
+        // The publisher killed while it sends the database.
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("KLUBBIX_PROGRAM_DIR", program->path());
+        probe.setProcessEnvironment(environment);
+        probe.start(FTP_UPLOAD_PROBE, {QString::number(server.port), kUser, kPassword});
+        QVERIFY(probe.waitForStarted(10000));
+        QByteArray said;
+        while (!said.contains("uploading") && probe.state() == QProcess::Running && probe.waitForReadyRead(30000))
+            said += probe.readAllStandardOutput();
+        QVERIFY2(said.contains("uploading"), said.constData());
+        probe.kill();
+        QVERIFY(probe.waitForFinished(10000));
+
+        // The host still holds the last good copy; what arrived is under
+        // another name.
+        QCOMPARE(ReadAll(hosted), QByteArray("the last good copy"));
+        // The snapshot the killed run left beside the database is removed by
+        // the next start; a copy a running upload holds stays.
+        const QStringList left = strayFiles();
+        QCOMPARE(left.size(), 1);
+        QVERIFY(IsSnapshotName("KlubbaV2.mdb", left[0]));
+        const QString inUse = SnapshotName(env->databaseFile(), QTime(1, 2, 3, 450));
+        {
+            HeldCopy held;
+            QVERIFY(SnapshotDatabase(env->databaseFile(), inUse, nullptr, &held));
+            openWindow(server.port);
+            QCOMPARE(strayFiles(), QStringList{QFileInfo(inUse).fileName()});
+        }
+        QCOMPARE(strayFiles(), QStringList());
+
+        // The next upload replaces the copy on the host whole.
+        window->tboxHostName->setText(kHost);
+        window->tboxLoginName->setText(kUser);
+        window->tboxPassword->setText(kPassword);
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        QVERIFY2(window->finishPage(), qPrintable(window->txtStatus->toPlainText()));
+        QCOMPARE(SqliteProgram(hosted, "SELECT count(*) FROM kund"), "3000");
+        QCOMPARE(QDir(server.root.path()).entryList(QDir::Files), QStringList{"KlubbaV2.mdb"});
+        QCOMPARE(strayFiles(), QStringList());
+    }
+
+    void snapshotNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("snapshot");
+        QTest::newRow("decimal comma") << "KlubbaV2.mdb52341,53" << true;
+        QTest::newRow("decimal point") << "KlubbaV2.mdb52341.5" << true;
+        QTest::newRow("whole seconds, second copy") << "KlubbaV2.mdb7-2" << true;
+        QTest::newRow("the database") << "KlubbaV2.mdb" << false;
+        QTest::newRow("its log") << "KlubbaV2.mdb-wal" << false;
+        QTest::newRow("a copy's journal") << "KlubbaV2.mdb52341,53-journal" << false;
+        QTest::newRow("a backup") << "KlubbaV2#2026-12-14#10.00.00#.mdb" << false;
+        QTest::newRow("another name") << "KlubbaV2.mdb.bak" << false;
+    }
+    void snapshotNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, snapshot);
+        QCOMPARE(IsSnapshotName("KlubbaV2.mdb", name), snapshot);
+    }
+
     // ---- the start command against the scripted server --------------------------------
+
+    void uploadCutShortKeepsTheHostsCopy()
+    {
+        fillDatabase(1000);
+        ScriptedFtpServer server;
+        QVERIFY(server.start());
+        // The data connection goes half-way, and the server confirms what it got.
+        server.handlers["STOR"] = [](FtpSession &s, const QString &) {
+            s.receiveThen({});
+            s.onDataBytes = [&s] {
+                s.onDataBytes = nullptr;
+                QTimer::singleShot(0, &s, [&s] {
+                    s.abortData();
+                    s.reply("226 Transfer complete");
+                });
+            };
+        };
+        QVERIFY(WriteFtpSettings(Settings(kHost, "klubb", "hemligt", "", "1")));
+        openWindow(server.port());
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        QCOMPARE(window->txtStatus->toPlainText(),
+                 QString::fromUtf8("Fil överföring misslyckad - InternetError - The connection with the server has "
+                                   "been terminated."));
+        QCOMPARE(server.commands.filter("STOR"), QStringList{"STOR KlubbaV2.mdb.tmp"});
+        QVERIFY(server.commands.filter("RNFR").isEmpty());
+        QVERIFY(server.commands.filter("RNTO").isEmpty());
+        QVERIFY(!window->finishPage());
+        QCOMPARE(strayFiles(), QStringList());
+    }
+
+    // A value the settings file cannot hold as typed is refused before
+    // anything starts; nothing is stored.
+    void boxesTheFileCannotHoldAreRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("password outside the code page")
+            << "tboxPassword" << "hemlig€łö" << "Tecknet \"ł\" i fältet Password kan inte sparas.";
+        QTest::newRow("user outside the code page") << "tboxLoginName" << "Łukasz"
+                                                    << "Tecknet \"Ł\" i fältet Userid kan inte sparas.";
+        QTest::newRow("directory in another script")
+            << "tboxWorkingDirectory" << "/www/東京" << "Tecknet \"東\" i fältet Startdir. kan inte sparas.";
+        QTest::newRow("host with a port")
+            << "tboxHostName" << "127.0.0.1:2121"
+            << "Ange bara värdnamnet i Ftp-address, utan port (till exempel ftp.example.se). Klubbix FTP ansluter "
+               "alltid till port 21.";
+    }
+    void boxesTheFileCannotHoldAreRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        ScriptedFtpServer server;
+        QVERIFY(server.start());
+        QVERIFY(WriteFtpSettings(Settings(kHost, "klubb", "hemligt", "", "1")));
+        const QByteArray settingsBefore = ReadAll(FtpSettingsPath());
+        openWindow(server.port());
+        auto *target = window->findChild<QLineEdit *>(box);
+        QVERIFY(target);
+        target->setText(typed);
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, message);
+        QCOMPARE(server.connections, 0);
+        QCOMPARE(ReadAll(FtpSettingsPath()), settingsBefore);
+        if (box == "tboxHostName")
+            return; // a host and port is a value the file can hold
+        // "Avsluta" stores nothing either, and leaves the window to be mended.
+        QTest::mouseClick(window->Command1, Qt::LeftButton);
+        QCOMPARE(ReadAll(FtpSettingsPath()), settingsBefore);
+        QVERIFY(ends.isEmpty());
+    }
+
+    // Each box takes at most its field's width; what is stored comes back.
+    void longValuesStopAtTheFieldWidth()
+    {
+        openWindow(21);
+        window->tboxHostName->setText(QString(60, 'h'));
+        window->tboxLoginName->setText(QString(60, 'u'));
+        window->tboxPassword->setText(QString(300, QChar(0xE4)));
+        window->tboxWorkingDirectory->setText("  /" + QString(300, 'd'));
+        QCOMPARE(window->tboxHostName->text().size(), 50);
+        QCOMPARE(window->tboxPassword->text().size(), 255);
+        QCOMPARE(window->tboxWorkingDirectory->text().size(), 225);
+        QTest::mouseClick(window->Command1, Qt::LeftButton);
+        QCOMPARE(ends, QList<int>{0});
+        window.reset();
+        openWindow(21);
+        QCOMPARE(window->tboxHostName->text(), QString(50, 'h'));
+        QCOMPARE(window->tboxLoginName->text(), QString(50, 'u'));
+        QCOMPARE(window->tboxPassword->text(), QString(255, QChar(0xE4)));
+        QCOMPARE(window->tboxWorkingDirectory->text(), "/" + QString(222, 'd'));
+    }
+
+    void renameRefused()
+    {
+        fillDatabase(10);
+        ScriptedFtpServer server;
+        QVERIFY(server.start());
+        server.handlers["RNTO"] = [](FtpSession &s, const QString &) { s.reply("553 Not allowed"); };
+        QVERIFY(WriteFtpSettings(Settings(kHost, "klubb", "hemligt", "", "1")));
+        openWindow(server.port());
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        QCOMPARE(window->txtStatus->toPlainText(), QString::fromUtf8("Fil överföring misslyckad - 553 Not allowed\n"));
+        QVERIFY(!window->finishPage());
+        QCOMPARE(strayFiles(), QStringList());
+    }
+
 
     void dataConnectionLostThenSecondPress()
     {

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <numeric>
+
 using klubbixftp::clsFTP;
 using platform::FtpControl;
 
@@ -79,9 +81,16 @@ private Q_SLOTS:
         QVERIFY2(ftp->bGetDirectory(), qPrintable(ftp->sGetLastError()));
         QVERIFY(QFile::exists(local.filePath("$$FtpDir.tmp")));
 
+        // Many chunks are queued at once; still one packet signal per chunk,
+        // each after its chunk is written, none lost at the file's end.
+        QList<int> packets;
+        QObject::connect(control.get(), &FtpControl::DataControlPacketSent, [&](int bytes) { packets << bytes; });
         QVERIFY2(ftp->bPutFile(path, "KlubbaV2.mdb"), qPrintable(ftp->sGetLastError()));
         QCOMPARE(ReadAll(server->root.filePath("KlubbaV2.mdb")), content);
         QCOMPARE(ftp->lTotalDataBytesOut(), content.size());
+        QCOMPARE(packets.size(), int((content.size() + platform::kFtpChunkBytes - 1) / platform::kFtpChunkBytes));
+        QCOMPARE(std::accumulate(packets.cbegin(), packets.cend(), qint64(0)), qint64(content.size()));
+        QCOMPARE(packets.first(), int(platform::kFtpChunkBytes));
         QVERIFY(log.contains("Total bytes sent: 3000000"));
 
         QVERIFY(ftp->bLogout());

@@ -159,31 +159,30 @@ private Q_SLOTS:
 
     void pageRowCells_data()
     {
-        QTest::addColumn<QVariant>("price");
-        QTest::addColumn<QVariant>("estimate");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("estimate");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QString>("priceCell");
         QTest::addColumn<QString>("estimateCell");
-        QTest::newRow("sold") << QVariant("1500") << QVariant("1000") << true << "1500" << "1000";
-        QTest::newRow("price 0, estimate 0") << QVariant("0") << QVariant("0") << true << "-" << "0";
-        QTest::newRow("price 00") << QVariant("00") << QVariant("") << true << "-" << "-";
-        QTest::newRow("null") << QVariant() << QVariant() << true << "-" << "-";
-        QTest::newRow("empty price") << QVariant("") << QVariant("5") << true << "-" << "5";
-        QTest::newRow("not a number") << QVariant("ca 500") << QVariant("<500") << true << "-" << "&lt;500";
-        QTest::newRow("grouped as stored") << QVariant("1 500") << QVariant("2 000") << true << "1 500" << "2 000";
-        QTest::newRow("options off") << QVariant("1500") << QVariant("1000") << false << "-" << "-";
+        QTest::newRow("sold") << QString("1500") << QString("1000") << true << "1500" << "1000";
+        QTest::newRow("price 0, estimate 0") << QString("0") << QString("0") << true << "-" << "0";
+        QTest::newRow("price 00") << QString("00") << QString("") << true << "-" << "-";
+        QTest::newRow("empty price") << QString("") << QString("5") << true << "-" << "5";
+        QTest::newRow("not a number") << QString("ca 500") << QString("<500") << true << "-" << "&lt;500";
+        QTest::newRow("grouped as stored") << QString("1 500") << QString("2 000") << true << "1 500" << "2 000";
+        QTest::newRow("options off") << QString("1500") << QString("1000") << false << "-" << "-";
     }
     void pageRowCells()
     {
-        QFETCH(QVariant, price);
-        QFETCH(QVariant, estimate);
+        QFETCH(QString, price);
+        QFETCH(QString, estimate);
         QFETCH(bool, shown);
         QFETCH(QString, priceCell);
         QFETCH(QString, estimateCell);
         PageOptions options;
         options.ShowPrices = shown;
         options.ShowEstimates = shown;
-        const PageRow row = MakePageRow({10.5, "x", "7", price, estimate}, QStringLiteral("x "), options);
+        const PageRow row = MakePageRow({"10.5", "x", "7", price, estimate}, QStringLiteral("x "), options);
         QCOMPARE(row.objectNumber, QStringLiteral("10,5"));
         QCOMPARE(row.price, priceCell);
         QCOMPARE(row.estimate, estimateCell);
@@ -196,6 +195,29 @@ private Q_SLOTS:
         QCOMPARE(WriteHtmlPage(options, QStringLiteral("Tom auktion")), PageResult::Written);
         QVERIFY(options.PageText.contains(QStringLiteral("Beskrivning</font></b></td></tr></table><table>")));
         QVERIFY(!options.PageText.contains(QStringLiteral("#F5F5F5\"><td width=\"57\">")));
+    }
+
+    // Colours and the column width stand in attributes: whatever is typed or
+    // read from webcheck.ini cannot end the attribute and add its own.
+    void typedValuesStayInsideTheirAttributes()
+    {
+        PageOptions options;
+        options.OutputPath = world_->outputFolder() + QStringLiteral("/attribut.html");
+        options.ColumnColor = QStringLiteral("#FFF\" onload=\"alert(1)");
+        options.HeaderTextColor = QStringLiteral("red' style='x><script>");
+        options.ColumnWidthPercent = QStringLiteral("80\" onclick=\"x");
+        QCOMPARE(WriteHtmlPage(options, kAuction), PageResult::Written);
+        QVERIFY(!options.PageText.contains(QStringLiteral("\" onload=")));
+        QVERIFY(!options.PageText.contains(QStringLiteral("\" onclick=")));
+        QVERIFY(!options.PageText.contains(QStringLiteral("<script>")));
+        QVERIFY(options.PageText.contains(QStringLiteral("#FFF&quot; onload=&quot;alert(1)")));
+        QVERIFY(options.PageText.contains(QStringLiteral("red&#39; style=&#39;x&gt;&lt;script&gt;")));
+        // Plain colours are written as they are.
+        options.ColumnColor = QStringLiteral("#00FF00");
+        options.HeaderTextColor = QStringLiteral("navy");
+        QCOMPARE(WriteHtmlPage(options, kAuction), PageResult::Written);
+        QVERIFY(options.PageText.contains(QStringLiteral("BGCOLOR=\"#00FF00\"")));
+        QVERIFY(options.PageText.contains(QStringLiteral("<font color=\"navy\"")));
     }
 
     void longTextsAndUnknownLettersKeepThePageWhole()

@@ -366,6 +366,45 @@ private Q_SLOTS:
         QCOMPARE(shown<frm2>()->Dir1Path(), out());
     }
 
+    // A value webcheck.ini cannot keep as typed stops "Skapa...": nothing
+    // saved, no page; the box is named.
+    void valuesTheFileCannotHoldAreRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("place outside the code page")
+            << "Text2" << "Gdańsk" << "Tecknet \"ń\" i fältet Plats kan inte sparas.";
+        QTest::newRow("message in another script")
+            << "Text4" << "Välkommen\n東京" << "Tecknet \"東\" i fältet Meddelande kan inte sparas.";
+        QTest::newRow("colour with an emoji")
+            << "tboxTextColor" << "#FF0000🙂" << "Tecknet \"🙂\" i fältet Textfärg kan inte sparas.";
+    }
+    void valuesTheFileCannotHoldAreRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        frm3 *step3 = toStep3(out(), QStringLiteral("nej"));
+        QVERIFY(step3);
+        const WebSettings before = gblWebSettings;
+        QWidget *target = step3->findChild<QWidget *>(box);
+        QVERIFY(target);
+        if (auto *line = qobject_cast<QLineEdit *>(target))
+            line->setText(typed);
+        else
+            qobject_cast<QPlainTextEdit *>(target)->setPlainText(typed);
+        step3->Command1_Click();
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0].text, message);
+        QVERIFY(shown<frm3>());
+        QVERIFY(!shown<frm4>());
+        QVERIFY(!QFile::exists(out() + QStringLiteral("/nej.html")));
+        QCOMPARE(gblWebSettings.PageLocation, before.PageLocation);
+        QCOMPARE(gblWebSettings.PageMessage, before.PageMessage);
+        QCOMPARE(gblWebSettings.HeaderTextColor, before.HeaderTextColor);
+    }
+
     void unticedKeepSettingsRestoresTheDesignValues()
     {
         frm3 *step3 = toStep3(out(), QStringLiteral("glom"));

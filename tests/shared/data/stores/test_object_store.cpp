@@ -194,10 +194,18 @@ private slots:
         elsewhere.buyer = "17";
         InsertObject(elsewhere);
 
-        const DbResult<QList<ObjectRow>> all = ObjectStore::ReadAuctionObjects(gblConnection(), kAuction);
+        // A number whose short text is not the stored number: the sheet gets
+        // the stored one.
+        ObjectRow odd = PlainObject(0.1 + 0.2, kAuction);
+        odd.extraDescription = QString();
+        InsertObject(odd);
+
+        const DbResult<QList<ObjectRow>> all = ObjectStore::ReadSheetObjects(gblConnection(), kAuction);
         QVERIFY(all.ok());
-        QCOMPARE(numbersOf(*all), QStringList({"1", "2.5", "3", "10"}));
-        QCOMPARE(all->first().description, QString("Vas"));
+        QCOMPARE(numbersOf(*all), QStringList({"0.3", "1", "2.5", "3", "10"}));
+        QVERIFY(all->first().number == 0.1 + 0.2);
+        QVERIFY(!all->first().extraDescription.isNull() && all->first().extraDescription.isEmpty());
+        QCOMPARE(all->at(1).description, QString("Vas"));
 
         const DbResult<QList<ObjectRow>> bought = ObjectStore::ReadBuyerObjects(gblConnection(), kAuction, "17");
         QVERIFY(bought.ok());
@@ -205,7 +213,7 @@ private slots:
         QCOMPARE(numbersOf(*ObjectStore::ReadBuyerObjects(gblConnection(), kOther, "17")), QStringList({"2"}));
         QVERIFY(ObjectStore::ReadBuyerObjects(gblConnection(), kAuction, "18")->isEmpty());
 
-        QCOMPARE(*ObjectStore::CountObjects(gblConnection(), kAuction), qint64(4));
+        QCOMPARE(*ObjectStore::CountObjects(gblConnection(), kAuction), qint64(5));
         QCOMPARE(*ObjectStore::CountObjects(gblConnection(), "Tom"), qint64(0));
     }
 
@@ -439,13 +447,56 @@ private slots:
         }
     }
 
+    // A big list is read in chunks, each starting after the last row of the
+    // one before: no row lost or read twice where equal numbers, a number
+    // whose short text is not the stored number, or numbers missing
+    // altogether meet a chunk's border.
+    void longListsKeepEveryRowOnceInOrder_data()
+    {
+        QTest::addColumn<int>("objects");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("ties and a long number") << 12000
+                                                << "CASE WHEN i % 97 = 0 THEN NULL WHEN i % 10 < 3 THEN i / 10 "
+                                                   "WHEN i % 10 = 5 THEN i / 10 + 0.1 + 0.2 ELSE i / 10.0 END";
+        QTest::newRow("numbers missing past the first chunk")
+            << 3000 << "CASE WHEN i <= 1200 THEN NULL ELSE 3000 - i / 2 END";
+    }
+    void longListsKeepEveryRowOnceInOrder()
+    {
+        QFETCH(int, objects);
+        QFETCH(QString, number);
+        const QString series =
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(objects);
+        for (const QString &auction : {kAuction, kOther})
+            ExecOrFail(series + QStringLiteral("INSERT INTO objekt (auktionsnamn, objektnr, beskrivning) "
+                                               "SELECT ?, %1, 'r' || i FROM n")
+                                    .arg(number),
+                       {auction});
+        QStringList expected;
+        QSqlQuery query(gblConnection());
+        QVERIFY(query.exec(QStringLiteral("SELECT beskrivning FROM objekt WHERE auktionsnamn = 'Vårauktion' "
+                                          "ORDER BY objektnr, rowid")));
+        while (query.next())
+            expected << query.value(0).toString();
+        QCOMPARE(expected.size(), objects);
+
+        QStringList listed;
+        const DbResult<qint64> handed = ObjectStore::ForEachListRow(gblConnection(), kAuction, [&](const ObjectRow &row) {
+            listed << row.description;
+            return true;
+        });
+        QVERIFY2(handed.ok(), qPrintable(handed.errorText()));
+        QCOMPARE(*handed, qint64(objects));
+        QCOMPARE(listed, expected);
+    }
+
     void failuresComeBackAsTheDatabaseError()
     {
         InsertObject(PlainObject(1, kAuction));
         CloseDatabaseConnection();
         const DbResult<std::optional<ObjectRow>> read = ObjectStore::ReadObject(gblConnection(), kAuction, 1);
         const DbResult<qint64> written = ObjectStore::UpdateHammerPrice(gblConnection(), PlainObject(1, kAuction));
-        const DbResult<QList<ObjectRow>> all = ObjectStore::ReadAuctionObjects(gblConnection(), kAuction);
+        const DbResult<QList<ObjectRow>> all = ObjectStore::ReadSheetObjects(gblConnection(), kAuction);
         const DbResult<qint64> listed = ObjectStore::ForEachListRow(gblConnection(), kAuction, [](const ObjectRow &) { return true; });
         QVERIFY(OpenDatabaseConnection(kDataSourceName));
         for (const QString &text : {read.errorText(), written.errorText(), all.errorText(), listed.errorText()})
