@@ -12,6 +12,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "tests/support/OfficeConvert.h"
 #include "tests/klubbix/settings/DictionaryRows.h"
+#include "tests/support/BothEngines.h"
 #include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -62,6 +63,7 @@ class DictionaryExchangeTest : public QObject
     MessageFixture messages;
     RecordingOutput output;
     QPointer<frmSprakAdmin> editor;
+    std::unique_ptr<TestEnvironment> serverEnv;
 
     QString file(const QString &name) const { return env.root() + u'/' + name; }
 
@@ -90,7 +92,18 @@ private Q_SLOTS:
         output.failDeliver.clear();
     }
 
-    void cleanup() { delete editor; }
+    void cleanup()
+    {
+        delete editor;
+        // Back on the SQLite file after a case on the database server.
+        if (serverEnv) {
+            serverEnv.reset();
+            qputenv("HOME", QFile::encodeName(env.home()));
+            qputenv("ODBCINI", QFile::encodeName(env.home() + "/.odbc.ini"));
+            QVERIFY(OpenTranslatedDatabase(env));
+            messages.install();
+        }
+    }
 
     void importsTheSheetsRows_data()
     {
@@ -139,8 +152,19 @@ private Q_SLOTS:
         QVERIFY(messages.shown.isEmpty());
     }
 
+    // On the SQLite file and on the database server.
+    void aFailureMidwayImportsNothing_data() { AddEngineRows(); }
     void aFailureMidwayImportsNothing()
     {
+        QFETCH(Engine, engine);
+        if (engine == Engine::Server) {
+            serverEnv = std::make_unique<TestEnvironment>();
+            OPEN_UPGRADED_ON(*serverEnv, engine);
+            gblTranslationOn = true;
+            gblLanguageIndex = 1;
+            LoadTranslations();
+            messages.install();
+        }
         // The third row's translation is longer than the column holds.
         frmSprakAdmin &w = open();
         const QString path = writeSheet(file("lang.xlsx"), {"vas|vase", "pall|stool", "bord|" + QString(256, u'x')});
@@ -319,4 +343,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(DictionaryExchangeTest)
-#include "test_dictionary_exchange.moc"
+#include "test_dictionary_exchange_pg.moc"
