@@ -50,7 +50,12 @@ private:
     }
 
 private Q_SLOTS:
-    void init() { QVERIFY(f_.setUp()); }
+    // The server's child runs only the cases with a server row, on the server.
+    void init()
+    {
+        REQUIRE_TEST_SERVER(DefaultEngine());
+        QVERIFY(f_.setUp(1, DefaultEngine()));
+    }
     void cleanup() { f_.tearDown(); }
 
     // Database states and what one poll shows.
@@ -315,11 +320,7 @@ private Q_SLOTS:
     void aSaleElsewhereShowsAtOnce()
     {
         QFETCH(Engine, engine);
-        if (engine == Engine::Server) {
-            REQUIRE_TEST_SERVER(engine);
-            f_.tearDown();
-            QVERIFY(f_.setUp(1, engine));
-        }
+        QVERIFY(IsOpenOn(engine));
         InsertObjects(kAuction, 1, 3);
         f_.control->tboxPoll->setText(QStringLiteral("9999"));
         frmDisplay *s = launchAdvanced();
@@ -411,5 +412,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(LiveScreensTest)
+QTEST_MAIN_EACH_ENGINE(LiveScreensTest, "aSaleElsewhereShowsAtOnce")
 #include "test_live_screens_pg.moc"

@@ -226,5 +226,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ConcurrentWritesTest)
+QTEST_MAIN_EACH_ENGINE(ConcurrentWritesTest)
 #include "test_concurrent_writes_pg.moc"

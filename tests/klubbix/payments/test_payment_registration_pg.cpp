@@ -123,10 +123,11 @@ class PaymentRegistrationTest : public QObject
     }
 
 private Q_SLOTS:
+    // The server's child runs only the cases with a server row, on the server.
     void init()
     {
         env = new TestEnvironment;
-        openOn(Engine::Sqlite);
+        openOn(DefaultEngine());
     }
     void cleanup()
     {
@@ -451,14 +452,7 @@ private Q_SLOTS:
     void twoWorkstationsPayTheSameBuyers()
     {
         QFETCH(Engine, engine);
-        if (engine == Engine::Server) {
-            CloseDatabaseConnection();
-            delete env;
-            env = new TestEnvironment;
-            openOn(engine);
-            if (QTest::currentTestFailed() || !IsDatabaseOpen())
-                return;
-        }
+        QVERIFY(IsOpenOn(engine));
         constexpr int kBuyers = 300;
         openAuction("25", "18", "20");
         {
@@ -660,11 +654,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    PaymentRegistrationTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN_EACH_ENGINE(PaymentRegistrationTest, "twoWorkstationsPayTheSameBuyers")
 
 #include "test_payment_registration_pg.moc"

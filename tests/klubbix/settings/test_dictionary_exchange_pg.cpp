@@ -63,7 +63,6 @@ class DictionaryExchangeTest : public QObject
     MessageFixture messages;
     RecordingOutput output;
     QPointer<frmSprakAdmin> editor;
-    std::unique_ptr<TestEnvironment> serverEnv;
 
     QString file(const QString &name) const { return env.root() + u'/' + name; }
 
@@ -74,9 +73,13 @@ class DictionaryExchangeTest : public QObject
     }
 
 private Q_SLOTS:
+    // The server's child runs only the cases with a server row, on the server.
     void initTestCase()
     {
-        QVERIFY(OpenTranslatedDatabase(env));
+        OPEN_UPGRADED_ON(env, DefaultEngine());
+        gblTranslationOn = true;
+        gblLanguageIndex = 1;
+        LoadTranslations();
         messages.install();
         SetDocumentOutput(&output);
     }
@@ -95,14 +98,6 @@ private Q_SLOTS:
     void cleanup()
     {
         delete editor;
-        // Back on the SQLite file after a case on the database server.
-        if (serverEnv) {
-            serverEnv.reset();
-            qputenv("HOME", QFile::encodeName(env.home()));
-            qputenv("ODBCINI", QFile::encodeName(env.home() + "/.odbc.ini"));
-            QVERIFY(OpenTranslatedDatabase(env));
-            messages.install();
-        }
     }
 
     void importsTheSheetsRows_data()
@@ -157,14 +152,7 @@ private Q_SLOTS:
     void aFailureMidwayImportsNothing()
     {
         QFETCH(Engine, engine);
-        if (engine == Engine::Server) {
-            serverEnv = std::make_unique<TestEnvironment>();
-            OPEN_UPGRADED_ON(*serverEnv, engine);
-            gblTranslationOn = true;
-            gblLanguageIndex = 1;
-            LoadTranslations();
-            messages.install();
-        }
+        QVERIFY(IsOpenOn(engine));
         // The third row's translation is longer than the column holds.
         frmSprakAdmin &w = open();
         const QString path = writeSheet(file("lang.xlsx"), {"vas|vase", "pall|stool", "bord|" + QString(256, u'x')});
@@ -342,5 +330,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DictionaryExchangeTest)
+QTEST_MAIN_EACH_ENGINE(DictionaryExchangeTest, "aFailureMidwayImportsNothing")
 #include "test_dictionary_exchange_pg.moc"

@@ -12,14 +12,13 @@
 #include "shared/data/stores/AllStores.h"
 #include "shared/data/stores/CustomerRegisterReads.h"
 #include "shared/data/stores/ListRows.h"
+#include "tests/support/BothEngines.h"
 #include "tests/support/TestEnvironment.h"
 
-#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
-#include <cstdio>
 
 namespace {
 
@@ -182,32 +181,14 @@ private slots:
     }
 };
 
-// Each engine in a process of its own: the driver manager keeps answering a
-// data-source look-up from what it read first in a process.
+// Each engine in a child process of its own.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QByteArray engine = qgetenv("KLUBBIX_TEST_ENGINE");
-    if (engine == "server" || engine == "sqlite") {
-        StoreStatementsTest test(engine == "server" ? SqlEngine::Server : SqlEngine::Sqlite);
+    return RunEachEngineInAChild([&] {
+        StoreStatementsTest test(DefaultEngine() == Engine::Server ? SqlEngine::Server : SqlEngine::Sqlite);
         return QTest::qExec(&test, argc, argv);
-    }
-    int failures = 0;
-    for (const char *each : {"sqlite", "server"}) {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("KLUBBIX_TEST_ENGINE"), QString::fromLatin1(each));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), app.arguments().mid(1));
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit) {
-            std::fprintf(stderr, "the %s run did not finish\n", each);
-            ++failures;
-        } else {
-            failures += child.exitCode();
-        }
-    }
-    return failures;
+    });
 }
 
 #include "test_store_statements_pg.moc"
