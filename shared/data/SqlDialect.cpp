@@ -210,6 +210,17 @@ QVariant EngineValue(const QVariant &value)
     }
 }
 
+QString ServerConnectionAttributes()
+{
+    // The driver puts the bound values into the statement's text itself and
+    // sends it in one message, with the savepoint that keeps a failed
+    // statement from undoing its transaction (as on SQLite). Prepared on the
+    // server, each statement took three round trips instead (the savepoint,
+    // the statement, and freeing its plan when the query is done with), which
+    // made a write transaction of 30 rows several times slower.
+    return QStringLiteral("UseServerSidePrepare=0");
+}
+
 QStringList BeginWriteStatements()
 {
     if (currentEngine() == SqlEngine::Sqlite)

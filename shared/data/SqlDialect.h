@@ -40,6 +40,11 @@ QString ServerStatement(const QString &sql);
 // null or not, goes as its text.
 QVariant EngineValue(const QVariant &value);
 
+// The server driver's connection attributes ("Key=value;…") the programs
+// open a server data source with, over the data source's own: how statements
+// travel, never what they mean.
+QString ServerConnectionAttributes();
+
 // The statements that begin a transaction holding the database's write lock
 // (see DbWriteTransaction), run in order.
 QStringList BeginWriteStatements();

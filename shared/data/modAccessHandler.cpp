@@ -316,16 +316,19 @@ QString serverConnectionFault(const QSqlDatabase &db)
     return {};
 }
 
-// Opens the QODBC connection `name` to its data source; the driver's or
+// Opens the QODBC connection `name` to its data source, with the driver's
+// `attributes` ("Key=value;…") over the data source's own; the driver's or
 // `check`'s complaint when it cannot serve, the connection then removed.
-QString openOdbcConnection(const QString &name, const std::function<QString(const QSqlDatabase &)> &check)
+QString openOdbcConnection(const QString &name, const std::function<QString(const QSqlDatabase &)> &check,
+                           const QString &attributes = {})
 {
     useUtf8CharacterType();
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", name);
-        // QODBC puts "DSN=" in front of a plain name itself.
-        db.setDatabaseName(name);
+        // QODBC puts "DSN=" in front of the text itself (unless it names a
+        // driver or server).
+        db.setDatabaseName(attributes.isEmpty() ? name : name + u';' + attributes);
         if (!db.open())
             failure = dbErrorText(db.lastError());
         else
@@ -363,7 +366,7 @@ bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
     if (database.isEmpty())
         return fail(Translate(QStringLiteral("Datakällan %1 anger ingen databas (Database=).")).arg(name));
     SetCurrentEngine(SqlEngine::Server);
-    const QString failure = openOdbcConnection(name, serverConnectionFault);
+    const QString failure = openOdbcConnection(name, serverConnectionFault, ServerConnectionAttributes());
     if (!failure.isEmpty()) {
         SetCurrentEngine(SqlEngine::Sqlite);
         return fail(Translate(QStringLiteral("Servern svarar inte eller har ingen sådan databas:")) + u' ' + failure);

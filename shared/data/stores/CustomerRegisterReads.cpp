@@ -151,9 +151,14 @@ CustomerCondition BeginsWithCondition(const QString &column, const QString &type
             marks << QStringLiteral("?");
             condition.values << qint64(first);
         }
-        condition.sql = QStringLiteral("unicode(%1) IN (%2) AND ").arg(column, marks.join(QStringLiteral(", ")));
+        // As CASE, not AND: an engine that orders a condition's parts by
+        // their cost (the server does, and takes its LIKE for the cheaper)
+        // still tests the first character first.
+        condition.sql = QStringLiteral("CASE WHEN unicode(%1) IN (%2) THEN %1 LIKE ? END")
+                            .arg(column, marks.join(QStringLiteral(", ")));
+    } else {
+        condition.sql = column + QStringLiteral(" LIKE ?");
     }
-    condition.sql += column + QStringLiteral(" LIKE ?");
     condition.values << typed + u'%';
     return condition;
 }

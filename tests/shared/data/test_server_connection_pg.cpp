@@ -196,6 +196,36 @@ private slots:
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE pris = ? OR pris = ?", {QVariant(QMetaType(QMetaType::Int)), 100}), 1);
         QCOMPARE(QueryCount("SELECT objektnr FROM objekt WHERE objektnr > ? LIMIT ?", {4.5, 1}), 5);
     }
+
+    // The driver writes the bound values into the statement's text itself (a
+    // statement in one message instead of three): every value still arrives
+    // as it was bound, whatever quotes, backslashes or markers it holds, and
+    // no statement is left prepared on the server.
+    void boundValuesArriveAsBound()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        QVERIFY(env.openUpgradedDatabase());
+        const QStringList texts = {"O'Brien", "it''s", "C:\\mapp\\", "\\'; DROP TABLE kund; --", "? $1 :namn",
+                                   "E'\\x41'", "åäö ÅÄÖ ẞ", "$$ ; $$", QString()};
+        for (int i = 0; i < texts.size(); ++i)
+            ExecOrFail("INSERT INTO kund (kundnr, efternamn) VALUES (?, ?)", {i + 1, texts[i]});
+        for (int i = 0; i < texts.size(); ++i) {
+            QSqlQuery query(gblConnection());
+            QVERIFY(ExecBound(query, "SELECT efternamn FROM kund WHERE kundnr = ? AND efternamn IS NOT DISTINCT FROM ?",
+                              {i + 1, texts[i]}));
+            QVERIFY2(query.next(), qPrintable(texts[i]));
+            QCOMPARE(query.value(0).toString(), texts[i]);
+            QCOMPARE(query.value(0).isNull(), texts[i].isNull());
+        }
+        // A query still open holds no plan on the server.
+        QSqlQuery held(gblConnection());
+        QVERIFY(ExecBound(held, "SELECT count(*) FROM kund WHERE kundnr > ?", {0}) && held.next());
+        QCOMPARE(held.value(0).toInt(), int(texts.size()));
+        QSqlQuery prepared(gblConnection());
+        QVERIFY(prepared.exec("SELECT count(*) FROM pg_prepared_statements") && prepared.next());
+        QCOMPARE(prepared.value(0).toInt(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(ServerConnectionTest)
