@@ -130,6 +130,12 @@ private slots:
         QCOMPARE(GetDatabaseFilePath(), QString());
         QVERIFY(GetDatabaseVersion().startsWith("15"));
         QVERIFY(GetDatabaseSizeKB() > 0);
+        // The empty database got the delivered file's customer category, so
+        // that the first customer can be saved; a second upgrade adds none.
+        QCOMPARE(QueryCount("SELECT count(*) FROM kategori WHERE typ = 'K' AND beskrivning = 'Kund'", {}), 1);
+        QString again;
+        QVERIFY2(CreateDeliveredTablesIfMissing(&again), qPrintable(again));
+        QCOMPARE(QueryCount("SELECT count(*) FROM kategori", {}), 1);
         // Nothing to compact or back up here; neither is a failure.
         QVERIFY(CompactDatabase());
         QVERIFY(IsDatabaseOpen());
