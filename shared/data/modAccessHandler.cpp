@@ -533,12 +533,16 @@ bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
 
 namespace {
 
-// Why the file the data source names is not an auction database of ours,
-// or nothing when it may be one. Only what is certain refuses: an empty file
+// Why the file an SQLite data source names is not an auction database of
+// ours, or nothing when it may be one. Only what is certain refuses: an empty file
 // (the driver would make it an empty database, writing into it) and an SQLite
 // file without any of the delivered tables. The file is only read.
 std::optional<DatabaseOpenFailure> notOurDatabase(const QString &name)
 {
+    // A server data source names a database on the server, never a file:
+    // a file of that name in the working folder is none of its business.
+    if (EngineOfDriver(ReadDataSourceAttribute(name, "Driver")) != SqlEngine::Sqlite)
+        return std::nullopt;
     const QString configured = ReadDataSourceAttribute(name, "Database");
     if (configured.isEmpty())
         return std::nullopt;
