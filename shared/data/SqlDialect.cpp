@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <QSqlError>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 SqlEngine &currentEngine()
@@ -239,6 +242,24 @@ bool IsTransientConflict(const QSqlError &error)
     return code == QLatin1String("40001") || code == QLatin1String("40P01") ||
            text.contains(QLatin1String("deadlock detected")) ||
            text.contains(QLatin1String("could not serialize access"));
+}
+
+bool IsConnectionLost(const QSqlError &error)
+{
+    // A driver that gives the SQLSTATE: class 08 is the connection's, 57P01
+    // the server's ending of the session. The PostgreSQL driver gives its
+    // own numbers and says it in words.
+    const QString code = error.nativeErrorCode();
+    if ((code.size() == 5 && code.startsWith(QLatin1String("08"))) || code == QLatin1String("57P01"))
+        return true;
+    static const char *const kLost[] = {
+        "connection has been lost",       "due to the connection lost",    "connection dead",
+        "server closed the connection",   "terminating connection",        "no connection to the server",
+        "could not send data to server",  "could not receive data from server",
+    };
+    const QString text = error.databaseText();
+    return std::any_of(std::begin(kLost), std::end(kLost),
+                       [&text](const char *lost) { return text.contains(QLatin1String(lost), Qt::CaseInsensitive); });
 }
 
 QString ListRowsStatement(const QStringList &columns, const QString &from)

@@ -51,6 +51,9 @@ QStringList BeginWriteStatements();
 // True when the engine gave up a statement because of another transaction
 // (a serialization failure or a deadlock), so that trying again may succeed.
 bool IsTransientConflict(const QSqlError &error);
+// True when a statement failed because the connection to the server was cut
+// (the server restarted or ended the session, the network went away).
+bool IsConnectionLost(const QSqlError &error);
 
 // One statement that gives every row of `from` as one text: the values of
 // `columns` joined by the unit separator (character 31), null as the empty

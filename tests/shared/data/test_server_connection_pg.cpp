@@ -7,6 +7,7 @@
 #include "shared/data/stores/ListRows.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -118,6 +119,26 @@ private slots:
         QFile ini(env.home() + "/.odbc.ini");
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QCOMPARE(ini.readAll(), before);
+    }
+
+    // The start-up's checks of a database file are for SQLite: a file in the
+    // working folder that bears the server database's name, empty or an
+    // SQLite file of someone else's, does not keep the server from opening.
+    void startUpOpensTheServerWhateverFileBearsItsName()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(env.root()));
+        QFile same(env.serverDatabase());
+        QVERIFY(same.open(QIODevice::WriteOnly));
+        same.close();
+        DatabaseOpenFailure why;
+        const bool opened = ConnectAtStartUp(kDataSourceName, env.root(), &why);
+        QDir::setCurrent(before);
+        QVERIFY2(opened, qPrintable(why.file + ": " + why.reason));
+        QCOMPARE(CurrentEngine(), SqlEngine::Server);
+        CloseDatabaseConnection();
     }
 
     void openedServerServesTheDay()
