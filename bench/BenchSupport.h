@@ -1,16 +1,20 @@
 #pragma once
 // What every benchmark program does first: an offscreen application, the
-// number of runs from the command line, and a private upgraded database.
+// number of runs from the command line, and a private upgraded database, on
+// SQLite and on the database server, one after the other in one run, with the
+// main figures of both side by side at the end.
 
 #include "platform/core/ProgramFolder.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
+#include "tests/support/BothEngines.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QVariant>
@@ -18,8 +22,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 inline double Median(std::vector<double> values)
@@ -48,15 +58,155 @@ inline QString &BenchExtensionPath()
     return path;
 }
 
-// Opens the environment's upgraded database; false (with a line on stderr)
-// when it cannot.
+// The engine the benchmark measures now: the one its parent chose for this
+// process (KLUBBIX_BENCH_ENGINE, inherited by the first-use children too).
+inline Engine &BenchEngine()
+{
+    static Engine engine = qgetenv("KLUBBIX_BENCH_ENGINE") == "server" ? Engine::Server : Engine::Sqlite;
+    return engine;
+}
+
+// Opens the environment's upgraded database on the engine measured now;
+// false (with a line on stderr) when it cannot.
 inline bool OpenBenchDatabase(TestEnvironment &env)
 {
     BenchExtensionPath() = UnicodeExtensionPath();
-    if (env.openUpgradedDatabase())
+    QString why;
+    if (OpenUpgradedOn(env, BenchEngine(), &why))
         return true;
-    std::fprintf(stderr, "could not open the database\n");
+    std::fprintf(stderr, "could not open the database: %s\n", qPrintable(why));
     return false;
+}
+
+// A piece of SQL the fills need that the engines spell differently: the
+// date `days` (an SQL expression) days after `base` as 'yyyy-mm-dd' text.
+inline QString BenchDayAfter(const char *base, const QString &days)
+{
+    if (BenchEngine() == Engine::Server)
+        return QStringLiteral("to_char(date '%1' + (%2), 'YYYY-MM-DD')").arg(QLatin1String(base), days);
+    return QStringLiteral("date('%1', '+' || (%2) || ' days')").arg(QLatin1String(base), days);
+}
+
+// `number` (an SQL expression) as text of four digits with leading zeros.
+inline QString BenchFourDigits(const QString &number)
+{
+    if (BenchEngine() == Engine::Server)
+        return QStringLiteral("lpad(CAST(%1 AS TEXT), 4, '0')").arg(number);
+    return QStringLiteral("substr('0000' || (%1), -4)").arg(number);
+}
+
+// The figures both engines are compared on: name -> [SQLite, server] in ms.
+inline std::vector<std::pair<std::string, std::array<double, 2>>> &BenchFigures()
+{
+    static std::vector<std::pair<std::string, std::array<double, 2>>> figures;
+    return figures;
+}
+
+// Notes one of the main figures for the table at the end.
+inline void RecordFigure(const QString &name, double ms)
+{
+    const std::string key = name.toStdString();
+    auto &figures = BenchFigures();
+    auto it = std::find_if(figures.begin(), figures.end(), [&](const auto &f) { return f.first == key; });
+    if (it == figures.end()) {
+        figures.emplace_back();
+        it = figures.end() - 1;
+        it->first = key;
+        it->second[0] = it->second[1] = NAN;
+    }
+    it->second[BenchEngine() == Engine::Server ? 1 : 0] = ms;
+}
+
+// The test server the server's runs use: the one at KLUBBIX_PG_SOCKET, or a
+// private cluster started here (scripts/pg-test-cluster) and stopped again
+// when the benchmark ends.
+class BenchServer
+{
+public:
+    BenchServer()
+    {
+        if (!TestEnvironment::testServerSocket().isEmpty())
+            return;
+        folder_ = QStringLiteral("/tmp/klubbix-bench-pg-%1").arg(::getpid());
+        if (QProcess::execute(QStringLiteral(KLUBBIX_SOURCE_DIR "/scripts/pg-test-cluster"),
+                              {QStringLiteral("start"), folder_}) != 0) {
+            std::fprintf(stderr, "could not start the test server\n");
+            folder_.clear();
+            return;
+        }
+        qputenv("KLUBBIX_PG_SOCKET", QFile::encodeName(folder_));
+    }
+    ~BenchServer()
+    {
+        if (folder_.isEmpty())
+            return;
+        QProcess::execute(QStringLiteral(KLUBBIX_SOURCE_DIR "/scripts/pg-test-cluster"), {QStringLiteral("stop"), folder_});
+    }
+    BenchServer(const BenchServer &) = delete;
+    BenchServer &operator=(const BenchServer &) = delete;
+
+private:
+    QString folder_;
+};
+
+// Runs `measure` on SQLite, then on the database server, each in a process
+// of its own (the driver manager keeps the first driver a process loads for
+// the data source), each with a heading, then prints the recorded figures of
+// both side by side with the server's as a multiple of SQLite's. The first
+// failure's exit code, else 0.
+inline int MeasureOnBothEngines(const std::function<int()> &measure)
+{
+    const QByteArray engineName = qgetenv("KLUBBIX_BENCH_ENGINE");
+    if (!engineName.isEmpty()) {
+        BenchEngine() = engineName == "server" ? Engine::Server : Engine::Sqlite;
+        const int code = measure();
+        CloseDatabaseConnection();
+        for (const auto &[name, ms] : BenchFigures())
+            std::printf("@figure %f %s\n", ms[BenchEngine() == Engine::Server ? 1 : 0], name.c_str());
+        return code;
+    }
+    BenchServer server;
+    int failed = 0;
+    for (Engine engine : {Engine::Sqlite, Engine::Server}) {
+        BenchEngine() = engine;
+        std::printf("== %s ==\n", EngineName(engine));
+        std::fflush(stdout);
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KLUBBIX_BENCH_ENGINE"),
+                           engine == Engine::Server ? QStringLiteral("server") : QStringLiteral("sqlite"));
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+        run.waitForStarted();
+        QByteArray pending;
+        auto forward = [&](bool all) {
+            pending += run.readAllStandardOutput();
+            qsizetype end;
+            while ((end = pending.indexOf('\n')) >= 0 || (all && !pending.isEmpty())) {
+                const QByteArray line = end >= 0 ? pending.left(end) : pending;
+                pending = end >= 0 ? pending.mid(end + 1) : QByteArray();
+                if (line.startsWith("@figure ")) {
+                    const QList<QByteArray> parts = line.mid(8).split(' ');
+                    RecordFigure(QString::fromUtf8(line.mid(8 + parts[0].size() + 1)), parts[0].toDouble());
+                } else {
+                    std::printf("%s\n", line.constData());
+                    std::fflush(stdout);
+                }
+            }
+        };
+        while (!run.waitForFinished(200))
+            forward(false);
+        forward(true);
+        const int code = run.exitStatus() == QProcess::NormalExit ? run.exitCode() : 1;
+        if (code != 0 && failed == 0)
+            failed = code;
+    }
+    BenchEngine() = Engine::Sqlite;
+    std::printf("\n%-44s %12s %12s %8s\n", "figure (median)", "SQLite", "server", "server/");
+    for (const auto &[name, ms] : BenchFigures())
+        std::printf("%-44s %9.1f ms %9.1f ms %7.1fx\n", name.c_str(), ms[0], ms[1], ms[1] / ms[0]);
+    return failed;
 }
 
 // First use in a new process: the benchmark starts itself again `children`
@@ -119,14 +269,17 @@ inline void OpenBenchAuction()
     gblSettings.DdsThreshold = 2000;
 }
 
-// The raw figure beside ours: the same statement run straight on the
-// database file with SQLite's C interface (our extension loaded, as the data
+// The raw figure beside ours (SQLite only; nan on the server): the same
+// statement run straight on the database file with SQLite's C interface (our extension loaded, as the data
 // source loads it), every column of every row read as text, nothing drawn.
 // Milliseconds from prepare to the last row; -1 (and a line on stderr) on a
 // failure. `*rows` gets the number of rows.
 inline double RawSqliteMs(const QString &databaseFile, const QString &sql, const QVariantList &values,
                           int *rows = nullptr)
 {
+    // The server has no file to read raw.
+    if (BenchEngine() == Engine::Server)
+        return NAN;
     sqlite3 *db = nullptr;
     auto failed = [&](const char *what) {
         std::fprintf(stderr, "raw %s failed: %s\n", what, db ? sqlite3_errmsg(db) : "no connection");

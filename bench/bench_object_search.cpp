@@ -4,7 +4,7 @@
 // wildcard option on, and prints the time from "Sök nu" to the first hit
 // added and painted and to the last hit added and painted; then the query
 // alone, without a grid, and the same hits read raw from the file with
-// SQLite, for comparison.
+// SQLite, for comparison. All of it on SQLite and on the database server.
 //
 //   build-dir/bin/bench_object_search [runs]
 
@@ -51,21 +51,22 @@ bool fillDatabase()
     const QString auctions =
         QStringLiteral("WITH RECURSIVE a(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM a WHERE i < %1) "
                        "INSERT INTO auktion (datum, namn, momsPåAv, kopareavgift, moms, slagavgift) "
-                       "SELECT date('2020-01-01', '+' || i || ' days'), 'Auktion ' || substr('0000' || i, -4), "
-                       "'0', '20', '25', '10' FROM a")
-            .arg(kAuctions);
+                       "SELECT %2, 'Auktion ' || %3, '0', '20', '25', '10' FROM a")
+            .arg(kAuctions)
+            .arg(BenchDayAfter("2020-01-01", QStringLiteral("i")), BenchFourDigits(QStringLiteral("i")));
     // Every hundredth description holds the word; the others are of the
     // same length and kind.
     const QString objects =
         QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
             "INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, pris, kundnr_sälj, kundnr_köp, betald, "
-            "datum) SELECT 'Auktion ' || substr('0000' || (i / %2 + 1), -4), i % %2 + 1, "
+            "datum) SELECT 'Auktion ' || %3, i % %2 + 1, "
             "CASE WHEN i % 100 = 37 THEN 'Vas, Kristallvas från Orrefors, signerad nr ' || i "
             "ELSE 'Tavla, olja på duk, förgylld ram, signerad nr ' || i END, "
             "CAST(100 + i % 5000 AS TEXT), CAST(1 + i % 700 AS TEXT), '', 'Nej', '2024-04-01 10:00:00' FROM n")
             .arg(kAuctions * kObjectsPerAuction)
-            .arg(kObjectsPerAuction);
+            .arg(kObjectsPerAuction)
+            .arg(BenchFourDigits(QStringLiteral("i / %1 + 1").arg(kObjectsPerAuction)));
     return exec(auctions) && exec(objects) && transaction.commit();
 }
 
@@ -100,12 +101,9 @@ private:
 
 } // namespace
 
-int main(int argc, char **argv)
+// One engine's measurements (the engine BenchEngine() names).
+static int measure(int runs)
 {
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    const int runs = RunsFromArguments(argc, argv, 5);
-
     TestEnvironment env;
     if (!OpenBenchDatabase(env))
         return 1;
@@ -187,5 +185,17 @@ int main(int argc, char **argv)
     std::printf("query alone:       median %.0f ms\n", Median(queryOnly));
     std::printf("raw, upper():      median %.0f ms\n", Median(rawUpper));
     std::printf("raw, LIKE alone:   median %.0f ms\n", Median(rawFolding));
+    RecordFigure(QStringLiteral("object search, first row painted"), Median(firstShown));
+    RecordFigure(QStringLiteral("object search, last row painted"), Median(lastShown));
+    RecordFigure(QStringLiteral("object search, query alone"), Median(queryOnly));
+    delete window;
     return 0;
+}
+
+int main(int argc, char **argv)
+{
+    UseOffscreenUnlessSet();
+    QApplication app(argc, argv);
+    const int runs = RunsFromArguments(argc, argv, 5);
+    return MeasureOnBothEngines([runs] { return measure(runs); });
 }

@@ -110,8 +110,8 @@ bool addListAuctions(int count, int objects)
     DbTransaction transaction;
     return exec(series(count) +
                 QStringLiteral("INSERT INTO auktion (datum, namn, momsPåAv, kopareavgift, moms, slagavgift) "
-                               "SELECT date('2000-01-01', '+' || i || ' days'), 'Lista ' || i, '0', '20', '25', "
-                               "'10' FROM n")) &&
+                               "SELECT %1, 'Lista ' || i, '0', '20', '25', '10' FROM n")
+                    .arg(BenchDayAfter("2000-01-01", QStringLiteral("i")))) &&
            exec(series(count * objects) +
                 QStringLiteral("INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, pris, kundnr_sälj, "
                                "kundnr_köp, betald) SELECT 'Lista ' || (i % %1 + 1), i, 'Stol', '100', '1', '', "
@@ -187,16 +187,9 @@ int firstOpening(const QString &programFolder, const QString &auction, const QSt
 
 } // namespace
 
-int main(int argc, char **argv)
+// One engine's measurements (the engine BenchEngine() names).
+static int measure(int runs, int argc, char **argv)
 {
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], "--start-up") == 0)
-        return startUp(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    if (argc == 5 && qstrcmp(argv[1], "--first-opening") == 0)
-        return firstOpening(QString::fromLocal8Bit(argv[2]), QString::fromUtf8(argv[3]), QString::fromLocal8Bit(argv[4]));
-    const int runs = RunsFromArguments(argc, argv, 5);
-
     TestEnvironment env;
     if (!OpenBenchDatabase(env))
         return 1;
@@ -285,11 +278,13 @@ int main(int argc, char **argv)
         std::printf("  ratio opening/raw:    %.1f\n", fetchMs > 0 ? openMs / fetchMs : 0.0);
         std::printf("  memory of the list:   median %.1f MiB\n", Median(memory));
         std::printf("  save's row update:    median %.2f ms\n", Median(rewrite));
+        RecordFigure(QStringLiteral("opening %1 objects until shown").arg(size), Median(shown));
 
         const std::vector<double> first = MedianOfChildren(
             runs, {QStringLiteral("--first-opening"), programFolder, auction, env.databaseFile()});
         if (first.size() < 3)
             return 1;
+        RecordFigure(QStringLiteral("first opening of %1 objects in a new process").arg(size), first[0]);
         std::printf("  first opening in a new process (%d processes): median %.1f ms, until shown %.1f ms;"
                     " raw SQLite fetch in that process %.1f ms\n",
                     runs, first[0], first[1], first[2]);
@@ -312,12 +307,26 @@ int main(int argc, char **argv)
     std::printf("auction list (%d rows, %d objects each):\n", main.MSFlexGrid1->rows() - 1, listObjects);
     std::printf("  raw SQLite query:     median %.1f ms\n", Median(plainMs));
     std::printf("  listing (handler):    median %.1f ms\n", Median(listMs));
+    RecordFigure(QStringLiteral("auction list of %1").arg(listAuctions), Median(listMs));
     const std::vector<double> start =
         MedianOfChildren(runs, {QStringLiteral("--start-up"), programFolder, env.databaseFile()});
     if (start.size() < 2)
         return 1;
+    RecordFigure(QStringLiteral("main window loaded in a new process"), start[0]);
     std::printf("  main window loaded in a new process (%d processes): median %.1f ms;"
                 " raw SQLite count per auction in that process %.1f ms\n",
                 runs, start[0], start[1]);
     return 0;
+}
+
+int main(int argc, char **argv)
+{
+    UseOffscreenUnlessSet();
+    QApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--start-up") == 0)
+        return startUp(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 5 && qstrcmp(argv[1], "--first-opening") == 0)
+        return firstOpening(QString::fromLocal8Bit(argv[2]), QString::fromUtf8(argv[3]), QString::fromLocal8Bit(argv[4]));
+    const int runs = RunsFromArguments(argc, argv, 5);
+    return MeasureOnBothEngines([runs, argc, argv] { return measure(runs, argc, argv); });
 }

@@ -2,9 +2,10 @@
 // 5 000: the write transaction (receipt number, receipt rows, payment row,
 // paid marks) and the receipt built for the recording output. The objects
 // are made unpaid again between runs, outside the timing. Median of the
-// runs, beside the peer figure of the same run: the receipt number, the 30
-// receipt lines and the paid marks written raw through SQLite in one
-// transaction. Usage: bench_payment [runs] (default 20).
+// runs, on SQLite and on the database server, beside the peer figure of the
+// same run on SQLite: the receipt number, the 30 receipt lines and the paid
+// marks written raw through SQLite in one transaction. Usage: bench_payment
+// [runs] (default 20).
 
 #include "bench/BenchSupport.h"
 
@@ -71,11 +72,9 @@ double rawPaymentMs(const QString &databaseFile, const QString &auction)
 
 } // namespace
 
-int main(int argc, char **argv)
+// One engine's measurements (the engine BenchEngine() names).
+static int measure(int runs)
 {
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    const int runs = RunsFromArguments(argc, argv, 20);
     TestEnvironment env;
     if (!OpenBenchDatabase(env))
         return 1;
@@ -125,10 +124,14 @@ int main(int argc, char **argv)
                 return 1;
             }
         }
-        std::printf("payment of 30 objects in 5000, %s: median %.1f ms (%d runs)\n",
-                    copies ? "with one receipt built for the fake output" : "the write transaction alone",
-                    Median(times), runs);
+        const char *what = copies ? "with one receipt built for the fake output" : "the write transaction alone";
+        std::printf("payment of 30 objects in 5000, %s: median %.1f ms (%d runs)\n", what, Median(times), runs);
+        RecordFigure(QStringLiteral("payment, ") + QLatin1String(copies ? "with receipt" : "transaction alone"),
+                     Median(times));
     }
+    SetDocumentOutput(nullptr);
+    if (BenchEngine() != Engine::Sqlite)
+        return 0;
     std::vector<double> raw;
     for (int run = 0; run < runs; ++run) {
         ExecOrFail("UPDATE objekt SET betald = 'Nej' WHERE kundnr_köp = '7'");
@@ -138,4 +141,12 @@ int main(int argc, char **argv)
     }
     std::printf("raw SQLite, the receipt number, 30 receipt lines and the paid marks: median %.1f ms\n", Median(raw));
     return 0;
+}
+
+int main(int argc, char **argv)
+{
+    UseOffscreenUnlessSet();
+    QApplication app(argc, argv);
+    const int runs = RunsFromArguments(argc, argv, 20);
+    return MeasureOnBothEngines([runs] { return measure(runs); });
 }

@@ -6,7 +6,8 @@
 // first keystroke in a window just opened, over 50,000 and over 200,000
 // customers, beside the same search run raw on the file with SQLite; then the
 // first keystroke of a new process (the benchmark starts itself again once
-// per run), beside the raw search in that process.
+// per run), beside the raw search in that process. All of it on SQLite and
+// on the database server (the raw figures on SQLite only).
 //
 // Goal: the first keystroke of a process under 30 ms.
 //
@@ -134,14 +135,9 @@ int firstKeystroke(const QString &databaseFile)
 
 } // namespace
 
-int main(int argc, char **argv)
+// One engine's measurements (the engine BenchEngine() names).
+static int measure(int runs)
 {
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    if (argc == 3 && qstrcmp(argv[1], "--first-keystroke") == 0)
-        return firstKeystroke(QString::fromLocal8Bit(argv[2]));
-    const int runs = RunsFromArguments(argc, argv, 10);
-
     TestEnvironment env;
     if (!OpenBenchDatabase(env))
         return 1;
@@ -199,6 +195,8 @@ int main(int argc, char **argv)
         std::printf("%-12s %-10s %8d %12.1f ms %12.1f ms %12.1f ms %12.1f ms\n", k.box,
                     qPrintable(QString::fromUtf8(k.before) + k.key), grid->rows() - 1, Median(refilled),
                     *std::max_element(refilled.begin(), refilled.end()), Median(cpu), Median(painted));
+        RecordFigure(QStringLiteral("keystroke %1 '%2', refilled").arg(QString::fromUtf8(k.box), QString::fromUtf8(k.before) + k.key),
+                     Median(refilled));
         box->clear();
     }
 
@@ -228,10 +226,12 @@ int main(int argc, char **argv)
         }
         std::printf("%-23s %8d %12.1f ms %29s %12.1f ms   raw SQLite %.1f ms\n", label, rows, Median(refilled), "",
                     Median(painted), Median(raw));
+        RecordFigure(QStringLiteral("%1, refilled").arg(QLatin1String(label)), Median(refilled));
         const std::vector<double> first =
             MedianOfChildren(runs, {QStringLiteral("--first-keystroke"), env.databaseFile()});
         if (first.size() < 4)
             return false;
+        RecordFigure(QStringLiteral("%1, first of a new process").arg(QLatin1String(label)), first[0]);
         std::printf("%-23s %8s %12.1f ms %29s %12.1f ms   raw SQLite in that process %.1f ms"
                     " (readied when drawn in %.1f ms)\n",
                     "  first of a new process", "", first[0], "", first[1], first[2], first[3]);
@@ -247,4 +247,14 @@ int main(int argc, char **argv)
     if (!firstKeyInNewWindow("200,000: new window, 1"))
         return 1;
     return 0;
+}
+
+int main(int argc, char **argv)
+{
+    UseOffscreenUnlessSet();
+    QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--first-keystroke") == 0)
+        return firstKeystroke(QString::fromLocal8Bit(argv[2]));
+    const int runs = RunsFromArguments(argc, argv, 10);
+    return MeasureOnBothEngines([runs] { return measure(runs); });
 }

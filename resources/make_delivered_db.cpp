@@ -41,11 +41,9 @@ int main(int argc, char **argv)
     }
     for (const char *index : Schema::DeliveredIndexStatements())
         sql += std::string(index) + ";";
-    // Every customer needs a category, and categories are made from the main
-    // window, which is hidden while an auction is open: with one delivered,
-    // a fresh install can save its first customer.
-    sql += "INSERT INTO \"" + std::string(Schema::kKategori) + "\" (typ, beskrivning) VALUES ('K', 'Kund');"
-           "COMMIT;";
+    for (const char *row : Schema::DeliveredRowStatements())
+        sql += std::string(row) + ";";
+    sql += "COMMIT;";
 
     const std::filesystem::path partial = target.string() + ".partial";
     std::filesystem::remove(partial);

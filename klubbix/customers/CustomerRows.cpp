@@ -8,45 +8,12 @@
 #include "shared/data/stores/RowCounts.h"
 #include "platform/ui/FlexGrid.h"
 
-#include <QMultiHash>
 #include <QPainter>
 
 namespace klubbix {
 
-namespace {
-
-// The code points whose case folding is the same as that of `c`, `c`
-// included: "å" gives å, Å and the angstrom sign, "k" gives k, K and the
-// kelvin sign. The folding is Qt's, which the database's LIKE uses too.
-QList<char32_t> caseVariants(char32_t c)
-{
-    // Folded code point -> the other code points that fold to it, worked out
-    // once. Letters with case end in plane 1 (the last are Adlam's, at
-    // U+1E900): the planes above hold none, so the table is built from the
-    // first two planes, a tenth of the work of all seventeen.
-    static const QMultiHash<char32_t, char32_t> unfolded = [] {
-        QMultiHash<char32_t, char32_t> map;
-        for (char32_t code = 0; code <= 0x1FFFF; ++code) {
-            if (code >= 0xD800 && code <= 0xDFFF)
-                continue;
-            const char32_t folded = QChar::toCaseFolded(code);
-            if (folded != code)
-                map.insert(folded, code);
-        }
-        return map;
-    }();
-    const char32_t folded = QChar::toCaseFolded(c);
-    QList<char32_t> variants{folded};
-    for (auto it = unfolded.constFind(folded); it != unfolded.cend() && it.key() == folded; ++it)
-        variants << it.value();
-    return variants;
-}
-
-} // namespace
-
 void PrepareCustomerSearch(FlexGrid &grid)
 {
-    caseVariants(U'a');
     // Room for every customer the broadest search can find, so that the
     // first one of a process does not move its rows as the list grows.
     const DbResult<qint64> customers = RowCounts::CountRows(gblConnection(), Schema::kKund);
@@ -71,26 +38,6 @@ bool ReadCustomerRows(const QStringList &columns, const QString &tail, const QVa
     if (!read && error)
         *error = read.errorText();
     return read.ok();
-}
-
-CustomerCondition BeginsWithCondition(const QString &column, const QString &typed)
-{
-    CustomerCondition condition;
-    const QList<uint> codes = typed.toUcs4();
-    if (!codes.isEmpty() && codes.first() != u'%' && codes.first() != u'_') {
-        QList<char32_t> firsts = caseVariants(char32_t(codes.first()));
-        // The LIKE reads a stored text without a leading byte-order mark.
-        firsts << char32_t(0xFEFF);
-        QStringList marks;
-        for (char32_t first : std::as_const(firsts)) {
-            marks << QStringLiteral("?");
-            condition.values << qint64(first);
-        }
-        condition.sql = QStringLiteral("unicode(%1) IN (%2) AND ").arg(column, marks.join(QStringLiteral(", ")));
-    }
-    condition.sql += column + QStringLiteral(" LIKE ?");
-    condition.values << typed + u'%';
-    return condition;
 }
 
 QPixmap CustomerPersonIcon()

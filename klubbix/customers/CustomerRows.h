@@ -2,6 +2,8 @@
 // Reading customers for the customer windows' lists, and the small person
 // icon those lists put beside each customer number.
 
+#include "shared/data/stores/CustomerRegisterReads.h"
+
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -36,17 +38,9 @@ void PrepareCustomerSearch(FlexGrid &grid);
 bool ReadCustomerRows(const QStringList &columns, const QString &tail, const QVariantList &values,
                       const std::function<void(const QList<QStringView> &)> &row, QString *error);
 
-// A condition "<column> LIKE ?" with `typed` + "%" bound: the values of the
-// column that begin with the typed text, letters compared regardless of case
-// (the database's LIKE, å ä ö included), "%" and "_" acting as its wildcards.
-// Unless the text starts with a wildcard, a cheap test of the first character
-// (which a match must share in one of its letter cases) comes first, so that
-// the LIKE, which folds whole texts, runs only on rows that may match.
-struct CustomerCondition {
-    QString sql;         // for after WHERE
-    QVariantList values; // bound in order
-};
-CustomerCondition BeginsWithCondition(const QString &column, const QString &typed);
+// The quick search's condition on one column (CustomerRegisterReads.h).
+using CustomerRegisterReads::BeginsWithCondition;
+using CustomerRegisterReads::CustomerCondition;
 
 // The picture of the hidden picture box FlexGridUserImg: a small person drawn
 // beside every customer number of a list.

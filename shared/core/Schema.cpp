@@ -229,4 +229,12 @@ std::span<const char *const> DeliveredIndexStatements()
     return kIndexes;
 }
 
+std::span<const char *const> DeliveredRowStatements()
+{
+    static constexpr const char *kRows[] = {
+        "INSERT INTO kategori (typ, beskrivning) VALUES ('K', 'Kund')",
+    };
+    return kRows;
+}
+
 } // namespace Schema

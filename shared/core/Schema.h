@@ -52,6 +52,12 @@ std::string SqliteCreateTableStatement(const Table &table);
 // index alone).
 std::span<const char *const> DeliveredIndexStatements();
 
+// The rows the delivered database comes with: one customer category, since
+// every customer needs one and categories are made from the main window,
+// which is hidden while an auction is open (a fresh install can then save
+// its first customer).
+std::span<const char *const> DeliveredRowStatements();
+
 // Table names in their one spelling.
 inline constexpr const char *kObjekt = "objekt";
 inline constexpr const char *kAuktion = "auktion";

@@ -1,9 +1,17 @@
 #include "shared/data/DbResult.h"
 
 #include "shared/core/modLang.h"
+#include "shared/data/SqlDialect.h"
+#include "shared/data/modAccessHandler.h"
 
 QString dbErrorText(const QSqlError &error)
 {
+    // A cut connection in words a clerk can act on, not the driver's own
+    // ("terminating connection due to administrator command", or "function
+    // sequence error" for a statement on the cut connection).
+    if (IsConnectionLost(error) || DatabaseConnectionLost())
+        return Translate(QStringLiteral("Förbindelsen med databasservern bröts. Det som inte hann sparas är inte sparat; "
+                                        "försök igen när servern svarar."));
     const QString text = error.text().trimmed();
     return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
 }

@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <QSqlError>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 SqlEngine &currentEngine()
@@ -150,8 +153,21 @@ QString ServerStatement(const QString &sql)
                 j = k + 2;
             } else if (word == QLatin1String("like")) {
                 // SQLite's LIKE (with our extension's, letter by letter)
-                // ignores letter case; the server's ILIKE does that.
+                // ignores letter case; the server's ILIKE does that. SQLite's
+                // has no escape character unless the statement names one,
+                // the server's takes a backslash: a pattern bound whole gets
+                // none, so that a typed backslash is a plain character there
+                // too.
                 out += QStringLiteral("ilike");
+                if (k < n && sql[k] == u'?') {
+                    qsizetype after = k + 1;
+                    while (after < n && sql[after].isSpace())
+                        ++after;
+                    if (!QStringView(sql).mid(after).startsWith(QLatin1String("escape"), Qt::CaseInsensitive)) {
+                        out += QStringLiteral(" ? escape ''");
+                        j = k + 1;
+                    }
+                }
             } else if (keywords.contains(word))
                 out += word;
             else
@@ -197,6 +213,17 @@ QVariant EngineValue(const QVariant &value)
     }
 }
 
+QString ServerConnectionAttributes()
+{
+    // The driver puts the bound values into the statement's text itself and
+    // sends it in one message, with the savepoint that keeps a failed
+    // statement from undoing its transaction (as on SQLite). Prepared on the
+    // server, each statement took three round trips instead (the savepoint,
+    // the statement, and freeing its plan when the query is done with), which
+    // made a write transaction of 30 rows several times slower.
+    return QStringLiteral("UseServerSidePrepare=0");
+}
+
 QStringList BeginWriteStatements()
 {
     if (currentEngine() == SqlEngine::Sqlite)
@@ -224,6 +251,24 @@ bool IsTransientConflict(const QSqlError &error)
     return code == QLatin1String("40001") || code == QLatin1String("40P01") ||
            text.contains(QLatin1String("deadlock detected")) ||
            text.contains(QLatin1String("could not serialize access"));
+}
+
+bool IsConnectionLost(const QSqlError &error)
+{
+    // A driver that gives the SQLSTATE: class 08 is the connection's, 57P01
+    // the server's ending of the session. The PostgreSQL driver gives its
+    // own numbers and says it in words.
+    const QString code = error.nativeErrorCode();
+    if ((code.size() == 5 && code.startsWith(QLatin1String("08"))) || code == QLatin1String("57P01"))
+        return true;
+    static const char *const kLost[] = {
+        "connection has been lost",       "due to the connection lost",    "connection dead",
+        "server closed the connection",   "terminating connection",        "no connection to the server",
+        "could not send data to server",  "could not receive data from server",
+    };
+    const QString text = error.databaseText();
+    return std::any_of(std::begin(kLost), std::end(kLost),
+                       [&text](const char *lost) { return text.contains(QLatin1String(lost), Qt::CaseInsensitive); });
 }
 
 QString ListRowsStatement(const QStringList &columns, const QString &from)
@@ -270,6 +315,20 @@ QStringList EngineSupportStatements(const QStringList &tables)
                        "THEN ''integer'' "
                        "WHEN pg_typeof(v) IN (''double precision''::regtype, ''real''::regtype, ''numeric''::regtype) "
                        "THEN ''real'' ELSE ''text'' END'"),
+        // SQLite's unicode(): the code point of the first character, null for
+        // an empty text; of a number, of its text's first character.
+        QStringLiteral("CREATE OR REPLACE FUNCTION unicode(v text) RETURNS integer LANGUAGE sql IMMUTABLE AS "
+                       "'SELECT nullif(ascii(v), 0)'"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION unicode(v bigint) RETURNS integer LANGUAGE sql IMMUTABLE AS "
+                       "'SELECT ascii(v::text)'"),
+        // SQLite's LIKE of a whole number compares its text; the server has
+        // no ILIKE for a number.
+        QStringLiteral("CREATE OR REPLACE FUNCTION klubbix_number_ilike(v bigint, pattern text) RETURNS boolean "
+                       "LANGUAGE sql IMMUTABLE AS 'SELECT v::text ILIKE pattern'"),
+        QStringLiteral("DO 'BEGIN IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = ''~~*'' AND "
+                       "oprleft = ''bigint''::regtype AND oprright = ''text''::regtype) THEN "
+                       "CREATE OPERATOR ~~* (LEFTARG = bigint, RIGHTARG = text, FUNCTION = klubbix_number_ilike); "
+                       "END IF; END'"),
         // SQLite's quote() of a number: its text whole (the server's float
         // text gives the stored number back), NULL as the word.
         QStringLiteral("CREATE OR REPLACE FUNCTION quote(v double precision) RETURNS text LANGUAGE sql IMMUTABLE AS "

@@ -28,8 +28,9 @@ QString EngineStatement(const QString &sql);
 // The server's form of an SQLite statement: every name folded to lower case
 // (the server folds only ASCII letters, so "KUNDNR_KÖP" and "kundnr_köp" would
 // be two names) and quoted; SQLite's own functions (char, ifnull, instr,
-// group_concat) by their server names; rowid by the row's place. Texts in
-// single quotes are left as they are.
+// group_concat) by their server names; rowid by the row's place; LIKE as the
+// server's ILIKE, with no escape character for a bound pattern that names
+// none (SQLite has none then). Texts in single quotes are left as they are.
 QString ServerStatement(const QString &sql);
 
 // A value to bind, in the form the open connection's engine compares as
@@ -38,6 +39,11 @@ QString ServerStatement(const QString &sql);
 // a text it types from where the value stands. So on the server a number,
 // null or not, goes as its text.
 QVariant EngineValue(const QVariant &value);
+
+// The server driver's connection attributes ("Key=value;…") the programs
+// open a server data source with, over the data source's own: how statements
+// travel, never what they mean.
+QString ServerConnectionAttributes();
 
 // The statements that begin a transaction holding the database's write lock
 // (see DbWriteTransaction), run in order.
@@ -49,6 +55,9 @@ QStringList BeginSnapshotStatements();
 // True when the engine gave up a statement because of another transaction
 // (a serialization failure or a deadlock), so that trying again may succeed.
 bool IsTransientConflict(const QSqlError &error);
+// True when a statement failed because the connection to the server was cut
+// (the server restarted or ended the session, the network went away).
+bool IsConnectionLost(const QSqlError &error);
 
 // One statement that gives every row of `from` as one text: the values of
 // `columns` joined by the unit separator (character 31), null as the empty
@@ -62,7 +71,8 @@ QString ListRowsStatement(const QStringList &columns, const QString &from);
 QString ChangeStampStatement();
 // What the schema upgrade runs so that the server takes SQLite's statements
 // (nothing on SQLite): a counter row that statement triggers on `tables` bump
-// for ChangeStampStatement, and SQLite's typeof().
+// for ChangeStampStatement, and SQLite's typeof(), quote() of a number,
+// unicode() and LIKE of a whole number.
 QStringList EngineSupportStatements(const QStringList &tables);
 
 // The names of the tables in the database (one per row) and of the columns of

@@ -1,6 +1,7 @@
 #include "shared/data/modAccessHandler.h"
 
 #include "platform/core/ProgramFolder.h"
+#include "platform/data/OdbcConnection.h"
 #include "platform/data/OdbcDsn.h"
 #include "platform/data/PresenceLock.h"
 #include "shared/core/Notice.h"
@@ -13,6 +14,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -42,6 +44,8 @@ struct ConnectionState {
     QString filePath;  // database file, from the data source's Database entry (SQLite)
     QString folder;    // the shared folder: the file's, or a server data source's KlubbixFolder
     PresenceLock presence;
+    int transactions = 0;       // DbTransactions begun and not yet ended
+    QElapsedTimer reopenFailed; // since the last failed attempt to replace a lost server connection
 };
 
 // The attribute of a server data source that names the folder every
@@ -325,16 +329,19 @@ QString serverConnectionFault(const QSqlDatabase &db)
     return {};
 }
 
-// Opens the QODBC connection `name` to its data source; the driver's or
+// Opens the QODBC connection `name` to its data source, with the driver's
+// `attributes` ("Key=value;…") over the data source's own; the driver's or
 // `check`'s complaint when it cannot serve, the connection then removed.
-QString openOdbcConnection(const QString &name, const std::function<QString(const QSqlDatabase &)> &check)
+QString openOdbcConnection(const QString &name, const std::function<QString(const QSqlDatabase &)> &check,
+                           const QString &attributes = {})
 {
     useUtf8CharacterType();
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", name);
-        // QODBC puts "DSN=" in front of a plain name itself.
-        db.setDatabaseName(name);
+        // QODBC puts "DSN=" in front of the text itself (unless it names a
+        // driver or server).
+        db.setDatabaseName(attributes.isEmpty() ? name : name + u';' + attributes);
         if (!db.open())
             failure = dbErrorText(db.lastError());
         else
@@ -372,7 +379,7 @@ bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
     if (database.isEmpty())
         return fail(Translate(QStringLiteral("Datakällan %1 anger ingen databas (Database=).")).arg(name));
     SetCurrentEngine(SqlEngine::Server);
-    const QString failure = openOdbcConnection(name, serverConnectionFault);
+    const QString failure = openOdbcConnection(name, serverConnectionFault, ServerConnectionAttributes());
     if (!failure.isEmpty()) {
         SetCurrentEngine(SqlEngine::Sqlite);
         return fail(Translate(QStringLiteral("Servern svarar inte eller har ingen sådan databas:")) + u' ' + failure);
@@ -381,6 +388,44 @@ bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
     s.name = name;
     s.folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     return true;
+}
+
+// While the server cannot be reached, a lost connection is tried again at
+// most this often, so that a program does not wait for the server at every
+// statement.
+constexpr qint64 kReopenPauseMs = 2000;
+
+// The server connection `db` is lost: the driver found it cut, or the
+// attempt to replace it failed (it is closed then).
+bool serverConnectionLost(const QSqlDatabase &db)
+{
+    return CurrentEngine() == SqlEngine::Server && (!db.isOpen() || OdbcConnectionDead(db));
+}
+
+// Replaces a lost server connection (the server restarted, the network went
+// away) by a new one to the same data source, in place, so that every copy
+// of the connection follows. Never while a transaction is open on it: the
+// transaction that lost its connection was undone by the server and is
+// reported as not done; nothing of it is run again on the new connection,
+// and its statements go on failing until it ends.
+void reopenIfLost(QSqlDatabase &db)
+{
+    ConnectionState &s = state();
+    if (s.transactions > 0 || !serverConnectionLost(db))
+        return;
+    if (s.reopenFailed.isValid() && !s.reopenFailed.hasExpired(kReopenPauseMs))
+        return;
+    db.close();
+    // The driver's own words for the log: dbErrorText would only say the
+    // connection is lost.
+    const QString failure = db.open() ? serverConnectionFault(db) : db.lastError().text().trimmed();
+    if (failure.isEmpty()) {
+        s.reopenFailed.invalidate();
+        return;
+    }
+    db.close();
+    qWarning("Cannot connect to the database server again: %s", qPrintable(failure));
+    s.reopenFailed.start();
 }
 
 } // namespace
@@ -407,7 +452,14 @@ QSqlDatabase gblConnection()
 {
     if (state().name.isEmpty())
         return QSqlDatabase();
-    return QSqlDatabase::database(state().name, false);
+    QSqlDatabase db = QSqlDatabase::database(state().name, false);
+    reopenIfLost(db);
+    return db;
+}
+
+bool DatabaseConnectionLost()
+{
+    return !state().name.isEmpty() && serverConnectionLost(QSqlDatabase::database(state().name, false));
 }
 
 bool IsPlainIdentifier(const QString &name)
@@ -493,12 +545,16 @@ bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
 
 namespace {
 
-// Why the file the data source names is not an auction database of ours,
-// or nothing when it may be one. Only what is certain refuses: an empty file
+// Why the file an SQLite data source names is not an auction database of
+// ours, or nothing when it may be one. Only what is certain refuses: an empty file
 // (the driver would make it an empty database, writing into it) and an SQLite
 // file without any of the delivered tables. The file is only read.
 std::optional<DatabaseOpenFailure> notOurDatabase(const QString &name)
 {
+    // A server data source names a database on the server, never a file:
+    // a file of that name in the working folder is none of its business.
+    if (EngineOfDriver(ReadDataSourceAttribute(name, "Driver")) != SqlEngine::Sqlite)
+        return std::nullopt;
     const QString configured = ReadDataSourceAttribute(name, "Database");
     if (configured.isEmpty())
         return std::nullopt;
@@ -971,6 +1027,7 @@ DbTransaction::DbTransaction(QSqlDatabase db, const QStringList &beginStatements
     // waiting for the lock) is tried once more before it is reported.
     for (int attempt = 0; attempt < 2; ++attempt) {
         active_ = true;
+        ++state().transactions;
         QSqlError failure;
         for (const QString &statement : beginStatements) {
             QSqlQuery query(db_);
@@ -1008,6 +1065,7 @@ bool DbTransaction::commit()
         return false;
     if (run(QStringLiteral("COMMIT"))) {
         active_ = false;
+        --state().transactions;
         return true;
     }
     // A failed commit may leave the transaction open (a busy database) or
@@ -1023,6 +1081,7 @@ void DbTransaction::rollback()
     if (!active_)
         return;
     active_ = false;
+    --state().transactions;
     QSqlQuery query(db_);
     query.exec(QStringLiteral("ROLLBACK"));
 }

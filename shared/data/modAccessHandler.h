@@ -21,8 +21,12 @@ inline constexpr const char *kOdbcDriver = "SQLite3";
 inline constexpr int kBusyTimeoutMs = 30000;
 
 // The open connection (invalid while closed). Every window runs its
-// statements on it; nobody opens a second one.
+// statements on it; nobody opens a second one. A server connection that was
+// lost is opened again here, outside any transaction (see DbTransaction).
 QSqlDatabase gblConnection();
+// True when the open connection is a server connection that was lost (its
+// last statement found it cut, and it was not opened again yet).
+bool DatabaseConnectionLost();
 
 // Prepares `sql` forward-only on the query's connection, binds `values` in
 // order and runs it; false on a failure of either step, whose description is

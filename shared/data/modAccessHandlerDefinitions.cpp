@@ -238,6 +238,9 @@ bool CreateTableIfMissing(const QString &table, const QList<FieldDefinition> &co
 
 bool CreateDeliveredTablesIfMissing(QString *error)
 {
+    // An empty database (a new one on a server) gets the delivered file's
+    // rows as well as its tables.
+    const bool empty = !DeliveredTablesPresent();
     for (const Schema::Table &table : Schema::Tables()) {
         if (table.origin != Schema::Origin::Delivered)
             continue;
@@ -252,6 +255,10 @@ bool CreateDeliveredTablesIfMissing(QString *error)
     for (const char *index : Schema::DeliveredIndexStatements())
         if (!query.exec(EngineStatement(QString::fromUtf8(index))))
             return fail(error, engineError(query));
+    if (empty)
+        for (const char *row : Schema::DeliveredRowStatements())
+            if (!query.exec(EngineStatement(QString::fromUtf8(row))))
+                return fail(error, engineError(query));
     return true;
 }
 

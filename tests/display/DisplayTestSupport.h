@@ -7,6 +7,7 @@
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/RunningProgram.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/BothEngines.h"
 #include "tests/support/TestEnvironment.h"
 #include "shared/data/modAccessHandler.h"
 
@@ -100,12 +101,15 @@ class ControlWindowFixture
 public:
     static inline const QString kAuction = QStringLiteral("Vårauktion");
 
-    bool setUp(qint16 language = 1)
+    bool setUp(qint16 language = 1, Engine engine = Engine::Sqlite)
     {
         display::InstallFontSubstitutes();
         env = std::make_unique<TestEnvironment>();
-        if (!env->openUpgradedDatabase())
+        QString why;
+        if (!OpenUpgradedOn(*env, engine, &why)) {
+            qWarning("%s", qPrintable(why));
             return false;
+        }
         InsertAuction(kAuction, QStringLiteral("2024-04-01"));
         SettingsRecord record;
         record.LanguageIndex = language;

@@ -9,6 +9,14 @@
 //       <first> to <last> one after another through the new-object dialog,
 //       each with its number typed in; one line per save: "stored <n>" or
 //       "refused <n>: <messages shown>".
+//   klubbix_probe hammer <auction> <number> <price>
+//       Writes the hammer price of object <number> in one transaction, as
+//       the object view's save does; "saved" or "failed: <reason>".
+//   klubbix_probe hold <auction> <committed> <held>
+//       Saves the object <committed> through the new-object dialog, then
+//       takes the write lock, writes the object <held> inside that
+//       transaction and prints "holding"; then waits to be killed, the lock
+//       and the write never committed.
 //   klubbix_probe pay <auction> <first> <last> <go-file>
 //       Opens the auction and the payment desk, prints "ready", waits until
 //       <go-file> exists, then for each buyer <first> to <last>: types his
@@ -27,12 +35,15 @@
 #include "platform/documents/XlsxReader.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/stores/AuctionReads.h"
+#include "shared/data/stores/ObjectStore.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QList>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QThread>
 
@@ -141,6 +152,57 @@ int pay(const QStringList &args)
     return 0;
 }
 
+int hammer(const QStringList &args)
+{
+    if (args.size() != 3)
+        return 2;
+    const DbResult<std::optional<ObjectRow>> read = ObjectStore::ReadObject(gblConnection(), args[0], args[1].toDouble());
+    if (!read || !*read) {
+        say(QStringLiteral("failed: ") + (read ? QStringLiteral("no such object") : read.errorText()));
+        return 1;
+    }
+    ObjectRow row = **read;
+    row.price = args[2];
+    DbWriteTransaction transaction;
+    const DbResult<qint64> written = ObjectStore::UpdateHammerPrice(gblConnection(), row);
+    if (!written || *written != 1 || !transaction.commit()) {
+        say(QStringLiteral("failed: ") + (written ? transaction.lastError().text() : written.errorText()));
+        return 1;
+    }
+    say(QStringLiteral("saved"));
+    return 0;
+}
+
+int hold(const QStringList &args)
+{
+    if (args.size() != 3)
+        return 2;
+    gblCurrentAuction = args[0];
+    gblCurrentAuctionDate = QStringLiteral("2024-05-01");
+    QStringList shown;
+    recordMessages(shown);
+    frmNewObject *dialog = frmNewObject::Open(nullptr);
+    dialog->TboxObjektnr->setText(args[1]);
+    dialog->tboxBeskrivning->setText(QStringLiteral("Sparad"));
+    dialog->tboxPrisIKr->setText(QStringLiteral("0"));
+    if (!dialog->Command2_Click()) {
+        say(QStringLiteral("refused ") + args[1] + QStringLiteral(": ") + shown.join(QStringLiteral(" | ")));
+        return 1;
+    }
+    DbWriteTransaction transaction;
+    QSqlQuery insert(gblConnection());
+    insert.prepare(QStringLiteral("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (?, ?, 'Osparad')"));
+    insert.addBindValue(args[2].toInt());
+    insert.addBindValue(args[0]);
+    if (!transaction.isActive() || !insert.exec()) {
+        say(QStringLiteral("cannot write: ") + insert.lastError().text() + transaction.lastError().text());
+        return 1;
+    }
+    say(QStringLiteral("holding"));
+    for (;;)
+        QThread::sleep(1);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -163,5 +225,9 @@ int main(int argc, char *argv[])
         return newObjects(args);
     if (command == QLatin1String("pay"))
         return pay(args);
+    if (command == QLatin1String("hammer"))
+        return hammer(args);
+    if (command == QLatin1String("hold"))
+        return hold(args);
     return 2;
 }

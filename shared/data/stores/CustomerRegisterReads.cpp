@@ -4,6 +4,7 @@
 #include "shared/core/Schema.h"
 #include "shared/data/stores/StoreSql.h"
 
+#include <QMultiHash>
 #include <QSqlError>
 
 namespace CustomerRegisterReads {
@@ -30,6 +31,33 @@ QString candidatesStatement()
         sql += QStringLiteral(", ") + QString::fromUtf8(column);
     return sql + " FROM " + customers() + " ORDER BY kundnr";
 }
+// The code points whose case folding is the same as that of `c`, `c`
+// included: "å" gives å, Å and the angstrom sign, "k" gives k, K and the
+// kelvin sign. The folding is Qt's, which the database's LIKE uses too.
+QList<char32_t> caseVariants(char32_t c)
+{
+    // Folded code point -> the other code points that fold to it, worked out
+    // once. Letters with case end in plane 1 (the last are Adlam's, at
+    // U+1E900): the planes above hold none, so the table is built from the
+    // first two planes, a tenth of the work of all seventeen.
+    static const QMultiHash<char32_t, char32_t> unfolded = [] {
+        QMultiHash<char32_t, char32_t> map;
+        for (char32_t code = 0; code <= 0x1FFFF; ++code) {
+            if (code >= 0xD800 && code <= 0xDFFF)
+                continue;
+            const char32_t folded = QChar::toCaseFolded(code);
+            if (folded != code)
+                map.insert(folded, code);
+        }
+        return map;
+    }();
+    const char32_t folded = QChar::toCaseFolded(c);
+    QList<char32_t> variants{folded};
+    for (auto it = unfolded.constFind(folded); it != unfolded.cend() && it.key() == folded; ++it)
+        variants << it.value();
+    return variants;
+}
+
 QString matchStatement(int field)
 {
     return "SELECT kundnr FROM " + customers() + " WHERE " + QString::fromUtf8(kDuplicateColumns[field]) +
@@ -110,11 +138,43 @@ DbResult<QStringList> DuplicateLookup::others(DuplicateField field, const QStrin
     return numbers;
 }
 
+CustomerCondition BeginsWithCondition(const QString &column, const QString &typed)
+{
+    CustomerCondition condition;
+    const QList<uint> codes = typed.toUcs4();
+    if (!codes.isEmpty() && codes.first() != u'%' && codes.first() != u'_') {
+        QList<char32_t> firsts = caseVariants(char32_t(codes.first()));
+        // The LIKE reads a stored text without a leading byte-order mark.
+        firsts << char32_t(0xFEFF);
+        QStringList marks;
+        for (char32_t first : std::as_const(firsts)) {
+            marks << QStringLiteral("?");
+            condition.values << qint64(first);
+        }
+        // As CASE, not AND: an engine that orders a condition's parts by
+        // their cost (the server does, and takes its LIKE for the cheaper)
+        // still tests the first character first.
+        condition.sql = QStringLiteral("CASE WHEN unicode(%1) IN (%2) THEN %1 LIKE ? END")
+                            .arg(column, marks.join(QStringLiteral(", ")));
+    } else {
+        condition.sql = column + QStringLiteral(" LIKE ?");
+    }
+    condition.values << typed + u'%';
+    return condition;
+}
+
 QStringList Statements()
 {
     QStringList statements{existsStatement(), highestStatement(), candidatesStatement()};
     for (int i = 0; i < kDuplicateFields; ++i)
         statements << matchStatement(i);
+    // The quick search may search any column of the register, numbers and
+    // texts alike, and lists its rows as one value.
+    for (const Schema::Column &column : Schema::FindTable(Schema::kKund)->columns) {
+        const QString name = QString::fromUtf8(column.name);
+        statements << ListRowsStatement({QStringLiteral("kundnr"), name},
+                                        customers() + " WHERE " + BeginsWithCondition(name, QStringLiteral("å")).sql);
+    }
     return statements;
 }
 

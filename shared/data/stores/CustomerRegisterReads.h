@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 
 #include <array>
 #include <optional>
@@ -60,7 +61,21 @@ private:
     std::optional<QSqlError> failure_;
 };
 
-// Every statement this store runs, each once.
+// The quick search's condition "<column> LIKE ?" with `typed` + "%" bound:
+// the values of the column that begin with the typed text, letters compared
+// regardless of case (the database's LIKE, å ä ö included), "%" and "_"
+// acting as its wildcards. Unless the text starts with a wildcard, a cheap
+// test of the first character (which a match must share in one of its letter
+// cases) comes first, so that the LIKE, which folds whole texts, runs only on
+// rows that may match.
+struct CustomerCondition {
+    QString sql;         // for after WHERE
+    QVariantList values; // bound in order
+};
+CustomerCondition BeginsWithCondition(const QString &column, const QString &typed);
+
+// Every statement this store runs, each once (the quick search's once per
+// column of the register).
 QStringList Statements();
 
 } // namespace CustomerRegisterReads

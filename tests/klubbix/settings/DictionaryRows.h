@@ -1,18 +1,19 @@
 #pragma once
 // The dictionary table as the dictionary tests compare it.
 
+#include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QSqlQuery>
 #include <QStringList>
 
 // Every row of `språk` as "LANG_1|LANG_2|LANG_3|LANG_4|LANG_5", by rowid; a
-// null text shows as "<null>".
+// null text shows as "<null>". On either engine.
 inline QStringList StoredDictionaryRows()
 {
     QStringList rows;
     QSqlQuery query(gblConnection());
-    if (!query.exec("SELECT LANG_1, LANG_2, LANG_3, LANG_4, LANG_5 FROM språk ORDER BY rowid"))
+    if (!query.exec(EngineStatement("SELECT LANG_1, LANG_2, LANG_3, LANG_4, LANG_5 FROM språk ORDER BY rowid")))
         return {"query failed"};
     while (query.next()) {
         QStringList row;

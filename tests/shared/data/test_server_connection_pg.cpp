@@ -7,6 +7,7 @@
 #include "shared/data/stores/ListRows.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -76,6 +77,10 @@ private slots:
                                       "from \"t\"";
         QTest::newRow("like ignores case") << "SELECT a FROM t WHERE upper(a) LIKE ? ESCAPE '\\'"
                                            << "select \"a\" from \"t\" where upper(\"a\") ilike ? escape '\\'";
+        QTest::newRow("like, no escape character")
+            << "SELECT a FROM t WHERE unicode(a) IN (?, ?) AND a LIKE ? AND b like?"
+            << "select \"a\" from \"t\" where unicode(\"a\") in (?, ?) and \"a\" ilike ? escape '' and \"b\" "
+               "ilike ? escape ''";
         QTest::newRow("no limit") << "SELECT a FROM t LIMIT -1 OFFSET 5" << "select \"a\" from \"t\" limit all offset 5";
         QTest::newRow("types, numbers") << "SELECT CAST(a AS REAL), CAST(b AS INTEGER), 1.5e3 FROM t WHERE rowid > 2"
                                         << "select cast(\"a\" as double precision), cast(\"b\" as bigint), 1.5e3 "
@@ -116,6 +121,26 @@ private slots:
         QCOMPARE(ini.readAll(), before);
     }
 
+    // The start-up's checks of a database file are for SQLite: a file in the
+    // working folder that bears the server database's name, empty or an
+    // SQLite file of someone else's, does not keep the server from opening.
+    void startUpOpensTheServerWhateverFileBearsItsName()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(env.root()));
+        QFile same(env.serverDatabase());
+        QVERIFY(same.open(QIODevice::WriteOnly));
+        same.close();
+        DatabaseOpenFailure why;
+        const bool opened = ConnectAtStartUp(kDataSourceName, env.root(), &why);
+        QDir::setCurrent(before);
+        QVERIFY2(opened, qPrintable(why.file + ": " + why.reason));
+        QCOMPARE(CurrentEngine(), SqlEngine::Server);
+        CloseDatabaseConnection();
+    }
+
     void openedServerServesTheDay()
     {
         TestEnvironment env;
@@ -126,6 +151,12 @@ private slots:
         QCOMPARE(GetDatabaseFilePath(), QString());
         QVERIFY(GetDatabaseVersion().startsWith("15"));
         QVERIFY(GetDatabaseSizeKB() > 0);
+        // The empty database got the delivered file's customer category, so
+        // that the first customer can be saved; a second upgrade adds none.
+        QCOMPARE(QueryCount("SELECT count(*) FROM kategori WHERE typ = 'K' AND beskrivning = 'Kund'", {}), 1);
+        QString again;
+        QVERIFY2(CreateDeliveredTablesIfMissing(&again), qPrintable(again));
+        QCOMPARE(QueryCount("SELECT count(*) FROM kategori", {}), 1);
 
         OtherConnection other;
         QVERIFY(other.opened());
@@ -186,6 +217,36 @@ private slots:
         QCOMPARE(QueryCount("SELECT kundnr FROM kund WHERE kundnr > ?", {qint64(3)}), 12);
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE pris = ? OR pris = ?", {QVariant(QMetaType(QMetaType::Int)), 100}), 1);
         QCOMPARE(QueryCount("SELECT objektnr FROM objekt WHERE objektnr > ? LIMIT ?", {4.5, 1}), 5);
+    }
+
+    // The driver writes the bound values into the statement's text itself (a
+    // statement in one message instead of three): every value still arrives
+    // as it was bound, whatever quotes, backslashes or markers it holds, and
+    // no statement is left prepared on the server.
+    void boundValuesArriveAsBound()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        QVERIFY(env.openUpgradedDatabase());
+        const QStringList texts = {"O'Brien", "it''s", "C:\\mapp\\", "\\'; DROP TABLE kund; --", "? $1 :namn",
+                                   "E'\\x41'", "åäö ÅÄÖ ẞ", "$$ ; $$", QString()};
+        for (int i = 0; i < texts.size(); ++i)
+            ExecOrFail("INSERT INTO kund (kundnr, efternamn) VALUES (?, ?)", {i + 1, texts[i]});
+        for (int i = 0; i < texts.size(); ++i) {
+            QSqlQuery query(gblConnection());
+            QVERIFY(ExecBound(query, "SELECT efternamn FROM kund WHERE kundnr = ? AND efternamn IS NOT DISTINCT FROM ?",
+                              {i + 1, texts[i]}));
+            QVERIFY2(query.next(), qPrintable(texts[i]));
+            QCOMPARE(query.value(0).toString(), texts[i]);
+            QCOMPARE(query.value(0).isNull(), texts[i].isNull());
+        }
+        // A query still open holds no plan on the server.
+        QSqlQuery held(gblConnection());
+        QVERIFY(ExecBound(held, "SELECT count(*) FROM kund WHERE kundnr > ?", {0}) && held.next());
+        QCOMPARE(held.value(0).toInt(), int(texts.size()));
+        QSqlQuery prepared(gblConnection());
+        QVERIFY(prepared.exec("SELECT count(*) FROM pg_prepared_statements") && prepared.next());
+        QCOMPARE(prepared.value(0).toInt(), 0);
     }
 };
 

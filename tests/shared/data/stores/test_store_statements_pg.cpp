@@ -10,14 +10,15 @@
 #include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/AllStores.h"
+#include "shared/data/stores/CustomerRegisterReads.h"
+#include "shared/data/stores/ListRows.h"
+#include "tests/support/BothEngines.h"
 #include "tests/support/TestEnvironment.h"
 
-#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
-#include <cstdio>
 
 namespace {
 
@@ -102,6 +103,68 @@ private slots:
         QCOMPARE(runsOnTheSchema(sql, &error), runs);
     }
 
+    // The quick search's condition finds the same customers on each engine:
+    // letter case ignored for å ä ö and every sign that folds as they do, a
+    // number's beginning, the two wildcards, and a backslash as a plain
+    // character (the server's LIKE would take it as an escape).
+    void quickSearchFindsAlike_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("number by its leading digits") << "kundnr" << "1" << QStringList{"1", "10", "100"};
+        QTest::newRow("number, two digits") << "kundnr" << "10" << QStringList{"10", "100"};
+        QTest::newRow("letters in a number") << "kundnr" << "x" << QStringList{};
+        QTest::newRow("å finds Å and å") << "förnamn" << "å" << QStringList{"1", "2"};
+        QTest::newRow("a is not å") << "förnamn" << "a" << QStringList{"10"};
+        QTest::newRow("Ö finds ö") << "efternamn" << "Ö" << QStringList{"1"};
+        QTest::newRow("every sign that folds as å") << "företagsnamn" << "å" << QStringList{"1", "31"};
+        QTest::newRow("_ is one character") << "efternamn" << "H_lm" << QStringList{"3", "21"};
+        QTest::newRow("% is any run") << "adress" << "%gatan" << QStringList{"1", "2"};
+        QTest::newRow("backslash is a character") << "företagsnamn" << "a\\b" << QStringList{"10"};
+        QTest::newRow("backslash before a wildcard") << "företagsnamn" << "\\%" << QStringList{"100"};
+    }
+    void quickSearchFindsAlike()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, numbers);
+        static const bool stored = [] {
+            const QList<QVariantList> customers = {
+                {1, "Åke", "Öberg", "Åkes Bygg AB", "Storgatan 1"},
+                {2, "åsa", "Andersson", {}, "Lillgatan 2"},
+                {10, "Anders", "andersson", "A\\B Bygg", {}},
+                {100, "Per", "O'Brien", "\\-rabatt AB", {}},
+                {21, "Nils", "Holm_en", {}, {}},
+                {3, "Ärla", "Holmen", {}, {}},
+                {31, {}, {}, QString::fromUtf8("\u212Bngström AB"), {}},
+            };
+            QSqlQuery insert(gblConnection());
+            if (!insert.prepare(EngineStatement("INSERT INTO kund (kundnr, förnamn, efternamn, företagsnamn, adress) "
+                                                "VALUES (?, ?, ?, ?, ?)")))
+                return false;
+            for (const QVariantList &customer : customers) {
+                for (int i = 0; i < customer.size(); ++i)
+                    insert.bindValue(i, EngineValue(customer[i]));
+                if (!insert.exec())
+                    return false;
+            }
+            return true;
+        }();
+        QVERIFY(stored);
+        const CustomerRegisterReads::CustomerCondition condition =
+            CustomerRegisterReads::BeginsWithCondition(column, typed);
+        QStringList found;
+        const DbResult<qint64> read =
+            ReadListRows(gblConnection(), {"kundnr"}, "kund WHERE " + condition.sql + " ORDER BY kundnr",
+                         condition.values, [&found](const QList<QStringView> &texts) {
+                             found << texts.first().toString();
+                             return true;
+                         });
+        QVERIFY2(read.ok(), qPrintable(read.errorText()));
+        QCOMPARE(found, numbers);
+    }
+
     void everyStatementRuns()
     {
         const QList<StoreStatements> stores = AllStoreStatements();
@@ -118,32 +181,14 @@ private slots:
     }
 };
 
-// Each engine in a process of its own: the driver manager keeps answering a
-// data-source look-up from what it read first in a process.
+// Each engine in a child process of its own.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QByteArray engine = qgetenv("KLUBBIX_TEST_ENGINE");
-    if (engine == "server" || engine == "sqlite") {
-        StoreStatementsTest test(engine == "server" ? SqlEngine::Server : SqlEngine::Sqlite);
+    return RunEachEngineInAChild([&] {
+        StoreStatementsTest test(DefaultEngine() == Engine::Server ? SqlEngine::Server : SqlEngine::Sqlite);
         return QTest::qExec(&test, argc, argv);
-    }
-    int failures = 0;
-    for (const char *each : {"sqlite", "server"}) {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("KLUBBIX_TEST_ENGINE"), QString::fromLatin1(each));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), app.arguments().mid(1));
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit) {
-            std::fprintf(stderr, "the %s run did not finish\n", each);
-            ++failures;
-        } else {
-            failures += child.exitCode();
-        }
-    }
-    return failures;
+    });
 }
 
 #include "test_store_statements_pg.moc"

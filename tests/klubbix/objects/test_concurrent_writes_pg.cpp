@@ -1,5 +1,5 @@
-// Two workstations on one database file: real processes writing at the same
-// moment. A number tested free and then written stays unique; a test followed
+// Two workstations on one database, the SQLite file or the database server:
+// real processes writing at the same moment. A number tested free and then written stays unique; a test followed
 // by a write does not fail because another workstation wrote in between; a
 // statement meant for one object never changes several.
 
@@ -8,6 +8,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/ObjectNumbers.h"
+#include "tests/support/BothEngines.h"
 #include "tests/support/FileProbes.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -39,10 +40,12 @@ class ConcurrentWritesTest : public QObject
     QList<ShownMessage> shown;
 
 private Q_SLOTS:
+    void initTestCase_data() { AddEngineRows(); }
+
     void init()
     {
         env = std::make_unique<TestEnvironment>();
-        QVERIFY(env->openUpgradedDatabase());
+        OPEN_UPGRADED_ON_ENGINE(*env);
         RecordMessages(shown);
         shown.clear();
         gblCurrentAuction = kAuction;
@@ -94,6 +97,31 @@ private Q_SLOTS:
                  qint64(kObjects));
     }
 
+    // A workstation killed in the middle of a write transaction: what it
+    // committed before stays, what it wrote since is gone, and the write
+    // lock it held is free again, so the next workstation's write goes
+    // through (on the server the advisory lock ends with the session).
+    void killedWorkstationLosesNothingCommitted()
+    {
+        QProcess workstation;
+        workstation.start(QStringLiteral(KLUBBIX_PROBE),
+                          {QStringLiteral("hold"), kAuction, QStringLiteral("1"), QStringLiteral("2")});
+        QVERIFY(workstation.waitForStarted());
+        QVERIFY(workstation.waitForReadyRead(60000));
+        QCOMPARE(workstation.readLine().trimmed(), QByteArray("holding"));
+        workstation.kill();
+        QVERIFY(workstation.waitForFinished(60000));
+
+        const DbResult<ObjectStore::RenumberOutcome> renumbered =
+            ObjectStore::RenumberObject(gblConnection(), kAuction, 1, 3);
+        QVERIFY2(renumbered.ok(), qPrintable(renumbered.errorText()));
+        QCOMPARE(*renumbered, ObjectStore::RenumberOutcome::Done);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = 3", {kAuction}),
+                 qint64(1));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {kAuction}), qint64(1));
+    }
+
     // A rename, a renumbering, a bid or a dictionary word reads before it
     // writes. While another workstation holds the write lock and then
     // commits, it waits for the lock and succeeds, instead of failing with
@@ -111,6 +139,11 @@ private Q_SLOTS:
     void testThenWriteWaitsForAnotherWriter()
     {
         QFETCH(QString, operation);
+        // The other program holds the SQLite file's write lock; on the
+        // server the same waiting is the advisory lock's, shown by the
+        // workstations above.
+        if (CURRENT_ENGINE() == Engine::Server)
+            QSKIP("holds the SQLite file's lock");
         ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, typ) VALUES (12, ?, 'Vas', 'V')",
                    {kAuction});
         ExecOrFail("INSERT INTO kund (kundnr, förnamn) VALUES (7, 'Åke')");
@@ -193,5 +226,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ConcurrentWritesTest)
-#include "test_concurrent_writes.moc"
+QTEST_MAIN_EACH_ENGINE(ConcurrentWritesTest)
+#include "test_concurrent_writes_pg.moc"

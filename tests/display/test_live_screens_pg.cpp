@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QSqlDatabase>
@@ -49,7 +50,12 @@ private:
     }
 
 private Q_SLOTS:
-    void init() { QVERIFY(f_.setUp()); }
+    // The server's child runs only the cases with a server row, on the server.
+    void init()
+    {
+        REQUIRE_TEST_SERVER(DefaultEngine());
+        QVERIFY(f_.setUp(1, DefaultEngine()));
+    }
     void cleanup() { f_.tearDown(); }
 
     // Database states and what one poll shows.
@@ -308,9 +314,13 @@ private Q_SLOTS:
         QCOMPARE(TextColour(s->Label5), ColorFromNumber(kLightBlue));
     }
 
-    // A price saved by another program shows before the next regular poll.
+    // A price saved by another program (a process of its own) shows before
+    // the next regular poll, on the SQLite file and on the database server.
+    void aSaleElsewhereShowsAtOnce_data() { AddEngineRows(); }
     void aSaleElsewhereShowsAtOnce()
     {
+        QFETCH(Engine, engine);
+        QVERIFY(IsOpenOn(engine));
         InsertObjects(kAuction, 1, 3);
         f_.control->tboxPoll->setText(QStringLiteral("9999"));
         frmDisplay *s = launchAdvanced();
@@ -318,17 +328,13 @@ private Q_SLOTS:
         QCOMPARE(s->Timer1->interval(), 9999);
         s->Timer1_Timer();
         QCOMPARE(s->Label2->text(), QStringLiteral("1"));
-        {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("other"));
-            other.setDatabaseName(QString::fromLatin1(kDataSourceName));
-            QVERIFY(other.open());
-            QSqlQuery update(other);
-            update.prepare(QStringLiteral("UPDATE objekt SET pris = '700' WHERE auktionsnamn = ? AND objektnr = 1"));
-            update.addBindValue(kAuction);
-            QVERIFY(update.exec());
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        // The clerk's workstation: a process of its own on the same data
+        // source, saving the price as the object view does.
+        QProcess clerk;
+        clerk.start(QStringLiteral(KLUBBIX_PROBE), {QStringLiteral("hammer"), kAuction, QStringLiteral("1"),
+                                                    QStringLiteral("700")});
+        QVERIFY(clerk.waitForFinished(60000));
+        QCOMPARE(clerk.readAllStandardOutput().trimmed(), QByteArray("saved"));
         QTRY_COMPARE_WITH_TIMEOUT(s->Label19->text(), QStringLiteral("700"), 3000);
         QCOMPARE(s->Label2->text(), QStringLiteral("2"));
     }
@@ -406,5 +412,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(LiveScreensTest)
-#include "test_live_screens.moc"
+QTEST_MAIN_EACH_ENGINE(LiveScreensTest, "aSaleElsewhereShowsAtOnce")
+#include "test_live_screens_pg.moc"

@@ -12,6 +12,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "tests/support/OfficeConvert.h"
 #include "tests/klubbix/settings/DictionaryRows.h"
+#include "tests/support/BothEngines.h"
 #include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -72,9 +73,13 @@ class DictionaryExchangeTest : public QObject
     }
 
 private Q_SLOTS:
+    // The server's child runs only the cases with a server row, on the server.
     void initTestCase()
     {
-        QVERIFY(OpenTranslatedDatabase(env));
+        OPEN_UPGRADED_ON(env, DefaultEngine());
+        gblTranslationOn = true;
+        gblLanguageIndex = 1;
+        LoadTranslations();
         messages.install();
         SetDocumentOutput(&output);
     }
@@ -90,7 +95,10 @@ private Q_SLOTS:
         output.failDeliver.clear();
     }
 
-    void cleanup() { delete editor; }
+    void cleanup()
+    {
+        delete editor;
+    }
 
     void importsTheSheetsRows_data()
     {
@@ -139,8 +147,12 @@ private Q_SLOTS:
         QVERIFY(messages.shown.isEmpty());
     }
 
+    // On the SQLite file and on the database server.
+    void aFailureMidwayImportsNothing_data() { AddEngineRows(); }
     void aFailureMidwayImportsNothing()
     {
+        QFETCH(Engine, engine);
+        QVERIFY(IsOpenOn(engine));
         // The third row's translation is longer than the column holds.
         frmSprakAdmin &w = open();
         const QString path = writeSheet(file("lang.xlsx"), {"vas|vase", "pall|stool", "bord|" + QString(256, u'x')});
@@ -318,5 +330,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DictionaryExchangeTest)
-#include "test_dictionary_exchange.moc"
+QTEST_MAIN_EACH_ENGINE(DictionaryExchangeTest, "aFailureMidwayImportsNothing")
+#include "test_dictionary_exchange_pg.moc"

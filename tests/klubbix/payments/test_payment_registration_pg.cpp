@@ -8,6 +8,7 @@
 // links and one registration through real LibreOffice.
 
 #include "tests/klubbix/payments/PaymentTestSupport.h"
+#include "tests/support/BothEngines.h"
 
 #include "klubbix/payments/PaymentRegistration.h"
 #include "klubbix/payments/frmBetalning.h"
@@ -91,11 +92,14 @@ class PaymentRegistrationTest : public QObject
         return values;
     }
 
-private Q_SLOTS:
-    void init()
+    // The upgraded database on `engine` with translation on, the desk's
+    // hooks and settings, and buyers 7 and 8.
+    void openOn(Engine engine)
     {
-        env = new TestEnvironment;
-        QVERIFY(OpenTranslatedDatabase(*env));
+        OPEN_UPGRADED_ON(*env, engine);
+        gblTranslationOn = true;
+        gblLanguageIndex = 1;
+        LoadTranslations();
         shown.clear();
         answer = QMessageBox::Ok;
         SetMessageHook([this](const ShownMessage &m) {
@@ -116,6 +120,14 @@ private Q_SLOTS:
         gblSettings.UseReceiptTemplate = 0;
         insertCustomer(7);
         insertCustomer(8);
+    }
+
+private Q_SLOTS:
+    // The server's child runs only the cases with a server row, on the server.
+    void init()
+    {
+        env = new TestEnvironment;
+        openOn(DefaultEngine());
     }
     void cleanup()
     {
@@ -434,9 +446,13 @@ private Q_SLOTS:
     // Two workstations, each a real process driving its own desk, pay the
     // same buyers in the same order at the same moment: each buyer pays
     // once, the other desk is told there is nothing to pay, and the printed
-    // receipt numbers are those stored, unique and without a gap.
+    // receipt numbers are those stored, unique and without a gap. On the
+    // SQLite file and on the database server.
+    void twoWorkstationsPayTheSameBuyers_data() { AddEngineRows(); }
     void twoWorkstationsPayTheSameBuyers()
     {
+        QFETCH(Engine, engine);
+        QVERIFY(IsOpenOn(engine));
         constexpr int kBuyers = 300;
         openAuction("25", "18", "20");
         {
@@ -638,11 +654,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    PaymentRegistrationTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN_EACH_ENGINE(PaymentRegistrationTest, "twoWorkstationsPayTheSameBuyers")
 
-#include "test_payment_registration.moc"
+#include "test_payment_registration_pg.moc"
