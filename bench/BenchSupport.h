@@ -59,10 +59,10 @@ inline QString &BenchExtensionPath()
 }
 
 // The engine the benchmark measures now: the one its parent chose for this
-// process (KLUBBIX_BENCH_ENGINE, inherited by the first-use children too).
+// process (StartEngineChild; the first-use children inherit it).
 inline Engine &BenchEngine()
 {
-    static Engine engine = qgetenv("KLUBBIX_BENCH_ENGINE") == "server" ? Engine::Server : Engine::Sqlite;
+    static Engine engine = DefaultEngine();
     return engine;
 }
 
@@ -156,9 +156,8 @@ private:
 // failure's exit code, else 0.
 inline int MeasureOnBothEngines(const std::function<int()> &measure)
 {
-    const QByteArray engineName = qgetenv("KLUBBIX_BENCH_ENGINE");
-    if (!engineName.isEmpty()) {
-        BenchEngine() = engineName == "server" ? Engine::Server : Engine::Sqlite;
+    if (const std::optional<Engine> engine = EngineOfThisProcess()) {
+        BenchEngine() = *engine;
         const int code = measure();
         CloseDatabaseConnection();
         for (const auto &[name, ms] : BenchFigures())
@@ -172,12 +171,8 @@ inline int MeasureOnBothEngines(const std::function<int()> &measure)
         std::printf("== %s ==\n", EngineName(engine));
         std::fflush(stdout);
         QProcess run;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("KLUBBIX_BENCH_ENGINE"),
-                           engine == Engine::Server ? QStringLiteral("server") : QStringLiteral("sqlite"));
-        run.setProcessEnvironment(environment);
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        run.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+        StartEngineChild(run, engine, QCoreApplication::arguments().mid(1));
         run.waitForStarted();
         QByteArray pending;
         auto forward = [&](bool all) {
@@ -203,9 +198,9 @@ inline int MeasureOnBothEngines(const std::function<int()> &measure)
             failed = code;
     }
     BenchEngine() = Engine::Sqlite;
-    std::printf("\n%-44s %12s %12s %8s\n", "figure (median)", "SQLite", "server", "server/");
+    std::printf("\n%-50s %12s %12s %8s\n", "figure (median)", "SQLite", "server", "server/");
     for (const auto &[name, ms] : BenchFigures())
-        std::printf("%-44s %9.1f ms %9.1f ms %7.1fx\n", name.c_str(), ms[0], ms[1], ms[1] / ms[0]);
+        std::printf("%-50s %9.1f ms %9.1f ms %7.1fx\n", name.c_str(), ms[0], ms[1], ms[1] / ms[0]);
     return failed;
 }
 
