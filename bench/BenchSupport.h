@@ -66,14 +66,28 @@ inline Engine &BenchEngine()
     return engine;
 }
 
+// A message a window shows ends the run as failed, with the message on
+// stderr: offscreen it would wait for a click that never comes. A benchmark
+// that expects messages answers them with a hook of its own.
+inline void EndOnAnyMessage()
+{
+    SetMessageHook([](const ShownMessage &m) -> QMessageBox::StandardButton {
+        std::fflush(stdout);
+        std::fprintf(stderr, "a message was shown: %s\n", qPrintable(m.text));
+        std::exit(1);
+    });
+}
+
 // Opens the environment's upgraded database on the engine measured now;
 // false (with a line on stderr) when it cannot.
 inline bool OpenBenchDatabase(TestEnvironment &env)
 {
     BenchExtensionPath() = UnicodeExtensionPath();
     QString why;
-    if (OpenUpgradedOn(env, BenchEngine(), &why))
+    if (OpenUpgradedOn(env, BenchEngine(), &why)) {
+        EndOnAnyMessage();
         return true;
+    }
     std::fprintf(stderr, "could not open the database: %s\n", qPrintable(why));
     return false;
 }
@@ -246,8 +260,10 @@ inline void PrintChildFigures(const std::vector<double> &figures)
 inline bool OpenInheritedDatabase()
 {
     BenchExtensionPath() = UnicodeExtensionPath();
-    if (OpenDatabaseConnection(QString::fromLatin1(kDataSourceName)))
+    if (OpenDatabaseConnection(QString::fromLatin1(kDataSourceName))) {
+        EndOnAnyMessage();
         return true;
+    }
     std::fprintf(stderr, "could not open the database\n");
     return false;
 }
