@@ -31,7 +31,7 @@ int main(int argc, char **argv)
         for (const Schema::Column &column : table.columns) {
             if (column.origin != Schema::Origin::Delivered)
                 continue;
-            sql += (first ? "\"" : ", \"") + std::string(column.name) + "\" " + column.type;
+            sql += (first ? "" : ", ") + Schema::SqliteColumnDefinition(column);
             first = false;
         }
         if (std::string(table.name) == Schema::kKund)

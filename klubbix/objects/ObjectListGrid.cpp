@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 
+#include <optional>
+
 namespace klubbix {
 
 namespace {
@@ -162,17 +164,23 @@ ObjectListFillResult FillObjectGrid(FlexGrid &grid, const ObjectListFill &fill)
     int row = 1;
     bool translationFailed = false;
     ObjectRow translated;
+    // The dictionary is read once, when the first description needs it: a
+    // statement per word would take seconds for a big auction.
+    std::optional<DescriptionDictionary> dictionary;
     const DbResult<qint64> listed = ObjectStore::ForEachListRow(db, fill.auction, [&](const ObjectRow &stored) {
         const ObjectRow *shown = &stored;
         if (translate) {
-            QString error;
-            translated = stored;
-            translated.description = TranslateDescription(stored.description, fill.language, &error);
-            if (!error.isEmpty()) {
-                result.error = error;
-                translationFailed = true;
-                return false;
+            if (!dictionary && !stored.description.isEmpty()) {
+                QString error;
+                dictionary.emplace(fill.language, NullTranslation::Empty, &error);
+                if (!error.isEmpty()) {
+                    result.error = error;
+                    translationFailed = true;
+                    return false;
+                }
             }
+            translated = stored;
+            translated.description = dictionary ? dictionary->translateDescription(stored.description) : QString();
             shown = &translated;
         }
         const ObjectRow &object = *shown;

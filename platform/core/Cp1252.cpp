@@ -25,30 +25,34 @@ QString FromCp1252(QByteArrayView bytes)
 
 QByteArray ToCp1252(QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    // Written through the buffer: a page of millions of characters would
+    // spend most of its conversion in the per-byte append's checks.
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    qsizetype written = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out[written++] = char(u);
+            continue;
+        }
         if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            bytes.append('?'); // one character outside the code page, not two
+            out[written++] = '?'; // one character outside the code page, not two
             ++i;
             continue;
         }
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes.append(char(u));
-            continue;
-        }
-        char out = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (kHigh[i] == u && u != 0) {
-                out = char(0x80 + i);
+        char mapped = '?';
+        for (int high = 0; high < 32; ++high) {
+            if (kHigh[high] == u && u != 0) {
+                mapped = char(0x80 + high);
                 break;
             }
         }
-        if (out == '?' && u >= 0x80 && u <= 0x9F && kHigh[u - 0x80] == 0)
-            out = char(u); // the unassigned C1 bytes come back as they were read
-        bytes.append(out);
+        if (mapped == '?' && u >= 0x80 && u <= 0x9F && kHigh[u - 0x80] == 0)
+            mapped = char(u); // the unassigned C1 bytes come back as they were read
+        out[written++] = mapped;
     }
+    bytes.truncate(written);
     return bytes;
 }
 

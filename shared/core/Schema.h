@@ -10,6 +10,7 @@
 // tests all read one description.
 
 #include <span>
+#include <string>
 
 namespace Schema {
 
@@ -38,6 +39,14 @@ const Table *FindTable(const char *name);
 // The nine cost columns of `kund` that the delivered file has and the upgrade
 // drops.
 std::span<const char *const> LegacyKundColumns();
+
+// A column as an SQLite table declares it, name quoted: the delivered ones
+// with their storage class alone, those of the upgrade as it adds them (a
+// limited text as "TEXT(n)" refusing longer values, a required one NOT NULL).
+std::string SqliteColumnDefinition(const Column &column);
+// The statement that creates `table` with all its columns, as the upgrade
+// leaves it, in an SQLite database.
+std::string SqliteCreateTableStatement(const Table &table);
 
 // The indexes the delivered database has (statements that leave an existing
 // index alone).

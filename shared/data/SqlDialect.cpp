@@ -210,6 +210,15 @@ QStringList BeginWriteStatements()
     return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(QLatin1String(kWriteLockKey))};
 }
 
+QStringList BeginSnapshotStatements()
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {QStringLiteral("BEGIN")};
+    // Numbers as their shortest exact text: a copy keeps every double as it is.
+    return {QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"),
+            QStringLiteral("SET LOCAL extra_float_digits = 1")};
+}
+
 bool IsTransientConflict(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
@@ -316,6 +325,25 @@ QString DatabaseSizeStatement()
 {
     return currentEngine() == SqlEngine::Sqlite ? QString()
                                                 : QStringLiteral("SELECT pg_database_size(current_database())");
+}
+
+QString OtherConnectionsStatement()
+{
+    // Client sessions only: the server's own workers (autovacuum) are no one.
+    return currentEngine() == SqlEngine::Sqlite
+               ? QString()
+               : QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                                "pid <> pg_backend_pid() AND backend_type = 'client backend'");
+}
+
+QString CompactTablesStatement(const QStringList &tables)
+{
+    if (currentEngine() == SqlEngine::Sqlite || tables.isEmpty())
+        return {};
+    QStringList names;
+    for (const QString &table : tables)
+        names << quotedName(table);
+    return QStringLiteral("VACUUM (ANALYZE) ") + names.join(QStringLiteral(", "));
 }
 
 QString EngineVersionStatement()

@@ -42,6 +42,10 @@ QVariant EngineValue(const QVariant &value);
 // The statements that begin a transaction holding the database's write lock
 // (see DbWriteTransaction), run in order.
 QStringList BeginWriteStatements();
+// The statements that begin a read-only transaction that sees the whole
+// database as of one moment, whatever others commit meanwhile (a copy reads
+// in one).
+QStringList BeginSnapshotStatements();
 // True when the engine gave up a statement because of another transaction
 // (a serialization failure or a deadlock), so that trying again may succeed.
 bool IsTransientConflict(const QSqlError &error);
@@ -71,6 +75,14 @@ QString ColumnNamesStatement();
 // A statement giving the database's size in bytes where the engine keeps its
 // own files (the server); empty where the database is a file to measure.
 QString DatabaseSizeStatement();
+// A statement giving how many other programs are connected to the database,
+// where the engine can tell (the server); empty where the presence lock
+// beside the database file tells.
+QString OtherConnectionsStatement();
+// The statement that compacts `tables` and refreshes the engine's figures
+// about them, run outside a transaction (the server's VACUUM); empty where
+// the database is a file compacted into a copy.
+QString CompactTablesStatement(const QStringList &tables);
 // The engine's version text for the system information.
 QString EngineVersionStatement();
 // A column type as the schema declares it for SQLite ("TEXT", "INTEGER",

@@ -10,6 +10,7 @@
 #include "shared/data/DbResult.h"
 #include "shared/data/PageCache.h"
 #include "shared/data/SqlDialect.h"
+#include "shared/data/SqliteCopy.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -158,9 +159,11 @@ private:
 // The empty file a copy of the database is written into (VACUUM INTO accepts
 // an empty file). It is created with the database file's permissions, so
 // that no copy is ever more readable than the database it copies, not even
-// while it is written. The descriptor holds an exclusive flock until the copy
-// has its final name: a later run tells a copy still being written from one
-// left behind by a killed run, whose lock the kernel has dropped.
+// while it is written; a copy of a server database (`model` empty), which has
+// no file to take them from, is readable by this user alone. The descriptor
+// holds an exclusive flock until the copy has its final name: a later run
+// tells a copy still being written from one left behind by a killed run,
+// whose lock the kernel has dropped.
 class CopyTarget
 {
 public:
@@ -168,7 +171,8 @@ public:
     {
         const QByteArray name = QFile::encodeName(path);
         struct stat original {};
-        if (::stat(QFile::encodeName(model).constData(), &original) != 0) {
+        original.st_mode = S_IRUSR | S_IWUSR;
+        if (!model.isEmpty() && ::stat(QFile::encodeName(model).constData(), &original) != 0) {
             const int error = errno;
             failure_ = systemFailure(error, QStringLiteral("cannot read the permissions of ") + model);
             return;
@@ -233,10 +237,15 @@ int syncToDisk(const QString &path)
 // Fills the empty copy `target` (see CopyTarget) with a consistent copy of
 // `source` as of one moment, even while other programs write, flushes it to
 // the disk and checks it with `check` ("PRAGMA quick_check", or the thorough
-// "PRAGMA integrity_check").
+// "PRAGMA integrity_check"). With `source` empty the database is the server
+// the shared connection reaches, and the copy an SQLite file of its tables.
 Failure fillCopy(const QString &source, int sourceFlags, const QString &target, const char *check)
 {
-    {
+    if (source.isEmpty()) {
+        QString error;
+        if (!CopyServerToSqliteFile(gblConnection(), target, nullptr, &error))
+            return {SQLITE_ERROR, error};
+    } else {
         SqliteFile from(source, sourceFlags);
         if (!from.run("VACUUM INTO ?", target))
             return from.failure();
@@ -691,13 +700,46 @@ Failure compactInto(const QString &file, const QString &compact)
 
 } // namespace
 
+namespace {
+
+// The server's compaction: its own VACUUM of our tables, which others could
+// go on using meanwhile, but which runs, like the file's, only when no other
+// program is connected. The connection stays open.
+bool compactOnServer()
+{
+    QSqlQuery query(gblConnection());
+    query.setForwardOnly(true);
+    if (!query.exec(OtherConnectionsStatement()) || !query.next()) {
+        qWarning("Compaction on the server failed: %s", qPrintable(dbErrorText(query.lastError())));
+        return false;
+    }
+    if (query.value(0).toLongLong() > 0)
+        return true;
+    query.finish();
+    QStringList tables;
+    QString error;
+    if (!ListTables(&tables, &error)) {
+        qWarning("Compaction on the server failed: %s", qPrintable(error));
+        return false;
+    }
+    if (tables.isEmpty())
+        return true;
+    // Outside a transaction: the server runs VACUUM in none.
+    if (!query.exec(CompactTablesStatement(tables))) {
+        qWarning("Compaction on the server failed: %s", qPrintable(dbErrorText(query.lastError())));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool CompactDatabase()
 {
     const QString name = GetDatabaseName();
     const QString file = GetDatabaseFilePath();
-    // A server keeps its own files; there is nothing to compact here yet.
     if (!name.isEmpty() && CurrentEngine() == SqlEngine::Server)
-        return true;
+        return compactOnServer();
     if (name.isEmpty() || file.isEmpty())
         return false;
     const QString compact = QFileInfo(file).absolutePath() + QStringLiteral("/Compact.mdb");
@@ -775,11 +817,9 @@ Failure writeBackup(const QString &file, const QString &unfinished, const QStrin
 bool BackupDatabase(const QString &backupFolder, int keep)
 {
     const QString name = GetDatabaseName();
+    // Empty on a server: the copy is then made from the server's snapshot.
     const QString file = GetDatabaseFilePath();
-    // No copy of a server database is made here yet; that is no failure.
-    if (!name.isEmpty() && CurrentEngine() == SqlEngine::Server)
-        return true;
-    if (name.isEmpty() || file.isEmpty() || backupFolder.isEmpty())
+    if (name.isEmpty() || (file.isEmpty() && CurrentEngine() != SqlEngine::Server) || backupFolder.isEmpty())
         return false;
     const QString folder = QDir::cleanPath(backupFolder);
     removeAbandonedBackups(folder, name);
@@ -804,7 +844,8 @@ bool BackupDatabase(const QString &backupFolder, int keep)
             removeCopy(unfinished);
     }
     if (failure.isSet()) {
-        qWarning("Backup of %s to %s failed: %s", qPrintable(file), qPrintable(target), qPrintable(failure.text));
+        qWarning("Backup of %s to %s failed: %s", qPrintable(file.isEmpty() ? name : file), qPrintable(target),
+                 qPrintable(failure.text));
         return false;
     }
 
@@ -826,46 +867,76 @@ bool BackupDatabase(const QString &backupFolder, int keep)
     return true;
 }
 
+void HoldCopy(HeldCopy *held, const QString &path, int fd)
+{
+    held->release();
+    held->path_ = path;
+    held->fd_ = fd;
+}
+
+namespace {
+
+// Writes the copy `target` of `source` (a database file, or empty for the
+// server the shared connection reaches); see SnapshotDatabase.
+Failure snapshotInto(const QString &source, const QString &target, HeldCopy *held)
+{
+    Failure problem;
+    {
+        CopyTarget copy(target, source);
+        problem = copy.failure();
+        if (!problem.isSet())
+            problem = fillCopy(source, SQLITE_OPEN_READONLY, target, "PRAGMA quick_check");
+        // Nothing is left of a copy that failed; a target that was there
+        // already is not ours to remove.
+        if (problem.isSet() && copy.ok())
+            removeCopy(target);
+        if (!problem.isSet() && held)
+            HoldCopy(held, target, copy.release());
+    }
+    if (problem.isSet())
+        qWarning("Copy of %s to %s failed: %s", qPrintable(source.isEmpty() ? GetDatabaseName() : source),
+                 qPrintable(target), qPrintable(problem.text));
+    return problem;
+}
+
+bool reportCopyFailure(DatabaseCopyFailure *failure, const Failure &why, bool sourceMissing = false)
+{
+    if (failure)
+        *failure = {why.code, why.text, sourceMissing};
+    return false;
+}
+
+} // namespace
+
 bool SnapshotDatabase(const QString &databaseFile, const QString &target, DatabaseCopyFailure *failure,
                       HeldCopy *held)
 {
-    const auto fail = [failure](const Failure &why) {
-        if (failure)
-            *failure = {why.code, why.text};
-        return false;
-    };
     struct stat original {};
     if (::stat(QFile::encodeName(databaseFile).constData(), &original) != 0) {
         const int error = errno;
-        return fail(systemFailure(error, QStringLiteral("cannot read ") + databaseFile));
+        return reportCopyFailure(failure, systemFailure(error, QStringLiteral("cannot read ") + databaseFile),
+                                 error == ENOENT);
     }
     // Held while copying, as by any program with the database open: no
     // compaction puts another file in the database's place meanwhile.
     PresenceLock presence;
     if (!presence.acquireShared(lockFilePath(databaseFile)))
-        return fail({ENOLCK, QStringLiteral("cannot take the presence lock beside ") + databaseFile});
+        return reportCopyFailure(failure, {ENOLCK, QStringLiteral("cannot take the presence lock beside ") + databaseFile});
+    const Failure problem = snapshotInto(databaseFile, target, held);
+    return problem.isSet() ? reportCopyFailure(failure, problem) : true;
+}
 
-    Failure problem;
-    {
-        CopyTarget copy(target, databaseFile);
-        problem = copy.failure();
-        if (!problem.isSet())
-            problem = fillCopy(databaseFile, SQLITE_OPEN_READONLY, target, "PRAGMA quick_check");
-        // Nothing is left of a copy that failed; a target that was there
-        // already is not ours to remove.
-        if (problem.isSet() && copy.ok())
-            removeCopy(target);
-        if (!problem.isSet() && held) {
-            held->release();
-            held->path_ = target;
-            held->fd_ = copy.release();
-        }
-    }
-    if (problem.isSet()) {
-        qWarning("Copy of %s to %s failed: %s", qPrintable(databaseFile), qPrintable(target), qPrintable(problem.text));
-        return fail(problem);
-    }
-    return true;
+bool SnapshotDataSource(const QString &name, const QString &databaseFile, const QString &target,
+                        DatabaseCopyFailure *failure, HeldCopy *held)
+{
+    if (EngineOfDriver(ReadDataSourceAttribute(name, "Driver")) != SqlEngine::Server)
+        return SnapshotDatabase(databaseFile, target, failure, held);
+    DatabaseOpenFailure why;
+    if (!OpenDatabaseConnection(name, &why))
+        return reportCopyFailure(failure, {ENOTCONN, why.file + QStringLiteral(": ") + why.reason});
+    const Failure problem = snapshotInto(QString(), target, held);
+    CloseDatabaseConnection();
+    return problem.isSet() ? reportCopyFailure(failure, problem) : true;
 }
 
 HeldCopy::~HeldCopy() { release(); }
@@ -1013,6 +1084,8 @@ void DbTransaction::rollback()
 }
 
 DbWriteTransaction::DbWriteTransaction(QSqlDatabase db) : DbTransaction(std::move(db), BeginWriteStatements()) {}
+
+DbSnapshotTransaction::DbSnapshotTransaction(QSqlDatabase db) : DbTransaction(std::move(db), BeginSnapshotStatements()) {}
 
 bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {

@@ -87,12 +87,14 @@ QString LookupFirstValue(const QString &column, const QString &table);
 // Sets `column` to `value` on every row of `table` in one transaction.
 bool UpdateColumn(const QString &column, const QString &value, const QString &table);
 
-// Compacts the database file in place when nobody else has it open. True when
-// compacted or skipped because the database is in use; false on failure. The
-// connection is open again afterwards.
+// Compacts the database file in place when nobody else has it open (on a
+// server: the server compacts our tables when no other program is connected).
+// True when compacted or skipped because the database is in use; false on
+// failure. The connection is open again afterwards.
 bool CompactDatabase();
 // Writes a consistent dated copy "<name>#yyyy-MM-dd#HH.mm.ss#.mdb" into
-// `backupFolder`; when more than `keep` copies are there, deletes the one whose
+// `backupFolder` (of a server database: an SQLite file of the same tables made
+// from one snapshot, readable by this user alone); when more than `keep` copies are there, deletes the one whose
 // name sorts lowest. False when the copy could not be made.
 bool BackupDatabase(const QString &backupFolder, int keep);
 // Why a copy of the database could not be made: the system's error number
@@ -101,6 +103,8 @@ bool BackupDatabase(const QString &backupFolder, int keep);
 struct DatabaseCopyFailure {
     int code = 0;
     QString text;
+    // The database file to copy is not there.
+    bool sourceMissing = false;
 };
 // Writes a consistent copy of `databaseFile` to `target`, as of one moment even
 // while other programs write, for handing the database to someone else. The
@@ -112,6 +116,14 @@ struct DatabaseCopyFailure {
 class HeldCopy;
 bool SnapshotDatabase(const QString &databaseFile, const QString &target, DatabaseCopyFailure *failure = nullptr,
                       HeldCopy *held = nullptr);
+// The copy an upload sends: of the database the data source `name` reaches,
+// written to `target` as SnapshotDatabase writes it. For an SQLite data source
+// that is a copy of `databaseFile`; for a server, an SQLite file of the same
+// tables made from one snapshot of the server database, readable by this user
+// alone; the program's connection is opened for it and closed again, so call
+// it only while none is open (KlubbixFTP, klubbix-move).
+bool SnapshotDataSource(const QString &name, const QString &databaseFile, const QString &target,
+                        DatabaseCopyFailure *failure = nullptr, HeldCopy *held = nullptr);
 // A copy of the database in use by this program (an upload reads it): it keeps
 // the lock it was written under, so that RemoveAbandonedCopy elsewhere leaves
 // it alone, and it is removed when the holder goes. A copy left behind by a
@@ -130,7 +142,7 @@ public:
     bool remove(QString *error);
 
 private:
-    friend bool SnapshotDatabase(const QString &, const QString &, DatabaseCopyFailure *, HeldCopy *);
+    friend void HoldCopy(HeldCopy *held, const QString &path, int fd);
     void release();
 
     QString path_;
@@ -184,6 +196,14 @@ private:
     QSqlDatabase db_;
     QSqlError error_;
     bool active_ = false;
+};
+
+// A read-only transaction that sees the whole database as of one moment,
+// whatever others commit meanwhile: a copy of the database reads in one.
+class DbSnapshotTransaction : public DbTransaction
+{
+public:
+    explicit DbSnapshotTransaction(QSqlDatabase db = gblConnection());
 };
 
 // A transaction that takes the database's write lock at its start (SQLite's
@@ -253,6 +273,9 @@ bool CreateTableIfMissing(const QString &table, const QList<FieldDefinition> &co
 // delivered columns and indexes, where they are missing (a new, empty server
 // database has none).
 bool CreateDeliveredTablesIfMissing(QString *error = nullptr);
+// The names of the tables in the database, as the engine's catalogue spells
+// them; false with the engine's reason in *error when the list cannot be read.
+bool ListTables(QStringList *names, QString *error = nullptr);
 // False only when the database surely lacks the delivered tables (the list
 // of tables was read and the object table is not in it).
 bool DeliveredTablesPresent();

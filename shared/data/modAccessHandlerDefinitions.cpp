@@ -255,6 +255,11 @@ bool CreateDeliveredTablesIfMissing(QString *error)
     return true;
 }
 
+bool ListTables(QStringList *names, QString *error)
+{
+    return needConnection(error) && tableNames(names, error);
+}
+
 bool DeliveredTablesPresent()
 {
     QString error;

@@ -220,6 +220,21 @@ QString ProgramVersionText()
     return QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
 }
 
+bool RunUpgradeSteps(QString *where, QString *why)
+{
+    where->clear();
+    // A new server database is empty: the delivered tables come first.
+    if (!CreateDeliveredTablesIfMissing(why))
+        return false;
+    for (std::size_t i = 0; i < std::size(kSteps); ++i) {
+        if (!runStep(kSteps[i], why)) {
+            *where = QStringLiteral("Steg %1 (%2)").arg(i + 1).arg(describe(kSteps[i]));
+            return false;
+        }
+    }
+    return CreateEngineSupport(why);
+}
+
 bool UpgradeDatabaseSchema()
 {
     const QString version = ProgramVersionText();
@@ -237,24 +252,11 @@ bool UpgradeDatabaseSchema()
             reportFailure(QString(), connectionError(transaction));
             return false;
         }
-        // A new server database is empty: the delivered tables come first.
+        QString where;
         QString why;
-        if (!CreateDeliveredTablesIfMissing(&why)) {
+        if (!RunUpgradeSteps(&where, &why)) {
             transaction.rollback();
-            reportFailure(QString(), why);
-            return false;
-        }
-        for (std::size_t i = 0; i < std::size(kSteps); ++i) {
-            QString why;
-            if (!runStep(kSteps[i], &why)) {
-                transaction.rollback();
-                reportFailure(QStringLiteral("Steg %1 (%2)").arg(i + 1).arg(describe(kSteps[i])), why);
-                return false;
-            }
-        }
-        if (!CreateEngineSupport(&why)) {
-            transaction.rollback();
-            reportFailure(QString(), why);
+            reportFailure(where, why);
             return false;
         }
         if (!transaction.commit()) {

@@ -17,3 +17,10 @@ QString ProgramVersionText();
 // it was, so the upgrade runs again at the next start. True when the database
 // is current afterwards.
 bool UpgradeDatabaseSchema();
+
+// Every step of the upgrade, in the transaction the caller holds (a write
+// transaction on the shared connection): the delivered tables where missing,
+// the steps, and what the engine needs to run the programs' statements. Says
+// nothing itself: false with the failing step (empty when none was running)
+// in *where and the reason in *why.
+bool RunUpgradeSteps(QString *where, QString *why);

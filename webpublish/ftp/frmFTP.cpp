@@ -530,19 +530,19 @@ void frmFTP::removeAbandonedCopies()
 // could be made.
 bool frmFTP::KopieraFil(const QString &inFile, HeldCopy &copy)
 {
-    if (!QFileInfo(inFile).isFile()) {
-        MsgBox(QStringLiteral("Fil hittades inte. Nuvarande sökväg: ") + QLatin1Char('\r') + inFile.trimmed(),
-               QMessageBox::Information, QStringLiteral("Info"), QMessageBox::Ok, this);
-        return false;
-    }
     const QString name = SnapshotName(inFile, QTime::currentTime());
     QString target = name;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = name + QLatin1Char('-') + QString::number(n);
+    // A database on a server is copied from one snapshot of it into the
+    // same kind of file.
     DatabaseCopyFailure failure;
-    if (SnapshotDatabase(inFile, target, &failure, &copy))
+    if (SnapshotDataSource(QString::fromLatin1(kDataSourceName), inFile, target, &failure, &copy))
         return true;
-    if (failure.code == ENOENT && QFileInfo::exists(inFile)) {
+    if (failure.sourceMissing) {
+        MsgBox(QStringLiteral("Fil hittades inte. Nuvarande sökväg: ") + QLatin1Char('\r') + inFile.trimmed(),
+               QMessageBox::Information, QStringLiteral("Info"), QMessageBox::Ok, this);
+    } else if (failure.code == ENOENT) {
         MsgBox(QStringLiteral("Felaktig destination. Katalog saknas."), QMessageBox::Information,
                QStringLiteral("Info"), QMessageBox::Ok, this);
     } else {

@@ -248,8 +248,9 @@ PageResult WriteHtmlPage(PageOptions &options, const QString &auction)
 bool SaveTextFile(const QString &path, const QString &text)
 {
     QSaveFile file(path);
-    const QByteArray bytes = ToCp1252(text) + "\r\n";
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    const QByteArray bytes = ToCp1252(text);
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        file.write("\r\n", 2) != 2 || !file.commit()) {
         MsgBox(QStringLiteral("Fel vid generering av ny fil!"), QMessageBox::Critical, QStringLiteral("Fel"));
         return false;
     }

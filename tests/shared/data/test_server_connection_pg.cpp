@@ -147,11 +147,6 @@ private slots:
         QCOMPARE(GetDatabaseFilePath(), QString());
         QVERIFY(GetDatabaseVersion().startsWith("15"));
         QVERIFY(GetDatabaseSizeKB() > 0);
-        // Nothing to compact or back up here; neither is a failure.
-        QVERIFY(CompactDatabase());
-        QVERIFY(IsDatabaseOpen());
-        QVERIFY(BackupDatabase(env.databaseFolder(), 3));
-        QCOMPARE(QDir(env.databaseFolder()).entryList(QDir::Files), QStringList());
 
         OtherConnection other;
         QVERIFY(other.opened());

@@ -1,0 +1,137 @@
+#include "dbmove/MoveCommand.h"
+
+#include "platform/data/OdbcDsn.h"
+#include "shared/core/modLang.h"
+#include "shared/data/SqlDialect.h"
+#include "shared/data/SqliteCopy.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace dbmove {
+namespace {
+
+const QString kName = QString::fromLatin1(kDataSourceName);
+
+// The texts in the language the workstations chose, when the shared folder's
+// settings file says which; Swedish otherwise.
+void useTheSharedLanguage()
+{
+    const QString settings = GetDatabaseFolder() + QStringLiteral("/auktion.sav");
+    if (QFileInfo::exists(settings) && LoadSettingsFile(settings) && gblSettings.LanguageIndex > 0)
+        gblLanguageIndex = gblSettings.LanguageIndex;
+    gblTranslationOn = true;
+    LoadTranslations();
+}
+
+// "<database> on the server <server>", as the data source names them.
+QString serverDatabase()
+{
+    return Translate(QStringLiteral("databasen %1 på servern %2"))
+        .arg(ReadDataSourceAttribute(kName, "Database"), ReadDataSourceAttribute(kName, "Servername"));
+}
+
+void report(QTextStream &out, const QString &heading, const QList<TableRowCount> &tables)
+{
+    out << heading << '\n';
+    qint64 rows = 0;
+    for (const TableRowCount &table : tables) {
+        out << "  " << table.table << ": " << table.rows << '\n';
+        rows += table.rows;
+    }
+    out << Translate(QStringLiteral("%1 tabeller, %2 rader.")).arg(tables.size()).arg(rows) << '\n';
+    out.flush();
+}
+
+// Opens the data source, which must reach a server; false after saying why.
+bool openServer(QTextStream &err)
+{
+    if (EngineOfDriver(ReadDataSourceAttribute(kName, "Driver")) != SqlEngine::Server) {
+        err << Translate(QStringLiteral("Datakällan %1 når ingen databasserver (Driver=%2). Skriv först serverns "
+                                        "datakälla, som i README."))
+                   .arg(kName, ReadDataSourceAttribute(kName, "Driver"))
+            << '\n';
+        return false;
+    }
+    DatabaseOpenFailure why;
+    if (!OpenDatabaseConnection(kName, &why)) {
+        err << Translate(QStringLiteral("Det gick inte att ansluta till databasen:")) << ' ' << why.file << ": "
+            << why.reason << '\n';
+        return false;
+    }
+    useTheSharedLanguage();
+    return true;
+}
+
+int toServer(const QString &file, QTextStream &out, QTextStream &err)
+{
+    const QString source = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    if (!QFileInfo(source).isFile()) {
+        err << Translate(QStringLiteral("Filen %1 finns inte.")).arg(source) << '\n';
+        return 1;
+    }
+    if (!openServer(err))
+        return 1;
+    QList<TableRowCount> copied;
+    QString error;
+    const bool moved = CopySqliteFileToServer(source, &copied, &error);
+    const QString where = serverDatabase();
+    CloseDatabaseConnection();
+    if (!moved) {
+        err << Translate(QStringLiteral("Flytten misslyckades; ingenting har ändrats i %1:")).arg(where) << ' ' << error
+            << '\n';
+        return 1;
+    }
+    report(out, Translate(QStringLiteral("Flyttat från %1 till %2, i en transaktion, raderna räknade i varje tabell:"))
+                    .arg(source, where),
+           copied);
+    return 0;
+}
+
+int toFile(const QString &file, QTextStream &out, QTextStream &err)
+{
+    const QString target = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    if (QFileInfo::exists(target)) {
+        err << Translate(QStringLiteral("Filen %1 finns redan; flytten skriver bara en ny fil.")).arg(target) << '\n';
+        return 1;
+    }
+    if (!openServer(err))
+        return 1;
+    const QString where = serverDatabase();
+    CloseDatabaseConnection();
+    // The backup's copy: one snapshot of the server, checked, the file
+    // removed again when anything fails.
+    DatabaseCopyFailure failure;
+    if (!SnapshotDataSource(kName, QString(), target, &failure)) {
+        err << Translate(QStringLiteral("Flytten misslyckades; ingen fil har skrivits:")) << ' ' << failure.text << '\n';
+        return 1;
+    }
+    QList<TableRowCount> copied;
+    QString error;
+    if (!CountSqliteFileRows(target, &copied, &error)) {
+        err << error << '\n';
+        return 1;
+    }
+    report(out, Translate(QStringLiteral("Flyttat från %1 till %2, raderna räknade i varje tabell:")).arg(where, target),
+           copied);
+    return 0;
+}
+
+} // namespace
+
+int RunMoveCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    if (arguments.size() == 2 && arguments[0] == QLatin1String("to-server"))
+        return toServer(arguments[1], out, err);
+    if (arguments.size() == 2 && arguments[0] == QLatin1String("to-file"))
+        return toFile(arguments[1], out, err);
+    err << Translate(QStringLiteral("Användning: klubbix-move to-server <SQLite-fil> | to-file <ny SQLite-fil>")) << '\n'
+        << Translate(QStringLiteral("Flyttar auktionsdatabasen mellan en SQLite-fil och den tomma databasen på "
+                                    "servern som datakällan KlubbaV2 når."))
+        << '\n';
+    return 2;
+}
+
+} // namespace dbmove

@@ -1,0 +1,472 @@
+// The copies between a server database and an SQLite file. The file side is
+// written and read with SQLite itself rather than through the SQLite ODBC
+// driver: one prepared statement per table without the driver manager's text
+// conversions, and no second data source, since the driver manager keeps the
+// driver it first loaded for a data-source name for the life of the process.
+
+#include "shared/data/SqliteCopy.h"
+
+#include "shared/core/Schema.h"
+#include "shared/core/modLang.h"
+#include "shared/data/DbResult.h"
+#include "shared/data/SqlDialect.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modCheckVersions.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+// A name in brackets: the dialect quotes it in the server's form, SQLite
+// takes it as a name.
+QString bracketed(const QString &name) { return u'[' + name + u']'; }
+
+// A name in double quotes, as SQLite reads it.
+QString sqliteName(const QString &name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+class SqliteStatement;
+
+// An SQLite database file opened for a copy.
+class SqliteDb
+{
+public:
+    SqliteDb(const QString &path, int flags)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) == SQLITE_OK)
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        else
+            failure_ = message();
+    }
+    ~SqliteDb() { sqlite3_close(db_); }
+    SqliteDb(const SqliteDb &) = delete;
+    SqliteDb &operator=(const SqliteDb &) = delete;
+
+    // Why the file could not be opened; empty when it was.
+    const QString &openFailure() const { return failure_; }
+    QString message() const
+    {
+        return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+    }
+    bool exec(const QString &sql, QString *error)
+    {
+        if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
+        return fail(error, message() + QStringLiteral(" (") + sql.left(80) + u')');
+    }
+    sqlite3 *handle() const { return db_; }
+
+private:
+    sqlite3 *db_ = nullptr;
+    QString failure_;
+};
+
+class SqliteStatement
+{
+public:
+    SqliteStatement(const SqliteDb &db, const QString &sql)
+    {
+        if (sqlite3_prepare_v2(db.handle(), sql.toUtf8().constData(), -1, &stmt_, nullptr) != SQLITE_OK)
+            stmt_ = nullptr;
+    }
+    ~SqliteStatement() { sqlite3_finalize(stmt_); }
+    SqliteStatement(const SqliteStatement &) = delete;
+    SqliteStatement &operator=(const SqliteStatement &) = delete;
+
+    bool ok() const { return stmt_ != nullptr; }
+    sqlite3_stmt *get() const { return stmt_; }
+    // The first column of the one row a query gives, as a number; -1 when none.
+    qint64 single()
+    {
+        if (!stmt_ || sqlite3_step(stmt_) != SQLITE_ROW)
+            return -1;
+        return sqlite3_column_int64(stmt_, 0);
+    }
+
+private:
+    sqlite3_stmt *stmt_ = nullptr;
+};
+
+// Binds one value of a server row to the insert into the copy, in the
+// storage class the column declares, as the programs write it there.
+void bindValue(sqlite3_stmt *insert, int position, const QJsonValue &value, const char *type)
+{
+    if (value.isNull() || value.isUndefined()) {
+        sqlite3_bind_null(insert, position);
+    } else if (value.isDouble()) {
+        if (qstrcmp(type, "REAL") == 0)
+            sqlite3_bind_double(insert, position, value.toDouble());
+        else
+            sqlite3_bind_int64(insert, position, value.toInteger());
+    } else if (value.isBool()) {
+        sqlite3_bind_int(insert, position, value.toBool() ? 1 : 0);
+    } else {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(insert, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+}
+
+// Copies the rows of one table of the server's snapshot on `db` into the
+// copy; the number of rows in *rows.
+bool copyTableFromServer(const QSqlDatabase &db, const SqliteDb &file, const Schema::Table &table, qint64 *rows,
+                         QString *error)
+{
+    const QString name = QString::fromUtf8(table.name);
+    QStringList columns;
+    QStringList quotedColumns;
+    QStringList marks;
+    for (const Schema::Column &column : table.columns) {
+        columns << bracketed(QString::fromUtf8(column.name));
+        quotedColumns << sqliteName(QString::fromUtf8(column.name));
+        marks << QStringLiteral("?");
+    }
+    SqliteStatement insert(file, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(sqliteName(name), quotedColumns.join(QStringLiteral(", ")), marks.join(u',')));
+    if (!insert.ok())
+        return fail(error, name + QStringLiteral(": ") + file.message());
+
+    // One text per row: the driver fetches one value instead of one per
+    // column, and the server's JSON keeps null, numbers and texts apart
+    // exactly. The rows come in the order they are stored, so that "the first
+    // row" stays the first; through a cursor, a slice at a time, since the
+    // driver holds all the rows a statement gives in memory.
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("DECLARE klubbix_copy NO SCROLL CURSOR FOR ") +
+                    ServerStatement(QStringLiteral("SELECT json_build_array(%1)::text FROM %2 ORDER BY rowid")
+                                        .arg(columns.join(QStringLiteral(", ")), bracketed(name)))))
+        return fail(error, name + QStringLiteral(": ") + dbErrorText(query.lastError()));
+    qint64 count = 0;
+    for (qint64 slice = -1; slice != 0;) {
+        if (!query.exec(QStringLiteral("FETCH FORWARD 10000 FROM klubbix_copy")))
+            return fail(error, name + QStringLiteral(": ") + dbErrorText(query.lastError()));
+        slice = 0;
+        while (query.next()) {
+            const QJsonArray values = QJsonDocument::fromJson(query.value(0).toString().toUtf8()).array();
+            if (values.size() != qsizetype(table.columns.size()))
+                return fail(error, name + QStringLiteral(": a row could not be read from the server"));
+            sqlite3_reset(insert.get());
+            for (qsizetype i = 0; i < values.size(); ++i)
+                bindValue(insert.get(), int(i + 1), values[i], table.columns[std::size_t(i)].type);
+            if (sqlite3_step(insert.get()) != SQLITE_DONE)
+                return fail(error, name + QStringLiteral(": ") + file.message());
+            ++slice;
+        }
+        if (query.lastError().type() != QSqlError::NoError)
+            return fail(error, name + QStringLiteral(": ") + dbErrorText(query.lastError()));
+        count += slice;
+    }
+    if (!query.exec(QStringLiteral("CLOSE klubbix_copy")))
+        return fail(error, name + QStringLiteral(": ") + dbErrorText(query.lastError()));
+    *rows = count;
+    return true;
+}
+
+// The number of rows of `table` on the connection `db`; -1 on failure.
+qint64 serverRowCount(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(ServerStatement(QStringLiteral("SELECT count(*) FROM ") + bracketed(table))) || !query.next())
+        return -1;
+    return query.value(0).toLongLong();
+}
+
+} // namespace
+
+bool CopyServerToSqliteFile(const QSqlDatabase &db, const QString &target, QList<TableRowCount> *copied,
+                            QString *error)
+{
+    SqliteDb file(target, SQLITE_OPEN_READWRITE);
+    if (!file.openFailure().isEmpty())
+        return fail(error, QStringLiteral("cannot open ") + target + QStringLiteral(": ") + file.openFailure());
+    // The caller flushes, checks and names the copy; a copy that fails is
+    // removed whole, so writing it needs no journal on the disk.
+    if (!file.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"), error) ||
+        !file.exec(QStringLiteral("PRAGMA synchronous = OFF"), error) || !file.exec(QStringLiteral("BEGIN"), error))
+        return false;
+    for (const Schema::Table &table : Schema::Tables())
+        if (!file.exec(QString::fromStdString(Schema::SqliteCreateTableStatement(table)), error))
+            return false;
+
+    QList<TableRowCount> counts;
+    {
+        DbSnapshotTransaction snapshot(db);
+        if (!snapshot.isActive())
+            return fail(error, dbErrorText(snapshot.lastError()));
+        for (const Schema::Table &table : Schema::Tables()) {
+            const QString name = QString::fromUtf8(table.name);
+            qint64 rows = 0;
+            if (!copyTableFromServer(db, file, table, &rows, error))
+                return false;
+            // Counted in the same snapshot: every row there arrived.
+            const qint64 onServer = serverRowCount(db, name);
+            if (onServer != rows)
+                return fail(error, QStringLiteral("%1: %2 rows copied, the server has %3").arg(name).arg(rows).arg(onServer));
+            counts.append({name, rows});
+        }
+    }
+    // The indexes once the rows are in: built in one go, not row by row.
+    for (const char *index : Schema::DeliveredIndexStatements())
+        if (!file.exec(QString::fromUtf8(index), error))
+            return false;
+    if (!file.exec(QStringLiteral("COMMIT"), error))
+        return false;
+    for (const TableRowCount &count : std::as_const(counts)) {
+        SqliteStatement rows(file, QStringLiteral("SELECT count(*) FROM ") + sqliteName(count.table));
+        const qint64 written = rows.single();
+        if (written != count.rows)
+            return fail(error, QStringLiteral("%1: %2 rows copied, the copy holds %3").arg(count.table).arg(count.rows).arg(written));
+    }
+    if (copied)
+        *copied = counts;
+    return true;
+}
+
+namespace {
+
+// The column of a table the schema knows, matched as the engines match names
+// (without regard to case); null when the schema does not know it.
+const Schema::Column *schemaColumn(const QString &table, const QString &column)
+{
+    for (const Schema::Table &known : Schema::Tables()) {
+        if (table.compare(QString::fromUtf8(known.name), Qt::CaseInsensitive) != 0)
+            continue;
+        for (const Schema::Column &c : known.columns)
+            if (column.compare(QString::fromUtf8(c.name), Qt::CaseInsensitive) == 0)
+                return &c;
+    }
+    return nullptr;
+}
+
+// The definition a source column gets on the server: a column the schema
+// knows as the upgrade makes it there, any other by its declared type as
+// SQLite reads it (INT: whole numbers; REAL, FLOA, DOUB: doubles; text else).
+FieldDefinition serverField(const QString &table, const QString &column, const QString &declared)
+{
+    if (const Schema::Column *known = schemaColumn(table, column)) {
+        const QString storage = QString::fromLatin1(known->type);
+        int code = kFieldMemo;
+        if (storage == QLatin1String("INTEGER"))
+            code = kFieldLong;
+        else if (storage == QLatin1String("REAL"))
+            code = kFieldDouble;
+        else if (known->size > 0 && known->origin == Schema::Origin::Upgrade)
+            code = kFieldText;
+        return {column, QString::number(code), code == kFieldText ? known->size : 0, known->required};
+    }
+    const QString type = declared.toUpper();
+    int code = kFieldMemo;
+    if (type.contains(QLatin1String("INT")))
+        code = kFieldLong;
+    else if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) ||
+             type.contains(QLatin1String("DOUB")))
+        code = kFieldDouble;
+    return {column, QString::number(code)};
+}
+
+// The value of column `i` of the source's current row, as the server gets it
+// bound (see EngineValue).
+QVariant sourceValue(sqlite3_stmt *row, int i)
+{
+    switch (sqlite3_column_type(row, i)) {
+    case SQLITE_NULL:
+        return EngineValue(QVariant(QMetaType(QMetaType::QString)));
+    case SQLITE_INTEGER:
+        return EngineValue(QVariant(qint64(sqlite3_column_int64(row, i))));
+    case SQLITE_FLOAT:
+        return EngineValue(QVariant(sqlite3_column_double(row, i)));
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(row, i)),
+                                 sqlite3_column_bytes(row, i));
+    }
+}
+
+// Inserts the rows of `select` (the source table's columns, in order) into
+// `table` on the server, many rows to a statement; the count in *rows.
+bool copyTableToServer(const SqliteDb &file, const QString &table, const QStringList &columns, qint64 *rows,
+                       QString *error)
+{
+    QStringList source;
+    QStringList target;
+    for (const QString &column : columns) {
+        source << sqliteName(column);
+        target << bracketed(column);
+    }
+    SqliteStatement select(file, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                     .arg(source.join(QStringLiteral(", ")), sqliteName(table)));
+    if (!select.ok())
+        return fail(error, table + QStringLiteral(": ") + file.message());
+
+    // Each statement is one trip to the server: many rows go in one, with
+    // fewer than a few thousand values to bind.
+    const int width = int(columns.size());
+    const int batch = std::clamp(2000 / width, 1, 100);
+    const QString row = u'(' + QStringList(width, QStringLiteral("?")).join(u',') + u')';
+    auto insertStatement = [&](int rowCount) {
+        return EngineStatement(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                   .arg(bracketed(table), target.join(QStringLiteral(", ")),
+                                        QStringList(rowCount, row).join(QStringLiteral(", "))));
+    };
+    QSqlQuery full(gblConnection());
+    if (!full.prepare(insertStatement(batch)))
+        return fail(error, table + QStringLiteral(": ") + dbErrorText(full.lastError()));
+    QVariantList pending;
+    auto flush = [&](QSqlQuery &query) {
+        for (qsizetype i = 0; i < pending.size(); ++i)
+            query.bindValue(int(i), pending[i]);
+        pending.clear();
+        if (query.exec())
+            return true;
+        return fail(error, table + QStringLiteral(": ") + dbErrorText(query.lastError()));
+    };
+
+    qint64 count = 0;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
+        for (int i = 0; i < width; ++i)
+            pending << sourceValue(select.get(), i);
+        if (++count % batch == 0 && !flush(full))
+            return false;
+    }
+    if (step != SQLITE_DONE)
+        return fail(error, table + QStringLiteral(": ") + file.message());
+    if (!pending.isEmpty()) {
+        QSqlQuery rest(gblConnection());
+        if (!rest.prepare(insertStatement(int(pending.size() / width))))
+            return fail(error, table + QStringLiteral(": ") + dbErrorText(rest.lastError()));
+        if (!flush(rest))
+            return false;
+    }
+    *rows = count;
+    return true;
+}
+
+// The tables of the source with their columns, in the order it stores them.
+struct SourceTable {
+    QString name;
+    QStringList columns;
+    QStringList declared;
+};
+
+bool readSourceTables(const SqliteDb &file, QList<SourceTable> *tables, QString *error)
+{
+    SqliteStatement names(file, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                               "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    if (!names.ok())
+        return fail(error, file.message());
+    while (sqlite3_step(names.get()) == SQLITE_ROW)
+        tables->append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(names.get(), 0))), {}, {}});
+    for (SourceTable &table : *tables) {
+        SqliteStatement columns(file, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
+        const QByteArray name = table.name.toUtf8();
+        if (!columns.ok())
+            return fail(error, file.message());
+        sqlite3_bind_text(columns.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(columns.get()) == SQLITE_ROW) {
+            table.columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(columns.get(), 0)));
+            table.declared << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(columns.get(), 1)));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool CopySqliteFileToServer(const QString &source, QList<TableRowCount> *copied, QString *error)
+{
+    QStringList present;
+    if (!ListTables(&present, error))
+        return false;
+    if (!present.isEmpty()) {
+        present.sort();
+        return fail(error, Translate(QStringLiteral("Databasen på servern är inte tom (tabellerna %1); den flyttas bara "
+                                                    "till en tom databas."))
+                               .arg(present.join(QStringLiteral(", "))));
+    }
+    SqliteDb file(source, SQLITE_OPEN_READONLY);
+    if (!file.openFailure().isEmpty())
+        return fail(error, source + QStringLiteral(": ") + file.openFailure());
+    // One read transaction: the rows of every table as of one moment, even
+    // while a program still writes to the file.
+    if (!file.exec(QStringLiteral("BEGIN"), error))
+        return false;
+    QList<SourceTable> tables;
+    if (!readSourceTables(file, &tables, error))
+        return fail(error, source + QStringLiteral(": ") + *error);
+    const bool auctionDatabase = std::any_of(tables.cbegin(), tables.cend(), [](const SourceTable &t) {
+        return t.name.compare(QString::fromUtf8(Schema::kObjekt), Qt::CaseInsensitive) == 0;
+    });
+    if (!auctionDatabase)
+        return fail(error, Translate(QStringLiteral("%1 är ingen auktionsdatabas (tabellen %2 saknas)."))
+                               .arg(source, QString::fromUtf8(Schema::kObjekt)));
+
+    DbWriteTransaction transaction;
+    if (!transaction.isActive())
+        return fail(error, dbErrorText(transaction.lastError()));
+    QList<TableRowCount> counts;
+    for (const SourceTable &table : std::as_const(tables)) {
+        QList<FieldDefinition> fields;
+        for (qsizetype i = 0; i < table.columns.size(); ++i)
+            fields << serverField(table.name, table.columns[i], table.declared[i]);
+        QString why;
+        if (!CreateTableIfMissing(table.name, fields, &why))
+            return fail(error, table.name + QStringLiteral(": ") + why);
+        qint64 rows = 0;
+        if (!copyTableToServer(file, table.name, table.columns, &rows, error))
+            return false;
+        SqliteStatement count(file, QStringLiteral("SELECT count(*) FROM ") + sqliteName(table.name));
+        const qint64 inSource = count.single();
+        const qint64 onServer = serverRowCount(gblConnection(), table.name);
+        if (inSource != rows || onServer != rows)
+            return fail(error, QStringLiteral("%1: %2 rows in the file, %3 copied, %4 on the server")
+                                   .arg(table.name).arg(inSource).arg(rows).arg(onServer));
+        counts.append({table.name, rows});
+    }
+    // The source may be of an older version: the upgrade brings the copy up
+    // to date as it would the file.
+    QString where;
+    QString why;
+    if (!RunUpgradeSteps(&where, &why))
+        return fail(error, where.isEmpty() ? why : where + QStringLiteral(": ") + why);
+    if (!transaction.commit())
+        return fail(error, dbErrorText(transaction.lastError()));
+    file.exec(QStringLiteral("COMMIT"), nullptr);
+    if (copied)
+        *copied = counts;
+    return true;
+}
+
+bool CountSqliteFileRows(const QString &file, QList<TableRowCount> *tables, QString *error)
+{
+    SqliteDb db(file, SQLITE_OPEN_READONLY);
+    if (!db.openFailure().isEmpty())
+        return fail(error, file + QStringLiteral(": ") + db.openFailure());
+    QList<SourceTable> found;
+    if (!db.exec(QStringLiteral("BEGIN"), error) || !readSourceTables(db, &found, error))
+        return false;
+    tables->clear();
+    for (const SourceTable &table : std::as_const(found)) {
+        SqliteStatement count(db, QStringLiteral("SELECT count(*) FROM ") + sqliteName(table.name));
+        tables->append({table.name, count.single()});
+    }
+    return true;
+}

@@ -1,0 +1,222 @@
+// klubbix-move, the real executable, between SQLite files and the test
+// server: a database moved to the server and back holds the same rows, table
+// by table; a non-empty server database and an existing file are refused; a
+// move that fails leaves the server database as it was.
+
+#include "shared/core/Schema.h"
+#include "shared/data/modAccessHandler.h"
+#include "tests/support/FileProbes.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct MoveRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+MoveRun runMove(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR "/klubbix-move"), arguments);
+    MoveRun run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        run.err = "klubbix-move did not finish";
+        return run;
+    }
+    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// The columns of `table` in the SQLite file, in stored order.
+QStringList columnsOf(const QString &file, const QString &table)
+{
+    return SqliteProgram(file, "SELECT name FROM pragma_table_info('" + table + "')").split('\n', Qt::SkipEmptyParts);
+}
+
+// The rows of `table` in the file, `columns` each as SQLite quotes it (type
+// and value), sorted: the server keeps no order of its own (an update moves
+// a row to the end).
+QString rowsOf(const QString &file, const QString &table, const QStringList &columns)
+{
+    QStringList quoted;
+    for (const QString &column : columns)
+        quoted << "quote(\"" + column + "\")";
+    return SqliteProgram(file, "SELECT " + quoted.join(" || '|' || ") + " FROM \"" + table + "\" ORDER BY 1");
+}
+
+QByteArray digest(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
+}
+
+// Every table of `source` arrives in `back` with the same rows, compared on
+// the columns both have (the upgrade drops the old cost columns of kund).
+void sameRowsTableByTable(const QString &source, const QString &back)
+{
+    const QStringList tables =
+        SqliteProgram(source, "SELECT name FROM sqlite_master WHERE type = 'table'").split('\n', Qt::SkipEmptyParts);
+    QVERIFY(tables.size() >= 8);
+    for (const QString &table : tables) {
+        const QStringList backColumns = columnsOf(back, table);
+        QStringList common;
+        for (const QString &column : columnsOf(source, table))
+            if (backColumns.contains(column, Qt::CaseInsensitive))
+                common << column;
+        QVERIFY2(!common.isEmpty(), qPrintable(table));
+        const QString expected = rowsOf(source, table, common);
+        QVERIFY2(!expected.startsWith("failed"), qPrintable(expected));
+        QCOMPARE(rowsOf(back, table, common), expected);
+    }
+}
+
+} // namespace
+
+class MoveTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The delivered database of the oldest version, with rows: moved, it is
+    // brought up to date on the server; moved back, every row is there.
+    void deliveredDatabaseToTheServerAndBack()
+    {
+        TestEnvironment env;
+        const QString source = env.root() + "/source.mdb";
+        QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), source));
+        QFile(source).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        const QString fill =
+            "INSERT INTO objekt (objektnr, beskrivning, kundnr_köp, pris, auktionsnamn) VALUES "
+            "(10.1, 'Stol, åäö ÅÄÖ ü ß', '', '1 200', 'Vår'), (0.1 + 0.2, NULL, '12', 100, 'Vår'), "
+            "(3, 'a' || char(30) || 'b' || char(31) || 'c''\"' || char(10), NULL, NULL, 'Höst');"
+            "INSERT INTO kund (kundnr, förnamn, efternamn, frakt) VALUES (9007199254740993, 'Örjan', 'Ängström', '150'),"
+            " (7, '', NULL, NULL);"
+            "INSERT INTO auktion (namn, datum, momsPåAv) VALUES ('Vår', '2026-05-01', 'På');"
+            "INSERT INTO anbud (kundnr, objektnummer, pris, auktionsnamn) VALUES ('7', 10.1, '500', 'Vår');";
+        QCOMPARE(SqliteProgram(source, fill), "");
+
+        USE_SERVER_DATA_SOURCE(env);
+        const MoveRun there = runMove({"to-server", source});
+        QVERIFY2(there.code == 0, qPrintable(there.err));
+        QVERIFY2(there.out.contains("  objekt: 3\n") && there.out.contains("  kund: 2\n") &&
+                     there.out.contains("  kategori: 1\n") && there.out.contains("8 tabeller, 8 rader."),
+                 qPrintable(there.out));
+
+        const QString back = env.root() + "/back.mdb";
+        const MoveRun home = runMove({"to-file", back});
+        QVERIFY2(home.code == 0, qPrintable(home.err));
+        QVERIFY2(home.out.contains("14 tabeller, 9 rader."), qPrintable(home.out));
+        QCOMPARE(SqliteProgram(back, "PRAGMA integrity_check"), "ok");
+        sameRowsTableByTable(source, back);
+        // Upgraded on its way: the schema's tables and columns, the old cost
+        // columns of kund gone, the dictionary's language names in place.
+        QCOMPARE(SqliteProgram(back, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"),
+                 QString::number(Schema::Tables().size()));
+        QVERIFY(!columnsOf(back, "kund").contains("frakt"));
+        QVERIFY(columnsOf(back, "kund").contains("LAND"));
+        QCOMPARE(SqliteProgram(back, "SELECT LANG_2_DEF FROM inställningar"), "Språk 1");
+
+        // Neither direction overwrites anything.
+        const QByteArray before = digest(back);
+        const MoveRun again = runMove({"to-file", back});
+        QCOMPARE(again.code, 1);
+        QVERIFY2(again.err.contains("finns redan"), qPrintable(again.err));
+        QCOMPARE(digest(back), before);
+        const MoveRun full = runMove({"to-server", source});
+        QCOMPARE(full.code, 1);
+        QVERIFY2(full.err.contains("Databasen på servern är inte tom") && full.err.contains("objekt"),
+                 qPrintable(full.err));
+        const QString second = env.root() + "/second.mdb";
+        QCOMPARE(runMove({"to-file", second}).code, 0);
+        QCOMPARE(SqliteProgram(second, "SELECT count(*) FROM objekt"), "3");
+    }
+
+    // A current database with every table filled, the limited and required
+    // columns of the upgrade's tables included.
+    void currentDatabaseToTheServerAndBack()
+    {
+        TestEnvironment env;
+        QVERIFY(env.openUpgradedDatabase());
+        ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, SKICK, KASSA_TOT_SUMMA, BESKRIVNING_EXTRA) "
+                   "VALUES (?, ?, ?, ?, ?)",
+                   {1.5, "Vår", "Fint", qint64(123456789012), QString(3000, QChar(u'ö'))});
+        ExecOrFail("INSERT INTO kostnader (KUNDNR, AUKTIONSNAMN, FRAKT) VALUES (?, ?, ?)", {7, "Vår", "150"});
+        ExecOrFail("INSERT INTO språk (LANG_1, LANG_2) VALUES (?, ?)", {"Stol", "Chair"});
+        ExecOrFail("INSERT INTO UTGIFTER (KUNDNR, SUMMA_UTBETALT, DATUM, BESKRIVNING, TYP) VALUES (?, ?, ?, ?, ?)",
+                   {7, "100", "2026-12-14", "Utbetalning", "S"});
+        ExecOrFail("INSERT INTO INKOMSTER (KUNDNR_KÖP, TOTAL_SUMMA, DATUM, BESKRIVNING, TYP) VALUES (?, ?, ?, ?, ?)",
+                   {7, 1500, "2026-12-14", "Betalning", "K"});
+        ExecOrFail("INSERT INTO TELEFON_BUD (KUNDNR, OBJEKTNUMMER, NOTERING, AUKTIONSNAMN) VALUES (?, ?, ?, ?)",
+                   {7, 1.5, "ring", "Vår"});
+        ExecOrFail("INSERT INTO kvitto (kvittonr, auktionsnamn, txt) VALUES (?, ?, ?)", {1, "Vår", "kvitto"});
+        CloseDatabaseConnection();
+        const QString source = env.databaseFile();
+
+        USE_SERVER_DATA_SOURCE(env);
+        const MoveRun there = runMove({"to-server", source});
+        QVERIFY2(there.code == 0, qPrintable(there.err));
+        QVERIFY2(there.out.contains("14 tabeller, 8 rader."), qPrintable(there.out));
+        const QString back = env.root() + "/back.mdb";
+        const MoveRun home = runMove({"to-file", back});
+        QVERIFY2(home.code == 0, qPrintable(home.err));
+        sameRowsTableByTable(source, back);
+        for (const Schema::Table &table : Schema::Tables())
+            QCOMPARE(columnsOf(back, QString::fromUtf8(table.name)), columnsOf(source, QString::fromUtf8(table.name)));
+    }
+
+    void refusalsAndFailures()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        QCOMPARE(runMove({}).code, 2);
+        QCOMPARE(runMove({"to-server"}).code, 2);
+
+        const MoveRun missing = runMove({"to-server", env.root() + "/finns-inte.mdb"});
+        QCOMPARE(missing.code, 1);
+        QVERIFY2(missing.err.contains("finns inte"), qPrintable(missing.err));
+
+        const QString other = env.root() + "/other.db";
+        QCOMPARE(SqliteProgram(other, "CREATE TABLE t (a)"), "");
+        const MoveRun foreign = runMove({"to-server", other});
+        QCOMPARE(foreign.code, 1);
+        QVERIFY2(foreign.err.contains("ingen auktionsdatabas"), qPrintable(foreign.err));
+
+        // The server refuses a row half-way: nothing of the move stays, and
+        // the database is still empty for the next try.
+        const QString source = env.root() + "/source.mdb";
+        QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), source));
+        QFile(source).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(SqliteProgram(source, "INSERT INTO kund (kundnr) VALUES (1);"
+                                       "INSERT INTO objekt (objektnr, auktionsnamn) VALUES ('tio', 'Vår')"),
+                 "");
+        const MoveRun refused = runMove({"to-server", source});
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains("Flytten misslyckades") && refused.err.contains("objekt"), qPrintable(refused.err));
+        QCOMPARE(SqliteProgram(source, "DELETE FROM objekt"), "");
+        const MoveRun retried = runMove({"to-server", source});
+        QVERIFY2(retried.code == 0, qPrintable(retried.err));
+        QVERIFY2(retried.out.contains("  kund: 1\n"), qPrintable(retried.out));
+
+        // A data source that reaches no server: nothing to move between.
+        QVERIFY(RegisterDataSource(kDataSourceName, env.databaseFolder()));
+        const MoveRun embedded = runMove({"to-file", env.root() + "/x.mdb"});
+        QCOMPARE(embedded.code, 1);
+        QVERIFY2(embedded.err.contains("ingen databasserver"), qPrintable(embedded.err));
+        QVERIFY(!QFileInfo::exists(env.root() + "/x.mdb"));
+    }
+};
+
+QTEST_GUILESS_MAIN(MoveTest)
+#include "test_move_pg.moc"
