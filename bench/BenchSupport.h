@@ -59,11 +59,23 @@ inline QString &BenchExtensionPath()
 }
 
 // The engine the benchmark measures now: the one its parent chose for this
-// process (KLUBBIX_BENCH_ENGINE, inherited by the first-use children too).
+// process (StartEngineChild; the first-use children inherit it).
 inline Engine &BenchEngine()
 {
-    static Engine engine = qgetenv("KLUBBIX_BENCH_ENGINE") == "server" ? Engine::Server : Engine::Sqlite;
+    static Engine engine = DefaultEngine();
     return engine;
+}
+
+// A message a window shows ends the run as failed, with the message on
+// stderr: offscreen it would wait for a click that never comes. A benchmark
+// that expects messages answers them with a hook of its own.
+inline void EndOnAnyMessage()
+{
+    SetMessageHook([](const ShownMessage &m) -> QMessageBox::StandardButton {
+        std::fflush(stdout);
+        std::fprintf(stderr, "a message was shown: %s\n", qPrintable(m.text));
+        std::exit(1);
+    });
 }
 
 // Opens the environment's upgraded database on the engine measured now;
@@ -72,8 +84,10 @@ inline bool OpenBenchDatabase(TestEnvironment &env)
 {
     BenchExtensionPath() = UnicodeExtensionPath();
     QString why;
-    if (OpenUpgradedOn(env, BenchEngine(), &why))
+    if (OpenUpgradedOn(env, BenchEngine(), &why)) {
+        EndOnAnyMessage();
         return true;
+    }
     std::fprintf(stderr, "could not open the database: %s\n", qPrintable(why));
     return false;
 }
@@ -156,9 +170,8 @@ private:
 // failure's exit code, else 0.
 inline int MeasureOnBothEngines(const std::function<int()> &measure)
 {
-    const QByteArray engineName = qgetenv("KLUBBIX_BENCH_ENGINE");
-    if (!engineName.isEmpty()) {
-        BenchEngine() = engineName == "server" ? Engine::Server : Engine::Sqlite;
+    if (const std::optional<Engine> engine = EngineOfThisProcess()) {
+        BenchEngine() = *engine;
         const int code = measure();
         CloseDatabaseConnection();
         for (const auto &[name, ms] : BenchFigures())
@@ -172,12 +185,8 @@ inline int MeasureOnBothEngines(const std::function<int()> &measure)
         std::printf("== %s ==\n", EngineName(engine));
         std::fflush(stdout);
         QProcess run;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("KLUBBIX_BENCH_ENGINE"),
-                           engine == Engine::Server ? QStringLiteral("server") : QStringLiteral("sqlite"));
-        run.setProcessEnvironment(environment);
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        run.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+        StartEngineChild(run, engine, QCoreApplication::arguments().mid(1));
         run.waitForStarted();
         QByteArray pending;
         auto forward = [&](bool all) {
@@ -203,9 +212,9 @@ inline int MeasureOnBothEngines(const std::function<int()> &measure)
             failed = code;
     }
     BenchEngine() = Engine::Sqlite;
-    std::printf("\n%-44s %12s %12s %8s\n", "figure (median)", "SQLite", "server", "server/");
+    std::printf("\n%-50s %12s %12s %8s\n", "figure (median)", "SQLite", "server", "server/");
     for (const auto &[name, ms] : BenchFigures())
-        std::printf("%-44s %9.1f ms %9.1f ms %7.1fx\n", name.c_str(), ms[0], ms[1], ms[1] / ms[0]);
+        std::printf("%-50s %9.1f ms %9.1f ms %7.1fx\n", name.c_str(), ms[0], ms[1], ms[1] / ms[0]);
     return failed;
 }
 
@@ -251,8 +260,10 @@ inline void PrintChildFigures(const std::vector<double> &figures)
 inline bool OpenInheritedDatabase()
 {
     BenchExtensionPath() = UnicodeExtensionPath();
-    if (OpenDatabaseConnection(QString::fromLatin1(kDataSourceName)))
+    if (OpenDatabaseConnection(QString::fromLatin1(kDataSourceName))) {
+        EndOnAnyMessage();
         return true;
+    }
     std::fprintf(stderr, "could not open the database\n");
     return false;
 }

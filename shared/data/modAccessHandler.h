@@ -167,6 +167,9 @@ std::optional<qint64> DatabaseChangeStamp(const QSqlDatabase &db);
 // whatever way a transaction ends (committed, a commit or statement failed, a
 // rollback failed because the engine had already undone everything), the
 // connection is back in autocommit mode and the next transaction starts clean.
+// A transaction whose server connection was cut is not done: its statements
+// and its commit fail, and the connection is opened again (gblConnection)
+// only once it has ended.
 class DbTransaction
 {
 public:

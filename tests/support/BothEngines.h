@@ -109,6 +109,17 @@ inline void AddEngineRows()
         QTest::newRow("server") << Engine::Server;
 }
 
+// Starts this program again, with `arguments`, as the child process that runs
+// `engine` (see RunEachEngineInAChild).
+inline void StartEngineChild(QProcess &child, Engine engine, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KLUBBIX_TEST_ENGINE"),
+                       engine == Engine::Server ? QStringLiteral("server") : QStringLiteral("sqlite"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+}
+
 // Runs `run` once per engine, each in a child process of this program: the
 // driver manager answers a look-up of the data source from what it first
 // read in a process, so a process that opened KlubbaV2 on the SQLite file
@@ -128,12 +139,8 @@ inline int RunEachEngineInAChild(const std::function<int()> &run, const QStringL
         if (engine == Engine::Server && arguments.isEmpty())
             arguments = serverFunctions;
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("KLUBBIX_TEST_ENGINE"),
-                           engine == Engine::Server ? QStringLiteral("server") : QStringLiteral("sqlite"));
-        child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), arguments);
+        StartEngineChild(child, engine, arguments);
         if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit) {
             std::fprintf(stderr, "the %s run did not finish\n", EngineName(engine));
             ++failures;

@@ -16,8 +16,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
-#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -144,6 +144,21 @@ private Q_SLOTS:
         QCOMPARE(objectsNumbered(21), qint64(0));
         QCOMPARE(objectsNumbered(22), qint64(0));
         QCOMPARE(objectsNumbered(14), qint64(1));
+    }
+
+    // A screen that follows the database asks for the change stamp every
+    // 200 ms with nobody at the keyboard: after a restart the first question
+    // finds the connection cut, the next ones are answered and see changes.
+    void aScreensChangeCheckFollowsAgainByItself()
+    {
+        QVERIFY(DatabaseChangeStamp(gblConnection()));
+        QVERIFY(cluster("restart"));
+        QVERIFY(!DatabaseChangeStamp(gblConnection()));
+        const std::optional<qint64> again = DatabaseChangeStamp(gblConnection());
+        QVERIFY(again);
+        ExecOrFail("UPDATE objekt SET pris = '700' WHERE objektnr = 12");
+        const std::optional<qint64> changed = DatabaseChangeStamp(gblConnection());
+        QVERIFY(changed && *changed != *again);
     }
 
     // While the server is gone every action says so, at once; once it is
