@@ -5,6 +5,7 @@
 #include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ListRows.h"
+#include "tests/support/OtherWorkstation.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -16,31 +17,6 @@
 #include <QTest>
 
 namespace {
-
-// A second workstation's connection to the same data source.
-class OtherConnection
-{
-public:
-    OtherConnection()
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", "other");
-        db.setDatabaseName(kDataSourceName);
-        opened_ = db.open();
-    }
-    ~OtherConnection() { QSqlDatabase::removeDatabase("other"); }
-    bool opened() const { return opened_; }
-    QSqlDatabase db() const { return QSqlDatabase::database("other", false); }
-    QVariant value(const QString &sql) const
-    {
-        QSqlQuery query(db());
-        if (!query.exec(sql) || !query.next())
-            return QVariant();
-        return query.value(0);
-    }
-
-private:
-    bool opened_ = false;
-};
 
 // Rewrites the test's data source with one attribute changed or dropped.
 void rewriteDataSource(const QString &home, const QString &attribute, const QString &value)
@@ -158,7 +134,7 @@ private slots:
         QVERIFY2(CreateDeliveredTablesIfMissing(&again), qPrintable(again));
         QCOMPARE(QueryCount("SELECT count(*) FROM kategori", {}), 1);
 
-        OtherConnection other;
+        OtherWorkstation other;
         QVERIFY(other.opened());
 
         // The write lock: while one workstation holds it no other gets it;

@@ -6,6 +6,7 @@
 #include "shared/data/SqliteCopy.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/support/FileProbes.h"
+#include "tests/support/OtherWorkstation.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -15,28 +16,6 @@
 #include <QTest>
 
 namespace {
-
-// A second workstation's connection to the same data source.
-class OtherWorkstation
-{
-public:
-    OtherWorkstation()
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", "other");
-        db.setDatabaseName(kDataSourceName);
-        opened_ = db.open();
-    }
-    ~OtherWorkstation()
-    {
-        QSqlDatabase::database("other", false).close();
-        QSqlDatabase::removeDatabase("other");
-    }
-    bool opened() const { return opened_; }
-    QSqlDatabase db() const { return QSqlDatabase::database("other", false); }
-
-private:
-    bool opened_ = false;
-};
 
 // How often the server has vacuumed and analysed `table`, as its statistics
 // say.
