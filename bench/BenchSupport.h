@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
@@ -76,6 +78,21 @@ inline void EndOnAnyMessage()
         std::fprintf(stderr, "a message was shown: %s\n", qPrintable(m.text));
         std::exit(1);
     });
+}
+
+// Runs `sql` with `values` bound on the program's connection; false (with the
+// statement and the error on stderr) when it fails.
+inline bool BenchExec(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(gblConnection());
+    if (query.prepare(sql)) {
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (query.exec())
+            return true;
+    }
+    std::fprintf(stderr, "failed: %s\n%s\n", qPrintable(sql), qPrintable(query.lastError().text()));
+    return false;
 }
 
 // Opens the environment's upgraded database on the engine measured now;

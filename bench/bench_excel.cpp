@@ -40,23 +40,10 @@ using namespace klubbix;
 
 namespace {
 
-bool exec(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(gblConnection());
-    if (query.prepare(sql)) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (query.exec())
-            return true;
-    }
-    std::fprintf(stderr, "failed: %s\n%s\n", qPrintable(sql), qPrintable(query.lastError().text()));
-    return false;
-}
-
 bool addObjects(const QString &auction, int objects)
 {
     DbTransaction transaction;
-    return exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+    return BenchExec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                                "INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, pris, kundnr_sälj, "
                                "kundnr_köp, betald, återköp, typ, droitdesuit, utropspris, bevakningspris, SKICK, "
                                "START_PRICE, CATEGORY, datum) SELECT ?, i, 'Objekt nummer ' || i || ' med en "

@@ -48,28 +48,15 @@ using namespace klubbix;
 namespace
 {
 
-bool exec(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(gblConnection());
-    if (query.prepare(sql)) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (query.exec())
-            return true;
-    }
-    std::fprintf(stderr, "failed: %s\n%s\n", qPrintable(sql), qPrintable(query.lastError().text()));
-    return false;
-}
-
 bool addAuction(const QString &name, int objects)
 {
     DbTransaction transaction;
     const QString series =
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(objects);
-    return exec(QStringLiteral("INSERT INTO auktion (datum, namn, momsPåAv, kopareavgift, moms, slagavgift) "
+    return BenchExec(QStringLiteral("INSERT INTO auktion (datum, namn, momsPåAv, kopareavgift, moms, slagavgift) "
                                "VALUES ('2024-05-01', ?, '0', '20', '25', '10')"),
                 {name}) &&
-           exec(series + QStringLiteral(
+           BenchExec(series + QStringLiteral(
                              "INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, CATEGORY, pris, kundnr_sälj, "
                              "kundnr_köp, betald, återköp, typ, datum) "
                              "SELECT ?, i, 'Tavla, olja på duk, förgylld ram, signerad nr ' || i, 'Konst', "
@@ -79,7 +66,7 @@ bool addAuction(const QString &name, int objects)
                              "CASE WHEN i % 50 = 0 THEN '1' ELSE '0' END, CASE WHEN i % 20 = 0 THEN 'A' ELSE 'V' "
                              "END, '2024-04-01 10:00:00' FROM n"),
                 {name}) &&
-           exec(series + QStringLiteral("INSERT INTO anbud (kundnr, objektnummer, pris, auktionsnamn) "
+           BenchExec(series + QStringLiteral("INSERT INTO anbud (kundnr, objektnummer, pris, auktionsnamn) "
                                         "SELECT CAST(1 + i % 300 AS TEXT), i, '500', ? FROM n WHERE i % 10 = 0"),
                 {name}) &&
            transaction.commit();
@@ -108,11 +95,11 @@ bool addListAuctions(int count, int objects)
         return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(to);
     };
     DbTransaction transaction;
-    return exec(series(count) +
+    return BenchExec(series(count) +
                 QStringLiteral("INSERT INTO auktion (datum, namn, momsPåAv, kopareavgift, moms, slagavgift) "
                                "SELECT %1, 'Lista ' || i, '0', '20', '25', '10' FROM n")
                     .arg(BenchDayAfter("2000-01-01", QStringLiteral("i")))) &&
-           exec(series(count * objects) +
+           BenchExec(series(count * objects) +
                 QStringLiteral("INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, pris, kundnr_sälj, "
                                "kundnr_köp, betald) SELECT 'Lista ' || (i % %1 + 1), i, 'Stol', '100', '1', '', "
                                "'Nej' FROM n")

@@ -30,19 +30,6 @@ namespace {
 const QString kAuction = QStringLiteral("Höstauktion");
 constexpr int kDictionaryWords = 5000;
 
-bool exec(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(gblConnection());
-    if (query.prepare(sql)) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (query.exec())
-            return true;
-    }
-    std::fprintf(stderr, "failed: %s\n%s\n", qPrintable(sql), qPrintable(query.lastError().text()));
-    return false;
-}
-
 QString series(int to)
 {
     return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(to);
@@ -53,11 +40,11 @@ QString series(int to)
 bool fill(int objects)
 {
     DbTransaction transaction;
-    return exec(QStringLiteral("INSERT INTO auktion (datum, namn) VALUES ('2024-10-01', ?)"), {kAuction}) &&
-           exec(series(kDictionaryWords) +
+    return BenchExec(QStringLiteral("INSERT INTO auktion (datum, namn) VALUES ('2024-10-01', ?)"), {kAuction}) &&
+           BenchExec(series(kDictionaryWords) +
                 QStringLiteral("INSERT INTO \"språk\" (LANG_1, LANG_2, LANG_3, LANG_4, LANG_5) "
                                "SELECT 'ord' || i, 'word' || i, 'Wort' || i, 'mot' || i, 'parola' || i FROM n")) &&
-           exec(series(objects) +
+           BenchExec(series(objects) +
                 QStringLiteral("INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, kundnr_köp, pris, "
                                "utropspris, typ) SELECT ?, i, 'Ord' || (i % 4999 + 1) || ' ord' || (i % 13 + 1) || "
                                "' ord' || (i % 97 + 1) || ' nr ' || i || ' ord' || (i % 7 + 1) || ', ord' || "
