@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -208,4 +209,21 @@ inline void FtpSession::sendThen(const QByteArray &bytes, const QByteArray &fina
         if (!finalReply.isEmpty())
             reply(finalReply);
     });
+}
+
+// A STOR handler whose data connection ends after the first bytes arrived,
+// and which then confirms the transfer as complete: an upload cut short that
+// the server takes for a whole file.
+inline ScriptedFtpServer::Handler CutShortStorHandler()
+{
+    return [](FtpSession &s, const QString &) {
+        s.receiveThen({});
+        s.onDataBytes = [&s] {
+            s.onDataBytes = nullptr;
+            QTimer::singleShot(0, &s, [&s] {
+                s.abortData();
+                s.reply("226 Transfer complete");
+            });
+        };
+    };
 }

@@ -450,16 +450,7 @@ private Q_SLOTS:
         // The server takes the end of the data connection for the end of the
         // file and confirms it.
         rig->ftp.iTimeoutValue = 5;
-        rig->server.handlers["STOR"] = [](FtpSession &s, const QString &) {
-            s.receiveThen({});
-            s.onDataBytes = [&s] {
-                s.onDataBytes = nullptr;
-                QTimer::singleShot(0, &s, [&s] {
-                    s.abortData();
-                    s.reply("226 Transfer complete");
-                });
-            };
-        };
+        rig->server.handlers["STOR"] = CutShortStorHandler();
         const QString local = WriteFile(dir, "cut.mdb", QByteArray(16 << 20, 'c'));
         QVERIFY(rig->login());
         QVERIFY(!rig->ftp.bPutFile(local, "KlubbaV2.mdb.tmp"));

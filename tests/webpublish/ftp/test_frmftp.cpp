@@ -613,16 +613,7 @@ private Q_SLOTS:
         ScriptedFtpServer server;
         QVERIFY(server.start());
         // The data connection goes half-way, and the server confirms what it got.
-        server.handlers["STOR"] = [](FtpSession &s, const QString &) {
-            s.receiveThen({});
-            s.onDataBytes = [&s] {
-                s.onDataBytes = nullptr;
-                QTimer::singleShot(0, &s, [&s] {
-                    s.abortData();
-                    s.reply("226 Transfer complete");
-                });
-            };
-        };
+        server.handlers["STOR"] = CutShortStorHandler();
         QVERIFY(WriteFtpSettings(Settings(kHost, "klubb", "hemligt", "", "1")));
         openWindow(server.port());
         QTest::mouseClick(window->Command2, Qt::LeftButton);
