@@ -162,7 +162,7 @@ bool copyTableFromServer(const QSqlDatabase &db, const SqliteDb &file, const Sch
         while (query.next()) {
             const QJsonArray values = QJsonDocument::fromJson(query.value(0).toString().toUtf8()).array();
             if (values.size() != qsizetype(table.columns.size()))
-                return fail(error, name + QStringLiteral(": a row could not be read from the server"));
+                return fail(error, name + QStringLiteral(": ") + Translate(QStringLiteral("en rad kunde inte läsas från servern.")));
             sqlite3_reset(insert.get());
             for (qsizetype i = 0; i < values.size(); ++i)
                 bindValue(insert.get(), int(i + 1), values[i], table.columns[std::size_t(i)].type);
@@ -197,7 +197,7 @@ bool CopyServerToSqliteFile(const QSqlDatabase &db, const QString &target, QList
 {
     SqliteDb file(target, SQLITE_OPEN_READWRITE);
     if (!file.openFailure().isEmpty())
-        return fail(error, QStringLiteral("cannot open ") + target + QStringLiteral(": ") + file.openFailure());
+        return fail(error, Translate(QStringLiteral("Kopian %1 kan inte öppnas: %2")).arg(target, file.openFailure()));
     // The caller flushes, checks and names the copy; a copy that fails is
     // removed whole, so writing it needs no journal on the disk.
     if (!file.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"), error) ||
@@ -220,7 +220,7 @@ bool CopyServerToSqliteFile(const QSqlDatabase &db, const QString &target, QList
             // Counted in the same snapshot: every row there arrived.
             const qint64 onServer = serverRowCount(db, name);
             if (onServer != rows)
-                return fail(error, QStringLiteral("%1: %2 rows copied, the server has %3").arg(name).arg(rows).arg(onServer));
+                return fail(error, Translate(QStringLiteral("%1: %2 rader kopierade, servern har %3.")).arg(name).arg(rows).arg(onServer));
             counts.append({name, rows});
         }
     }
@@ -234,7 +234,7 @@ bool CopyServerToSqliteFile(const QSqlDatabase &db, const QString &target, QList
         SqliteStatement rows(file, QStringLiteral("SELECT count(*) FROM ") + sqliteName(count.table));
         const qint64 written = rows.single();
         if (written != count.rows)
-            return fail(error, QStringLiteral("%1: %2 rows copied, the copy holds %3").arg(count.table).arg(count.rows).arg(written));
+            return fail(error, Translate(QStringLiteral("%1: %2 rader kopierade, kopian har %3.")).arg(count.table).arg(count.rows).arg(written));
     }
     if (copied)
         *copied = counts;
@@ -437,7 +437,7 @@ bool CopySqliteFileToServer(const QString &source, QList<TableRowCount> *copied,
         const qint64 inSource = count.single();
         const qint64 onServer = serverRowCount(gblConnection(), table.name);
         if (inSource != rows || onServer != rows)
-            return fail(error, QStringLiteral("%1: %2 rows in the file, %3 copied, %4 on the server")
+            return fail(error, Translate(QStringLiteral("%1: %2 rader i filen, %3 kopierade, %4 på servern."))
                                    .arg(table.name).arg(inSource).arg(rows).arg(onServer));
         counts.append({table.name, rows});
     }
