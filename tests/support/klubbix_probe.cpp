@@ -14,9 +14,9 @@
 //       the object view's save does; "saved" or "failed: <reason>".
 //   klubbix_probe view-prices <auction> <first> <last> <price> <go-file>
 //       Prints "ready", waits until <go-file> exists, then for each object
-//       <first> to <last> opens the object view, types <price> as its hammer
-//       price and saves; one line per object: "saved <n>" or
-//       "refused <n>: <messages shown>".
+//       <first> to <last> (downwards when <first> is the greater) opens the
+//       object view, types <price> as its hammer price and saves; one line
+//       per object: "saved <n>" or "refused <n>: <messages shown>".
 //   klubbix_probe new-auctions <first> <last> <go-file>
 //       Prints "ready", waits until <go-file> exists, then adds the auctions
 //       "Vårauktion <first>" to "Vårauktion <last>" one after another as the
@@ -80,9 +80,10 @@ using namespace klubbix;
 
 namespace {
 
+// One line, whatever line ends a message holds.
 void say(const QString &line)
 {
-    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputs(QString(line).replace(u'\n', u' ').toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
@@ -180,14 +181,15 @@ int pay(const QStringList &args)
 }
 
 // Runs `one` for each number <first> to <last> of `args` (after `skipped`
-// other arguments) once the go-file, the last argument, exists; each gives
-// its line.
+// other arguments; downwards when <first> is the greater) once the go-file,
+// the last argument, exists; each gives its line.
 int forEachNumber(const QStringList &args, qsizetype skipped, const std::function<QString(int)> &one)
 {
     const int first = args[skipped].toInt();
     const int last = args[skipped + 1].toInt();
+    const int step = first <= last ? 1 : -1;
     readyThenWaitFor(args.last());
-    for (int number = first; number <= last; ++number)
+    for (int number = first; number != last + step; number += step)
         say(one(number));
     return 0;
 }

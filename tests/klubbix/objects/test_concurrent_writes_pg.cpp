@@ -207,18 +207,21 @@ private Q_SLOTS:
     // One workstation saves hammer prices in the object view while the
     // other takes the buyers' payments at the desk: every save and payment
     // is done, or refused with the desk's message in Swedish; no deadlock.
+    // The buyers' objects take turns in number order, and the view goes
+    // down from the last while the desk marks each buyer's objects paid
+    // going up: the two meet on one buyer's objects.
     void hammerPricesSavedWhileBuyersPay()
     {
-        constexpr int kBuyers = 4;
-        constexpr int kObjectsEach = 25;
+        constexpr int kBuyers = 3;
+        constexpr int kObjectsEach = 60;
         ExecOrFail("UPDATE auktion SET moms = '25', kopareavgift = '18', slagavgift = '20' WHERE namn = ?", {kAuction});
         {
             DbTransaction fill;
             InsertCustomer(100); // the objects' seller
             for (int buyer = 1; buyer <= kBuyers; ++buyer) {
                 InsertCustomer(buyer);
-                for (int i = 1; i <= kObjectsEach; ++i)
-                    InsertObject((buyer - 1) * kObjectsEach + i,
+                for (int i = 0; i < kObjectsEach; ++i)
+                    InsertObject(i * kBuyers + buyer,
                                  {{"kundnr_köp", QString::number(buyer)}, {"pris", "100"}, {"betald", "Nej"},
                                   {"typ", "V"}},
                                  kAuction);
@@ -228,8 +231,8 @@ private Q_SLOTS:
         const QList<QStringList> outputs =
             runTogether(env->root() + QStringLiteral("/go"),
                         {{QStringLiteral("pay"), kAuction, QStringLiteral("1"), QString::number(kBuyers)},
-                         {QStringLiteral("view-prices"), kAuction, QStringLiteral("1"),
-                          QString::number(kBuyers * kObjectsEach), QStringLiteral("150")}});
+                         {QStringLiteral("view-prices"), kAuction, QString::number(kBuyers * kObjectsEach),
+                          QStringLiteral("1"), QStringLiteral("150")}});
         QCOMPARE(outputs.size(), 2);
         QCOMPARE(outputs[0].size(), kBuyers);
         QCOMPARE(outputs[1].size(), kBuyers * kObjectsEach);
