@@ -397,12 +397,13 @@ QList<UniqueKey> UniqueKeys()
     if (currentEngine() == SqlEngine::Sqlite)
         return {};
     return {
-        {QStringLiteral("SELECT string_agg(namn, ' / ' ORDER BY namn) FROM auktion GROUP BY upper(namn) "
-                        "HAVING count(*) > 1 ORDER BY 1"),
+        {QStringLiteral("SELECT string_agg(namn, ' / ' ORDER BY namn) FROM auktion WHERE namn IS NOT NULL "
+                        "GROUP BY upper(namn) HAVING count(*) > 1 ORDER BY 1"),
          QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS klubbix_auktion_namn ON auktion (upper(namn))"),
          QStringLiteral("Flera auktioner har samma namn (stora och små bokstäver räknas lika). Ge dem olika namn "
                         "först:")},
-        {QStringLiteral("SELECT kundnr::text FROM kund GROUP BY kundnr HAVING count(*) > 1 ORDER BY kundnr"),
+        {QStringLiteral("SELECT kundnr::text FROM kund WHERE kundnr IS NOT NULL GROUP BY kundnr HAVING count(*) > 1 "
+                        "ORDER BY kundnr"),
          QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS klubbix_kund_kundnr ON kund (kundnr)"),
          QStringLiteral("Flera kunder har samma kundnummer. Ge dem olika nummer först:")},
     };
