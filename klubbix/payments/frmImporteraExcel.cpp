@@ -10,6 +10,7 @@
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/modHelpFunktions.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/WaitCursor.h"
@@ -291,6 +292,14 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
             transaction.rollback();
             failed(RowAndColumn(row, u'F') + Translate(QStringLiteral("utropspriset är inget tal:")) + u' '
                    + object.estimate);
+            return;
+        }
+        // A buyer the desk can find: the object view stores none but a
+        // customer number either.
+        if (!object.buyer.trimmed().isEmpty() && !ParseCustomerNumber(object.buyer)) {
+            transaction.rollback();
+            failed(RowAndColumn(row, u'I') + Translate(QStringLiteral("köparen är inget kundnummer:")) + u' '
+                   + object.buyer);
             return;
         }
         object.number = *number;

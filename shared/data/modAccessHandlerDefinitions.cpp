@@ -6,6 +6,7 @@
 #include "shared/data/modAccessHandler.h"
 
 #include "shared/core/Schema.h"
+#include "shared/core/modLang.h"
 #include "shared/data/SqlDialect.h"
 
 #include <QSqlError>
@@ -282,6 +283,24 @@ bool CreateEngineSupport(QString *error)
     for (const QString &statement : EngineSupportStatements(tables))
         if (!query.exec(statement))
             return fail(error, engineError(query));
+    return true;
+}
+
+bool CreateUniqueKeys(QString *error)
+{
+    QSqlQuery query(gblConnection());
+    query.setForwardOnly(true);
+    for (const UniqueKey &key : UniqueKeys()) {
+        if (!query.exec(key.duplicates))
+            return fail(error, engineError(query));
+        QStringList held;
+        while (query.next())
+            held << query.value(0).toString();
+        if (!held.isEmpty())
+            return fail(error, Translate(key.heldTwice) + u' ' + held.join(QStringLiteral(", ")));
+        if (!query.exec(key.create))
+            return fail(error, engineError(query));
+    }
     return true;
 }
 

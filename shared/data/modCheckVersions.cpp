@@ -232,7 +232,7 @@ bool RunUpgradeSteps(QString *where, QString *why)
             return false;
         }
     }
-    return CreateEngineSupport(why);
+    return CreateEngineSupport(why) && CreateUniqueKeys(why);
 }
 
 bool UpgradeDatabaseSchema()

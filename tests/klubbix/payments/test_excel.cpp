@@ -539,6 +539,11 @@ private Q_SLOTS:
                                                  << kGeneralFailure << "Rad 4, kolumn C: priset är inget tal: 1E+308";
         QTest::newRow("estimate as text") << objectSheet({objectRow(1), estimate}) << kGeneralFailure
                                           << "Rad 4, kolumn F: utropspriset är inget tal: ca 500";
+        // A buyer the desk could not find, as the object view refuses him.
+        QVariantList buyer = objectRow(2);
+        buyer[8] = "12a";
+        QTest::newRow("buyer not a customer number") << objectSheet({objectRow(1), buyer}) << kGeneralFailure
+                                                     << "Rad 4, kolumn I: köparen är inget kundnummer: 12a";
     }
     void badSheets()
     {

@@ -1,6 +1,7 @@
 // Every statement of every store run against the upgraded schema, on the
 // SQLite file and on the database server, so that a misspelt table or column
-// or a statement one engine does not take fails here rather than in a window. The driver
+// or a statement one engine does not take fails here rather than in a window;
+// and texts read as whole numbers alike on both. The driver
 // checks a SELECT when it is prepared but a write only when it runs, so each
 // statement runs once, its values all null (no row matches), in a
 // transaction that is rolled back. A null the schema refuses (in a column
@@ -10,6 +11,8 @@
 #include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/AllStores.h"
+#include "shared/data/stores/BidStore.h"
+#include "shared/data/stores/RegistrationStore.h"
 #include "shared/data/stores/CustomerRegisterReads.h"
 #include "shared/data/stores/ListRows.h"
 #include "tests/support/BothEngines.h"
@@ -18,6 +21,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <limits>
 
 
 namespace {
@@ -163,6 +168,76 @@ private slots:
                          });
         QVERIFY2(read.ok(), qPrintable(read.errorText()));
         QCOMPARE(found, numbers);
+    }
+
+    // A text cast to a whole number reads as SQLite reads it, on the server
+    // too: the blanks in front, a sign and the digits that follow; no digit
+    // gives 0, beyond 64 bits the nearest end. Checked against SQLite's own
+    // CAST, whatever the text (a statement on the server would fail).
+    void textsReadAsWholeNumbersAlike_data()
+    {
+        QTest::addColumn<QVariant>("text");
+        QTest::addColumn<QVariant>("number");
+        const qint64 largest = std::numeric_limits<qint64>::max();
+        const qint64 smallest = std::numeric_limits<qint64>::min();
+        const QList<std::pair<QString, qint64>> cases{
+            {"", 0},          {"12a", 12},       {"1 000", 1},     {"500,5", 500},   {"12.9", 12},
+            {"-12.9", -12},   {" 12", 12},       {" -7 ", -7},     {"+7", 7},        {"-0012", -12},
+            {"\t\n\v\f\r3", 3}, {"- 5", 0},       {"0x1F", 0},      {"1e5", 1},       {"abc", 0},
+            {QString::fromUtf8("\u00a04"), 0}, {QString::fromUtf8("１２"), 0},
+            {"000000000000000000000000123", 123},
+            {"9223372036854775807", largest},   {"9223372036854775808", largest},
+            {"99999999999999999999", largest},  {"-9223372036854775808", smallest},
+            {"-99999999999999999999", smallest}};
+        for (const auto &[text, number] : cases) {
+            QString shown;
+            for (const QChar c : text)
+                shown += c.unicode() < 0x20 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0')) : QString(c);
+            QTest::addRow("'%s'", qPrintable(shown)) << QVariant(text) << QVariant(number);
+        }
+        QTest::newRow("null") << QVariant(QMetaType(QMetaType::QString)) << QVariant();
+    }
+    void textsReadAsWholeNumbersAlike()
+    {
+        QFETCH(QVariant, text);
+        QFETCH(QVariant, number);
+        QSqlQuery query(gblConnection());
+        QVERIFY2(ExecBound(query, "SELECT CAST(? AS INTEGER)", {text}) && query.next(),
+                 qPrintable(query.lastError().text()));
+        QCOMPARE(query.value(0).isNull(), number.isNull());
+        if (!number.isNull())
+            QCOMPARE(query.value(0).toLongLong(), number.toLongLong());
+    }
+
+    // The stores that rank or join by a text read as a whole number give the
+    // same rows on each engine, whatever the texts hold: advance bids by
+    // their amount, the unpaid buyers of an auction.
+    void storesReadNumberTextsAlike()
+    {
+        const QString auction = "Vårauktion";
+        for (const char *amount : {"", "12a", "1 000", "500,5", "600"})
+            ExecOrFail("INSERT INTO anbud (kundnr, objektnummer, pris, auktionsnamn) VALUES ('7', 1, ?, ?)",
+                       {QString::fromUtf8(amount), auction});
+        const DbResult<QList<StoredBid>> bids = BidStore::BidsOnObject(gblConnection(), auction, 1);
+        QVERIFY2(bids.ok(), qPrintable(bids.errorText()));
+        QStringList amounts;
+        for (const StoredBid &bid : *bids)
+            amounts << bid.amount;
+        QCOMPARE(amounts, (QStringList{"600", "500,5", "12a", "1 000", ""}));
+
+        int number = 0;
+        for (const char *buyer : {"12a", "7", "500,5", "1 000", ""})
+            ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, kundnr_köp, betald) VALUES (?, ?, ?, 'Nej')",
+                       {++number, auction, QString::fromUtf8(buyer)});
+        // The known buyers: 12 and 7 alone.
+        ExecOrFail("DELETE FROM kund");
+        ExecOrFail("INSERT INTO kund (kundnr) VALUES (12), (7)");
+        const DbResult<QStringList> all = RegistrationStore::ReadUnpaidBuyers(gblConnection(), auction, false);
+        QVERIFY2(all.ok(), qPrintable(all.errorText()));
+        QCOMPARE(*all, (QStringList{"1", "7", "12", "500"}));
+        const DbResult<QStringList> known = RegistrationStore::ReadUnpaidBuyers(gblConnection(), auction, true);
+        QVERIFY2(known.ok(), qPrintable(known.errorText()));
+        QCOMPARE(*known, (QStringList{"7", "12a"}));
     }
 
     void everyStatementRuns()
