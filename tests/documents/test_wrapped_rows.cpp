@@ -27,6 +27,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -45,7 +46,10 @@ void insertObject(double number, const QString &buyer, const QString &descriptio
                {kAuction, number, description, buyer});
 }
 
-// Pairs of words whose boxes overlap by more than a hair, named.
+// Pairs of words printed on one another, named: side by side in part, and
+// nearer one above the other than the lines of one wrapped text stand
+// (their boxes, the font's full height, overlap a little: the office sets
+// such lines 0,85 of that height apart).
 QStringList overlaps(const QList<pdf::Word> &words)
 {
     QStringList found;
@@ -55,8 +59,9 @@ QStringList overlaps(const QList<pdf::Word> &words)
             if (a.page != b.page)
                 continue;
             const double across = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
-            const double down = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
-            if (across > 0.5 && down > 0.5)
+            const double apart = std::abs(a.yMin - b.yMin);
+            const double height = std::min(a.yMax - a.yMin, b.yMax - b.yMin);
+            if (across > 0.5 && apart < 0.8 * height)
                 found << a.text + QStringLiteral(" / ") + b.text;
         }
     }
@@ -185,7 +190,7 @@ private Q_SLOTS:
         QXmlStreamReader xml(parts.value(QStringLiteral("xl/worksheets/sheet1.xml")));
         while (!xml.atEnd())
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"row")
-                heights.insert(xml.attributes().value(u"r").toInt(), xml.attributes().value(u"ht").toDouble());
+                heights.insert(xml.attributes().value(QStringLiteral("r")).toInt(), xml.attributes().value(QStringLiteral("ht")).toDouble());
         auto height = [&](int row) { return heights.value(row, 0.0); };
         QVERIFY2(height(14) > 25, qPrintable(QString::number(height(14))));
         QCOMPARE(height(13), 34.0);

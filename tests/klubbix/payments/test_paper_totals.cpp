@@ -246,15 +246,15 @@ private Q_SLOTS:
         QCOMPARE(storedPayment(), (Amounts{7450, 40, 1490, 1862, 0, 10842}));
         const QStringList lines = pdf::TextLines(choice.pdfFile, 1);
         const QString text = lines.join(u'\n');
-        // The line under the totals' labels.
-        qsizetype labels = -1;
+        // The totals' line: every figure the desk booked, and none of the
+        // rows' sums rounded on their own.
+        qsizetype at = -1;
         for (qsizetype i = 0; i < lines.size(); ++i)
-            if (lines[i].contains("Att betala"))
-                labels = i;
-        QVERIFY2(labels >= 0 && labels + 1 < lines.size(), qPrintable(text));
-        QVERIFY2(lines[labels + 1].contains("7 450") && lines[labels + 1].contains("1 490") &&
-                     lines[labels + 1].contains("1 862") && lines[labels + 1].contains("10 842"),
-                 qPrintable(lines[labels + 1]));
+            if (lines[i].contains("10 842"))
+                at = i;
+        QVERIFY2(at >= 0, qPrintable(text));
+        for (const char *figure : {"7 450", "1 490", "40", "1 862"})
+            QVERIFY2(lines[at].contains(figure), qPrintable(lines[at]));
         QVERIFY2(!text.contains("1 863") && !text.contains("10 843"), qPrintable(text));
     }
 };
