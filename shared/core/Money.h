@@ -109,9 +109,9 @@ struct AuctionFees
 AuctionFees ParseAuctionFees(bool vatFree, QStringView vatPercent, QStringView buyerFeePercent,
                              QStringView hammerFee);
 // The open auction's fees: gblVatFree (VAT-free when not 0), gblVatPercent,
-// gblBuyerFeePercent and gblHammerFee, read afresh at each call. The
-// documents, which count only gblVatFree = 1 as VAT-free, call
-// ParseAuctionFees themselves.
+// gblBuyerFeePercent and gblHammerFee, read afresh at each call. The desk
+// and the documents both read them here, so that no paper adds VAT the desk
+// did not book.
 AuctionFees CurrentAuctionFees();
 
 // The resale-royalty settings: field 58 `DdsPercent` (whole per cent) and
@@ -249,8 +249,7 @@ struct DocumentLine
     Money total;                // price + royalty + fee + hammer fee (+ VAT unless VAT-free)
 };
 
-// `fees.vatFree` decides the VAT column: the documents count only
-// gblVatFree = 1 as VAT-free and build their AuctionFees accordingly.
+// `fees.vatFree` decides the VAT column.
 DocumentLine DocumentLineFor(QStringView pris, QStringView droitdesuit, const AuctionFees &fees,
                              const DdsSettings &dds);
 
