@@ -230,11 +230,13 @@ std::span<const char *const> DeliveredIndexStatements()
         // house's history: a buyer's objects in the auction, in number order
         // (not the whole auction); the greatest receipt number (not every
         // receipt line ever written); a customer by number, and the greatest
-        // one; a customer's bids on an object.
-        "CREATE INDEX IF NOT EXISTS objekt_kopare ON objekt (auktionsnamn, kundnr_köp, objektnr)",
+        // one; a customer's bids in the auction. The buyer and the customer
+        // come first, so that a read of a whole auction keeps the index that
+        // gives it in number order.
+        "CREATE INDEX IF NOT EXISTS objekt_kopare ON objekt (kundnr_köp, auktionsnamn, objektnr)",
         "CREATE INDEX IF NOT EXISTS kvitto_kvittonr ON kvitto (kvittonr)",
         "CREATE INDEX IF NOT EXISTS kund_kundnummer ON kund (kundnr)",
-        "CREATE INDEX IF NOT EXISTS anbud_kund ON anbud (auktionsnamn, kundnr)",
+        "CREATE INDEX IF NOT EXISTS anbud_kund ON anbud (kundnr, auktionsnamn, objektnummer)",
     };
     return kIndexes;
 }
