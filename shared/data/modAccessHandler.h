@@ -279,6 +279,9 @@ bool CreateTableIfMissing(const QString &table, const QList<FieldDefinition> &co
 // delivered columns and indexes, where they are missing (a new, empty server
 // database has none).
 bool CreateDeliveredTablesIfMissing(QString *error = nullptr);
+// Creates the indexes of the tables the upgrade creates where they are
+// missing (run once those tables are there).
+bool CreateUpgradeIndexesIfMissing(QString *error = nullptr);
 // The names of the tables in the database, as the engine's catalogue spells
 // them; false with the engine's reason in *error when the list cannot be read.
 bool ListTables(QStringList *names, QString *error = nullptr);

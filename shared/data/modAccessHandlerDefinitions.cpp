@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <span>
+
 namespace {
 
 bool fail(QString *error, const QString &why)
@@ -230,6 +232,16 @@ QString typeCodeOf(const char *storage)
     return QString::number(kFieldMemo);
 }
 
+// Runs the index statements, each of which leaves an existing index alone.
+bool createIndexes(std::span<const char *const> statements, QString *error)
+{
+    QSqlQuery query(gblConnection());
+    for (const char *index : statements)
+        if (!query.exec(EngineStatement(QString::fromUtf8(index))))
+            return fail(error, engineError(query));
+    return true;
+}
+
 } // namespace
 
 bool CreateTableIfMissing(const QString &table, const QList<FieldDefinition> &columns, QString *error)
@@ -252,15 +264,19 @@ bool CreateDeliveredTablesIfMissing(QString *error)
         if (!createTable(QString::fromUtf8(table.name), columns, true, error))
             return false;
     }
+    if (!createIndexes(Schema::DeliveredIndexStatements(), error))
+        return false;
     QSqlQuery query(gblConnection());
-    for (const char *index : Schema::DeliveredIndexStatements())
-        if (!query.exec(EngineStatement(QString::fromUtf8(index))))
-            return fail(error, engineError(query));
     if (empty)
         for (const char *row : Schema::DeliveredRowStatements())
             if (!query.exec(EngineStatement(QString::fromUtf8(row))))
                 return fail(error, engineError(query));
     return true;
+}
+
+bool CreateUpgradeIndexesIfMissing(QString *error)
+{
+    return createIndexes(Schema::UpgradeIndexStatements(), error);
 }
 
 bool ListTables(QStringList *names, QString *error)

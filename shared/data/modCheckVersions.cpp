@@ -232,6 +232,12 @@ bool RunUpgradeSteps(QString *where, QString *why)
             return false;
         }
     }
+    // The indexes of the tables the steps made (the delivered tables got
+    // theirs with them).
+    if (!CreateUpgradeIndexesIfMissing(why)) {
+        *where = QStringLiteral("Indexen");
+        return false;
+    }
     return CreateEngineSupport(why) && CreateUniqueKeys(why);
 }
 

@@ -432,4 +432,11 @@ QStringList Statements()
             updateStatement()};
 }
 
+QStringList WriteLockStatements()
+{
+    return {auctionCountStatement(), costCountStatement(), costUpdateStatement(),
+            costInsertStatement(),   insertStatement(),    numberCountStatement(),
+            highestStatement(),      importStatement(),    updateStatement()};
+}
+
 } // namespace CustomerRecordStore

@@ -118,5 +118,8 @@ DbResult<CostsOutcome> UpdateCustomer(const QSqlDatabase &db, const CustomerReco
 
 // Every statement this store runs, each once.
 QStringList Statements();
+// The statements of Statements() that run inside the write lock, where
+// their cost is every other workstation's wait (see AllWriteLockStatements()).
+QStringList WriteLockStatements();
 
 } // namespace CustomerRecordStore

@@ -946,4 +946,19 @@ QStringList Statements()
             numbersStatement()};
 }
 
+QStringList WriteLockStatements()
+{
+    return {hammerStatement(),
+            importStatement(),
+            countWithNumberStatement(),
+            findStatement(Neighbour::Exact),
+            bidOnlyDecisionStatement(),
+            extraDescriptionStatement(),
+            insertStatement(kNewObjectColumns),
+            deleteObjectStatement(),
+            deleteBidsStatement(),
+            renumberStatement(),
+            renumberBidsStatement()};
+}
+
 } // namespace ObjectStore

@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 struct ColumnInfo {
@@ -176,6 +178,29 @@ private Q_SLOTS:
         QCOMPARE(shown[0].text, QString("Databasen har uppdaterats utan problem!"));
         QCOMPARE(shown[0].icon, QMessageBox::Information);
         QCOMPARE(shown[0].title, QString());
+    }
+
+    // A database from before an index was added gets it: every index of the
+    // delivered tables and of the tables the upgrade makes is made where it
+    // is missing.
+    void missingIndexesAreMade()
+    {
+        freshStart();
+        static const QRegularExpression indexName("INDEX IF NOT EXISTS (\\S+) ON");
+        QVariantList expected;
+        for (const auto &statements : {Schema::DeliveredIndexStatements(), Schema::UpgradeIndexStatements()})
+            for (const char *sql : statements)
+                expected << indexName.match(QString::fromUtf8(sql)).captured(1);
+        QCOMPARE(expected.size(),
+                 qsizetype(Schema::DeliveredIndexStatements().size() + Schema::UpgradeIndexStatements().size()));
+        for (const QVariant &index : column("SELECT name FROM sqlite_master WHERE type = 'index'"))
+            ExecOrFail("DROP INDEX \"" + index.toString() + '"');
+
+        QVERIFY(UpgradeDatabaseSchema());
+
+        std::sort(expected.begin(), expected.end(),
+                  [](const QVariant &a, const QVariant &b) { return a.toString() < b.toString(); });
+        QCOMPARE(column("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"), expected);
     }
 
     // Only the first row (lowest rowid) gets "1"; an empty table is no error.
