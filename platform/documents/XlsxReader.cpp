@@ -29,6 +29,17 @@ QString XmlError(const QString &part, const QXmlStreamReader &r)
                        .arg(part, QString::number(r.lineNumber()), r.errorString()));
 }
 
+// The next token of a part. A document type declaration ends the read as
+// damaged: no workbook writer makes one, and the entities it may declare
+// (one read from another file, say) would be dropped or expanded unseen.
+bool NextToken(QXmlStreamReader &r)
+{
+    r.readNext();
+    if (r.tokenType() == QXmlStreamReader::DTD)
+        r.raiseError(Translate(QStringLiteral("en dokumenttypdeklaration (DOCTYPE) hör inte hemma i en arbetsbok")));
+    return !r.hasError();
+}
+
 // A text as the writer meant it: a character XML cannot carry (a carriage
 // return, a control character) is written as "_xHHHH_", and an underscore
 // that would read as such an escape as "_x005F_". Decoded left to right in one
@@ -61,8 +72,7 @@ QString RichText(QXmlStreamReader &r)
     const QString element = r.name().toString();
     QString text;
     int phonetic = 0;
-    while (!r.atEnd()) {
-        r.readNext();
+    while (!r.atEnd() && NextToken(r)) {
         if (r.isStartElement()) {
             if (r.name() == u"rPh")
                 ++phonetic;
@@ -78,13 +88,18 @@ QString RichText(QXmlStreamReader &r)
     return text;
 }
 
-bool SharedStrings(const QByteArray &xml, const QString &part, QStringList *strings, QString *error)
+bool SharedStrings(const QByteArray &xml, const QString &part, qint64 limit, QStringList *strings, QString *error)
 {
     QXmlStreamReader r(xml);
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name() == u"si")
+    while (!r.atEnd() && NextToken(r)) {
+        if (r.isStartElement() && r.name() == u"si") {
+            if (strings->size() == limit) {
+                *error = Unreadable(Translate(QStringLiteral("Arbetsboken har fler än %1 delade texter."))
+                                        .arg(QString::number(limit)));
+                return false;
+            }
             *strings << RichText(r);
+        }
     }
     if (r.hasError()) {
         *error = XmlError(part, r);
@@ -108,8 +123,7 @@ bool StyleFormats(const QByteArray &xml, const QString &part, QStringList *forma
     QHash<int, QString> custom;
     QXmlStreamReader r(xml);
     bool inCellXfs = false;
-    while (!r.atEnd()) {
-        r.readNext();
+    while (!r.atEnd() && NextToken(r)) {
         if (r.isStartElement()) {
             if (r.name() == u"numFmt") {
                 custom.insert(r.attributes().value("numFmtId").toInt(), r.attributes().value("formatCode").toString());
@@ -147,20 +161,35 @@ QString PartPath(const QString &target)
     return target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
 }
 
-bool FindParts(const QHash<QString, QByteArray> &entries, int index, WorkbookParts *parts, QString *error)
+// The unpacked part `name`; false with the reason in *error when it is
+// damaged or beyond the limits.
+bool ReadPart(ZipPackage &package, const QString &name, QByteArray *content, QString *error)
+{
+    QString reason;
+    ZipFailure failure = ZipFailure::None;
+    if (package.read(name, content, &reason, &failure))
+        return true;
+    *error = failure == ZipFailure::Damaged ? Damaged(reason) : Unreadable(reason);
+    return false;
+}
+
+bool FindParts(ZipPackage &package, int index, WorkbookParts *parts, QString *error)
 {
     const QString workbookPart = QString::fromLatin1(kWorkbookPart);
     const QString relsPart = QString::fromLatin1(kWorkbookRelsPart);
     for (const QString &part : {workbookPart, relsPart}) {
-        if (!entries.contains(part)) {
+        if (!package.contains(part)) {
             *error = Unreadable(Translate(QStringLiteral("Delen %1 saknas.")).arg(part));
             return false;
         }
     }
+    QByteArray workbook;
+    QByteArray relationships;
+    if (!ReadPart(package, workbookPart, &workbook, error) || !ReadPart(package, relsPart, &relationships, error))
+        return false;
     QStringList ids;
-    QXmlStreamReader wb(entries.value(workbookPart));
-    while (!wb.atEnd()) {
-        wb.readNext();
+    QXmlStreamReader wb(workbook);
+    while (!wb.atEnd() && NextToken(wb)) {
         if (wb.isStartElement() && wb.name() == u"sheet") {
             for (const QXmlStreamAttribute &a : wb.attributes())
                 if (a.name() == u"id")
@@ -172,13 +201,12 @@ bool FindParts(const QHash<QString, QByteArray> &entries, int index, WorkbookPar
         return false;
     }
     const QString sheetId = ids.value(index);
-    QXmlStreamReader rels(entries.value(relsPart));
+    QXmlStreamReader rels(relationships);
     // The shared strings and styles under the names writers give them, unless
     // the relationships name others.
     parts->sharedStrings = QStringLiteral("xl/sharedStrings.xml");
     parts->styles = QStringLiteral("xl/styles.xml");
-    while (!rels.atEnd()) {
-        rels.readNext();
+    while (!rels.atEnd() && NextToken(rels)) {
         if (!rels.isStartElement() || rels.name() != u"Relationship")
             continue;
         const QXmlStreamAttributes a = rels.attributes();
@@ -199,7 +227,7 @@ bool FindParts(const QHash<QString, QByteArray> &entries, int index, WorkbookPar
         *error = Translate(QStringLiteral("Arbetsboken har inget kalkylblad."));
         return false;
     }
-    if (!entries.contains(parts->sheet)) {
+    if (!package.contains(parts->sheet)) {
         *error = Damaged(Translate(QStringLiteral("Delen %1 saknas.")).arg(parts->sheet));
         return false;
     }
@@ -393,7 +421,7 @@ QString CellAddress(int column, int row)
 
 // --- Reading ------------------------------------------------------------------------------
 
-std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QString *error, const ZipLimits &limits)
+std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QString *error, const SheetLimits &limits)
 {
     QString reason;
     const auto fail = [&] {
@@ -401,33 +429,42 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
             *error = reason;
         return std::nullopt;
     };
-    QHash<QString, QByteArray> entries;
+    ZipPackage package;
     ZipFailure failure = ZipFailure::None;
-    if (!ReadZipEntries(data, &entries, &reason, limits, &failure)) {
+    if (!package.open(data, &reason, limits.parts, &failure)) {
         reason = failure == ZipFailure::Damaged ? Damaged(reason) : Unreadable(reason);
         return fail();
     }
     WorkbookParts parts;
-    if (!FindParts(entries, index, &parts, &reason))
+    if (!FindParts(package, index, &parts, &reason))
         return fail();
     // Both are optional: a sheet of numbers only needs no strings, a plain
-    // one no styles.
+    // one no styles. Each part's bytes go once it is read.
     QStringList strings;
-    if (entries.contains(parts.sharedStrings) &&
-        !SharedStrings(entries.value(parts.sharedStrings), parts.sharedStrings, &strings, &reason))
-        return fail();
+    if (package.contains(parts.sharedStrings)) {
+        QByteArray xml;
+        if (!ReadPart(package, parts.sharedStrings, &xml, &reason) ||
+            !SharedStrings(xml, parts.sharedStrings, limits.strings, &strings, &reason))
+            return fail();
+    }
     QStringList styles;
-    if (entries.contains(parts.styles) && !StyleFormats(entries.value(parts.styles), parts.styles, &styles, &reason))
+    if (package.contains(parts.styles)) {
+        QByteArray xml;
+        if (!ReadPart(package, parts.styles, &xml, &reason) || !StyleFormats(xml, parts.styles, &styles, &reason))
+            return fail();
+    }
+    QByteArray sheetXml;
+    if (!ReadPart(package, parts.sheet, &sheetXml, &reason))
         return fail();
 
     XlsxSheet sheet;
+    qint64 cells = 0;
     const QString general = QStringLiteral("General");
-    QXmlStreamReader r(entries.value(parts.sheet));
+    QXmlStreamReader r(sheetXml);
     // Rows and cells without a reference follow the one before them.
     int row = 0;
     int column = 0;
-    while (!r.atEnd()) {
-        r.readNext();
+    while (!r.atEnd() && NextToken(r)) {
         if (!r.isStartElement())
             continue;
         if (r.name() == u"oddFooter") {
@@ -477,8 +514,7 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
         cell.numberFormat = style.isEmpty() ? general : styles.value(style.toInt(), general);
         QString value;
         bool hasValue = false;
-        while (!(r.isEndElement() && r.name() == u"c") && !r.atEnd()) {
-            r.readNext();
+        while (!(r.isEndElement() && r.name() == u"c") && !r.atEnd() && NextToken(r)) {
             if (!r.isStartElement())
                 continue;
             if (r.name() == u"f") {
@@ -496,9 +532,18 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
         // A number or a truth value written as <v/> holds none.
         if (hasValue && value.isEmpty() && (type.isEmpty() || type == u"n" || type == u"b"))
             hasValue = false;
+        // A cell with neither (a style alone) reads as empty without being
+        // kept: a sheet of such cells costs no memory.
+        if (!hasValue && cell.formula.isEmpty())
+            continue;
         cell.hasCachedValue = hasValue;
         if (hasValue && !SetValue(&cell, type, value, strings, CellAddress(column, row), &reason))
             return fail();
+        if (++cells > limits.cells) {
+            reason = Unreadable(Translate(QStringLiteral("Kalkylbladet har fler än %1 celler med innehåll."))
+                                    .arg(QString::number(limits.cells)));
+            return fail();
+        }
         sheet.set(column, row, std::move(cell));
     }
     if (r.hasError()) {
@@ -508,7 +553,7 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
     return sheet;
 }
 
-std::optional<XlsxSheet> ReadXlsxFile(const QString &path, int index, QString *error, const ZipLimits &limits)
+std::optional<XlsxSheet> ReadXlsxFile(const QString &path, int index, QString *error, const SheetLimits &limits)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -516,9 +561,10 @@ std::optional<XlsxSheet> ReadXlsxFile(const QString &path, int index, QString *e
             *error = file.errorString();
         return std::nullopt;
     }
-    if (file.size() > limits.package) {
+    if (file.size() > limits.parts.package) {
         if (error)
-            *error = Unreadable(Translate(QStringLiteral("Filen är större än %1.")).arg(ZipSizeText(limits.package)));
+            *error = Unreadable(
+                Translate(QStringLiteral("Filen är större än %1.")).arg(ZipSizeText(limits.parts.package)));
         return std::nullopt;
     }
     return ReadXlsxSheet(file.readAll(), index, error, limits);
