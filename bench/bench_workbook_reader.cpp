@@ -29,6 +29,8 @@
 #include <cstdio>
 #include <functional>
 
+#include <sys/resource.h>
+
 namespace {
 
 using Parts = QList<QPair<QString, QByteArray>>;
@@ -135,7 +137,8 @@ QList<Case> Cases()
         {"the most cells and shared strings",
          [=] {
              // Rows of 1,000 cells, up to the limit (the first row has one).
-             const QByteArray row = "<row>" + Repeated("<c><v>1</v></c>", 16 * 1000) + "</row>";
+             const QByteArray cell = "<c><v>1</v></c>";
+             const QByteArray row = "<row>" + Repeated(cell, cell.size() * 1000) + "</row>";
              return Workbook(Repeated(row, (limits.cells - 1) / 1000 * row.size()),
                              Repeated("<si><t>a</t></si>", 17 * limits.strings));
          }},
@@ -166,7 +169,7 @@ qint64 PeakMegabytes()
     return -1;
 }
 
-// One read in this process: "<ms> <peak MB> <outcome>".
+// One read in this process: "<ms> <process CPU ms> <peak MB> <outcome>".
 int ReadOne(const QString &path)
 {
     QElapsedTimer clock;
@@ -178,7 +181,11 @@ int ReadOne(const QString &path)
     if (sheet)
         for (const XlsxRow &row : sheet->rows())
             cells += qint64(row.cells.size());
-    std::printf("%.0f %lld %s\n", ms, static_cast<long long>(PeakMegabytes()),
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    std::printf("%.0f %.0f %lld %s\n", ms, cpuMs, static_cast<long long>(PeakMegabytes()),
                 qPrintable(sheet ? QStringLiteral("read, %1 cells").arg(cells) : QStringLiteral("refused: ") + error));
     return 0;
 }
@@ -193,7 +200,7 @@ int main(int argc, char *argv[])
         return ReadOne(arguments[2]);
 
     QTemporaryDir dir;
-    std::printf("%-62s %9s %8s  %s\n", "workbook", "time", "peak", "outcome");
+    std::printf("%-62s %9s %9s %8s  %s\n", "workbook", "time", "CPU", "peak", "outcome");
     int failed = 0;
     for (const Case &c : Cases()) {
         const QByteArray bytes = c.make();
@@ -212,8 +219,8 @@ int main(int argc, char *argv[])
         }
         const QString line = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
         const QStringList fields = line.split(u' ');
-        std::printf("%-62s %6s ms %5s MB  %s (%lld KB file)\n", c.name, qPrintable(fields.value(0)),
-                    qPrintable(fields.value(1)), qPrintable(line.section(u' ', 2)),
+        std::printf("%-62s %6s ms %6s ms %5s MB  %s (%lld KB file)\n", c.name, qPrintable(fields.value(0)),
+                    qPrintable(fields.value(1)), qPrintable(fields.value(2)), qPrintable(line.section(u' ', 3)),
                     static_cast<long long>(bytes.size() >> 10));
         std::fflush(stdout);
     }

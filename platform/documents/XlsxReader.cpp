@@ -65,11 +65,10 @@ QString DecodeEscapedCharacters(const QString &text)
     return out;
 }
 
-// The text of a rich-text element (<si> or <is>, the reader on its start):
-// its <t> runs, without the phonetic runs (<rPh>).
-QString RichText(QXmlStreamReader &r)
+// The text of the rich-text element `element` (<si> or <is>, the reader on
+// its start): its <t> runs, without the phonetic runs (<rPh>).
+QString RichText(QXmlStreamReader &r, QStringView element)
 {
-    const QString element = r.name().toString();
     QString text;
     int phonetic = 0;
     while (!r.atEnd() && NextToken(r)) {
@@ -98,7 +97,7 @@ bool SharedStrings(const QByteArray &xml, const QString &part, qint64 limit, QSt
                                         .arg(QString::number(limit)));
                 return false;
             }
-            *strings << RichText(r);
+            *strings << RichText(r, u"si");
         }
     }
     if (r.hasError()) {
@@ -271,21 +270,22 @@ bool KnownType(QStringView type)
            type == u"e" || type == u"d" || type == u"n";
 }
 
-// Gives the cell its value of the (known) type `type`; false with the
-// reason when the value does not fit the type.
-bool SetValue(XlsxCell *cell, QStringView type, const QString &value, const QStringList &strings,
-              const QString &address, QString *error)
+// Gives the cell at `column`, `row` its value of the (known) type `type`;
+// false with the reason when the value does not fit the type.
+bool SetValue(XlsxCell *cell, QStringView type, const QString &value, const QStringList &strings, int column,
+              int row, QString *error)
 {
     const auto badValue = [&] {
-        *error = Damaged(Translate(QStringLiteral("Cellen %1 har ett värde som inte kan läsas: %2")).arg(address, value));
+        *error = Damaged(Translate(QStringLiteral("Cellen %1 har ett värde som inte kan läsas: %2"))
+                             .arg(CellAddress(column, row), value));
         return false;
     };
     bool ok = false;
     if (type == u"s") {
-        const int index = value.trimmed().toInt(&ok);
+        const int index = QStringView(value).trimmed().toInt(&ok);
         if (!ok || index < 0 || index >= strings.size()) {
             *error = Damaged(Translate(QStringLiteral("Cellen %1 pekar på en delad text som saknas (nr %2)."))
-                                 .arg(address, value));
+                                 .arg(CellAddress(column, row), value));
             return false;
         }
         cell->type = XlsxCell::Type::Text;
@@ -382,8 +382,12 @@ void XlsxSheet::set(int column, int row, XlsxCell cell)
 {
     auto rowIt = rows_.end();
     if (rows_.empty() || rows_.back().number < row) {
+        // Rows of a sheet are mostly as wide as the one before.
+        const size_t width = rows_.empty() ? 0 : rows_.back().columns.size();
         rows_.push_back({row, {}, {}});
         rowIt = rows_.end() - 1;
+        rowIt->columns.reserve(width);
+        rowIt->cells.reserve(width);
     } else {
         rowIt = std::lower_bound(rows_.begin(), rows_.end(), row,
                                  [](const XlsxRow &r, int number) { return r.number < number; });
@@ -503,10 +507,10 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
             reason = Damaged(Translate(QStringLiteral("Ogiltig celladress: %1")).arg(reference.toString()));
             return fail();
         }
-        const QString type = attributes.value("t").toString();
+        const QStringView type = attributes.value("t");
         if (!KnownType(type)) {
             reason = Damaged(Translate(QStringLiteral("Cellen %1 har en okänd celltyp: %2"))
-                                 .arg(CellAddress(column, row), type));
+                                 .arg(CellAddress(column, row), type.toString()));
             return fail();
         }
         XlsxCell cell;
@@ -523,7 +527,7 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
                 value = r.readElementText();
                 hasValue = true;
             } else if (r.name() == u"is") {
-                value = RichText(r);
+                value = RichText(r, u"is");
                 hasValue = true;
             }
         }
@@ -537,7 +541,7 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
         if (!hasValue && cell.formula.isEmpty())
             continue;
         cell.hasCachedValue = hasValue;
-        if (hasValue && !SetValue(&cell, type, value, strings, CellAddress(column, row), &reason))
+        if (hasValue && !SetValue(&cell, type, value, strings, column, row, &reason))
             return fail();
         if (++cells > limits.cells) {
             reason = Unreadable(Translate(QStringLiteral("Kalkylbladet har fler än %1 celler med innehåll."))

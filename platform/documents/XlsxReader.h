@@ -72,9 +72,9 @@ struct SheetLimits
 {
     // The parts read (workbook, relationships, shared strings, styles, the
     // sheet) unpacked: each, and all together; the file's size too.
-    ZipLimits parts{qint64(32) << 20, qint64(48) << 20};
+    ZipLimits parts{qint64(32) << 20, qint64(40) << 20};
     qint64 cells = qint64(1) << 20;   // cells with a value or a formula
-    qint64 strings = qint64(1) << 20; // shared strings
+    qint64 strings = qint64(1) << 19; // shared strings
 };
 
 // Reads the worksheet at `index` (0 = the first) of the workbook held in
