@@ -9,6 +9,13 @@
 //       <first> to <last> one after another through the new-object dialog,
 //       each with its number typed in; one line per save: "stored <n>" or
 //       "refused <n>: <messages shown>".
+//   klubbix_probe office
+//       A program that prints: starts its office as opening an auction
+//       does, then prints one small receipt into a PDF file per line read
+//       on stdin (the line is the PDF's path) through the real output;
+//       answers each with "printed <conversions through the kept office>
+//       <office starts> <converter starts>" or "failed: <reason>". At the
+//       end of stdin it ends as the programs end. No database is opened.
 //   klubbix_probe hammer <auction> <number> <price>
 //       Writes the hammer price of object <number> in one transaction, as
 //       the object view's save does; "saved" or "failed: <reason>".
@@ -55,6 +62,8 @@
 #include "klubbix/objects/frmVisaObjekt.h"
 #include "klubbix/payments/frmBetalning.h"
 #include "platform/documents/DocumentOutput.h"
+#include "platform/documents/KeptOffice.h"
+#include "platform/documents/XlsxBook.h"
 #include "platform/documents/XlsxReader.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/stores/AuctionReads.h"
@@ -67,6 +76,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QSocketNotifier>
 #include <QList>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -75,6 +85,8 @@
 
 #include <cstdio>
 #include <functional>
+
+#include <unistd.h>
 
 using namespace klubbix;
 
@@ -348,6 +360,58 @@ int hold(const QStringList &args)
         QThread::sleep(1);
 }
 
+int office(QApplication &app)
+{
+    AllowEarlyOfficeStart();
+    StartOfficeEarly();
+    XlsxBook book;
+    book.text(0, 0, QStringLiteral("KVITTO"));
+    book.number(1, 0, 1234);
+    QString error;
+    const QByteArray receipt = book.finish(&error);
+    if (receipt.isEmpty()) {
+        say(QStringLiteral("failed: ") + error);
+        return 1;
+    }
+    // Lines are read as they come, the event loop running in between (the
+    // office's restart on a new profile is handled there).
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char buffer[4096];
+        const ssize_t got = ::read(0, buffer, sizeof buffer);
+        if (got <= 0) {
+            input.setEnabled(false);
+            QCoreApplication::quit();
+            return;
+        }
+        pending.append(buffer, got);
+        // The end of stdin waits until the receipts read are printed.
+        input.setEnabled(false);
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QString pdf = QString::fromUtf8(pending.left(end));
+            pending.remove(0, end + 1);
+            OfficeOutput output;
+            OutputRequest request;
+            request.mode = OutputMode::Print;
+            request.printer.pdfFile = pdf;
+            QString reason;
+            const auto prepared = output.prepare({receipt, QStringLiteral("KVITTO")}, request, &reason);
+            if (!prepared || !output.deliver(*prepared, &reason)) {
+                say(QStringLiteral("failed: ") + reason);
+                continue;
+            }
+            const KeptOfficeCounts counts = KeptOfficeStatistics();
+            say(QStringLiteral("printed %1 %2 %3")
+                    .arg(counts.conversions)
+                    .arg(counts.officeStarts)
+                    .arg(counts.converterStarts));
+        }
+        input.setEnabled(true);
+    });
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -358,6 +422,8 @@ int main(int argc, char *argv[])
         return 2;
     const QString command = args.takeFirst();
     SetProgramFolder(QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR));
+    if (command == QLatin1String("office"))
+        return office(app);
     if (!OpenDatabaseConnection(kDataSourceName)) {
         say(QStringLiteral("cannot open the database"));
         return 1;
