@@ -17,6 +17,13 @@ SqlEngine &currentEngine()
 // One fixed key for the write lock of every workstation.
 constexpr const char *kWriteLockKey = "4715001";
 
+// The server schema of our own that holds what the upgrade makes so that
+// the server takes SQLite's statements: out of the way of anything else in
+// the database, and apart from the tables' schema, so that the tables and
+// the functions never trade places (a schema named as the role, as
+// "klubbix" would be, would come first on the server's default search path).
+constexpr const char *kSupportSchema = "klubbix_support";
+
 bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
 
@@ -141,8 +148,6 @@ QString ServerStatement(const QString &sql)
             const bool afterDot = !out.isEmpty() && out.back() == u'.';
             if (call && !afterDot)
                 out += serverFunction(word);
-            else if (word == QLatin1String("rowid"))
-                out += QStringLiteral("ctid");
             else if (word == QLatin1String("real"))
                 out += QStringLiteral("double precision");
             else if (word == QLatin1String("integer"))
@@ -211,6 +216,16 @@ QVariant EngineValue(const QVariant &value)
     default:
         return value;
     }
+}
+
+QStringList SessionStartStatements()
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    // Last: the tables stay in the schema the role's own path names first.
+    return {QStringLiteral("SELECT set_config('search_path', concat_ws(', ', nullif(current_setting('search_path'), ''), "
+                           "'%1'), false)")
+                .arg(QLatin1String(kSupportSchema))};
 }
 
 QString ServerConnectionAttributes()
@@ -302,9 +317,26 @@ QStringList EngineSupportStatements(const QStringList &tables)
 {
     if (currentEngine() == SqlEngine::Sqlite)
         return {};
+    const QString schema = QLatin1String(kSupportSchema);
     QStringList statements = {
         QStringLiteral("CREATE TABLE IF NOT EXISTS klubbix_changes (stamp bigint NOT NULL)"),
         QStringLiteral("INSERT INTO klubbix_changes (stamp) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM klubbix_changes)"),
+        // An earlier version made the functions below in the tables' schema,
+        // where they changed how anyone's SQL there finds typeof(), quote()
+        // and unicode(). They go (the number's ILIKE and the triggers with
+        // the functions they call) and are made again in our own schema.
+        QStringLiteral("DO $$ DECLARE s text := quote_ident(current_schema()); BEGIN "
+                       "EXECUTE format('DROP FUNCTION IF EXISTS %1$s.typeof(anyelement), %1$s.unicode(text), "
+                       "%1$s.unicode(bigint), %1$s.klubbix_number_ilike(bigint, text), %1$s.quote(double precision), "
+                       "%1$s.klubbix_count_change() CASCADE', s); END $$"),
+        QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema),
+        // From here to where the path is put back, whatever is made lands in
+        // our schema: the first on the search path is where the server
+        // creates what a statement does not place itself. Set for the
+        // session, not the transaction, so that a statement run on its own
+        // keeps it too; a transaction that fails takes it back.
+        QStringLiteral("SELECT set_config('klubbix.search_path', current_setting('search_path'), false)"),
+        QStringLiteral("SELECT set_config('search_path', '%1, ' || current_setting('search_path'), false)").arg(schema),
         QStringLiteral("CREATE OR REPLACE FUNCTION klubbix_count_change() RETURNS trigger LANGUAGE plpgsql AS "
                        "'BEGIN UPDATE klubbix_changes SET stamp = stamp + 1; RETURN NULL; END'"),
         // SQLite's typeof() for the statements that keep whole numbers
@@ -326,21 +358,58 @@ QStringList EngineSupportStatements(const QStringList &tables)
         QStringLiteral("CREATE OR REPLACE FUNCTION klubbix_number_ilike(v bigint, pattern text) RETURNS boolean "
                        "LANGUAGE sql IMMUTABLE AS 'SELECT v::text ILIKE pattern'"),
         QStringLiteral("DO 'BEGIN IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = ''~~*'' AND "
-                       "oprleft = ''bigint''::regtype AND oprright = ''text''::regtype) THEN "
+                       "oprleft = ''bigint''::regtype AND oprright = ''text''::regtype AND "
+                       "oprnamespace = current_schema()::regnamespace) THEN "
                        "CREATE OPERATOR ~~* (LEFTARG = bigint, RIGHTARG = text, FUNCTION = klubbix_number_ilike); "
                        "END IF; END'"),
         // SQLite's quote() of a number: its text whole (the server's float
         // text gives the stored number back), NULL as the word.
         QStringLiteral("CREATE OR REPLACE FUNCTION quote(v double precision) RETURNS text LANGUAGE sql IMMUTABLE AS "
                        "'SELECT coalesce(v::text, ''NULL'')'"),
+        QStringLiteral("SELECT set_config('search_path', current_setting('klubbix.search_path'), false)"),
     };
     for (const QString &table : tables) {
         const QString name = quotedName(table);
         statements << QStringLiteral("CREATE OR REPLACE TRIGGER klubbix_changes AFTER INSERT OR UPDATE OR DELETE OR "
-                                     "TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE FUNCTION klubbix_count_change()")
-                          .arg(name);
+                                     "TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE FUNCTION %2.klubbix_count_change()")
+                          .arg(name, schema);
     }
+    // SQLite's rowid for every table of an earlier version that has none:
+    // numbered in the order the rows are stored (which "rowid" meant there),
+    // then counted on from the last.
+    statements << QStringLiteral(
+        "DO $$ DECLARE t regclass; next bigint; BEGIN "
+        "FOR t IN SELECT c.oid FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace "
+        "AND c.relkind = 'r' AND NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid "
+        "AND a.attname = 'rowid' AND NOT a.attisdropped) LOOP "
+        "EXECUTE format('ALTER TABLE %1$s ADD COLUMN rowid bigint', t); "
+        "EXECUTE format('UPDATE %1$s AS r SET rowid = n.number FROM (SELECT ctid AS place, "
+        "row_number() OVER (ORDER BY ctid) AS number FROM %1$s) AS n WHERE r.ctid = n.place', t); "
+        "EXECUTE format('SELECT count(*) + 1 FROM %1$s', t) INTO next; "
+        "EXECUTE format('ALTER TABLE %1$s ALTER COLUMN rowid SET NOT NULL, "
+        "ALTER COLUMN rowid ADD GENERATED ALWAYS AS IDENTITY (START WITH %2$s)', t, next); "
+        "END LOOP; END $$");
     return statements;
+}
+
+QString EngineSupportPresentStatement()
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    // Our schema's functions, and no table without its row number.
+    return QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                          "WHERE p.proname = 'klubbix_count_change' AND n.nspname = '%1') AND NOT EXISTS (SELECT 1 FROM pg_class c "
+                          "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r' AND NOT EXISTS "
+                          "(SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = 'rowid' AND NOT "
+                          "a.attisdropped))")
+        .arg(QLatin1String(kSupportSchema));
+}
+
+QString AddRowNumberStatement(const QString &table)
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN rowid bigint GENERATED ALWAYS AS IDENTITY").arg(quotedName(table));
 }
 
 QString TableNamesStatement()
@@ -349,6 +418,17 @@ QString TableNamesStatement()
                ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")
                : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
                                 "current_schema() AND table_type = 'BASE TABLE'");
+}
+
+QString AllServerTablesStatement()
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    return QStringLiteral("SELECT CASE WHEN n.oid = current_schema()::regnamespace THEN c.relname "
+                          "ELSE n.nspname || '.' || c.relname END FROM pg_class c JOIN pg_namespace n ON "
+                          "n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname NOT IN "
+                          "('pg_catalog', 'information_schema', '%1') AND left(n.nspname, 3) <> 'pg_' ORDER BY 1")
+        .arg(QLatin1String(kSupportSchema));
 }
 
 QString ColumnNamesStatement()

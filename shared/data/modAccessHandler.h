@@ -283,6 +283,10 @@ bool DeliveredTablesPresent();
 // the screens that follow the database need to see a change (see
 // DatabaseChangeStamp); nothing where the engine needs nothing.
 bool CreateEngineSupport(QString *error = nullptr);
+// True when the database has everything CreateEngineSupport makes (always on
+// SQLite); false when something is missing (a server database of an earlier
+// version) or the check cannot be read.
+bool EngineSupportPresent();
 // Drops `column` of `table` with its contents; a missing column or table is
 // nothing to do.
 bool DropColumn(const QString &table, const QString &column, QString *error = nullptr);
