@@ -21,6 +21,13 @@ SqlEngine &currentEngine()
 // One fixed key for the write lock of every workstation.
 constexpr const char *kWriteLockKey = "4715001";
 
+// The server schema of our own that holds what the upgrade makes so that
+// the server takes SQLite's statements: out of the way of anything else in
+// the database, and apart from the tables' schema, so that the tables and
+// the functions never trade places (a schema named as the role, as
+// "klubbix" would be, would come first on the server's default search path).
+constexpr const char *kSupportSchema = "klubbix_support";
+
 bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
 
@@ -179,8 +186,6 @@ QString ServerStatement(const QString &sql)
                 j = close + 1;
             } else if (call && !afterDot)
                 out += serverFunction(word);
-            else if (word == QLatin1String("rowid"))
-                out += QStringLiteral("ctid");
             else if (word == QLatin1String("real"))
                 out += QStringLiteral("double precision");
             else if (word == QLatin1String("integer"))
@@ -249,6 +254,16 @@ QVariant EngineValue(const QVariant &value)
     default:
         return value;
     }
+}
+
+QStringList SessionStartStatements()
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    // Last: the tables stay in the schema the role's own path names first.
+    return {QStringLiteral("SELECT set_config('search_path', concat_ws(', ', nullif(current_setting('search_path'), ''), "
+                           "'%1'), false)")
+                .arg(QLatin1String(kSupportSchema))};
 }
 
 QString ServerConnectionAttributes()
@@ -335,9 +350,26 @@ QStringList EngineSupportStatements(const QStringList &tables)
 {
     if (currentEngine() == SqlEngine::Sqlite)
         return {};
+    const QString schema = QLatin1String(kSupportSchema);
     QStringList statements = {
         QStringLiteral("CREATE TABLE IF NOT EXISTS klubbix_changes (stamp bigint NOT NULL)"),
         QStringLiteral("INSERT INTO klubbix_changes (stamp) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM klubbix_changes)"),
+        // An earlier version made the functions below in the tables' schema,
+        // where they changed how anyone's SQL there finds typeof(), quote()
+        // and unicode(). They go (the number's ILIKE and the triggers with
+        // the functions they call) and are made again in our own schema.
+        QStringLiteral("DO $$ DECLARE s text := quote_ident(current_schema()); BEGIN "
+                       "EXECUTE format('DROP FUNCTION IF EXISTS %1$s.typeof(anyelement), %1$s.unicode(text), "
+                       "%1$s.unicode(bigint), %1$s.klubbix_number_ilike(bigint, text), %1$s.quote(double precision), "
+                       "%1$s.klubbix_count_change(), %1$s.klubbix_integer(text) CASCADE', s); END $$"),
+        QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema),
+        // From here to where the path is put back, whatever is made lands in
+        // our schema: the first on the search path is where the server
+        // creates what a statement does not place itself. Set for the
+        // session, not the transaction, so that a statement run on its own
+        // keeps it too; a transaction that fails takes it back.
+        QStringLiteral("SELECT set_config('klubbix.search_path', current_setting('search_path'), false)"),
+        QStringLiteral("SELECT set_config('search_path', '%1, ' || current_setting('search_path'), false)").arg(schema),
         // Once per transaction, however many statements it runs (an import of
         // 10,000 rows changes the counter once): a setting of the transaction
         // tells that it counted already.
@@ -364,7 +396,8 @@ QStringList EngineSupportStatements(const QStringList &tables)
         QStringLiteral("CREATE OR REPLACE FUNCTION klubbix_number_ilike(v bigint, pattern text) RETURNS boolean "
                        "LANGUAGE sql IMMUTABLE AS 'SELECT v::text ILIKE pattern'"),
         QStringLiteral("DO 'BEGIN IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = ''~~*'' AND "
-                       "oprleft = ''bigint''::regtype AND oprright = ''text''::regtype) THEN "
+                       "oprleft = ''bigint''::regtype AND oprright = ''text''::regtype AND "
+                       "oprnamespace = current_schema()::regnamespace) THEN "
                        "CREATE OPERATOR ~~* (LEFTARG = bigint, RIGHTARG = text, FUNCTION = klubbix_number_ilike); "
                        "END IF; END'"),
         // SQLite's quote() of a number: its text whole (the server's float
@@ -382,13 +415,29 @@ QStringList EngineSupportStatements(const QStringList &tables)
                        "CASE WHEN part[1] = ''-'' THEN -9223372036854775807 - 1 ELSE 9223372036854775807 END "
                        "AS clamped FROM regexp_match(v, ''^[ \\t\\n\\v\\f\\r]*([-+]?)([0-9]*)'') AS part) AS text_read'")
             .arg(QLatin1String(kIntegerOfText)),
+        QStringLiteral("SELECT set_config('search_path', current_setting('klubbix.search_path'), false)"),
     };
     for (const QString &table : tables) {
         const QString name = quotedName(table);
         statements << QStringLiteral("CREATE OR REPLACE TRIGGER klubbix_changes AFTER INSERT OR UPDATE OR DELETE OR "
-                                     "TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE FUNCTION klubbix_count_change()")
-                          .arg(name);
+                                     "TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE FUNCTION %2.klubbix_count_change()")
+                          .arg(name, schema);
     }
+    // SQLite's rowid for every table of an earlier version that has none:
+    // numbered in the order the rows are stored (which "rowid" meant there),
+    // then counted on from the last.
+    statements << QStringLiteral(
+        "DO $$ DECLARE t regclass; next bigint; BEGIN "
+        "FOR t IN SELECT c.oid FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace "
+        "AND c.relkind = 'r' AND NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid "
+        "AND a.attname = 'rowid' AND NOT a.attisdropped) LOOP "
+        "EXECUTE format('ALTER TABLE %1$s ADD COLUMN rowid bigint', t); "
+        "EXECUTE format('UPDATE %1$s AS r SET rowid = n.number FROM (SELECT ctid AS place, "
+        "row_number() OVER (ORDER BY ctid) AS number FROM %1$s) AS n WHERE r.ctid = n.place', t); "
+        "EXECUTE format('SELECT count(*) + 1 FROM %1$s', t) INTO next; "
+        "EXECUTE format('ALTER TABLE %1$s ALTER COLUMN rowid SET NOT NULL, "
+        "ALTER COLUMN rowid ADD GENERATED ALWAYS AS IDENTITY (START WITH %2$s)', t, next); "
+        "END LOOP; END $$");
     return statements;
 }
 
@@ -415,12 +464,46 @@ bool IsUniqueKeyRefusal(const QSqlQuery &failed)
     return currentEngine() == SqlEngine::Server && OdbcStatementState(failed) == QLatin1String("23505");
 }
 
+QString EngineSupportPresentStatement()
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    // Our schema's functions, the unique keys, and no table without its row
+    // number.
+    return QStringLiteral("SELECT (SELECT count(DISTINCT p.proname) FROM pg_proc p JOIN pg_namespace n ON n.oid = "
+                          "p.pronamespace WHERE p.proname IN ('klubbix_count_change', '%2') AND n.nspname = '%1') = 2 "
+                          "AND to_regclass('klubbix_auktion_namn') IS NOT NULL AND to_regclass('klubbix_kund_kundnr') "
+                          "IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_class c "
+                          "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r' AND NOT EXISTS "
+                          "(SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = 'rowid' AND NOT "
+                          "a.attisdropped))")
+        .arg(QLatin1String(kSupportSchema), QLatin1String(kIntegerOfText));
+}
+
+QString AddRowNumberStatement(const QString &table)
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN rowid bigint GENERATED ALWAYS AS IDENTITY").arg(quotedName(table));
+}
+
 QString TableNamesStatement()
 {
     return currentEngine() == SqlEngine::Sqlite
                ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")
                : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
                                 "current_schema() AND table_type = 'BASE TABLE'");
+}
+
+QString AllServerTablesStatement()
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    return QStringLiteral("SELECT CASE WHEN n.oid = current_schema()::regnamespace THEN c.relname "
+                          "ELSE n.nspname || '.' || c.relname END FROM pg_class c JOIN pg_namespace n ON "
+                          "n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname NOT IN "
+                          "('pg_catalog', 'information_schema', '%1') AND left(n.nspname, 3) <> 'pg_' ORDER BY 1")
+        .arg(QLatin1String(kSupportSchema));
 }
 
 QString ColumnNamesStatement()

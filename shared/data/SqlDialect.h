@@ -30,12 +30,13 @@ QString EngineStatement(const QString &sql);
 // The server's form of an SQLite statement: every name folded to lower case
 // (the server folds only ASCII letters, so "KUNDNR_KÖP" and "kundnr_köp" would
 // be two names) and quoted; SQLite's own functions (char, ifnull, instr,
-// group_concat) by their server names; rowid by the row's place; LIKE as the
-// server's ILIKE, with no escape character for a bound pattern that names
-// none (SQLite has none then). Texts in single quotes are left as they are.
-// CAST(x AS INTEGER) reads a text as SQLite does, as far as it holds a whole
-// number ('12a' is 12, '500,5' 500, '' 0), where the server's own cast would
-// fail the statement.
+// group_concat) by their server names; LIKE as the server's ILIKE, with no
+// escape character for a bound pattern that names none (SQLite has none
+// then). rowid stays rowid: every server table has a row-number column of
+// that name (see AddRowNumberStatement). Texts in single quotes are left as
+// they are. CAST(x AS INTEGER) reads a text as SQLite does, as far as it
+// holds a whole number ('12a' is 12, '500,5' 500, '' 0), where the server's
+// own cast would fail the statement.
 QString ServerStatement(const QString &sql);
 
 // A value to bind, in the form the open connection's engine compares as
@@ -44,6 +45,12 @@ QString ServerStatement(const QString &sql);
 // a text it types from where the value stands. So on the server a number,
 // null or not, goes as its text.
 QVariant EngineValue(const QVariant &value);
+
+// The statements a new connection runs before any other (none on SQLite):
+// on the server, the schema of our own that holds SQLite's functions (see
+// EngineSupportStatements) is put at the end of the search path, so that the
+// programs' statements find them and nobody else's SQL meets them.
+QStringList SessionStartStatements();
 
 // The server driver's connection attributes ("Key=value;…") the programs
 // open a server data source with, over the data source's own: how statements
@@ -80,10 +87,20 @@ QString ListRowsStatement(const QStringList &columns, const QString &from);
 QString ChangeStampStatement();
 // What the schema upgrade runs so that the server takes SQLite's statements
 // (nothing on SQLite): a counter row that statement triggers on `tables` bump
-// once per transaction for ChangeStampStatement, and SQLite's typeof(),
-// quote() of a number, unicode(), LIKE of a whole number and CAST of a text
-// to a whole number.
+// once per transaction for ChangeStampStatement; SQLite's typeof(), quote()
+// of a number, unicode(), LIKE of a whole number and CAST of a text to a
+// whole number, in a schema of our own; and a row number for every table
+// that has none yet (a database of an earlier version), given in the order
+// the rows were stored. What an earlier version made in the tables' own
+// schema moves to ours.
 QStringList EngineSupportStatements(const QStringList &tables);
+// A statement whose one value is true when the database has everything
+// EngineSupportStatements makes; empty where the engine needs nothing.
+QString EngineSupportPresentStatement();
+// The statement that gives a new table of the server its row number: SQLite's
+// rowid, the order in which the rows were added, which an update leaves as it
+// is. Empty on SQLite, where every table has one of its own.
+QString AddRowNumberStatement(const QString &table);
 
 // A key the server holds unique: the auction's name as the programs compare
 // it (letter case ignored) and the customer number. The programs test a name
@@ -103,6 +120,11 @@ bool IsUniqueKeyRefusal(const QSqlQuery &failed);
 // The names of the tables in the database (one per row) and of the columns of
 // the table bound to its one "?".
 QString TableNamesStatement();
+// The names of the tables and views of the whole server database, whoever
+// made them, in any schema but the server's own and ours (a name outside the
+// schema our tables are in as "schema.name"); empty on SQLite, whose file is
+// checked before it is opened.
+QString AllServerTablesStatement();
 QString ColumnNamesStatement();
 // A statement giving the database's size in bytes where the engine keeps its
 // own files (the server); empty where the database is a file to measure.

@@ -331,7 +331,49 @@ QString serverConnectionFault(const QSqlDatabase &db)
         return Translate(QStringLiteral("Databasen på servern är inte i UTF-8 (servern: %1, förbindelsen: %2); svenska tecken "
                               "skulle förvanskas. Skapa databasen med ENCODING 'UTF8'."))
             .arg(query.value(0).toString(), query.value(1).toString());
+    for (const QString &statement : SessionStartStatements())
+        if (!query.exec(statement))
+            return dbErrorText(query.lastError());
     return {};
+}
+
+// The tables of an auction database as delivered; a database that holds any
+// of them is taken for one of ours.
+QStringList deliveredTableNames()
+{
+    QStringList names;
+    for (const Schema::Table &table : Schema::Tables())
+        if (table.origin == Schema::Origin::Delivered)
+            names << QString::fromUtf8(table.name);
+    return names;
+}
+
+bool holdsADeliveredTable(const QStringList &present)
+{
+    const QStringList delivered = deliveredTableNames();
+    return std::any_of(delivered.cbegin(), delivered.cend(),
+                       [&present](const QString &name) { return present.contains(name, Qt::CaseInsensitive); });
+}
+
+// Why the server database `database` on `db` is not ours to work in, in
+// Swedish; empty when it may be. An empty database is ours to fill (the
+// upgrade or a move makes the tables); one that holds tables but none of an
+// auction database belongs to another system, and nothing may be written
+// into it (the upgrade would add our tables there).
+QString foreignServerDatabase(const QSqlDatabase &db, const QString &database)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(AllServerTablesStatement()))
+        return dbErrorText(query.lastError());
+    QStringList present;
+    while (query.next())
+        present << query.value(0).toString();
+    if (present.isEmpty() || holdsADeliveredTable(present))
+        return {};
+    return Translate(QStringLiteral("Databasen %1 på servern är ingen auktionsdatabas: den har tabeller, men ingen av "
+                                    "dem som en auktionsdatabas har (%2). Ingenting har skrivits i den."))
+        .arg(database, deliveredTableNames().join(QStringLiteral(", ")));
 }
 
 // Opens the QODBC connection `name` to its data source, with the driver's
@@ -384,9 +426,20 @@ bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
     if (database.isEmpty())
         return fail(Translate(QStringLiteral("Datakällan %1 anger ingen databas (Database=).")).arg(name));
     SetCurrentEngine(SqlEngine::Server);
-    const QString failure = openOdbcConnection(name, serverConnectionFault, ServerConnectionAttributes());
+    QString foreign;
+    const QString failure = openOdbcConnection(
+        name,
+        [&](const QSqlDatabase &db) {
+            if (const QString fault = serverConnectionFault(db); !fault.isEmpty())
+                return fault;
+            foreign = foreignServerDatabase(db, database);
+            return foreign;
+        },
+        ServerConnectionAttributes());
     if (!failure.isEmpty()) {
         SetCurrentEngine(SqlEngine::Sqlite);
+        if (!foreign.isEmpty())
+            return fail(foreign);
         return fail(Translate(QStringLiteral("Servern svarar inte eller har ingen sådan databas:")) + u' ' + failure);
     }
     ConnectionState &s = state();
@@ -578,18 +631,10 @@ std::optional<DatabaseOpenFailure> notOurDatabase(const QString &name)
     QString tables;
     if (!database.run("SELECT group_concat(name, ' ') FROM sqlite_master WHERE type = 'table'", QString(), &tables))
         return std::nullopt;
-    const QStringList present = tables.split(u' ', Qt::SkipEmptyParts);
-    QStringList delivered;
-    for (const Schema::Table &table : Schema::Tables()) {
-        if (table.origin != Schema::Origin::Delivered)
-            continue;
-        const QString tableName = QString::fromUtf8(table.name);
-        if (present.contains(tableName, Qt::CaseInsensitive))
-            return std::nullopt;
-        delivered << tableName;
-    }
+    if (holdsADeliveredTable(tables.split(u' ', Qt::SkipEmptyParts)))
+        return std::nullopt;
     return DatabaseOpenFailure{file, QStringLiteral("the file holds none of the tables of an auction database (") +
-                                         delivered.join(QStringLiteral(", ")) + u')'};
+                                         deliveredTableNames().join(QStringLiteral(", ")) + u')'};
 }
 
 } // namespace

@@ -296,6 +296,10 @@ bool CreateEngineSupport(QString *error = nullptr);
 // UniqueKeys; nothing on SQLite). A database where two rows hold one such
 // name or number is refused, the values named in *error, and nothing made.
 bool CreateUniqueKeys(QString *error = nullptr);
+// True when the database has everything CreateEngineSupport and
+// CreateUniqueKeys make (always on SQLite); false when something is missing
+// (a server database of an earlier version) or the check cannot be read.
+bool EngineSupportPresent();
 // Drops `column` of `table` with its contents; a missing column or table is
 // nothing to do.
 bool DropColumn(const QString &table, const QString &column, QString *error = nullptr);
