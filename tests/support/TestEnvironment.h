@@ -46,6 +46,10 @@ public:
     bool UseServerDataSource(QString *error = nullptr);
     // The server database UseServerDataSource made; empty before.
     QString serverDatabase() const { return serverDatabase_; }
+    // What `statement` gives on that database, run through psql (unaligned,
+    // one row a line), or psql's complaint: a process that opened the data
+    // source on SQLite cannot open it on the server as well.
+    QString queryServer(const QString &statement) const;
 
 private:
     bool writeOdbcIni(const QString &text) const;

@@ -405,15 +405,7 @@ QString renumberBidsStatement()
 // --- Running them --------------------------------------------------------------------
 
 // Prepares `sql` forward-only on `db`, binds `values` in order and runs it.
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values)
-{
-    query.setForwardOnly(true);
-    if (!query.prepare(EngineStatement(sql)))
-        return false;
-    for (const QVariant &value : values)
-        query.addBindValue(EngineValue(value));
-    return query.exec();
-}
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values) { return ExecBound(query, sql, values); }
 
 // The rows of a statement that reads `members`, all of them.
 DbResult<QList<ObjectRow>> readRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
@@ -499,6 +491,7 @@ DbResult<void> InsertObject(const QSqlDatabase &db, const ObjectRow &row)
 
 ObjectInserter::ObjectInserter(const QSqlDatabase &db) : query_(db)
 {
+    ReopenIfLost(db.driver());
     query_.setForwardOnly(true);
     prepared_ = query_.prepare(importStatement());
 }
