@@ -1,7 +1,11 @@
 #include "shared/data/SqlDialect.h"
 
+#include "platform/data/OdbcConnection.h"
+
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <iterator>
@@ -33,6 +37,31 @@ QString serverFunction(const QString &name)
         return QStringLiteral("string_agg");
     return name;
 }
+
+// The place of the ")" that closes the "(" at `open`, past texts in quotes;
+// -1 when there is none.
+qsizetype closingParenthesis(const QString &sql, qsizetype open)
+{
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = open; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && --depth == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The function the upgrade makes for SQLite's CAST of a text to a whole number.
+constexpr const char *kIntegerOfText = "klubbix_integer";
 
 QString quotedName(const QString &name)
 {
@@ -139,7 +168,16 @@ QString ServerStatement(const QString &sql)
                 ++k;
             const bool call = k < n && sql[k] == u'(';
             const bool afterDot = !out.isEmpty() && out.back() == u'.';
-            if (call && !afterDot)
+            static const QRegularExpression toInteger(QStringLiteral("^(.*)\\sas\\s+integer\\s*$"),
+                                                      QRegularExpression::CaseInsensitiveOption |
+                                                          QRegularExpression::DotMatchesEverythingOption);
+            const qsizetype close = call && word == QLatin1String("cast") ? closingParenthesis(sql, k) : -1;
+            const QRegularExpressionMatch integerCast =
+                close < 0 ? QRegularExpressionMatch() : toInteger.match(sql.mid(k + 1, close - k - 1));
+            if (integerCast.hasMatch()) {
+                out += QLatin1String(kIntegerOfText) + u'(' + ServerStatement(integerCast.captured(1).trimmed()) + u')';
+                j = close + 1;
+            } else if (call && !afterDot)
                 out += serverFunction(word);
             else if (word == QLatin1String("rowid"))
                 out += QStringLiteral("ctid");
@@ -264,6 +302,11 @@ QString ServerConnectionAttributes()
     return attributes;
 }
 
+QStringList BeginStatements()
+{
+    return currentEngine() == SqlEngine::Sqlite ? QStringList{QStringLiteral("BEGIN")} : BeginWriteStatements();
+}
+
 QStringList BeginWriteStatements()
 {
     if (currentEngine() == SqlEngine::Sqlite)
@@ -281,16 +324,6 @@ QStringList BeginSnapshotStatements()
     // Numbers as their shortest exact text: a copy keeps every double as it is.
     return {QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"),
             QStringLiteral("SET LOCAL extra_float_digits = 1")};
-}
-
-bool IsTransientConflict(const QSqlError &error)
-{
-    const QString code = error.nativeErrorCode();
-    const QString text = error.databaseText();
-    // The server's SQLSTATE: 40001 serialization failure, 40P01 deadlock.
-    return code == QLatin1String("40001") || code == QLatin1String("40P01") ||
-           text.contains(QLatin1String("deadlock detected")) ||
-           text.contains(QLatin1String("could not serialize access"));
 }
 
 bool IsConnectionLost(const QSqlError &error)
@@ -376,8 +409,13 @@ QStringList EngineSupportStatements(const QStringList &tables)
     QStringList statements = {
         QStringLiteral("CREATE TABLE IF NOT EXISTS klubbix_changes (stamp bigint NOT NULL)"),
         QStringLiteral("INSERT INTO klubbix_changes (stamp) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM klubbix_changes)"),
+        // Once per transaction, however many statements it runs (an import of
+        // 10,000 rows changes the counter once): a setting of the transaction
+        // tells that it counted already.
         QStringLiteral("CREATE OR REPLACE FUNCTION klubbix_count_change() RETURNS trigger LANGUAGE plpgsql AS "
-                       "'BEGIN UPDATE klubbix_changes SET stamp = stamp + 1; RETURN NULL; END'"),
+                       "'BEGIN IF current_setting(''klubbix.counted'', true) IS DISTINCT FROM ''yes'' THEN "
+                       "UPDATE klubbix_changes SET stamp = stamp + 1; "
+                       "PERFORM set_config(''klubbix.counted'', ''yes'', true); END IF; RETURN NULL; END'"),
         // SQLite's typeof() for the statements that keep whole numbers
         // apart from texts in a column that may hold both there.
         QStringLiteral("CREATE OR REPLACE FUNCTION typeof(v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS "
@@ -404,6 +442,17 @@ QStringList EngineSupportStatements(const QStringList &tables)
         // text gives the stored number back), NULL as the word.
         QStringLiteral("CREATE OR REPLACE FUNCTION quote(v double precision) RETURNS text LANGUAGE sql IMMUTABLE AS "
                        "'SELECT coalesce(v::text, ''NULL'')'"),
+        // SQLite's CAST of a text to a whole number, which never fails: the
+        // blanks in front (space, tab, line ends, vertical tab, form feed),
+        // one sign and the digits that follow are read, the rest is left; no
+        // digit is 0, and past the range of 64 bits the nearest end of it.
+        QStringLiteral("CREATE OR REPLACE FUNCTION %1(v text) RETURNS bigint LANGUAGE sql IMMUTABLE AS "
+                       "'SELECT CASE WHEN digits IS NULL THEN NULL WHEN length(digits) > 19 THEN clamped "
+                       "WHEN digits::numeric > 9223372036854775807 THEN clamped ELSE (sign || digits)::bigint END "
+                       "FROM (SELECT part[1] AS sign, coalesce(nullif(ltrim(part[2], ''0''), ''''), ''0'') AS digits, "
+                       "CASE WHEN part[1] = ''-'' THEN -9223372036854775807 - 1 ELSE 9223372036854775807 END "
+                       "AS clamped FROM regexp_match(v, ''^[ \\t\\n\\v\\f\\r]*([-+]?)([0-9]*)'') AS part) AS text_read'")
+            .arg(QLatin1String(kIntegerOfText)),
     };
     for (const QString &table : tables) {
         const QString name = quotedName(table);
@@ -412,6 +461,29 @@ QStringList EngineSupportStatements(const QStringList &tables)
                           .arg(name);
     }
     return statements;
+}
+
+QList<UniqueKey> UniqueKeys()
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    return {
+        {QStringLiteral("SELECT string_agg(namn, ' / ' ORDER BY namn) FROM auktion WHERE namn IS NOT NULL "
+                        "GROUP BY upper(namn) HAVING count(*) > 1 ORDER BY 1"),
+         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS klubbix_auktion_namn ON auktion (upper(namn))"),
+         QStringLiteral("Flera auktioner har samma namn (stora och små bokstäver räknas lika). Ge dem olika namn "
+                        "först:")},
+        {QStringLiteral("SELECT kundnr::text FROM kund WHERE kundnr IS NOT NULL GROUP BY kundnr HAVING count(*) > 1 "
+                        "ORDER BY kundnr"),
+         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS klubbix_kund_kundnr ON kund (kundnr)"),
+         QStringLiteral("Flera kunder har samma kundnummer. Ge dem olika nummer först:")},
+    };
+}
+
+bool IsUniqueKeyRefusal(const QSqlQuery &failed)
+{
+    // The server's SQLSTATE for a value a unique index holds already.
+    return currentEngine() == SqlEngine::Server && OdbcStatementState(failed) == QLatin1String("23505");
 }
 
 QString TableNamesStatement()

@@ -8,11 +8,13 @@
 
 #include "platform/data/OdbcText.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 class QSqlError;
+class QSqlQuery;
 
 enum class SqlEngine { Sqlite, Server };
 
@@ -33,6 +35,9 @@ QString EngineStatement(const QString &sql);
 // group_concat) by their server names; rowid by the row's place; LIKE as the
 // server's ILIKE, with no escape character for a bound pattern that names
 // none (SQLite has none then). Texts in single quotes are left as they are.
+// CAST(x AS INTEGER) reads a text as SQLite does, as far as it holds a whole
+// number ('12a' is 12, '500,5' 500, '' 0), where the server's own cast would
+// fail the statement.
 QString ServerStatement(const QString &sql);
 
 // A value to bind, in the form the open connection's engine compares as
@@ -66,16 +71,20 @@ void SetServerWaits(const ServerWaits &waits);
 // logging off, never what statements mean.
 QString ServerConnectionAttributes();
 
+// The statements that begin a transaction that may write (see DbTransaction),
+// run in order: on SQLite a transaction that takes the write lock at its
+// first write, on the server one that takes it at its start, as every writer
+// there does (a writer that took it only at its first write would hold the
+// rows it wrote while it waits, and two such writers could wait for each
+// other).
+QStringList BeginStatements();
 // The statements that begin a transaction holding the database's write lock
-// (see DbWriteTransaction), run in order.
+// from its start (see DbWriteTransaction), run in order.
 QStringList BeginWriteStatements();
 // The statements that begin a read-only transaction that sees the whole
 // database as of one moment, whatever others commit meanwhile (a copy reads
 // in one).
 QStringList BeginSnapshotStatements();
-// True when the engine gave up a statement because of another transaction
-// (a serialization failure or a deadlock), so that trying again may succeed.
-bool IsTransientConflict(const QSqlError &error);
 // True when a statement failed because the connection to the server was cut
 // (the server restarted or ended the session, the network went away).
 bool IsConnectionLost(const QSqlError &error);
@@ -110,9 +119,25 @@ OdbcTextForm LongTextForm();
 QString ChangeStampStatement();
 // What the schema upgrade runs so that the server takes SQLite's statements
 // (nothing on SQLite): a counter row that statement triggers on `tables` bump
-// for ChangeStampStatement, and SQLite's typeof(), quote() of a number,
-// unicode() and LIKE of a whole number.
+// once per transaction for ChangeStampStatement, and SQLite's typeof(),
+// quote() of a number, unicode(), LIKE of a whole number and CAST of a text
+// to a whole number.
 QStringList EngineSupportStatements(const QStringList &tables);
+
+// A key the server holds unique: the auction's name as the programs compare
+// it (letter case ignored) and the customer number. The programs test a name
+// or number under the write lock before they write it; the server's index is
+// a second line of defence behind them (SQLite's file, one writer at a time,
+// needs none). Each in the server's own words.
+struct UniqueKey {
+    QString duplicates; // the values more than one row holds, one per row
+    QString create;     // makes the index (when it is not there)
+    QString heldTwice;  // the refusal of a database that holds such values, before their list
+};
+QList<UniqueKey> UniqueKeys();
+// True when `failed`, a write that just failed, was refused by one of the
+// server's unique keys: another workstation wrote that name or number.
+bool IsUniqueKeyRefusal(const QSqlQuery &failed);
 
 // The names of the tables in the database (one per row) and of the columns of
 // the table bound to its one "?".

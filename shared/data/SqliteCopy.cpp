@@ -225,9 +225,10 @@ bool CopyServerToSqliteFile(const QSqlDatabase &db, const QString &target, QList
         }
     }
     // The indexes once the rows are in: built in one go, not row by row.
-    for (const char *index : Schema::DeliveredIndexStatements())
-        if (!file.exec(QString::fromUtf8(index), error))
-            return false;
+    for (const auto &indexes : {Schema::DeliveredIndexStatements(), Schema::UpgradeIndexStatements()})
+        for (const char *index : indexes)
+            if (!file.exec(QString::fromUtf8(index), error))
+                return false;
     if (!file.exec(QStringLiteral("COMMIT"), error))
         return false;
     for (const TableRowCount &count : std::as_const(counts)) {

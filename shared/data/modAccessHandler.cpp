@@ -18,6 +18,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -45,7 +48,9 @@ struct ConnectionState {
     QString filePath;  // database file, from the data source's Database entry (SQLite)
     QString folder;    // the shared folder: the file's, or a server data source's KlubbixFolder
     PresenceLock presence;
-    int transactions = 0;       // DbTransactions begun and not yet ended
+    // DbTransactions begun and not yet ended, per connection: by its driver,
+    // which a connection keeps when it is opened again.
+    QHash<const QSqlDriver *, int> transactions;
     QElapsedTimer reopenFailed; // since the last failed attempt to replace a lost server connection
 };
 
@@ -419,7 +424,7 @@ bool serverConnectionLost(const QSqlDatabase &db)
 void reopenIfLost(QSqlDatabase db)
 {
     ConnectionState &s = state();
-    if (s.name.isEmpty() || s.transactions > 0 || !serverConnectionLost(db))
+    if (s.name.isEmpty() || s.transactions.value(db.driver()) > 0 || !serverConnectionLost(db))
         return;
     if (s.reopenFailed.isValid() && !s.reopenFailed.hasExpired(kReopenPauseMs))
         return;
@@ -667,8 +672,7 @@ QString LookupFirstValue(const QString &column, const QString &table)
     if (!IsDatabaseOpen() || !IsPlainIdentifier(column) || !IsPlainIdentifier(table))
         return {};
     QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (!query.exec(EngineStatement("SELECT " + quoted(column) + " FROM " + quoted(table))) || !query.next())
+    if (!ExecBound(query, "SELECT " + quoted(column) + " FROM " + quoted(table), {}) || !query.next())
         return {};
     return query.value(0).toString();
 }
@@ -1065,7 +1069,7 @@ qint64 GetDatabaseSizeKB()
     return kb;
 }
 
-DbTransaction::DbTransaction(QSqlDatabase db) : DbTransaction(std::move(db), QStringList{QStringLiteral("BEGIN")}) {}
+DbTransaction::DbTransaction(QSqlDatabase db) : DbTransaction(std::move(db), BeginStatements()) {}
 
 DbTransaction::DbTransaction(QSqlDatabase db, const QStringList &beginStatements) : db_(std::move(db))
 {
@@ -1074,27 +1078,16 @@ DbTransaction::DbTransaction(QSqlDatabase db, const QStringList &beginStatements
         error_ = QSqlError(QStringLiteral("No database connection"), QString(), QSqlError::ConnectionError);
         return;
     }
-    // A begin that another transaction's conflict broke (a deadlock while
-    // waiting for the lock) is tried once more before it is reported.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        active_ = true;
-        ++state().transactions;
-        QSqlError failure;
-        for (const QString &statement : beginStatements) {
-            QSqlQuery query(db_);
-            if (!query.exec(statement)) {
-                failure = query.lastError();
-                break;
-            }
-        }
-        if (!failure.isValid()) {
-            error_ = QSqlError();
+    active_ = true;
+    ++state().transactions[db_.driver()];
+    for (const QString &statement : beginStatements) {
+        QSqlQuery query(db_);
+        if (!query.exec(statement)) {
+            const QSqlError failure = query.lastError();
+            rollback();
+            error_ = failure;
             return;
         }
-        rollback();
-        error_ = failure;
-        if (!IsTransientConflict(failure))
-            return;
     }
 }
 
@@ -1116,7 +1109,7 @@ bool DbTransaction::commit()
         return false;
     if (run(QStringLiteral("COMMIT"))) {
         active_ = false;
-        --state().transactions;
+        ended(db_.driver());
         return true;
     }
     // A failed commit may leave the transaction open (a busy database) or
@@ -1132,24 +1125,76 @@ void DbTransaction::rollback()
     if (!active_)
         return;
     active_ = false;
-    --state().transactions;
+    ended(db_.driver());
     QSqlQuery query(db_);
     query.exec(QStringLiteral("ROLLBACK"));
+}
+
+void DbTransaction::ended(const QSqlDriver *driver)
+{
+    QHash<const QSqlDriver *, int> &open = state().transactions;
+    if (--open[driver] <= 0)
+        open.remove(driver);
 }
 
 DbWriteTransaction::DbWriteTransaction(QSqlDatabase db) : DbTransaction(std::move(db), BeginWriteStatements()) {}
 
 DbSnapshotTransaction::DbSnapshotTransaction(QSqlDatabase db) : DbTransaction(std::move(db), BeginSnapshotStatements()) {}
 
+namespace {
+
+// True when `sql` changes rows.
+bool isWrite(const QString &sql)
+{
+    static const QRegularExpression write(QStringLiteral("^\\s*(insert|update|delete)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return write.match(sql).hasMatch();
+}
+
+// Ends the transaction of its own that a write outside one ran in (see
+// ExecBound) on the connection of `driver`: committed when `commit`, rolled
+// back otherwise. False unless committed.
+bool endOwnTransaction(const QSqlDriver *driver, bool commit)
+{
+    QSqlQuery end(driver->createResult());
+    if (commit && end.exec(QStringLiteral("COMMIT")))
+        return true;
+    end.exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
+} // namespace
+
 bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
     ReopenIfLost(query.driver());
     query.setForwardOnly(true);
-    if (!query.prepare(EngineStatement(sql)))
-        return false;
-    for (const QVariant &value : values)
-        query.addBindValue(EngineValue(value));
-    return query.exec();
+    // On the server a write outside a transaction runs in one of its own, so
+    // that it takes the write lock first as every writer does there: a test
+    // and a write in one statement ("insert unless the name is taken") then
+    // see every other writer's work. SQLite's file takes its lock itself.
+    const bool ownTransaction =
+        CurrentEngine() == SqlEngine::Server && isWrite(sql) && !state().transactions.contains(query.driver());
+    if (ownTransaction) {
+        // On the query itself, so that a failure is its own.
+        for (const QString &statement : BeginWriteStatements()) {
+            if (!query.exec(statement)) {
+                endOwnTransaction(query.driver(), false);
+                return false;
+            }
+        }
+    }
+    bool done = query.prepare(EngineStatement(sql));
+    if (done) {
+        for (const QVariant &value : values)
+            query.addBindValue(EngineValue(value));
+        done = query.exec();
+    }
+    // A commit that fails leaves nothing written: the connection was cut,
+    // which is what dbErrorText then reports.
+    if (ownTransaction)
+        done = endOwnTransaction(query.driver(), done);
+    return done;
 }
 
 std::optional<qint64> DatabaseChangeStamp(const QSqlDatabase &db)

@@ -6,11 +6,14 @@
 #include "shared/data/modAccessHandler.h"
 
 #include "shared/core/Schema.h"
+#include "shared/core/modLang.h"
 #include "shared/data/SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <span>
 
 namespace {
 
@@ -229,6 +232,16 @@ QString typeCodeOf(const char *storage)
     return QString::number(kFieldMemo);
 }
 
+// Runs the index statements, each of which leaves an existing index alone.
+bool createIndexes(std::span<const char *const> statements, QString *error)
+{
+    QSqlQuery query(gblConnection());
+    for (const char *index : statements)
+        if (!query.exec(EngineStatement(QString::fromUtf8(index))))
+            return fail(error, engineError(query));
+    return true;
+}
+
 } // namespace
 
 bool CreateTableIfMissing(const QString &table, const QList<FieldDefinition> &columns, QString *error)
@@ -251,15 +264,19 @@ bool CreateDeliveredTablesIfMissing(QString *error)
         if (!createTable(QString::fromUtf8(table.name), columns, true, error))
             return false;
     }
+    if (!createIndexes(Schema::DeliveredIndexStatements(), error))
+        return false;
     QSqlQuery query(gblConnection());
-    for (const char *index : Schema::DeliveredIndexStatements())
-        if (!query.exec(EngineStatement(QString::fromUtf8(index))))
-            return fail(error, engineError(query));
     if (empty)
         for (const char *row : Schema::DeliveredRowStatements())
             if (!query.exec(EngineStatement(QString::fromUtf8(row))))
                 return fail(error, engineError(query));
     return true;
+}
+
+bool CreateUpgradeIndexesIfMissing(QString *error)
+{
+    return createIndexes(Schema::UpgradeIndexStatements(), error);
 }
 
 bool ListTables(QStringList *names, QString *error)
@@ -282,6 +299,24 @@ bool CreateEngineSupport(QString *error)
     for (const QString &statement : EngineSupportStatements(tables))
         if (!query.exec(statement))
             return fail(error, engineError(query));
+    return true;
+}
+
+bool CreateUniqueKeys(QString *error)
+{
+    QSqlQuery query(gblConnection());
+    query.setForwardOnly(true);
+    for (const UniqueKey &key : UniqueKeys()) {
+        if (!query.exec(key.duplicates))
+            return fail(error, engineError(query));
+        QStringList held;
+        while (query.next())
+            held << query.value(0).toString();
+        if (!held.isEmpty())
+            return fail(error, Translate(key.heldTwice) + u' ' + held.join(QStringLiteral(", ")));
+        if (!query.exec(key.create))
+            return fail(error, engineError(query));
+    }
     return true;
 }
 

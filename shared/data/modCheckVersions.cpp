@@ -232,7 +232,13 @@ bool RunUpgradeSteps(QString *where, QString *why)
             return false;
         }
     }
-    return CreateEngineSupport(why);
+    // The indexes of the tables the steps made (the delivered tables got
+    // theirs with them).
+    if (!CreateUpgradeIndexesIfMissing(why)) {
+        *where = QStringLiteral("Indexen");
+        return false;
+    }
+    return CreateEngineSupport(why) && CreateUniqueKeys(why);
 }
 
 bool UpgradeDatabaseSchema()

@@ -1,7 +1,8 @@
 // klubbix-move, the real executable, between SQLite files and the test
 // server: a database moved to the server and back holds the same rows, table
-// by table; a non-empty server database and an existing file are refused; a
-// move that fails leaves the server database as it was.
+// by table; a non-empty server database, an existing file and a database
+// holding auction names or customer numbers twice are refused; a move that
+// fails leaves the server database as it was.
 
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
@@ -240,6 +241,27 @@ private slots:
         const MoveRun foreign = runMove({"to-server", other});
         QCOMPARE(foreign.code, 1);
         QVERIFY2(foreign.err.contains("ingen auktionsdatabas"), qPrintable(foreign.err));
+
+        // Auction names the programs take for one (letter case ignored), or
+        // one customer number twice, which the server's keys refuse: named,
+        // and nothing moved (the move below finds the database empty).
+        const QString doubled = env.root() + "/doubled.mdb";
+        QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), doubled));
+        QFile(doubled).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(SqliteProgram(doubled, "INSERT INTO auktion (namn) VALUES ('Vårauktion'), ('VÅRAUKTION'), ('Höst');"),
+                 "");
+        const MoveRun names = runMove({"to-server", doubled});
+        QCOMPARE(names.code, 1);
+        QVERIFY2(names.err.contains("Flera auktioner har samma namn") && names.err.contains("VÅRAUKTION / Vårauktion") &&
+                     !names.err.contains("Höst"),
+                 qPrintable(names.err));
+        QCOMPARE(SqliteProgram(doubled, "DELETE FROM auktion WHERE namn = 'VÅRAUKTION';"
+                                        "INSERT INTO kund (kundnr) VALUES (5), (5), (6), (8), (8);"),
+                 "");
+        const MoveRun numbers = runMove({"to-server", doubled});
+        QCOMPARE(numbers.code, 1);
+        QVERIFY2(numbers.err.contains("Flera kunder har samma kundnummer") && numbers.err.contains(": 5, 8"),
+                 qPrintable(numbers.err));
 
         // The server refuses a row half-way: nothing of the move stays, and
         // the database is still empty for the next try.

@@ -1,14 +1,15 @@
 // The connection to a database server: what the start-up checks and says
 // (the driver's whole reason for a refused login), the write lock every
-// workstation shares and how long it is waited for, the change check the
-// screens use, the joined list rows, the statements in the server's form,
-// SQLite's own settings kept off the server, and driver logs that keep
-// nothing the programs send.
+// workstation shares and every write takes, and how long it is waited for,
+// the change check the screens use, the joined list rows, the statements in
+// the server's form, SQLite's own settings kept off the server, and driver
+// logs that keep nothing the programs send.
 
 #include "platform/data/OdbcDsn.h"
 #include "shared/data/PageCache.h"
 #include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/AuctionStore.h"
 #include "shared/data/stores/ListRows.h"
 #include "tests/support/OtherWorkstation.h"
 #include "tests/support/TestEnvironment.h"
@@ -85,8 +86,12 @@ private slots:
                "ilike ? escape ''";
         QTest::newRow("no limit") << "SELECT a FROM t LIMIT -1 OFFSET 5" << "select \"a\" from \"t\" limit all offset 5";
         QTest::newRow("types, numbers") << "SELECT CAST(a AS REAL), CAST(b AS INTEGER), 1.5e3 FROM t WHERE rowid > 2"
-                                        << "select cast(\"a\" as double precision), cast(\"b\" as bigint), 1.5e3 "
+                                        << "select cast(\"a\" as double precision), klubbix_integer(\"b\"), 1.5e3 "
                                            "from \"t\" where ctid > 2";
+        QTest::newRow("whole number of a text")
+            << "SELECT cast( ifnull(a, '1) AS INTEGER') as  Integer ), CAST(b AS TEXT) FROM t ORDER BY CAST(c AS INTEGER)"
+            << "select klubbix_integer(coalesce(\"a\", '1) AS INTEGER')), cast(\"b\" as text) from \"t\" "
+               "order by klubbix_integer(\"c\")";
     }
     void statementsInTheServersForm()
     {
@@ -282,6 +287,57 @@ private slots:
             });
         QVERIFY2(listed.ok(), qPrintable(listed.errorText()));
         QCOMPARE(rows, (QStringList{"3|a b c|Vår", "2||Vår", "1||Vår"}));
+    }
+
+    // One writer at a time: a plain transaction and a write outside any
+    // transaction take the write lock as a write transaction does, a read
+    // takes none; the change counter moves once per transaction, however
+    // many statements it runs.
+    void everyWriteTakesTheWriteLock()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        QVERIFY(env.openUpgradedDatabase());
+        OtherWorkstation other;
+        QVERIFY(other.opened());
+        {
+            DbTransaction transaction;
+            QVERIFY2(transaction.isActive(), qPrintable(transaction.lastError().text()));
+            QCOMPARE(other.value("SELECT pg_try_advisory_xact_lock(4715001)").toBool(), false);
+        }
+
+        // While another workstation holds the lock, a write waits for it
+        // (here until the wait is given up) and writes nothing; a read
+        // does not wait.
+        QVERIFY(other.value("SELECT pg_try_advisory_lock(4715001)").toBool());
+        QSqlQuery session(gblConnection());
+        QVERIFY(session.exec("SET lock_timeout = '300ms'"));
+        const NewAuctionRow row{"Vårauktion", "2024-05-01", "0", "20", "25", "0", "1"};
+        const DbResult<bool> waited = AuctionStore::InsertAuction(gblConnection(), row);
+        QVERIFY(!waited.ok());
+        QVERIFY2(waited.errorText().contains("lock timeout"), qPrintable(waited.errorText()));
+        QCOMPARE(QueryCount("SELECT count(*) FROM auktion", {}), 0);
+        {
+            DbTransaction transaction;
+            QVERIFY(!transaction.isActive());
+        }
+        QVERIFY(other.value("SELECT pg_advisory_unlock(4715001)").toBool());
+        QVERIFY(session.exec("RESET lock_timeout"));
+        const DbResult<bool> created = AuctionStore::InsertAuction(gblConnection(), row);
+        QVERIFY2(created.ok() && *created, qPrintable(created.errorText()));
+
+        const std::optional<qint64> before = DatabaseChangeStamp(gblConnection());
+        QVERIFY(before);
+        {
+            DbTransaction transaction;
+            for (int number = 1; number <= 3; ++number)
+                ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn) VALUES (?, 'Vårauktion')", {number});
+            ExecOrFail("UPDATE kund SET ort = 'Umeå'");
+            QVERIFY(transaction.commit());
+        }
+        QCOMPARE(DatabaseChangeStamp(gblConnection()), *before + 1);
+        ExecOrFail("DELETE FROM objekt WHERE objektnr = 1");
+        QCOMPARE(DatabaseChangeStamp(gblConnection()), *before + 2);
     }
 
     // The delivered tables keep numbers in text columns (a price) and the
