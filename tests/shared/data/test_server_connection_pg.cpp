@@ -315,7 +315,7 @@ private slots:
         const NewAuctionRow row{"Vårauktion", "2024-05-01", "0", "20", "25", "0", "1"};
         const DbResult<bool> waited = AuctionStore::InsertAuction(gblConnection(), row);
         QVERIFY(!waited.ok());
-        QVERIFY2(waited.errorText().contains("lock timeout"), qPrintable(waited.errorText()));
+        QVERIFY2(IsLockWaitOver(waited.error()), qPrintable(waited.error().text()));
         QCOMPARE(QueryCount("SELECT count(*) FROM auktion", {}), 0);
         {
             DbTransaction transaction;
