@@ -261,7 +261,6 @@ ServerWaits &serverWaits()
 
 } // namespace
 
-ServerWaits CurrentServerWaits() { return serverWaits(); }
 void SetServerWaits(const ServerWaits &waits) { serverWaits() = waits; }
 
 QString ServerConnectionAttributes()

@@ -61,14 +61,14 @@ struct ServerWaits {
     // busy time-out.
     int lockWaitMs = 30000;
 };
-// The waits connections are opened with; tests shorten them.
-ServerWaits CurrentServerWaits();
+// The waits the server connections opened from now on get; tests shorten
+// them.
 void SetServerWaits(const ServerWaits &waits);
 
 // The server driver's connection attributes ("Key=value;…") the programs
 // open a server data source with, over the data source's own: how statements
-// travel and how long they wait (CurrentServerWaits), and the driver's own
-// logging off, never what statements mean.
+// travel and how long they wait (ServerWaits), and the driver's own logging
+// off, never what statements mean.
 QString ServerConnectionAttributes();
 
 // The statements that begin a transaction that may write (see DbTransaction),
