@@ -473,7 +473,8 @@ QSqlDatabase gblConnection()
 
 void ReopenIfLost(const QSqlDriver *driver)
 {
-    if (state().name.isEmpty())
+    // Only a server connection is ever lost; SQLite's costs nothing here.
+    if (state().name.isEmpty() || CurrentEngine() != SqlEngine::Server)
         return;
     const QSqlDatabase db = QSqlDatabase::database(state().name, false);
     if (driver == db.driver())
