@@ -1,6 +1,7 @@
 #include "shared/data/modAccessHandler.h"
 
 #include "platform/core/ProgramFolder.h"
+#include "platform/data/DriverOutput.h"
 #include "platform/data/OdbcConnection.h"
 #include "platform/data/OdbcDsn.h"
 #include "platform/data/PresenceLock.h"
@@ -311,7 +312,7 @@ QString connectionFault(const QSqlDatabase &db, const QString &file)
         return QStringLiteral("the driver opened ") + opened + QStringLiteral(" instead of ") + file;
     // The program's page cache (PageCache.h); SQLite drops what it holds
     // whenever another program writes.
-    if (!query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kProgramPageCacheKiB)))
+    if (!query.exec(PageCacheStatement(kProgramPageCacheKiB)))
         return dbErrorText(query.lastError());
     return {};
 }
@@ -389,8 +390,12 @@ QString openOdbcConnection(const QString &name, const std::function<QString(cons
         // QODBC puts "DSN=" in front of the text itself (unless it names a
         // driver or server).
         db.setDatabaseName(attributes.isEmpty() ? name : name + u';' + attributes);
-        if (!db.open())
-            failure = dbErrorText(db.lastError());
+        // The driver's whole reason: what it wrote to standard error too.
+        CapturedStandardError driverOutput;
+        const bool opened = db.open();
+        const QString written = driverOutput.finish();
+        if (!opened)
+            failure = dbErrorText(db.lastError()) + (written.isEmpty() ? QString() : u'\n' + written);
         else
             failure = check(db);
         if (!failure.isEmpty())
@@ -448,6 +453,9 @@ bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
     return true;
 }
 
+// The server's lock wait ends as SQLite's busy wait does.
+static_assert(ServerWaits{}.lockWaitMs == kBusyTimeoutMs);
+
 // While the server cannot be reached, a lost connection is tried again at
 // most this often, so that a program does not wait for the server at every
 // statement.
@@ -466,10 +474,10 @@ bool serverConnectionLost(const QSqlDatabase &db)
 // transaction that lost its connection was undone by the server and is
 // reported as not done; nothing of it is run again on the new connection,
 // and its statements go on failing until it ends.
-void reopenIfLost(QSqlDatabase &db)
+void reopenIfLost(QSqlDatabase db)
 {
     ConnectionState &s = state();
-    if (s.transactions.value(db.driver()) > 0 || !serverConnectionLost(db))
+    if (s.name.isEmpty() || s.transactions.value(db.driver()) > 0 || !serverConnectionLost(db))
         return;
     if (s.reopenFailed.isValid() && !s.reopenFailed.hasExpired(kReopenPauseMs))
         return;
@@ -490,8 +498,11 @@ void reopenIfLost(QSqlDatabase &db)
 
 bool SetPageCacheKiB(const QSqlDatabase &db, int kib)
 {
+    const QString statement = PageCacheStatement(kib);
+    if (statement.isEmpty())
+        return true;
     QSqlQuery query(db);
-    return query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
+    return query.exec(statement);
 }
 
 SmallPageCache::SmallPageCache(QSqlDatabase db) : db_(std::move(db))
@@ -510,9 +521,17 @@ QSqlDatabase gblConnection()
 {
     if (state().name.isEmpty())
         return QSqlDatabase();
-    QSqlDatabase db = QSqlDatabase::database(state().name, false);
-    reopenIfLost(db);
-    return db;
+    return QSqlDatabase::database(state().name, false);
+}
+
+void ReopenIfLost(const QSqlDriver *driver)
+{
+    // Only a server connection is ever lost; SQLite's costs nothing here.
+    if (state().name.isEmpty() || CurrentEngine() != SqlEngine::Server)
+        return;
+    const QSqlDatabase db = QSqlDatabase::database(state().name, false);
+    if (driver == db.driver())
+        reopenIfLost(db);
 }
 
 bool DatabaseConnectionLost()
@@ -699,8 +718,7 @@ QString LookupFirstValue(const QString &column, const QString &table)
     if (!IsDatabaseOpen() || !IsPlainIdentifier(column) || !IsPlainIdentifier(table))
         return {};
     QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (!query.exec(EngineStatement("SELECT " + quoted(column) + " FROM " + quoted(table))) || !query.next())
+    if (!ExecBound(query, "SELECT " + quoted(column) + " FROM " + quoted(table), {}) || !query.next())
         return {};
     return query.value(0).toString();
 }
@@ -786,6 +804,21 @@ bool compactOnServer()
 }
 
 } // namespace
+
+bool AnalyzeTables(const QStringList &tables, QString *error)
+{
+    const QString statement = AnalyzeTablesStatement(tables);
+    if (statement.isEmpty())
+        return true;
+    QSqlQuery query(gblConnection());
+    if (query.exec(statement))
+        return true;
+    const QString reason = dbErrorText(query.lastError());
+    qWarning("Cannot refresh the figures of the tables %s: %s", qPrintable(tables.join(u',')), qPrintable(reason));
+    if (error)
+        *error = reason;
+    return false;
+}
 
 bool CompactDatabase()
 {
@@ -1019,6 +1052,23 @@ bool HeldCopy::remove(QString *error)
     return true;
 }
 
+bool HeldCopy::keepAs(const QString &target, QString *error)
+{
+    const QByteArray from = QFile::encodeName(path_);
+    const QByteArray to = QFile::encodeName(target);
+    // A file system that cannot refuse to replace (EINVAL) gets the
+    // link, which fails as well when the name is taken.
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0 &&
+        (errno != EINVAL || ::link(from.constData(), to.constData()) != 0 || ::unlink(from.constData()) != 0)) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    syncToDisk(QFileInfo(target).absolutePath());
+    path_.clear();
+    release();
+    return true;
+}
+
 bool RemoveAbandonedCopy(const QString &path)
 {
     if (!copyAbandoned(path))
@@ -1069,6 +1119,7 @@ DbTransaction::DbTransaction(QSqlDatabase db) : DbTransaction(std::move(db), Beg
 
 DbTransaction::DbTransaction(QSqlDatabase db, const QStringList &beginStatements) : db_(std::move(db))
 {
+    ReopenIfLost(db_.driver());
     if (!db_.isValid() || !db_.isOpen()) {
         error_ = QSqlError(QStringLiteral("No database connection"), QString(), QSqlError::ConnectionError);
         return;
@@ -1162,6 +1213,7 @@ bool endOwnTransaction(const QSqlDriver *driver, bool commit)
 
 bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
+    ReopenIfLost(query.driver());
     query.setForwardOnly(true);
     // On the server a write outside a transaction runs in one of its own, so
     // that it takes the write lock first as every writer does there: a test
@@ -1193,6 +1245,7 @@ bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values)
 
 std::optional<qint64> DatabaseChangeStamp(const QSqlDatabase &db)
 {
+    ReopenIfLost(db.driver());
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(ChangeStampStatement()) || !query.next())

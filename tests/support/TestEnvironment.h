@@ -50,6 +50,10 @@ public:
     // (the driver manager of this one keeps the data source it first read);
     // the empty text when it succeeded, else psql's complaint.
     QString runOnServerDatabase(const QString &statement) const;
+    // What `statement` gives on that database, run through psql (unaligned,
+    // one row a line), or psql's complaint: a process that opened the data
+    // source on SQLite cannot open it on the server as well.
+    QString queryServer(const QString &statement) const;
 
 private:
     bool writeOdbcIni(const QString &text) const;
