@@ -265,7 +265,9 @@ bool frmVisaObjekt::sellerCheck()
     QString error;
     const std::optional<bool> exists = CustomerExists(customer, &error);
     if (!exists) {
-        refuse(error.trimmed(), true);
+        // The look-up failed (the server cut, the file locked): the customer
+        // may well exist, so the number typed stays for the next try.
+        refuse(error.trimmed(), false);
         return false;
     }
     if (!*exists) {
