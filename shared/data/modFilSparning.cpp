@@ -99,12 +99,19 @@ QString reasonOf(const QFile &file)
     return errno != 0 ? SystemErrorText(errno) : file.errorString();
 }
 
+// Puts `file` at the record's start (a device that has no positions, such
+// as /dev/full, is at its start already).
+bool toStart(QFile &file)
+{
+    return file.pos() == 0 || file.seek(0);
+}
+
 // The record's bytes as `file` holds them now, at most `length`; false on a
 // read error (with gError set).
 bool readRecord(QFile &file, int length, QByteArray *bytes)
 {
     errno = 0;
-    if (!file.seek(0))
+    if (!toStart(file))
         return fail(kCannotRead, file.fileName(), reasonOf(file));
     *bytes = file.read(length);
     if (file.error() != QFileDevice::NoError)
@@ -194,7 +201,7 @@ bool SaveSettings()
                 bytes.replace(f.offset, f.width, mine.mid(f.offset, f.width));
         }
         errno = 0;
-        if (!gFile->seek(0) || gFile->write(bytes) != bytes.size() || !gFile->flush())
+        if (!toStart(*gFile) || gFile->write(bytes) != bytes.size() || !gFile->flush())
             return fail(kCannotSave, path, reasonOf(*gFile));
     }
     // The copy in memory now holds what the file holds; fields beyond this
