@@ -284,7 +284,7 @@ bool frmVisaObjekt::sellerCheck()
 // --- Settings of the view ----------------------------------------------------------------------
 
 // Both change the settings record in memory only; it reaches auktion.sav
-// with the next whole-record write.
+// with the program's next save of its settings.
 void frmVisaObjekt::CheckTabStandard_Click()
 {
     gblSettings.StandardTabOrder = CheckTabStandard->isChecked() ? -1 : 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The settings file: the settings record (SettingsRecord.h) at the start of
-// "auktion.sav" in the database folder, loaded into the program's copy and
-// written back whole after a change.
+// "auktion.sav" in the database folder, loaded into the program's copy; a
+// save writes back the fields the program changed.
 
 #include "shared/core/Money.h"
 #include "shared/core/SettingsRecord.h"

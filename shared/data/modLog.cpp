@@ -117,10 +117,6 @@ void writeLine(QFile &file, const QString &text)
     file.flush();
 }
 
-} // namespace
-
-namespace {
-
 enum class Opened { Yes, HeldByAnother, No };
 
 // Opens `path` as the log, locked for this program and emptied.
