@@ -7,6 +7,7 @@
 #include "platform/data/PresenceLock.h"
 #include "shared/core/Notice.h"
 #include "shared/core/Schema.h"
+#include "shared/core/SystemErrorText.h"
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/PageCache.h"
@@ -95,17 +96,21 @@ QString lockFilePath(const QString &databaseFile)
 QString quoted(const QString &identifier) { return '[' + identifier + ']'; }
 
 // What went wrong in the file maintenance: a number (SQLite's result code or
-// the system's errno) and a description, as the fatal message shows them.
+// the system's errno) and a description in the user's words, as the messages
+// show them.
 struct Failure {
     int code = 0;
     QString text;
     bool isSet() const { return !text.isEmpty(); }
 };
 
-Failure systemFailure(int error, const QString &what)
+// `what` ("kan inte skapa %1") done on `path` failed with the system's `error`.
+Failure systemFailure(int error, const char *what, const QString &path)
 {
-    return {error, what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error))};
+    return {error, Translate(QString::fromUtf8(what)).arg(QDir::toNativeSeparators(path)) + QStringLiteral(": ") +
+                       SystemErrorText(error)};
 }
+
 
 // Runs one statement on a file through SQLite itself; used only for the file
 // maintenance, which works on the file beside the shared connection.
@@ -154,7 +159,8 @@ public:
 private:
     void setFailure()
     {
-        failure_ = db_ ? Failure{sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))}
+        failure_ = db_ ? Failure{sqlite3_extended_errcode(db_),
+                                 SqliteFailureText(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)))}
                        : Failure{SQLITE_NOMEM, QStringLiteral("cannot open database")};
     }
 
@@ -180,7 +186,7 @@ public:
         original.st_mode = S_IRUSR | S_IWUSR;
         if (!model.isEmpty() && ::stat(QFile::encodeName(model).constData(), &original) != 0) {
             const int error = errno;
-            failure_ = systemFailure(error, QStringLiteral("cannot read the permissions of ") + model);
+            failure_ = systemFailure(error, "kan inte läsa rättigheterna för %1", model);
             return;
         }
         const mode_t mode = original.st_mode & 0777;
@@ -188,7 +194,7 @@ public:
         // The process's umask may have taken bits away; the copy gets them.
         if (fd_ < 0 || ::fchmod(fd_, mode) != 0 || ::flock(fd_, LOCK_EX) != 0) {
             const int error = errno;
-            failure_ = systemFailure(error, QStringLiteral("cannot create ") + path);
+            failure_ = systemFailure(error, "kan inte skapa %1", path);
         }
     }
     ~CopyTarget()
@@ -257,11 +263,11 @@ Failure fillCopy(const QString &source, int sourceFlags, const QString &target, 
             return from.failure();
     }
     if (const int error = syncToDisk(target))
-        return systemFailure(error, QStringLiteral("cannot write ") + target + QStringLiteral(" to the disk"));
+        return systemFailure(error, "kan inte skriva %1 till disken", target);
     SqliteFile copy(target, SQLITE_OPEN_READONLY);
     QString verdict;
     if (!copy.run(check, QString(), &verdict) || verdict != QLatin1String("ok"))
-        return {SQLITE_CORRUPT, QStringLiteral("the copy failed its check: ") + verdict};
+        return {SQLITE_CORRUPT, Translate(QStringLiteral("kopian klarade inte kontrollen:")) + u' ' + verdict};
     return {};
 }
 
@@ -754,7 +760,7 @@ Failure compactInto(const QString &file, const QString &compact)
     // The source's write-ahead log is folded in and removed when its last
     // connection closes; one left behind would be replayed onto the new file.
     if (QFileInfo::exists(file + "-wal"))
-        return {SQLITE_BUSY, QStringLiteral("the write-ahead log of the database is still present")};
+        return {SQLITE_BUSY, Translate(QStringLiteral("databasens skrivlogg (-wal) finns kvar"))};
 
     const QByteArray from = QFile::encodeName(compact);
     const QByteArray to = QFile::encodeName(file);
@@ -763,7 +769,7 @@ Failure compactInto(const QString &file, const QString &compact)
     ::unlink(QFile::encodeName(file + "-shm").constData());
     if (::rename(from.constData(), to.constData()) != 0) {
         const int error = errno;
-        return systemFailure(error, QStringLiteral("cannot rename ") + compact);
+        return systemFailure(error, "kan inte byta namn på %1", compact);
     }
     syncToDisk(QFileInfo(file).absolutePath());
     return {};
@@ -776,13 +782,20 @@ namespace {
 // The server's compaction: its own VACUUM of our tables, which others could
 // go on using meanwhile, but which runs, like the file's, only when no other
 // program is connected. The connection stays open.
-bool compactOnServer()
+bool serverCompactionFailed(const QString &reason, QString *why)
+{
+    qWarning("Compaction on the server failed: %s", qPrintable(reason));
+    if (why)
+        *why = reason;
+    return false;
+}
+
+bool compactOnServer(QString *why)
 {
     QSqlQuery query(gblConnection());
     query.setForwardOnly(true);
     if (!query.exec(OtherConnectionsStatement()) || !query.next()) {
-        qWarning("Compaction on the server failed: %s", qPrintable(dbErrorText(query.lastError())));
-        return false;
+        return serverCompactionFailed(dbErrorText(query.lastError()), why);
     }
     if (query.value(0).toLongLong() > 0)
         return true;
@@ -790,15 +803,13 @@ bool compactOnServer()
     QStringList tables;
     QString error;
     if (!ListTables(&tables, &error)) {
-        qWarning("Compaction on the server failed: %s", qPrintable(error));
-        return false;
+        return serverCompactionFailed(error, why);
     }
     if (tables.isEmpty())
         return true;
     // Outside a transaction: the server runs VACUUM in none.
     if (!query.exec(CompactTablesStatement(tables))) {
-        qWarning("Compaction on the server failed: %s", qPrintable(dbErrorText(query.lastError())));
-        return false;
+        return serverCompactionFailed(dbErrorText(query.lastError()), why);
     }
     return true;
 }
@@ -820,12 +831,12 @@ bool AnalyzeTables(const QStringList &tables, QString *error)
     return false;
 }
 
-bool CompactDatabase()
+bool CompactDatabase(QString *why)
 {
     const QString name = GetDatabaseName();
     const QString file = GetDatabaseFilePath();
     if (!name.isEmpty() && CurrentEngine() == SqlEngine::Server)
-        return compactOnServer();
+        return compactOnServer(why);
     if (name.isEmpty() || file.isEmpty())
         return false;
     const QString compact = QFileInfo(file).absolutePath() + QStringLiteral("/Compact.mdb");
@@ -834,7 +845,7 @@ bool CompactDatabase()
     // A copy left behind by a failed run goes first.
     if (::unlink(QFile::encodeName(compact).constData()) != 0 && errno != ENOENT) {
         const int error = errno;
-        failure = systemFailure(error, QStringLiteral("cannot remove ") + compact);
+        failure = systemFailure(error, "kan inte ta bort %1", compact);
     }
     CloseDatabaseConnection();
 
@@ -854,6 +865,8 @@ bool CompactDatabase()
     if (!failure.isSet())
         return true;
     qWarning("Compaction of %s failed: %s", qPrintable(file), qPrintable(failure.text));
+    if (why && reopened)
+        *why = failure.text;
     if (!reopened) {
         Notify(QStringLiteral("Fatalt fel vid komprimering av databas (Error ") + QString::number(failure.code) +
                    QStringLiteral(", ") + failure.text + QStringLiteral("). Kontakta systemansvarig."),
@@ -892,7 +905,7 @@ Failure writeBackup(const QString &file, const QString &unfinished, const QStrin
         return failure;
     if (::rename(QFile::encodeName(unfinished).constData(), QFile::encodeName(target).constData()) != 0) {
         const int error = errno;
-        return systemFailure(error, QStringLiteral("cannot rename ") + unfinished);
+        return systemFailure(error, "kan inte byta namn på %1", unfinished);
     }
     syncToDisk(QFileInfo(target).absolutePath());
     return {};
@@ -900,7 +913,7 @@ Failure writeBackup(const QString &file, const QString &unfinished, const QStrin
 
 } // namespace
 
-bool BackupDatabase(const QString &backupFolder, int keep)
+bool BackupDatabase(const QString &backupFolder, int keep, QString *why)
 {
     const QString name = GetDatabaseName();
     // Empty on a server: the copy is then made from the server's snapshot.
@@ -913,8 +926,11 @@ bool BackupDatabase(const QString &backupFolder, int keep)
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd#HH.mm.ss"));
     const QString target = folder + '/' + name + '#' + stamp + QStringLiteral("#.mdb");
     const QString unfinished = target + kUnfinishedSuffix;
-    if (QFileInfo::exists(target))
+    if (QFileInfo::exists(target)) {
+        if (why)
+            *why = systemFailure(EEXIST, "kan inte skapa %1", target).text;
         return false;
+    }
 
     // A consistent copy even while other programs write: the copy reads one
     // snapshot of the database, the shared connection stays open. It takes
@@ -932,6 +948,8 @@ bool BackupDatabase(const QString &backupFolder, int keep)
     if (failure.isSet()) {
         qWarning("Backup of %s to %s failed: %s", qPrintable(file.isEmpty() ? name : file), qPrintable(target),
                  qPrintable(failure.text));
+        if (why)
+            *why = failure.text;
         return false;
     }
 
@@ -948,7 +966,12 @@ bool BackupDatabase(const QString &backupFolder, int keep)
                                                  [](const QString &a, const QString &b) {
                                                      return a.compare(b, Qt::CaseSensitive) < 0;
                                                  });
-        return dir.remove(lowest);
+        if (!::unlink(QFile::encodeName(dir.filePath(lowest)).constData()))
+            return true;
+        if (why)
+            *why = systemFailure(errno, "säkerhetskopian är sparad, men den äldsta (%1) kan inte tas bort",
+                                 dir.filePath(lowest)).text;
+        return false;
     }
     return true;
 }
@@ -1000,7 +1023,7 @@ bool SnapshotDatabase(const QString &databaseFile, const QString &target, Databa
     struct stat original {};
     if (::stat(QFile::encodeName(databaseFile).constData(), &original) != 0) {
         const int error = errno;
-        return reportCopyFailure(failure, systemFailure(error, QStringLiteral("cannot read ") + databaseFile),
+        return reportCopyFailure(failure, systemFailure(error, "kan inte läsa %1", databaseFile),
                                  error == ENOENT);
     }
     // Held while copying, as by any program with the database open: no

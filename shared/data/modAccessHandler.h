@@ -110,13 +110,16 @@ bool AnalyzeTables(const QStringList &tables, QString *error = nullptr);
 // Compacts the database file in place when nobody else has it open (on a
 // server: the server compacts our tables when no other program is connected).
 // True when compacted or skipped because the database is in use; false on
-// failure. The connection is open again afterwards.
-bool CompactDatabase();
+// failure, with what failed and why, in the user's words, in *why (left
+// empty when the connection could not be opened again: that is reported
+// here, as a fatal error). The connection is open again afterwards.
+bool CompactDatabase(QString *why = nullptr);
 // Writes a consistent dated copy "<name>#yyyy-MM-dd#HH.mm.ss#.mdb" into
 // `backupFolder` (of a server database: an SQLite file of the same tables made
 // from one snapshot, readable by this user alone); when more than `keep` copies are there, deletes the one whose
-// name sorts lowest. False when the copy could not be made.
-bool BackupDatabase(const QString &backupFolder, int keep);
+// name sorts lowest. False when the copy could not be made (or the oldest
+// not deleted), with what failed and why, in the user's words, in *why.
+bool BackupDatabase(const QString &backupFolder, int keep, QString *why = nullptr);
 // Why a copy of the database could not be made: the system's error number
 // (ENOENT for a missing source or target folder, EEXIST for a target that is
 // already there) or SQLite's result code, and a description.

@@ -127,11 +127,11 @@ bool TestEnvironment::openFreshDatabase()
     return empty.exec(QStringLiteral("DELETE FROM kategori"));
 }
 
-bool TestEnvironment::writeDataSourceByHand(const QString &database, const QString &extension) const
+bool TestEnvironment::writeDataSourceByHand(const QString &database, const QString &extension, int busyTimeoutMs) const
 {
     return writeOdbcIni("[KlubbaV2]\nDriver=SQLite3\nDatabase=" + database +
                         "\nLoadExt=" + (extension.isEmpty() ? UnicodeExtensionPath() : extension) +
-                        "\nTimeout=30000\nJournalMode=WAL\nNoCreat=1\n");
+                        "\nTimeout=" + QString::number(busyTimeoutMs) + "\nJournalMode=WAL\nNoCreat=1\n");
 }
 
 bool TestEnvironment::writeOdbcIni(const QString &text) const

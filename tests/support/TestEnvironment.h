@@ -30,8 +30,10 @@ public:
     bool openUpgradedDatabase();
     // Writes ~/.odbc.ini by hand, as an administrator would, with one data
     // source KlubbaV2 for `database` (not necessarily named after the data
-    // source) and the given SQLite extension (ours when empty).
-    bool writeDataSourceByHand(const QString &database, const QString &extension = {}) const;
+    // source) and the given SQLite extension (ours when empty), waiting
+    // `busyTimeoutMs` for another program's lock.
+    bool writeDataSourceByHand(const QString &database, const QString &extension = {},
+                               int busyTimeoutMs = 30000) const;
     // Path of the delivered database in the build's program folder.
     static QString deliveredDatabase();
 
