@@ -5,6 +5,7 @@
 // main figures of both side by side at the end.
 
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/ProgramHeap.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"

@@ -308,6 +308,7 @@ static int measure(int runs, int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    ConfigureProgramHeap(); // as every program does first
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--start-up") == 0)

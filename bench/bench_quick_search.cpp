@@ -251,6 +251,7 @@ static int measure(int runs)
 
 int main(int argc, char **argv)
 {
+    ConfigureProgramHeap(); // as every program does first
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--first-keystroke") == 0)

@@ -1,0 +1,59 @@
+#include "platform/core/ProgramHeap.h"
+
+#include <QTest>
+
+#include <malloc.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr size_t kMiB = 1024 * 1024;
+
+// The block in use, as the program would use it: written, and handed to the
+// allocator, so that the compiler keeps it.
+void *use(size_t bytes)
+{
+    void *block = std::malloc(bytes);
+    std::memset(block, 1, bytes);
+    if (malloc_usable_size(block) < bytes)
+        std::abort();
+    return block;
+}
+
+} // namespace
+
+class ProgramHeapTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // After the programs' start-up setting, a block of a few MiB (a list's
+    // rows read as one text) comes from the heap rather than being mapped on
+    // its own, and memory freed at the heap's top stays for the next use
+    // (glibc by itself maps blocks above 128 KiB and gives back its top
+    // beyond 128 KiB).
+    void freedMemoryStaysForTheNextUse()
+    {
+        ConfigureProgramHeap();
+
+        const size_t mappedBefore = mallinfo2().hblkhd;
+        void *big = use(4 * kMiB);
+        QCOMPARE(mallinfo2().hblkhd, mappedBefore);
+        std::free(big);
+
+        std::vector<void *> blocks;
+        for (int i = 0; i < 4096; ++i)
+            blocks.push_back(use(4096));
+        const size_t heap = mallinfo2().arena;
+        for (void *block : blocks)
+            std::free(block);
+        QVERIFY(mallinfo2().arena >= heap);
+        QVERIFY(mallinfo2().fordblks >= 16 * kMiB);
+    }
+};
+
+QTEST_GUILESS_MAIN(ProgramHeapTest)
+#include "test_program_heap.moc"
