@@ -9,7 +9,6 @@
 #include <sqlext.h>
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -29,26 +28,31 @@ QSqlError statementError(SQLHANDLE statement)
 
 } // namespace
 
-std::optional<QString> ReadWholeText(const QSqlQuery &query, int column, QSqlError *error)
+std::optional<QByteArray> ReadWholeUtf8(const QSqlQuery &query, int column, QSqlError *error)
 {
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
     const bool odbc = query.driver() && qstrcmp(query.driver()->metaObject()->className(), "QODBCDriver") == 0;
     if (!odbc || handle.metaType() != QMetaType::fromType<SQLHANDLE>()) {
         // Not an ODBC statement: Qt's own reading is all there is.
-        return query.value(column).toString();
+        const QVariant value = query.value(column);
+        if (value.isNull())
+            return QByteArray();
+        const QByteArray bytes = value.toString().toUtf8();
+        return bytes.isNull() ? QByteArray("", 0) : bytes;
     }
     const SQLHANDLE statement = *static_cast<const SQLHANDLE *>(handle.constData());
 
     // As UTF-8, the form SQLite keeps texts in: the driver copies the bytes
-    // as they are, and they are decoded once at the end (a piece may end
-    // inside a character).
-    QByteArray bytes;
-    std::vector<char> buffer(256 * 1024);
+    // as they are, straight into the one array returned, which grows once
+    // to the length the driver reports after the first piece.
+    QByteArray bytes(256 * 1024, Qt::Uninitialized);
+    qsizetype filled = 0;
     bool anyPiece = false;
     for (;;) {
         SQLLEN length = 0;
-        const SQLRETURN result = SQLGetData(statement, SQLUSMALLINT(column + 1), SQL_C_CHAR, buffer.data(),
-                                            SQLLEN(buffer.size()), &length);
+        const qsizetype room = bytes.size() - filled;
+        const SQLRETURN result = SQLGetData(statement, SQLUSMALLINT(column + 1), SQL_C_CHAR, bytes.data() + filled,
+                                            SQLLEN(room), &length);
         if (result == SQL_NO_DATA)
             break; // the whole text was read by the calls before
         if (!SQL_SUCCEEDED(result)) {
@@ -57,23 +61,22 @@ std::optional<QString> ReadWholeText(const QSqlQuery &query, int column, QSqlErr
             return std::nullopt;
         }
         if (length == SQL_NULL_DATA)
-            return QString();
+            return QByteArray();
         anyPiece = true;
-        // A piece fills the buffer less its terminating zero when more
+        // A piece fills the room less its terminating zero when more
         // follows; `length` is then what was left before this piece, or
         // unknown.
-        const bool more = result == SQL_SUCCESS_WITH_INFO &&
-                          (length == SQL_NO_TOTAL || size_t(length) >= buffer.size());
-        const size_t piece = more ? buffer.size() - 1 : size_t(length);
-        bytes.append(buffer.data(), qsizetype(piece));
+        const bool more = result == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || qsizetype(length) >= room);
+        const qsizetype piece = more ? room - 1 : qsizetype(length);
+        filled += piece;
         if (!more)
             break;
-        const size_t left = length == SQL_NO_TOTAL ? buffer.size() * 2 : size_t(length) - piece;
-        buffer.assign(left + 1, 0);
+        const qsizetype left = length == SQL_NO_TOTAL ? bytes.size() * 2 : qsizetype(length) - piece;
+        bytes.resize(filled + left + 1);
     }
     if (!anyPiece)
-        return QString();
-    QString text = QString::fromUtf8(bytes);
+        return QByteArray();
     // Empty, not null: the value was there.
-    return text.isNull() ? QString(u""_qs) : text;
+    bytes.truncate(filled);
+    return bytes;
 }

@@ -7,14 +7,15 @@
 // piece: a text of a megabyte takes seconds. Read here, the text comes in
 // one piece (or a few, each at least as large as what is left).
 
+#include <QByteArray>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QString>
 
 #include <optional>
 
 // The text of `column` in the row `query` stands on (after next()), read
-// with SQLGetData on the query's own statement; a null value gives a null
-// text. Not for a column Qt has already read (value()). std::nullopt, with
-// the driver's error in *error, on a failure.
-std::optional<QString> ReadWholeText(const QSqlQuery &query, int column, QSqlError *error);
+// with SQLGetData on the query's own statement, as UTF-8; a null value gives
+// a null array, any other an array that is not null. Not for a column Qt
+// has already read (value()). std::nullopt, with the driver's error in
+// *error, on a failure.
+std::optional<QByteArray> ReadWholeUtf8(const QSqlQuery &query, int column, QSqlError *error);

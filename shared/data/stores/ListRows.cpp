@@ -6,10 +6,13 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringDecoder>
+
+#include <cstring>
 
 namespace {
 
-constexpr QChar kRecordSeparator(0x1e);
+constexpr char kRecordSeparator = 0x1e;
 constexpr QChar kUnitSeparator(0x1f);
 
 } // namespace
@@ -25,26 +28,40 @@ DbResult<qint64> ReadListRows(const QSqlDatabase &db, const QStringList &columns
     if (!query.next())
         return query.lastError().isValid() ? DbResult<qint64>(query.lastError()) : DbResult<qint64>(0);
     QSqlError error;
-    const std::optional<QString> value = ReadWholeText(query, 0, &error);
+    const std::optional<QByteArray> value = ReadWholeUtf8(query, 0, &error);
     if (!value)
         return error;
     // No rows: group_concat gives null.
     if (value->isNull())
         return qint64(0);
-    const QString &all = *value;
+    // Each row is decoded on its own into one text used again for the next:
+    // the list never exists a second time as UTF-16, which for a long list
+    // was as much memory again as its rows in the grid. The separators are
+    // single bytes that never occur inside a UTF-8 letter.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString row;
     QList<QStringView> texts;
     texts.reserve(columns.size());
     qint64 handed = 0;
-    for (const QStringView row : QStringView(all).tokenize(kRecordSeparator)) {
+    const char *const end = value->constData() + value->size();
+    for (const char *next = value->constData();;) {
+        const char *rowEnd = static_cast<const char *>(std::memchr(next, kRecordSeparator, size_t(end - next)));
+        const bool last = !rowEnd;
+        if (last)
+            rowEnd = end;
+        const QByteArrayView bytes(next, rowEnd - next);
+        row.resize(bytes.size()); // room enough: a letter takes no fewer bytes than UTF-16 units
+        row.truncate(utf8.appendToBuffer(row.data(), bytes) - row.constData());
         texts.clear();
-        for (const QStringView text : row.tokenize(kUnitSeparator))
+        for (const QStringView text : QStringView(row).tokenize(kUnitSeparator))
             texts << text;
         // A row always has every column.
         while (texts.size() < columns.size())
             texts << QStringView();
         ++handed;
-        if (!onRow(texts))
+        if (!onRow(texts) || last)
             break;
+        next = rowEnd + 1;
     }
     return handed;
 }

@@ -25,11 +25,11 @@ class OdbcTextTest : public QObject
         if (!query.exec() || !query.next())
             return QStringLiteral("exec failed: ") + query.lastError().text();
         QSqlError error;
-        const std::optional<QString> text = ReadWholeText(query, 0, &error);
-        if (!text)
+        const std::optional<QByteArray> bytes = ReadWholeUtf8(query, 0, &error);
+        if (!bytes)
             return QStringLiteral("read failed: ") + error.text();
-        *isNull = text->isNull();
-        return *text;
+        *isNull = bytes->isNull();
+        return QString::fromUtf8(*bytes);
     }
 
 private Q_SLOTS:
