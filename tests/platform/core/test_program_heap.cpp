@@ -1,5 +1,7 @@
 #include "platform/core/ProgramHeap.h"
 
+#include <QFile>
+#include <QStringList>
 #include <QTest>
 
 #include <malloc.h>
@@ -52,6 +54,48 @@ private Q_SLOTS:
             std::free(block);
         QVERIFY(mallinfo2().arena >= heap);
         QVERIFY(mallinfo2().fordblks >= 16 * kMiB);
+    }
+
+    // The memory the first long list takes is set up for 2 MiB pages: the
+    // heap's region holding it carries the request ("hg" among its flags).
+    void firstListMemoryAsksForLargePages()
+    {
+        if (!QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
+            QSKIP("this system has no transparent huge pages");
+        ConfigureProgramHeap();
+        std::vector<void *> rows;
+        for (int i = 0; i < 4096; ++i)
+            rows.push_back(use(2048));
+        QVERIFY(regionFlags(rows.back()).contains(QStringLiteral("hg")));
+        for (void *row : rows)
+            std::free(row);
+    }
+
+private:
+    // The VmFlags of the memory region holding `address`.
+    static QStringList regionFlags(const void *address)
+    {
+        QFile maps(QStringLiteral("/proc/self/smaps"));
+        if (!maps.open(QIODevice::ReadOnly))
+            return {};
+        const auto at = reinterpret_cast<quintptr>(address);
+        bool inside = false;
+        for (const QByteArray &line : maps.readAll().split('\n')) {
+            if (line.startsWith("VmFlags:")) {
+                if (inside)
+                    return QString::fromLatin1(line.mid(8)).split(u' ', Qt::SkipEmptyParts);
+                continue;
+            }
+            // A region opens with "start-end perms ...", in hexadecimal.
+            const QList<QByteArray> range = line.left(line.indexOf(' ')).split('-');
+            bool isStart = false;
+            bool isEnd = false;
+            const quintptr start = range.size() == 2 ? range[0].toULongLong(&isStart, 16) : 0;
+            const quintptr end = range.size() == 2 ? range[1].toULongLong(&isEnd, 16) : 0;
+            if (isStart && isEnd)
+                inside = at >= start && at < end;
+        }
+        return {};
     }
 };
 
