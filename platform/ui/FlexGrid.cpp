@@ -254,6 +254,36 @@ int FlexGrid::headingWidth(int col) const
     return header->fontMetrics().horizontalAdvance(heading) + inset;
 }
 
+const FlexGrid::LongestCells &FlexGrid::longestCells(int col) const
+{
+    if (longestCellsGeneration_ != cells_->generation() || longestCells_.size() != size_t(cols())) {
+        constexpr size_t kMeasured = 8;
+        using Candidate = std::pair<qsizetype, int>;
+        auto consider = [](std::vector<Candidate> &longest, Candidate candidate) {
+            // A min-heap of the longest texts met so far.
+            if (longest.size() < kMeasured) {
+                longest.push_back(candidate);
+                std::push_heap(longest.begin(), longest.end(), std::greater<>());
+            } else if (candidate.first > longest.front().first) {
+                std::pop_heap(longest.begin(), longest.end(), std::greater<>());
+                longest.back() = candidate;
+                std::push_heap(longest.begin(), longest.end(), std::greater<>());
+            }
+        };
+        longestCells_.assign(size_t(cols()), LongestCells());
+        for (int row = 0; row < cells_->rowCount(); ++row) {
+            for (int c = 0; c < cols(); ++c) {
+                const FlexGridModel::Style *style = cells_->style(row, c);
+                const bool widened = style && (style->bold || !style->picture.isNull());
+                LongestCells &longest = longestCells_[size_t(c)];
+                consider(widened ? longest.styled : longest.plain, {cells_->text(row, c).size(), row});
+            }
+        }
+        longestCellsGeneration_ = cells_->generation();
+    }
+    return longestCells_[size_t(col)];
+}
+
 // The width the data cells of a column need (text, picture, bold mark and
 // margins) as the delegate measures a cell. Measuring every cell of a long
 // list takes longer than filling it, so only the cells with the longest
@@ -261,34 +291,15 @@ int FlexGrid::headingWidth(int col) const
 // picture or bold text makes a cell wider than its length alone.
 int FlexGrid::cellsWidth(int col) const
 {
-    constexpr size_t kMeasured = 8;
-    using Candidate = std::pair<qsizetype, int>; // text length, model row
-    std::vector<Candidate> plain;
-    std::vector<Candidate> styled;
-    auto consider = [](std::vector<Candidate> &longest, Candidate candidate) {
-        // A min-heap of the longest texts met so far.
-        if (longest.size() < kMeasured) {
-            longest.push_back(candidate);
-            std::push_heap(longest.begin(), longest.end(), std::greater<>());
-        } else if (candidate.first > longest.front().first) {
-            std::pop_heap(longest.begin(), longest.end(), std::greater<>());
-            longest.back() = candidate;
-            std::push_heap(longest.begin(), longest.end(), std::greater<>());
-        }
-    };
-    for (int row = 0; row < cells_->rowCount(); ++row) {
-        const FlexGridModel::Style *style = cells_->style(row, col);
-        const bool widened = style && (style->bold || !style->picture.isNull());
-        consider(widened ? styled : plain, {cells_->text(row, col).size(), row});
-    }
+    const LongestCells &longest = longestCells(col);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     int width = 0;
-    for (const std::vector<Candidate> *longest : {&plain, &styled}) {
+    for (const auto *rows : {&longest.plain, &longest.styled}) {
         // A text met again (a common name, a telephone prefix) measures the
         // same: once is enough.
         QStringList measured;
-        for (const auto &[length, row] : *longest) {
+        for (const auto &[length, row] : *rows) {
             const QString text = cells_->text(row, col).toString();
             if (measured.contains(text))
                 continue;

@@ -286,6 +286,15 @@ private:
     void applyColWidth(int col);
     int headingWidth(int col) const; // 0 for a blank heading
     int cellsWidth(int col) const;
+    // The rows whose cells cellsWidth measures in each column: those with
+    // the longest texts, plain ones apart from those a style widens. Found
+    // for every column in one pass over the rows, kept until the cells
+    // change: a window fits its columns one by one, on every resize.
+    struct LongestCells {
+        std::vector<std::pair<qsizetype, int>> plain; // text length, model row
+        std::vector<std::pair<qsizetype, int>> styled;
+    };
+    const LongestCells &longestCells(int col) const;
     void applyStyleSheet();
     Qt::Alignment displayAlignment(int col, const QString &text) const;
     void updateMouseCell(int row, int col);
@@ -295,6 +304,8 @@ private:
     // than in an item per cell; the header captions stay the table's own
     // header items.
     FlexGridModel *cells_ = nullptr;
+    mutable std::vector<LongestCells> longestCells_;
+    mutable quint64 longestCellsGeneration_ = 0;
     mutable std::vector<std::unique_ptr<QTableWidgetItem>> headerItems_;
     QString formatString_;
     QVector<int> colTwips_;

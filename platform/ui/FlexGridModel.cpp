@@ -89,6 +89,7 @@ void FlexGridModel::setTexts(int row, const QList<QStringView> &texts)
     if (keyed)
         lookupRemove(row, cells.text(lookupCol_));
     cells.setTexts(texts, cols_);
+    ++generation_;
     if (keyed)
         lookupAdd(row, cells.text(lookupCol_));
     if (!quiet_ && cols_ > 0)
@@ -151,6 +152,7 @@ void FlexGridModel::setRowData(int row, const QVariant &value)
 
 void FlexGridModel::setRowCount(int count)
 {
+    ++generation_;
     const int old = rowCount();
     if (count > old) {
         beginInsertRows(QModelIndex(), old, count - 1);
@@ -174,6 +176,7 @@ void FlexGridModel::setRowCount(int count)
 
 void FlexGridModel::setColumnCount(int count)
 {
+    ++generation_;
     if (count > cols_) {
         beginInsertColumns(QModelIndex(), cols_, count - 1);
         captions_.resize(count);
@@ -204,6 +207,7 @@ void FlexGridModel::setColumnCount(int count)
 
 void FlexGridModel::insertRow(int at, const QList<QStringView> &texts)
 {
+    ++generation_;
     beginInsertRows(QModelIndex(), at, at);
     Row row;
     if (!texts.isEmpty())
@@ -219,6 +223,7 @@ void FlexGridModel::insertRow(int at, const QList<QStringView> &texts)
 
 void FlexGridModel::removeRow(int at)
 {
+    ++generation_;
     beginRemoveRows(QModelIndex(), at, at);
     releaseStyles(at, at + 1);
     rows_.erase(rows_.begin() + at);
@@ -228,6 +233,7 @@ void FlexGridModel::removeRow(int at)
 
 void FlexGridModel::clearCells()
 {
+    ++generation_;
     lookupValid_ = false;
     for (Row &row : rows_)
         row = Row();
@@ -238,6 +244,7 @@ void FlexGridModel::clearCells()
 
 void FlexGridModel::reorder(const std::vector<int> &order)
 {
+    ++generation_;
     emit layoutAboutToBeChanged();
     std::vector<Row> sorted;
     sorted.reserve(rows_.size());
@@ -331,6 +338,7 @@ void FlexGridModel::lookupRemove(int row, QStringView text)
 
 void FlexGridModel::changed(int row, int col)
 {
+    ++generation_;
     if (!quiet_) {
         const QModelIndex cell = index(row, col);
         emit dataChanged(cell, cell);

@@ -102,6 +102,9 @@ public:
     // none.
     int findRow(QStringView text, int col, int from) const;
 
+    // Changes whenever a cell's text or style, or the rows or columns, change.
+    quint64 generation() const { return generation_; }
+
 private:
     void setStyle(int row, int col, const Style &style);
     // Gives up the styles of rows [from, to).
@@ -124,6 +127,7 @@ private:
     QList<Qt::Alignment> headerAlignment_;
     int cols_ = 0;
     bool quiet_ = false;
+    quint64 generation_ = 1;
 
     int lookupCol_ = -1;
     bool lookupValid_ = false;

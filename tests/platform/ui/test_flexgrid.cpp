@@ -196,6 +196,25 @@ private Q_SLOTS:
         // Fitting again starts from the given width: less room narrows it.
         QVERIFY(grid.fitColToCells(0, 1500));
         QCOMPARE(grid.columnWidth(0), 100);
+
+        // Each fitting sees the cells as they are then: a row written
+        // whole, a picture, a row removed.
+        const QString longer = "Vårauktion i Stora salen med tavlor, möbler och mattor";
+        QVERIFY(grid.fontMetrics().horizontalAdvance(longer) > 200);
+        grid.setRowTexts(2, {u"2024-05-01", longer});
+        QVERIFY(grid.fitColToCells(1));
+        const int withLongText = grid.columnWidth(1);
+        QVERIFY(withLongText > grid.fontMetrics().horizontalAdvance(longer));
+        QPixmap picture(40, 12);
+        picture.fill(Qt::green);
+        grid.setRow(2);
+        grid.setCol(1);
+        grid.setCellPicture(picture);
+        QVERIFY(grid.fitColToCells(1));
+        QVERIFY(grid.columnWidth(1) >= withLongText + 40);
+        QVERIFY(grid.removeItem(2));
+        QVERIFY(grid.fitColToCells(1));
+        QCOMPARE(grid.columnWidth(1), 200);
     }
 
     void textMatrixAndRowCount()
