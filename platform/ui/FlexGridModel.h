@@ -17,6 +17,7 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
