@@ -1,11 +1,16 @@
-// Registers the payment of a buyer with 30 unpaid objects in an auction of
-// 5 000: the write transaction (receipt number, receipt rows, payment row,
-// paid marks) and the receipt built for the recording output. The objects
-// are made unpaid again between runs, outside the timing. Median of the
-// runs, on SQLite and on the database server, beside the peer figure of the
-// same run on SQLite: the receipt number, the 30 receipt lines and the paid
-// marks written raw through SQLite in one transaction. Usage: bench_payment
-// [runs] (default 20).
+// Registers the payment of a buyer with 30 unpaid objects as the house's
+// history grows: an auction of 1,000 objects beside 1,000 receipt lines
+// written before, then 1,000,000 receipt lines, then an auction of 1,000,000
+// objects beside them. At each size: the write transaction (receipt number,
+// payment row, paid marks; no receipt copy) and the payment with one receipt
+// built for the recording output. The objects are made unpaid again between
+// runs, outside the timing. Median of the runs, on SQLite and on the database
+// server (its statistics refreshed after each fill, as the server's own
+// vacuum keeps a house's), beside the peer figure of the same run on SQLite:
+// the receipt number, the 30 receipt lines and the paid marks written raw
+// through SQLite in one transaction. Ends with how much each figure grew with
+// the receipt lines and with the objects. Usage: bench_payment [runs]
+// (default 20).
 
 #include "bench/BenchSupport.h"
 
@@ -15,10 +20,12 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/stores/PaymentStore.h"
+#include "shared/data/stores/RegistrationStore.h"
 
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -70,6 +77,100 @@ double rawPaymentMs(const QString &databaseFile, const QString &auction)
     return ok ? ms : -1;
 }
 
+constexpr int kSmall = 1000;
+constexpr int kLarge = 1000000;
+
+// Objects `from` to `to` of the open auction, in one statement. Buyer 7 has
+// every 33rd of the first thousand, 30 in all; the rest are spread over 199
+// other buyers.
+bool fillObjects(int from, int to)
+{
+    return BenchExec(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+            "INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, kundnr_köp, kundnr_sälj, pris, betald, "
+            "droitdesuit) SELECT ?, i, 'Föremål med en längre beskrivning', "
+            "CASE WHEN i <= %3 AND i % 33 = 0 THEN '7' WHEN 1 + i % 200 = 7 THEN '8' ELSE CAST(1 + i % 200 AS TEXT) "
+            "END, "
+            "'100', CAST(100 + i % 5000 AS TEXT), 'Nej', CASE WHEN i % 3 = 0 THEN 'Droit De Suite' ELSE '0' END FROM n")
+            .arg(from)
+            .arg(to)
+            .arg(kSmall),
+        {gblCurrentAuction});
+}
+
+// `count` receipt lines of earlier auctions, 30 to a receipt, numbered on
+// from the greatest receipt number there is.
+bool fillReceiptLines(int count)
+{
+    const DbResult<qint64> next = RegistrationStore::NextReceiptNumber(gblConnection());
+    return next.ok() &&
+        BenchExec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
+                                 "INSERT INTO kvitto (kvittonr, datum, tid, auktionsnamn, kundnr_köp, kundnr_sälj, "
+                                 "txt) SELECT %2 + i / 30, '2023-10-01', '12:00:00', 'Höstauktion ' || (i / 30000), "
+                                 "CAST(1 + i % 200 AS TEXT), '100', 'Pris: 1500.   Föremål med en längre "
+                                 "beskrivning' FROM n")
+                      .arg(count)
+                      .arg(*next));
+}
+
+// The server's statistics as its vacuum keeps them after a large insert
+// (SQLite keeps none unless asked, and the programs never ask).
+bool refreshStatistics()
+{
+    return BenchEngine() != Engine::Server || BenchExec(QStringLiteral("ANALYZE"));
+}
+
+bool makeUnpaid()
+{
+    return BenchExec(QStringLiteral("UPDATE objekt SET betald = 'Nej' WHERE auktionsnamn = ? AND kundnr_köp = '7'"),
+                     {gblCurrentAuction});
+}
+
+// The payment's figures at the present size, named after it.
+bool measurePayments(const QString &size, const QString &databaseFile, const klubbix::PaymentAmounts &shown, int runs)
+{
+    for (int copies : {0, 1}) {
+        std::vector<double> times;
+        for (int run = 0; run < runs; ++run) {
+            if (!makeUnpaid())
+                return false;
+            klubbix::PaymentRequest request;
+            request.buyer = 7;
+            request.shown = shown;
+            request.kind = QStringLiteral("Kontant");
+            request.copies = copies;
+            QElapsedTimer timer;
+            timer.start();
+            const klubbix::PaymentOutcome outcome = klubbix::RegisterPayment(request);
+            times.push_back(timer.nsecsElapsed() / 1e6);
+            if (!outcome.registered || !outcome.message.isEmpty()) {
+                std::fprintf(stderr, "%s\n", qPrintable(outcome.message));
+                return false;
+            }
+        }
+        const char *what = copies ? "with one receipt built for the fake output" : "the write transaction alone";
+        std::printf("payment of 30 objects, %s, %s: median %.1f ms (%d runs)\n", qPrintable(size), what, Median(times),
+                    runs);
+        RecordFigure(QStringLiteral("payment, %1, %2")
+                         .arg(copies ? QLatin1String("with receipt") : QLatin1String("transaction"), size),
+                     Median(times));
+    }
+    if (BenchEngine() != Engine::Sqlite)
+        return true;
+    std::vector<double> raw;
+    for (int run = 0; run < runs; ++run) {
+        if (!makeUnpaid())
+            return false;
+        raw.push_back(rawPaymentMs(databaseFile, gblCurrentAuction));
+        if (raw.back() < 0)
+            return false;
+    }
+    std::printf("raw SQLite, %s, the receipt number, 30 receipt lines and the paid marks: median %.1f ms\n",
+                qPrintable(size), Median(raw));
+    return true;
+}
+
 } // namespace
 
 // One engine's measurements (the engine BenchEngine() names).
@@ -83,22 +184,17 @@ static int measure(int runs)
         DbTransaction fill;
         for (int customer = 1; customer <= 200; ++customer)
             ExecOrFail("INSERT INTO kund (kundnr, förnamn, efternamn) VALUES (?, 'Anna', 'Berg')", {customer});
-        // Buyer 7 has every 166th object, 30 in all; the rest is spread.
-        for (int i = 1; i <= 5000; ++i) {
-            const int buyer = i % 166 == 0 ? 7 : 1 + i % 200 == 7 ? 8 : 1 + i % 200;
-            ExecOrFail("INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, kundnr_köp, kundnr_sälj, pris, "
-                       "betald, droitdesuit) VALUES (?, ?, 'Föremål med en längre beskrivning', ?, '100', ?, 'Nej', ?)",
-                       {gblCurrentAuction, i, QString::number(buyer), QString::number(100 + i),
-                        i % 3 == 0 ? "Droit De Suite" : "0"});
-        }
-        fill.commit();
+        if (!fillObjects(1, kSmall) || !fillReceiptLines(kSmall) || !fill.commit())
+            return 1;
     }
+    if (!refreshStatistics())
+        return 1;
     RecordingOutput output;
     SetDocumentOutput(&output);
     // What the desk shows buyer 7 owes, as every run starts from it.
     const DbResult<QList<BuyerObjectRow>> unpaid =
         PaymentStore::ReadBuyerObjects(gblConnection(), gblCurrentAuction, 7, BuyerObjects::MarkedNej);
-    if (!unpaid)
+    if (!unpaid || unpaid->size() != 30)
         return 1;
     QList<BoughtObject> bought;
     for (const BuyerObjectRow &row : *unpaid)
@@ -106,41 +202,55 @@ static int measure(int runs)
     const klubbix::PaymentAmounts shown =
         klubbix::AmountsOf(BuyerTotalsAtDesk(bought, CurrentAuctionFees(), CurrentDdsSettings()));
 
-    for (int copies : {1, 0}) {
-        std::vector<double> times;
-        for (int run = 0; run < runs; ++run) {
-            ExecOrFail("UPDATE objekt SET betald = 'Nej' WHERE kundnr_köp = '7'");
-            klubbix::PaymentRequest request;
-            request.buyer = 7;
-            request.shown = shown;
-            request.kind = QStringLiteral("Kontant");
-            request.copies = copies;
-            QElapsedTimer timer;
-            timer.start();
-            const klubbix::PaymentOutcome outcome = klubbix::RegisterPayment(request);
-            times.push_back(timer.nsecsElapsed() / 1e6);
-            if (!outcome.registered || !outcome.message.isEmpty()) {
-                std::fprintf(stderr, "%s\n", qPrintable(outcome.message));
+    // The sizes, each grown from the one before.
+    struct Size {
+        const char *name;
+        std::function<bool()> grow;
+    };
+    const Size sizes[] = {
+        {"1k objects, 1k lines", [] { return true; }},
+        {"1k objects, 1M lines", [] { return fillReceiptLines(kLarge - kSmall); }},
+        {"1M objects, 1M lines", [] { return fillObjects(kSmall + 1, kLarge); }},
+    };
+    for (const Size &size : sizes) {
+        QElapsedTimer fillClock;
+        fillClock.start();
+        {
+            DbTransaction fill;
+            if (!size.grow() || !fill.commit())
                 return 1;
-            }
         }
-        const char *what = copies ? "with one receipt built for the fake output" : "the write transaction alone";
-        std::printf("payment of 30 objects in 5000, %s: median %.1f ms (%d runs)\n", what, Median(times), runs);
-        RecordFigure(QStringLiteral("payment, ") + QLatin1String(copies ? "with receipt" : "transaction alone"),
-                     Median(times));
-    }
-    SetDocumentOutput(nullptr);
-    if (BenchEngine() != Engine::Sqlite)
-        return 0;
-    std::vector<double> raw;
-    for (int run = 0; run < runs; ++run) {
-        ExecOrFail("UPDATE objekt SET betald = 'Nej' WHERE kundnr_köp = '7'");
-        raw.push_back(rawPaymentMs(env.databaseFile(), gblCurrentAuction));
-        if (raw.back() < 0)
+        if (!refreshStatistics())
+            return 1;
+        std::printf("-- %s (filled in %.1f s)\n", size.name, fillClock.nsecsElapsed() / 1e9);
+        std::fflush(stdout);
+        if (!measurePayments(QString::fromLatin1(size.name), env.databaseFile(), shown, runs))
             return 1;
     }
-    std::printf("raw SQLite, the receipt number, 30 receipt lines and the paid marks: median %.1f ms\n", Median(raw));
+    SetDocumentOutput(nullptr);
     return 0;
+}
+
+// How much each payment figure grew: with the receipt lines (the second size
+// against the first) and with the objects (the third against the second).
+static void printGrowth()
+{
+    const auto &figures = BenchFigures();
+    auto find = [&](const QString &name) {
+        const std::string key = name.toStdString();
+        const auto it = std::find_if(figures.begin(), figures.end(), [&](const auto &f) { return f.first == key; });
+        return it == figures.end() ? std::array<double, 2>{NAN, NAN} : it->second;
+    };
+    std::printf("\n%-50s %12s %12s\n", "growth (goal: within 1.5x)", "SQLite", "server");
+    for (const QLatin1String what : {QLatin1String("transaction"), QLatin1String("with receipt")}) {
+        const auto small = find(QStringLiteral("payment, %1, 1k objects, 1k lines").arg(what));
+        const auto lines = find(QStringLiteral("payment, %1, 1k objects, 1M lines").arg(what));
+        const auto objects = find(QStringLiteral("payment, %1, 1M objects, 1M lines").arg(what));
+        std::printf("%-50s %11.2fx %11.2fx\n", qPrintable(QStringLiteral("%1, 1k -> 1M receipt lines").arg(what)),
+                    lines[0] / small[0], lines[1] / small[1]);
+        std::printf("%-50s %11.2fx %11.2fx\n", qPrintable(QStringLiteral("%1, 1k -> 1M objects").arg(what)),
+                    objects[0] / lines[0], objects[1] / lines[1]);
+    }
 }
 
 int main(int argc, char **argv)
@@ -149,5 +259,8 @@ int main(int argc, char **argv)
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     const int runs = RunsFromArguments(argc, argv, 20);
-    return MeasureOnBothEngines([runs] { return measure(runs); });
+    const int failed = MeasureOnBothEngines([runs] { return measure(runs); });
+    if (!EngineOfThisProcess())
+        printGrowth();
+    return failed;
 }

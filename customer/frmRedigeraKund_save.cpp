@@ -141,14 +141,6 @@ void frmRedigeraKund::SaveNewCustomer()
         return;
     }
     zeroIfEmpty(amounts);
-    QString error;
-    if (!CustomerCategoryExists(Combo1->currentText(), &error)) {
-        if (!error.isEmpty())
-            showMessage(error, QMessageBox::NoIcon);
-        else
-            showMessage(Translate(kUnknownCategory), QMessageBox::Information, QStringLiteral("INFO"));
-        return;
-    }
     const std::optional<qint64> number = ParseCustomerNumber(tboxSaljnr->text());
     if (!number) {
         showMessage(Translate(QStringLiteral("Felaktigt kundnr angivet!")), QMessageBox::NoIcon);
@@ -174,6 +166,9 @@ void frmRedigeraKund::SaveNewCustomer()
         showMessage(Translate(QStringLiteral("Det finns redan en kund med detta kundnr!")),
                     QMessageBox::Information);
         return;
+    case InsertOutcome::NoSuchCategory:
+        showMessage(Translate(kUnknownCategory), QMessageBox::Information, QStringLiteral("INFO"));
+        return;
     }
 }
 
@@ -197,12 +192,6 @@ void frmRedigeraKund::UpdateCustomer()
         showMessage(Translate(kIllegalDigit), QMessageBox::Critical, QStringLiteral("Olovligt tecken"));
         return;
     }
-    QString error;
-    if (!CustomerCategoryExists(Combo1->currentText(), &error)) {
-        showMessage(error.isEmpty() ? Translate(kUnknownCategory) : error,
-                    error.isEmpty() ? QMessageBox::Information : QMessageBox::NoIcon);
-        return;
-    }
     const std::optional<qint64> number = ParseCustomerNumber(tboxSaljnr->text());
     if (!number) {
         showMessage(Translate(QStringLiteral("Felaktigt kundnr angivet!")), QMessageBox::NoIcon);
@@ -212,6 +201,8 @@ void frmRedigeraKund::UpdateCustomer()
         gblConnection(), customerFromWindow(*number), m_auctionName, costsFromWindow());
     if (!updated)
         showMessage(updated.errorText(), QMessageBox::NoIcon);
+    else if (*updated == CustomerRecordStore::CostsOutcome::NoSuchCategory)
+        showMessage(Translate(kUnknownCategory), QMessageBox::Information);
     else if (*updated == CustomerRecordStore::CostsOutcome::NoSuchAuction)
         costsNotSaved();
 }

@@ -65,14 +65,24 @@ bool ReadOpenAuctionTerms(OpenAuctionTerms *terms, QString *error)
     terms->vatPercentText = gblVatPercent;
     terms->buyerFeeText = gblBuyerFeePercent;
     terms->hammerFeeText = gblHammerFee;
-    // Only the value 1 makes an auction VAT-free on the documents.
-    terms->fees = ParseAuctionFees(gblVatFree == 1, gblVatPercent, gblBuyerFeePercent, gblHammerFee);
+    // The desk's reading of the fees, so that no document computes VAT
+    // where the desk booked none.
+    terms->fees = CurrentAuctionFees();
     terms->dds = CurrentDdsSettings();
     terms->now = QDateTime::currentDateTime();
     if (terms->fees.isValid())
         return true;
     *error = Translate(QStringLiteral("Auktionens avgifter eller moms är inget tal."));
     return false;
+}
+
+BuyerTotals DocumentTotals(const QList<BuyerObjectRow> &objects, const OpenAuctionTerms &terms)
+{
+    QList<BoughtObject> bought;
+    bought.reserve(objects.size());
+    for (const BuyerObjectRow &object : objects)
+        bought.append({object.pris, object.droitdesuit});
+    return BuyerTotalsAtDesk(bought, terms.fees, terms.dds);
 }
 
 bool CheckObjectPrices(const QList<BuyerObjectRow> &objects, const OpenAuctionTerms &terms, QString *error)
@@ -173,14 +183,14 @@ std::optional<Document> BuildBuyerWorkbook(const BuyerDocumentData &data, QStrin
     for (int col = A; col <= G; ++col) {
         CellStyle s = base;
         s.wrap = col == B || col == C;
-        book.check(worksheet_set_column(ws, col, col, widths[col], styles.get(s)));
+        book.column(col, col, widths[col], styles.get(s));
     }
-    book.check(worksheet_set_column(ws, H, H, LXW_DEF_COL_WIDTH, styles.get(base)));
+    book.column(H, H, LXW_DEF_COL_WIDTH, styles.get(base));
     book.footer(Translate(QStringLiteral("Sida &P av &N")));
-    // Rows that LibreOffice would not grow by itself: the large title and
-    // the wrapped column headings.
-    book.check(worksheet_set_row(ws, 8 - 1, 26, nullptr));
-    book.check(worksheet_set_row(ws, kHeaderRow - 1, 34, nullptr));
+    // The large title's row, which no wrapped text raises, and the column
+    // headings' (raised further when a heading needs it).
+    book.row(8 - 1, 26);
+    book.row(kHeaderRow - 1, 34);
 
     // A cell's style is the sum of what the layout gives its row, column and range.
     auto styleAt = [&](int row, int col) {
@@ -302,9 +312,8 @@ std::optional<Document> BuildBuyerWorkbook(const BuyerDocumentData &data, QStrin
                                       QStringLiteral(" % ") + Translate(QStringLiteral("tillkommer")));
     text(kHeaderRow, H, Translate(QStringLiteral("Totalt")));
 
-    // Objects.
+    // Objects: each row with its own unrounded amounts.
     const QChar lastSummed = vatFree ? u'F' : u'G';
-    qint64 sums[5] = {0, 0, 0, 0, 0}; // C to G in ten-thousandths
     for (int i = 0; i < placed; ++i) {
         const int row = kFirstObjectRow + i;
         for (int col = A; col <= H; ++col)
@@ -322,17 +331,19 @@ std::optional<Document> BuildBuyerWorkbook(const BuyerDocumentData &data, QStrin
         number(row, F, double(line.hammerFee));
         number(row, G, Units(line.vat));
         formula(row, H, QStringLiteral("SUM(C%1:%2%3)").arg(row).arg(lastSummed).arg(row), Units(line.total));
-        const qint64 amounts[5] = {Money::fromKronor(line.price).units(), line.royalty.units(), line.buyerFee.units(),
-                                   Money::fromKronor(line.hammerFee).units(), line.vat.units()};
-        for (int c = 0; c < 5; ++c)
-            sums[c] += amounts[c];
     }
     for (int row = kFirstObjectRow + placed; row <= lastBodyRow; ++row) {
         formatOnly(row, A);
         formatOnly(row, H);
     }
 
-    // Totals.
+    // Totals: what the desk charges for these objects, in whole kronor, so
+    // that "Att betala" is the amount booked however the rows' fractions fall.
+    const BuyerTotals totals = DocumentTotals(data.objects, data);
+    if (!totals.valid) {
+        *error = Translate(QStringLiteral("Summan blev för stor."));
+        return std::nullopt;
+    }
     const char *const labels[] = {"Klubbat belopp", "Droit De Suite", "Köpare avgift", "Slagavgift", "Varav moms",
                                   "Att betala"};
     for (int col = A; col <= H; ++col) {
@@ -341,16 +352,11 @@ std::optional<Document> BuildBuyerWorkbook(const BuyerDocumentData &data, QStrin
     }
     for (int c = 0; c < 6; ++c)
         text(T, C + c, Translate(QString::fromUtf8(labels[c])));
-    qint64 toPay = 0;
-    for (int c = 0; c < 5; ++c) {
-        const QChar letter = QChar(u'C' + c);
-        formula(T + 1, C + c, QStringLiteral("SUM(%1%2:%1%3)").arg(letter).arg(kFirstObjectRow).arg(T - 1),
-                Units(Money::fromUnits(sums[c])));
-        if (c < (vatFree ? 4 : 5))
-            toPay += sums[c];
-    }
-    formula(T + 1, H, QStringLiteral("SUM(C%1:%2%3)").arg(T + 1).arg(lastSummed).arg(T + 1),
-            Units(Money::fromUnits(toPay)));
+    const qint64 amounts[] = {totals.priceSum, totals.royalty.floor(), totals.buyerFee, totals.hammerFees,
+                              vatFree ? totals.vatInFees : totals.vat};
+    for (int c = 0; c < 5; ++c)
+        number(T + 1, C + c, double(amounts[c]));
+    formula(T + 1, H, QStringLiteral("SUM(C%1:%2%3)").arg(T + 1).arg(lastSummed).arg(T + 1), double(totals.total));
 
     // The house's text lines.
     text(T + 4, A, settings.ReceiptText1.trimmed());

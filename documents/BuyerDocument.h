@@ -32,7 +32,7 @@ enum class BuyerDocumentKind { Receipt, List, Invoice };
 struct OpenAuctionTerms
 {
     QString auction;
-    AuctionFees fees;        // VAT-free only when gblVatFree is 1
+    AuctionFees fees;        // as the desk reads them: VAT-free when gblVatFree is not 0
     QString vatPercentText;  // gblVatPercent as stored
     QString buyerFeeText;
     QString hammerFeeText;
@@ -56,6 +56,11 @@ struct BuyerDocumentData : OpenAuctionTerms
     qint64 receiptNumber = 0;
     bool oneObjectMode() const { return !customer.has_value(); }
 };
+
+// What the payment desk charges for these objects under the terms
+// (BuyerTotalsAtDesk): the totals of every document and the amounts of the
+// payment row come from here, so that the paper states what was booked.
+BuyerTotals DocumentTotals(const QList<BuyerObjectRow> &objects, const OpenAuctionTerms &terms);
 
 // True when every object's price makes a document line under the terms;
 // false with the object named in *error.

@@ -34,8 +34,7 @@ std::optional<Document> BuildCustomerCard(const QString &customerNumber, QString
     CellStyle font;
     font.valign = LXW_ALIGN_NONE;
     lxw_format *card = styles.get(font);
-    if (book.sheet())
-        book.check(worksheet_set_column(book.sheet(), 0, 255, LXW_DEF_COL_WIDTH, card));
+    book.column(0, 255, LXW_DEF_COL_WIDTH, card);
     // The footer as it stands, not translated.
     book.footer(QStringLiteral("Sida &P av &N"));
 

@@ -66,8 +66,8 @@ QByteArray WriteObjectSheet(const QList<ObjectRow> &rows,
     // cells written without one of their own. M keeps the default width.
     const double widths[] = {7, 49, 10, 8.5, 12, 9, 12, 12, 12, 12, 12, 12};
     for (int c = 0; c < 12; ++c)
-        book.check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[c], plain));
-    book.check(worksheet_set_column(sheet, 12, 12, LXW_DEF_COL_WIDTH, plain));
+        book.column(c, c, widths[c], plain);
+    book.column(12, 12, LXW_DEF_COL_WIDTH, plain);
 
     book.text(0, 0,
               Translate(QStringLiteral("För att en import av data skall kunna ske måste denna struktur följas. Observera "

@@ -172,17 +172,23 @@ std::optional<Document> BuildCashReceipt(const CashReceiptData &data, const QStr
         const DocumentLine line = DocumentLineFor(object.pris, object.droitdesuit, data.fees, data.dds);
         if (line.royaltyApplies)
             GetDdsRate();
+        const BuyerTotals amounts = row == kCashObjectRow && data.charged ? *data.charged
+                                                                          : DocumentTotals({object}, data);
+        if (!amounts.valid) {
+            *error = Translate(QStringLiteral("Summan blev för stor."));
+            return std::nullopt;
+        }
         sheet->setNumber(CellAddress(1, row), object.objektnr);
         sheet->setText(CellAddress(2, row), object.beskrivning);
-        sheet->setNumber(CellAddress(3, row), double(line.price));
-        if (line.royaltyApplies)
-            sheet->setNumber(CellAddress(4, row), line.royalty.toDouble());
-        sheet->setNumber(CellAddress(5, row), line.buyerFee.toDouble());
-        sheet->setNumber(CellAddress(6, row), double(line.hammerFee));
-        sheet->setNumber(CellAddress(7, row), line.vat.toDouble());
-        sheet->setFormula(CellAddress(8, row), sum.arg(row), line.total.toDouble());
+        sheet->setNumber(CellAddress(3, row), double(amounts.priceSum));
+        if (line.royaltyApplies || amounts.royalty.floor() != 0)
+            sheet->setNumber(CellAddress(4, row), double(amounts.royalty.floor()));
+        sheet->setNumber(CellAddress(5, row), double(amounts.buyerFee));
+        sheet->setNumber(CellAddress(6, row), double(amounts.hammerFees));
+        sheet->setNumber(CellAddress(7, row), double(vatFree ? amounts.vatInFees : amounts.vat));
+        sheet->setFormula(CellAddress(8, row), sum.arg(row), double(amounts.total));
         if (row == kCashObjectRow)
-            firstTotal = line.total.toDouble();
+            firstTotal = double(amounts.total);
         ++row;
     }
     // Row 14's total stands there whether an object was found or not.

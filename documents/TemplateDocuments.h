@@ -53,6 +53,11 @@ struct CashReceiptData : OpenAuctionTerms
 {
     QList<BuyerObjectRow> objects; // the object, or none when the number matches nothing
     qint64 receiptNumber = 0;
+    // What was charged for the object when the sale was booked; without it
+    // the receipt states what the payment desk charges for the object
+    // (DocumentTotals). Either way the object's row holds whole kronor and
+    // its total is the amount charged.
+    std::optional<BuyerTotals> charged;
 };
 
 // Reads the object `objectNumber` (Swedish text, "12,1") of the open

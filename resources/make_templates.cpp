@@ -6,8 +6,11 @@
 // template that is there already is never touched.
 //
 // The programs fill fixed cells of each (see documents/TemplateDocuments.h);
-// everything else here is the house's own layout: captions, its address,
-// sums and text lines.
+// everything else here is the house's own layout: captions, sums and text
+// lines. The lines that only the house can write (its name, address,
+// organisation number, terms and accounts) stand as placeholders in square
+// brackets, for the house to replace; no template names a firm of its own.
+// The sums use only what the programs write.
 
 #include <xlsxwriter.h>
 
@@ -18,9 +21,9 @@
 
 namespace {
 
-const char *const kHouse = "Auktionshuset Klubban AB";
-const char *const kHouseAddress = "Storgatan 1, 123 45 Staden";
-const char *const kHousePhone = "Tfn 012-345 67 · Org.nr 556000-0000";
+const char *const kHouseName = "[Husets namn]";
+const char *const kHouseDetails = "[Husets adress, telefon och organisationsnummer]";
+const char *const kHouseTerms = "[Husets betalningsvillkor och övriga upplysningar]";
 
 struct Book
 {
@@ -75,8 +78,6 @@ void InvoiceTemplate(Book &b)
     lxw_format *objectNumber = b.format([](lxw_format *f) { format_set_num_format(f, "0.##"); format_set_align(f, LXW_ALIGN_LEFT); });
     lxw_format *amount = b.format([](lxw_format *f) { format_set_num_format(f, "#,##0"); });
     lxw_format *text = b.format([](lxw_format *f) { format_set_text_wrap(f); format_set_align(f, LXW_ALIGN_VERTICAL_TOP); });
-    lxw_format *sumLabel = b.format([](lxw_format *f) { format_set_align(f, LXW_ALIGN_RIGHT); });
-    lxw_format *sum = b.format([](lxw_format *f) { format_set_num_format(f, "#,##0"); });
     lxw_format *totalLabel = b.format([](lxw_format *f) { format_set_bold(f); format_set_align(f, LXW_ALIGN_RIGHT); format_set_top(f, LXW_BORDER_THIN); });
     lxw_format *total = b.format([](lxw_format *f) { format_set_bold(f); format_set_num_format(f, "#,##0"); format_set_top(f, LXW_BORDER_THIN); });
 
@@ -87,9 +88,9 @@ void InvoiceTemplate(Book &b)
     worksheet_set_column(ws, 5, 5, 14, plain);
     worksheet_set_column(ws, 6, 7, 4, plain);
 
-    worksheet_write_string(ws, 0, 0, kHouse, house);
+    worksheet_write_string(ws, 0, 0, kHouseName, house);
     worksheet_write_string(ws, 0, 5, "Specifikation", title);
-    worksheet_write_string(ws, 1, 0, (std::string(kHouseAddress) + " · " + kHousePhone).c_str(), small);
+    worksheet_write_string(ws, 1, 0, kHouseDetails, small);
     // A3 to A8: the buyer's address block, filled by the program.
     for (int row = 2; row <= 7; ++row)
         worksheet_write_blank(ws, row, 0, buyer);
@@ -113,18 +114,15 @@ void InvoiceTemplate(Book &b)
         worksheet_write_blank(ws, row, 1, text);
         worksheet_write_blank(ws, row, 5, amount);
     }
-    worksheet_write_string(ws, 27, 4, "Summa klubbat belopp", sumLabel);
-    worksheet_write_formula_num(ws, 27, 5, "=SUM(F13:F27)", sum, 0);
-    worksheet_write_string(ws, 28, 4, "Köparavgift 20 % inkl. moms", sumLabel);
-    worksheet_write_formula_num(ws, 28, 5, "=ROUND(F28*20%,0)", sum, 0);
-    worksheet_write_string(ws, 29, 4, "Att betala", totalLabel);
-    worksheet_write_formula_num(ws, 29, 5, "=F28+F29", total, 0);
+    // The programs write the hammer prices alone: the house adds its fees
+    // and VAT here with its own rates, if it wants them on the paper.
+    worksheet_write_string(ws, 27, 4, "Summa klubbat belopp", totalLabel);
+    worksheet_write_formula_num(ws, 27, 5, "=SUM(F13:F27)", total, 0);
 
-    worksheet_write_string(ws, 31, 0, "Betalningsvillkor: 10 dagar netto. Bankgiro 123-4567.", plain);
-    worksheet_write_string(ws, 32, 0, "Inropat gods hämtas mot uppvisande av betalt kvitto.", plain);
-    worksheet_write_string(ws, 34, 0, (std::string(kHouse) + " · " + kHouseAddress + " · " + kHousePhone).c_str(), small);
+    worksheet_write_string(ws, 29, 0, kHouseTerms, plain);
+    worksheet_write_string(ws, 31, 0, kHouseDetails, small);
 
-    worksheet_print_area(ws, 0, 0, 35, 7);
+    worksheet_print_area(ws, 0, 0, 32, 7);
     worksheet_fit_to_pages(ws, 1, 0);
     worksheet_set_paper(ws, 9); // A4
     worksheet_set_footer(ws, "&CSida &P av &N");
@@ -153,7 +151,7 @@ void CashReceiptTemplate(Book &b)
     const double widths[] = {6, 22, 10, 10.5, 10, 10, 10, 12};
     for (int col = 0; col < 8; ++col)
         worksheet_set_column(ws, col, col, widths[col], plain);
-    worksheet_write_string(ws, 0, 0, kHouse, house);
+    worksheet_write_string(ws, 0, 0, kHouseName, house);
     for (int row = 1; row <= 6; ++row)
         worksheet_write_blank(ws, row, 0, house); // A2 to A6: the house's address, filled by the program
     worksheet_write_blank(ws, 0, 7, right); // H1: date
@@ -202,7 +200,7 @@ void SmallReceiptTemplate(Book &b)
     worksheet_set_column(ws, 0, 0, 2, plain);
     worksheet_set_column(ws, 1, 1, 18, plain);
     worksheet_set_column(ws, 2, 2, 14, plain);
-    worksheet_write_string(ws, 0, 1, kHouse, title);
+    worksheet_write_string(ws, 0, 1, kHouseName, title);
     worksheet_write_string(ws, 1, 1, "KVITTO", title);
     // B4 to B8 and B10: captions; C4 to C8 and C10: amounts; B12: date;
     // B15 to B17: the house's address. All filled by the program.
@@ -231,7 +229,7 @@ void CustomerNumberTemplate(Book &b)
     worksheet_set_row(ws, 0, 130, nullptr);
     worksheet_write_blank(ws, 0, 0, number); // A1: the customer number
     worksheet_write_string(ws, 1, 0, "Ditt kundnummer", caption);
-    worksheet_write_string(ws, 2, 0, (std::string(kHouse) + " · " + kHouseAddress).c_str(), caption);
+    worksheet_write_string(ws, 2, 0, "[Husets namn och adress]", caption);
     worksheet_set_landscape(ws);
     worksheet_print_area(ws, 0, 0, 2, 0);
     worksheet_fit_to_pages(ws, 1, 1);

@@ -57,8 +57,6 @@ constexpr int kNumberLength = 9;
 constexpr int kDescriptionLength = 255;
 constexpr int kPriceLength = 8;
 constexpr int kBuyerLength = 6;
-constexpr int kReserveLength = 8;
-constexpr int kStartPriceLength = 30;
 constexpr int kConditionLength = 100;
 constexpr int kCategoryLength = 255;
 

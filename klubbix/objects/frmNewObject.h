@@ -87,6 +87,11 @@ public:
     static inline const QColor kNumberGreen{192, 255, 192};
     static inline const QColor kNameBlue{0, 0, 255};
 
+    // The lengths of the reserve and start-price boxes; the object import
+    // holds its sheet's columns to them too.
+    static constexpr int kReserveLength = 8;
+    static constexpr int kStartPriceLength = 30;
+
     // --- Controls ---------------------------------------------------------------
     QLabel *Label12 = nullptr;
     QLabel *Label11 = nullptr;

@@ -101,16 +101,12 @@ PaymentOutcome RegisterPayment(const PaymentRequest &request)
             outcome.stop = PaymentOutcome::Stop::NothingToPay;
             return fail(NothingToPayMessage());
         }
-        QList<BoughtObject> bought;
         QList<double> numbers;
-        for (const BuyerObjectRow &o : std::as_const(data.objects)) {
-            bought.append({o.pris, o.droitdesuit});
+        for (const BuyerObjectRow &o : std::as_const(data.objects))
             numbers.append(o.objektnr);
-        }
-        const AuctionFees fees = CurrentAuctionFees();
-        if (!fees.isValid())
-            return fail(Translate(QStringLiteral("Auktionens avgifter eller moms är inget tal.")));
-        const BuyerTotals totals = BuyerTotalsAtDesk(bought, fees, CurrentDdsSettings());
+        // The same totals the receipt prints (SelectBuyerDocument refused
+        // fees that are no number).
+        const BuyerTotals totals = DocumentTotals(data.objects, data);
         if (!totals.valid)
             return fail(Translate(QStringLiteral("Summan blev för stor.")));
         // The cashier charged what the desk showed: when that is no longer
@@ -179,18 +175,30 @@ PaymentOutcome RegisterCashSale(const CashSaleRequest &request)
         data.receiptNumber = *receiptNumber;
         if (!WriteCashReceiptRows(data, std::max(request.copies, 0), &error))
             return fail(error);
+        const QString *boxes[] = {&request.price, &request.hammerFee, &request.buyerFee,
+                                  &request.vat,   &request.royalty,   &request.total};
+        qint64 whole[6] = {};
+        for (int i = 0; i < 6; ++i) {
+            const std::optional<qint64> kronor = wholeKronor(*boxes[i]);
+            if (!kronor)
+                return fail(Translate(QStringLiteral("Beloppet är inget tal:")) + u' ' + *boxes[i]);
+            whole[i] = *kronor;
+        }
+        // The receipt states the amounts the view charged, those booked here.
+        BuyerTotals charged;
+        charged.objectCount = 1;
+        charged.priceSum = whole[0];
+        charged.hammerFees = whole[1];
+        charged.buyerFee = whole[2];
+        charged.vat = whole[3];
+        charged.royalty = Money::fromKronor(whole[4]);
+        charged.total = whole[5];
+        charged.vatInFees = VatInsideFees(charged.buyerFee + charged.hammerFees, data.fees.vatPercent);
+        data.charged = charged;
         if (request.bookIncome) {
-            const QString *boxes[] = {&request.price, &request.hammerFee, &request.buyerFee,
-                                      &request.vat,   &request.royalty,   &request.total};
-            QStringList whole;
-            for (const QString *box : boxes) {
-                const std::optional<qint64> kronor = wholeKronor(*box);
-                if (!kronor)
-                    return fail(Translate(QStringLiteral("Beloppet är inget tal:")) + u' ' + *box);
-                whole << QString::number(*kronor);
-            }
-            if (!InsertIncome(data.auction, QString(), whole[0], whole[1], whole[2], whole[3], whole[4], whole[5],
-                              QStringLiteral("Kontant"),
+            if (!InsertIncome(data.auction, QString(), QString::number(whole[0]), QString::number(whole[1]),
+                              QString::number(whole[2]), QString::number(whole[3]), QString::number(whole[4]),
+                              QString::number(whole[5]), QStringLiteral("Kontant"),
                               Translate(QStringLiteral("Betalning av objekt:")) +
                                   ObjectNumberText(request.objectNumber),
                               &error))

@@ -72,8 +72,8 @@ QString NothingToPayMessage();
 // write transaction with a new receipt number, the cash receipt's `kvitto`
 // rows of every copy and, when `bookIncome`, the income row (whole amounts
 // of the view's boxes, the royalty by its whole part, no buyer, "Kontant");
-// then the cash receipt from the house's template, converted once and
-// printed `copies` times or shown.
+// then the cash receipt from the house's template, stating those same
+// amounts, converted once and printed `copies` times or shown.
 struct CashSaleRequest
 {
     double objectNumber = 0;

@@ -1,6 +1,7 @@
 #include "klubbix/payments/frmImporteraExcel.h"
 
 #include "documents/ObjectSheet.h"
+#include "klubbix/objects/frmNewObject.h"
 #include "klubbix/payments/ExcelFiles.h"
 #include "platform/documents/WorkbookReader.h"
 #include "platform/ui/MessageBox.h"
@@ -10,6 +11,7 @@
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/modHelpFunktions.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/ui/WaitCursor.h"
@@ -72,6 +74,10 @@ std::optional<double> SheetObjectNumber(const XlsxSheet &sheet, int row, const Q
 // An amount the payment desk and the object view can read: empty, or a
 // number (the desk takes the whole part of it).
 bool IsAmountOrEmpty(const QString &text) { return text.trimmed().isEmpty() || IntOfNumberText(text).has_value(); }
+
+// What the new-object dialog takes into a box of `length` characters that
+// must hold digits: the digits alone, blanks around them allowed, or nothing.
+bool FitsDigitsBox(const QString &text, int length) { return text.size() <= length && IsDigitsOnly(text); }
 
 } // namespace
 
@@ -291,6 +297,31 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
             transaction.rollback();
             failed(RowAndColumn(row, u'F') + Translate(QStringLiteral("utropspriset är inget tal:")) + u' '
                    + object.estimate);
+            return;
+        }
+        // A buyer the desk can find: the object view stores none but a
+        // customer number either.
+        if (!object.buyer.trimmed().isEmpty() && !ParseCustomerNumber(object.buyer)) {
+            transaction.rollback();
+            failed(RowAndColumn(row, u'I') + Translate(QStringLiteral("köparen är inget kundnummer:")) + u' '
+                   + object.buyer);
+            return;
+        }
+        if (!FitsDigitsBox(object.reserve, frmNewObject::kReserveLength)) {
+            transaction.rollback();
+            failed(RowAndColumn(row, u'E')
+                   + Translate(QStringLiteral("bevakningspriset ska vara siffror, högst %1 tecken:"))
+                         .arg(frmNewObject::kReserveLength)
+                   + u' ' + object.reserve);
+            return;
+        }
+        // The object view saves only a start price of digits.
+        if (!FitsDigitsBox(object.startPrice, frmNewObject::kStartPriceLength)) {
+            transaction.rollback();
+            failed(RowAndColumn(row, u'L')
+                   + Translate(QStringLiteral("startpriset ska vara siffror, högst %1 tecken:"))
+                         .arg(frmNewObject::kStartPriceLength)
+                   + u' ' + object.startPrice);
             return;
         }
         object.number = *number;

@@ -98,7 +98,7 @@ bool frmSprakAdmin::Command7_Click()
                 book.text(row, column, word.texts[column]);
             ++row;
         }
-        book.check(worksheet_set_column(book.sheet(), 0, 4, 20, nullptr));
+        book.column(0, 4, 20);
         xlsx = book.finish(&error);
     }
 

@@ -171,8 +171,15 @@ bool ConvertToPdf(const QString &xlsxFile, const QString &pdfFile, QString *erro
     QFile::remove(pdfFile);
     // soffice says "done" even when the file could not be loaded: the PDF made tells.
     QString why;
-    if (ConvertThroughKeptOffice(xlsxFile, pdfFile, &why) && PdfMade(pdfFile))
+    const KeptOfficeAnswer answer = ConvertThroughKeptOffice(xlsxFile, pdfFile, &why);
+    if (answer == KeptOfficeAnswer::Converted && PdfMade(pdfFile))
         return true;
+    // A document the office could not read is not tried again by another.
+    if (answer == KeptOfficeAnswer::Refused) {
+        if (error)
+            *error = Translate(QStringLiteral("LibreOffice kunde inte göra om dokumentet till PDF.")) + u' ' + why;
+        return false;
+    }
     if (!why.isEmpty())
         qWarning("The kept office did not convert %s (%s); converting it once by itself.", qPrintable(xlsxFile),
                  qPrintable(why));

@@ -9,11 +9,16 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
+#include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -29,9 +34,10 @@ constexpr int kRestartExitCode = 81;
 
 // The converter: reads one JSON request per line on stdin ({"in": xlsx,
 // "out": pdf, "wait": seconds to wait for the pipe}) and answers one JSON
-// line ({"ok": bool, "error": text}). It connects at its start (waiting up
-// to argv[2] seconds), converts one empty workbook to warm the office up, and stays
-// connected; a connection that broke is made
+// line ({"ok": bool, "refused": bool, "error": text}; "refused": the office
+// answered that it could not load or store the document). It connects at
+// its start (waiting up to argv[2] seconds), converts one empty workbook to
+// warm the office up, and stays connected; a connection that broke is made
 // again once per request. The document is loaded hidden, stored as PDF and
 // closed.
 constexpr char kConverterScript[] = R"PY(
@@ -98,8 +104,11 @@ try:
 except Exception:
     desktop = None
 
+def describe(e):
+    return (type(e).__name__ + ": " + str(getattr(e, "Message", "") or e)).strip()
+
 for line in sys.stdin:
-    answer = {"ok": False, "error": ""}
+    answer = {"ok": False, "refused": False, "error": ""}
     try:
         request = json.loads(line)
         deadline = time.monotonic() + float(request["wait"])
@@ -114,8 +123,13 @@ for line in sys.stdin:
                 if attempt == 2:
                     raise
         answer["ok"] = True
+    except (NoConnectException, RuntimeException) as e:
+        # No office answered (none came up, or its connection broke).
+        answer["error"] = describe(e)
     except Exception as e:
-        answer["error"] = (type(e).__name__ + ": " + str(getattr(e, "Message", "") or e)).strip()
+        # The office answered: it could not load or store this document.
+        answer["refused"] = True
+        answer["error"] = describe(e)
     sys.stdout.write(json.dumps(answer) + "\n")
     sys.stdout.flush()
 )PY";
@@ -151,6 +165,67 @@ OfficePrograms InstalledPrograms()
     return programs;
 }
 
+// The office and the converter end with this program however it ends,
+// killed included: the kernel kills them when the thread that started them
+// (the program's main thread) is gone. Nothing of theirs needs saving: every
+// document is loaded read-only and its PDF goes to a folder of ours.
+void EndWithThisProgram(QProcess *process)
+{
+    const pid_t program = getpid();
+    process->setChildProcessModifier([program] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The program ended before the line above took effect.
+        if (::getppid() != program)
+            ::_exit(1);
+    });
+}
+
+// The profile of this program's office, held while the office may run. Two
+// programs of one user (the desk's Klubbix and Customer) never share one:
+// an office started on a profile that another office serves hands its work
+// to that office and ends, and when the other program ended it would take
+// its office, and our next document, with it. Each program locks the first
+// free profile of a numbered row; a lock whose program is gone (killed) is
+// free again, and its profile, already made, starts as fast as before.
+class OfficeProfileSlot
+{
+public:
+    QString folder()
+    {
+        if (!folder_.isEmpty())
+            return folder_;
+        QDir().mkpath(CacheFolder());
+        constexpr int kSlots = 100;
+        for (int slot = 1; slot <= kSlots; ++slot) {
+            // The first keeps the name of the profile every program shared before.
+            const QString name = slot == 1 ? QStringLiteral("office") : QStringLiteral("office-%1").arg(slot);
+            auto lock = std::make_unique<QLockFile>(CacheFolder() + u'/' + name + QStringLiteral(".lock"));
+            lock->setStaleLockTime(0);
+            if (lock->tryLock(0)) {
+                lock_ = std::move(lock);
+                folder_ = OfficeProfile(name);
+                return folder_;
+            }
+            // A folder that takes no lock file at all: the profile unlocked, as before.
+            if (lock->error() != QLockFile::LockFailedError)
+                break;
+        }
+        folder_ = OfficeProfile(QStringLiteral("office"));
+        return folder_;
+    }
+
+    // The office is gone: another program may take the profile.
+    void release()
+    {
+        lock_.reset();
+        folder_.clear();
+    }
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+    QString folder_;
+};
+
 class KeptOffice
 {
 public:
@@ -177,20 +252,20 @@ public:
             launchConverter(programs.python);
     }
 
-    bool convert(const QString &xlsx, const QString &pdf, QString *why)
+    KeptOfficeAnswer convert(const QString &xlsx, const QString &pdf, QString *why)
     {
         if (busy_) {
             *why = QStringLiteral("the office is busy with another document");
-            return false;
+            return KeptOfficeAnswer::Unanswered;
         }
         start();
         if (!officeRunning() && failedToStart_) {
             *why = QStringLiteral("the office could not be started");
-            return false;
+            return KeptOfficeAnswer::Unanswered;
         }
         if (!converterRunning()) {
             *why = QStringLiteral("the converter could not be started");
-            return false;
+            return KeptOfficeAnswer::Unanswered;
         }
         busy_ = true;
         QJsonObject request;
@@ -218,30 +293,32 @@ public:
                                : QStringLiteral("no answer from the office in time");
             // Stuck or gone: the next document starts a new converter.
             stopConverter();
-            return false;
+            return KeptOfficeAnswer::Unanswered;
         }
         const QJsonObject answer = QJsonDocument::fromJson(line).object();
         if (!answer.value(QStringLiteral("ok")).toBool()) {
             *why = answer.value(QStringLiteral("error")).toString();
-            return false;
+            return answer.value(QStringLiteral("refused")).toBool() ? KeptOfficeAnswer::Refused
+                                                                   : KeptOfficeAnswer::Unanswered;
         }
         ++counts.conversions;
-        return true;
+        return KeptOfficeAnswer::Converted;
     }
 
     void stop()
     {
         stopConverter();
-        if (!office_)
-            return;
-        QObject::disconnect(office_, nullptr, nullptr, nullptr);
-        office_->terminate();
-        if (!office_->waitForFinished(5000)) {
-            office_->kill();
-            office_->waitForFinished(2000);
+        if (office_) {
+            QObject::disconnect(office_, nullptr, nullptr, nullptr);
+            office_->terminate();
+            if (!office_->waitForFinished(5000)) {
+                office_->kill();
+                office_->waitForFinished(2000);
+            }
+            delete office_;
+            office_ = nullptr;
         }
-        delete office_;
-        office_ = nullptr;
+        profile_.release();
     }
 
     void forgetFailures() { failedToStart_ = false; }
@@ -283,9 +360,8 @@ private:
     bool officeRunning() const { return office_ && office_->state() != QProcess::NotRunning; }
     bool converterRunning() const { return converter_ && converter_->state() != QProcess::NotRunning; }
 
-    QString pipeName()
+    QString pipeName(const QString &profile)
     {
-        const QString profile = OfficeProfile(QStringLiteral("office"));
         // One pipe per user and profile: only its owner can connect to it.
         return QStringLiteral("klubbix_%1_%2")
             .arg(getuid())
@@ -307,9 +383,10 @@ private:
             office_->deleteLater();
         }
         officeGone_ = false;
-        const QString profile = OfficeProfile(QStringLiteral("office"));
-        pipe_ = pipeName();
+        const QString profile = profile_.folder();
+        pipe_ = pipeName(profile);
         office_ = new QProcess;
+        EndWithThisProgram(office_);
         office_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         office_->setStandardOutputFile(QProcess::nullDevice());
         QProcess *process = office_;
@@ -346,6 +423,7 @@ private:
         if (python.isEmpty())
             return;
         converter_ = new QProcess;
+        EndWithThisProgram(converter_);
         converter_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         ++counts.converterStarts;
         converter_->start(python, {QStringLiteral("-c"), QString::fromUtf8(kConverterScript), pipe_,
@@ -367,6 +445,7 @@ private:
         converter_ = nullptr;
     }
 
+    OfficeProfileSlot profile_;
     QProcess *office_ = nullptr;
     QProcess *converter_ = nullptr;
     QString pipe_;
@@ -413,13 +492,13 @@ void StartKeptOffice() { KeptOffice::instance().start(); }
 
 void StopKeptOffice() { KeptOffice::instance().stop(); }
 
-bool ConvertThroughKeptOffice(const QString &xlsx, const QString &pdf, QString *why)
+KeptOfficeAnswer ConvertThroughKeptOffice(const QString &xlsx, const QString &pdf, QString *why)
 {
     QString reason;
-    const bool converted = KeptOffice::instance().convert(xlsx, pdf, &reason);
+    const KeptOfficeAnswer answer = KeptOffice::instance().convert(xlsx, pdf, &reason);
     if (why)
         *why = reason;
-    return converted;
+    return answer;
 }
 
 KeptOfficeCounts KeptOfficeStatistics() { return KeptOffice::instance().counts; }

@@ -1,8 +1,9 @@
 #pragma once
 // The office kept running for this program: LibreOffice headless on a
-// private profile, reached through a named pipe that only its owner can open
-// (never a TCP port), and one converter process (python3 with the office's
-// uno module) that stays connected to it and converts one file per request.
+// private profile of this program's own, reached through a named pipe that
+// only its owner can open (never a TCP port), and one converter process
+// (python3 with the office's uno module) that stays connected to it and
+// converts one file per request. Both end with the program, however it ends.
 //
 // The office takes seconds to come up, so the program starts it in the
 // background as soon as it is likely to print (an auction opened); a
@@ -44,11 +45,23 @@ void StartKeptOffice();
 // Stops the converter and the office (at the program's end; benchmarks).
 void StopKeptOffice();
 
+// How a conversion through the kept office ended.
+enum class KeptOfficeAnswer
+{
+    Converted,
+    // The office took the document and answered that it could not load or
+    // store it: another office would not either.
+    Refused,
+    // No answer: the office or its converter could not start, ended, or
+    // did not answer in time.
+    Unanswered,
+};
+
 // Converts `xlsx` into `pdf` through the kept office, starting what does not
 // run and waiting for the office's pipe up to a limit. While it waits, the
-// program's windows repaint (keys and clicks wait). False when the office
-// could not be reached or the conversion failed; `why` says what happened.
-bool ConvertThroughKeptOffice(const QString &xlsx, const QString &pdf, QString *why);
+// program's windows repaint (keys and clicks wait). `why` says what happened
+// when the document was not converted.
+KeptOfficeAnswer ConvertThroughKeptOffice(const QString &xlsx, const QString &pdf, QString *why);
 
 // Waits until `done` answers true or `timeoutMs` passed, while the program's
 // windows repaint (keys and clicks wait for the end); each output or end of

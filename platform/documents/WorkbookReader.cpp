@@ -328,9 +328,9 @@ std::optional<XlsxSheet> ReadWorkbookSheet(const QString &path, QString *error, 
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         reason = Translate(QStringLiteral("Filen kan inte öppnas:")) + u' ' + (path.isEmpty() ? QString() : name) +
                  (path.isEmpty() ? QString() : QStringLiteral(" (") + file.errorString() + u')');
-    } else if (file.size() > reading.limits.package) {
+    } else if (file.size() > reading.limits.parts.package) {
         reason = Translate(QStringLiteral("Filen kan inte läsas som Excel-arbetsbok.")) + u' ' +
-                 Translate(QStringLiteral("Filen är större än %1.")).arg(ZipSizeText(reading.limits.package));
+                 Translate(QStringLiteral("Filen är större än %1.")).arg(ZipSizeText(reading.limits.parts.package));
     } else {
         const QByteArray data = file.readAll();
         if (data.startsWith("PK\x03\x04"))

@@ -27,8 +27,8 @@
 // What the reader may use; tests replace parts of it.
 struct WorkbookReading
 {
-    // How far an .xlsx may unpack (and how large a file may be read at all).
-    ZipLimits limits;
+    // How much of an .xlsx is read (and how large a file may be read at all).
+    SheetLimits limits;
     // Converts an .xls whose first sheet holds formulas into an .xlsx;
     // empty: the office (ConvertToXlsx).
     std::function<bool(const QString &workbook, const QString &xlsxFile, QString *error)> convert;

@@ -1,8 +1,12 @@
 #include "platform/documents/XlsxBook.h"
 
+#include "platform/documents/WrappedText.h"
 #include "platform/documents/XmlText.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <cmath>
 
 XlsxBook::XlsxBook()
 {
@@ -30,6 +34,20 @@ void XlsxBook::check(lxw_error result)
         firstError_ = result;
 }
 
+void XlsxBook::column(int first, int last, double width, lxw_format *format)
+{
+    if (!sheet_)
+        return;
+    check(worksheet_set_column(sheet_, lxw_col_t(first), lxw_col_t(last), width, format));
+    for (int col = first; col <= last; ++col)
+        columnWidths_.insert(col, StoredColumnWidth(width));
+}
+
+void XlsxBook::row(int row, double height)
+{
+    rowHeights_[row] = std::max(rowHeights_.value(row, 0.0), height);
+}
+
 void XlsxBook::text(int row, int col, const QString &text, lxw_format *format)
 {
     if (!sheet_)
@@ -41,6 +59,19 @@ void XlsxBook::text(int row, int col, const QString &text, lxw_format *format)
         return;
     }
     check(worksheet_write_string(sheet_, row, col, value.toUtf8().constData(), format));
+    if (format && format->text_wrap) {
+        CellFont font;
+        if (format->font_name[0] != '\0')
+            font.family = QString::fromUtf8(format->font_name);
+        if (format->font_size > 0)
+            font.points = format->font_size;
+        font.bold = format->bold;
+        font.italic = format->italic;
+        const double width = columnWidths_.value(col, StoredColumnWidth(LXW_DEF_COL_WIDTH));
+        const double needed = WrappedTextHeight(value, font, ColumnTextWidth(width, CellFont()));
+        if (needed > LXW_DEF_ROW_HEIGHT)
+            this->row(row, needed);
+    }
 }
 
 void XlsxBook::number(int row, int col, double value, lxw_format *format)
@@ -74,6 +105,9 @@ QByteArray XlsxBook::finish(QString *error)
             *error = QStringLiteral("the workbook could not be created");
         return {};
     }
+    // Quarter points up, as the office keeps them.
+    for (auto it = rowHeights_.constBegin(); it != rowHeights_.constEnd(); ++it)
+        check(worksheet_set_row(sheet_, lxw_row_t(it.key()), std::ceil(it.value() * 4) / 4, nullptr));
     const lxw_error closed = workbook_close(workbook_);
     workbook_ = nullptr;
     sheet_ = nullptr;

@@ -10,6 +10,7 @@
 // LibreOffice shows an .xlsx's stored results without recalculating.
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -26,6 +27,14 @@ public:
     lxw_worksheet *sheet() const { return sheet_; }
     lxw_workbook *workbook() const { return workbook_; }
     lxw_format *newFormat() const { return workbook_ ? workbook_add_format(workbook_) : nullptr; }
+
+    // Column widths and row heights go through here, so that the book knows
+    // them when a wrapped text needs its row raised (WrappedText.h): a text
+    // written with a wrapping format makes its row as tall as the text needs,
+    // and never lower than a height set here. `width` in characters, as
+    // worksheet_set_column takes it; `height` in points.
+    void column(int first, int last, double width, lxw_format *format = nullptr);
+    void row(int row, double height);
 
     // Cells by address ("A1") or by 0-based row and column. A null format
     // leaves the cell's row or column format in effect.
@@ -48,4 +57,6 @@ private:
     lxw_workbook *workbook_ = nullptr;
     lxw_worksheet *sheet_ = nullptr;
     lxw_error firstError_ = LXW_NO_ERROR;
+    QMap<int, double> columnWidths_; // stored widths by column
+    QMap<int, double> rowHeights_;   // by row: the greater of the height set and what its texts need
 };

@@ -29,6 +29,17 @@ QString XmlError(const QString &part, const QXmlStreamReader &r)
                        .arg(part, QString::number(r.lineNumber()), r.errorString()));
 }
 
+// The next token of a part. A document type declaration ends the read as
+// damaged: no workbook writer makes one, and the entities it may declare
+// (one read from another file, say) would be dropped or expanded unseen.
+bool NextToken(QXmlStreamReader &r)
+{
+    r.readNext();
+    if (r.tokenType() == QXmlStreamReader::DTD)
+        r.raiseError(Translate(QStringLiteral("en dokumenttypdeklaration (DOCTYPE) hör inte hemma i en arbetsbok")));
+    return !r.hasError();
+}
+
 // A text as the writer meant it: a character XML cannot carry (a carriage
 // return, a control character) is written as "_xHHHH_", and an underscore
 // that would read as such an escape as "_x005F_". Decoded left to right in one
@@ -54,15 +65,13 @@ QString DecodeEscapedCharacters(const QString &text)
     return out;
 }
 
-// The text of a rich-text element (<si> or <is>, the reader on its start):
-// its <t> runs, without the phonetic runs (<rPh>).
-QString RichText(QXmlStreamReader &r)
+// The text of the rich-text element `element` (<si> or <is>, the reader on
+// its start): its <t> runs, without the phonetic runs (<rPh>).
+QString RichText(QXmlStreamReader &r, QStringView element)
 {
-    const QString element = r.name().toString();
     QString text;
     int phonetic = 0;
-    while (!r.atEnd()) {
-        r.readNext();
+    while (!r.atEnd() && NextToken(r)) {
         if (r.isStartElement()) {
             if (r.name() == u"rPh")
                 ++phonetic;
@@ -78,13 +87,18 @@ QString RichText(QXmlStreamReader &r)
     return text;
 }
 
-bool SharedStrings(const QByteArray &xml, const QString &part, QStringList *strings, QString *error)
+bool SharedStrings(const QByteArray &xml, const QString &part, qint64 limit, QStringList *strings, QString *error)
 {
     QXmlStreamReader r(xml);
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name() == u"si")
-            *strings << RichText(r);
+    while (!r.atEnd() && NextToken(r)) {
+        if (r.isStartElement() && r.name() == u"si") {
+            if (strings->size() == limit) {
+                *error = Unreadable(Translate(QStringLiteral("Arbetsboken har fler än %1 delade texter."))
+                                        .arg(QString::number(limit)));
+                return false;
+            }
+            *strings << RichText(r, u"si");
+        }
     }
     if (r.hasError()) {
         *error = XmlError(part, r);
@@ -108,8 +122,7 @@ bool StyleFormats(const QByteArray &xml, const QString &part, QStringList *forma
     QHash<int, QString> custom;
     QXmlStreamReader r(xml);
     bool inCellXfs = false;
-    while (!r.atEnd()) {
-        r.readNext();
+    while (!r.atEnd() && NextToken(r)) {
         if (r.isStartElement()) {
             if (r.name() == u"numFmt") {
                 custom.insert(r.attributes().value("numFmtId").toInt(), r.attributes().value("formatCode").toString());
@@ -147,20 +160,35 @@ QString PartPath(const QString &target)
     return target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
 }
 
-bool FindParts(const QHash<QString, QByteArray> &entries, int index, WorkbookParts *parts, QString *error)
+// The unpacked part `name`; false with the reason in *error when it is
+// damaged or beyond the limits.
+bool ReadPart(ZipPackage &package, const QString &name, QByteArray *content, QString *error)
+{
+    QString reason;
+    ZipFailure failure = ZipFailure::None;
+    if (package.read(name, content, &reason, &failure))
+        return true;
+    *error = failure == ZipFailure::Damaged ? Damaged(reason) : Unreadable(reason);
+    return false;
+}
+
+bool FindParts(ZipPackage &package, int index, WorkbookParts *parts, QString *error)
 {
     const QString workbookPart = QString::fromLatin1(kWorkbookPart);
     const QString relsPart = QString::fromLatin1(kWorkbookRelsPart);
     for (const QString &part : {workbookPart, relsPart}) {
-        if (!entries.contains(part)) {
+        if (!package.contains(part)) {
             *error = Unreadable(Translate(QStringLiteral("Delen %1 saknas.")).arg(part));
             return false;
         }
     }
+    QByteArray workbook;
+    QByteArray relationships;
+    if (!ReadPart(package, workbookPart, &workbook, error) || !ReadPart(package, relsPart, &relationships, error))
+        return false;
     QStringList ids;
-    QXmlStreamReader wb(entries.value(workbookPart));
-    while (!wb.atEnd()) {
-        wb.readNext();
+    QXmlStreamReader wb(workbook);
+    while (!wb.atEnd() && NextToken(wb)) {
         if (wb.isStartElement() && wb.name() == u"sheet") {
             for (const QXmlStreamAttribute &a : wb.attributes())
                 if (a.name() == u"id")
@@ -172,13 +200,12 @@ bool FindParts(const QHash<QString, QByteArray> &entries, int index, WorkbookPar
         return false;
     }
     const QString sheetId = ids.value(index);
-    QXmlStreamReader rels(entries.value(relsPart));
+    QXmlStreamReader rels(relationships);
     // The shared strings and styles under the names writers give them, unless
     // the relationships name others.
     parts->sharedStrings = QStringLiteral("xl/sharedStrings.xml");
     parts->styles = QStringLiteral("xl/styles.xml");
-    while (!rels.atEnd()) {
-        rels.readNext();
+    while (!rels.atEnd() && NextToken(rels)) {
         if (!rels.isStartElement() || rels.name() != u"Relationship")
             continue;
         const QXmlStreamAttributes a = rels.attributes();
@@ -199,7 +226,7 @@ bool FindParts(const QHash<QString, QByteArray> &entries, int index, WorkbookPar
         *error = Translate(QStringLiteral("Arbetsboken har inget kalkylblad."));
         return false;
     }
-    if (!entries.contains(parts->sheet)) {
+    if (!package.contains(parts->sheet)) {
         *error = Damaged(Translate(QStringLiteral("Delen %1 saknas.")).arg(parts->sheet));
         return false;
     }
@@ -243,21 +270,22 @@ bool KnownType(QStringView type)
            type == u"e" || type == u"d" || type == u"n";
 }
 
-// Gives the cell its value of the (known) type `type`; false with the
-// reason when the value does not fit the type.
-bool SetValue(XlsxCell *cell, QStringView type, const QString &value, const QStringList &strings,
-              const QString &address, QString *error)
+// Gives the cell at `column`, `row` its value of the (known) type `type`;
+// false with the reason when the value does not fit the type.
+bool SetValue(XlsxCell *cell, QStringView type, const QString &value, const QStringList &strings, int column,
+              int row, QString *error)
 {
     const auto badValue = [&] {
-        *error = Damaged(Translate(QStringLiteral("Cellen %1 har ett värde som inte kan läsas: %2")).arg(address, value));
+        *error = Damaged(Translate(QStringLiteral("Cellen %1 har ett värde som inte kan läsas: %2"))
+                             .arg(CellAddress(column, row), value));
         return false;
     };
     bool ok = false;
     if (type == u"s") {
-        const int index = value.trimmed().toInt(&ok);
+        const int index = QStringView(value).trimmed().toInt(&ok);
         if (!ok || index < 0 || index >= strings.size()) {
             *error = Damaged(Translate(QStringLiteral("Cellen %1 pekar på en delad text som saknas (nr %2)."))
-                                 .arg(address, value));
+                                 .arg(CellAddress(column, row), value));
             return false;
         }
         cell->type = XlsxCell::Type::Text;
@@ -354,8 +382,12 @@ void XlsxSheet::set(int column, int row, XlsxCell cell)
 {
     auto rowIt = rows_.end();
     if (rows_.empty() || rows_.back().number < row) {
+        // Rows of a sheet are mostly as wide as the one before.
+        const size_t width = rows_.empty() ? 0 : rows_.back().columns.size();
         rows_.push_back({row, {}, {}});
         rowIt = rows_.end() - 1;
+        rowIt->columns.reserve(width);
+        rowIt->cells.reserve(width);
     } else {
         rowIt = std::lower_bound(rows_.begin(), rows_.end(), row,
                                  [](const XlsxRow &r, int number) { return r.number < number; });
@@ -393,7 +425,7 @@ QString CellAddress(int column, int row)
 
 // --- Reading ------------------------------------------------------------------------------
 
-std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QString *error, const ZipLimits &limits)
+std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QString *error, const SheetLimits &limits)
 {
     QString reason;
     const auto fail = [&] {
@@ -401,33 +433,42 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
             *error = reason;
         return std::nullopt;
     };
-    QHash<QString, QByteArray> entries;
+    ZipPackage package;
     ZipFailure failure = ZipFailure::None;
-    if (!ReadZipEntries(data, &entries, &reason, limits, &failure)) {
+    if (!package.open(data, &reason, limits.parts, &failure)) {
         reason = failure == ZipFailure::Damaged ? Damaged(reason) : Unreadable(reason);
         return fail();
     }
     WorkbookParts parts;
-    if (!FindParts(entries, index, &parts, &reason))
+    if (!FindParts(package, index, &parts, &reason))
         return fail();
     // Both are optional: a sheet of numbers only needs no strings, a plain
-    // one no styles.
+    // one no styles. Each part's bytes go once it is read.
     QStringList strings;
-    if (entries.contains(parts.sharedStrings) &&
-        !SharedStrings(entries.value(parts.sharedStrings), parts.sharedStrings, &strings, &reason))
-        return fail();
+    if (package.contains(parts.sharedStrings)) {
+        QByteArray xml;
+        if (!ReadPart(package, parts.sharedStrings, &xml, &reason) ||
+            !SharedStrings(xml, parts.sharedStrings, limits.strings, &strings, &reason))
+            return fail();
+    }
     QStringList styles;
-    if (entries.contains(parts.styles) && !StyleFormats(entries.value(parts.styles), parts.styles, &styles, &reason))
+    if (package.contains(parts.styles)) {
+        QByteArray xml;
+        if (!ReadPart(package, parts.styles, &xml, &reason) || !StyleFormats(xml, parts.styles, &styles, &reason))
+            return fail();
+    }
+    QByteArray sheetXml;
+    if (!ReadPart(package, parts.sheet, &sheetXml, &reason))
         return fail();
 
     XlsxSheet sheet;
+    qint64 cells = 0;
     const QString general = QStringLiteral("General");
-    QXmlStreamReader r(entries.value(parts.sheet));
+    QXmlStreamReader r(sheetXml);
     // Rows and cells without a reference follow the one before them.
     int row = 0;
     int column = 0;
-    while (!r.atEnd()) {
-        r.readNext();
+    while (!r.atEnd() && NextToken(r)) {
         if (!r.isStartElement())
             continue;
         if (r.name() == u"oddFooter") {
@@ -466,10 +507,10 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
             reason = Damaged(Translate(QStringLiteral("Ogiltig celladress: %1")).arg(reference.toString()));
             return fail();
         }
-        const QString type = attributes.value("t").toString();
+        const QStringView type = attributes.value("t");
         if (!KnownType(type)) {
             reason = Damaged(Translate(QStringLiteral("Cellen %1 har en okänd celltyp: %2"))
-                                 .arg(CellAddress(column, row), type));
+                                 .arg(CellAddress(column, row), type.toString()));
             return fail();
         }
         XlsxCell cell;
@@ -477,8 +518,7 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
         cell.numberFormat = style.isEmpty() ? general : styles.value(style.toInt(), general);
         QString value;
         bool hasValue = false;
-        while (!(r.isEndElement() && r.name() == u"c") && !r.atEnd()) {
-            r.readNext();
+        while (!(r.isEndElement() && r.name() == u"c") && !r.atEnd() && NextToken(r)) {
             if (!r.isStartElement())
                 continue;
             if (r.name() == u"f") {
@@ -487,7 +527,7 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
                 value = r.readElementText();
                 hasValue = true;
             } else if (r.name() == u"is") {
-                value = RichText(r);
+                value = RichText(r, u"is");
                 hasValue = true;
             }
         }
@@ -496,9 +536,18 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
         // A number or a truth value written as <v/> holds none.
         if (hasValue && value.isEmpty() && (type.isEmpty() || type == u"n" || type == u"b"))
             hasValue = false;
+        // A cell with neither (a style alone) reads as empty without being
+        // kept: a sheet of such cells costs no memory.
+        if (!hasValue && cell.formula.isEmpty())
+            continue;
         cell.hasCachedValue = hasValue;
-        if (hasValue && !SetValue(&cell, type, value, strings, CellAddress(column, row), &reason))
+        if (hasValue && !SetValue(&cell, type, value, strings, column, row, &reason))
             return fail();
+        if (++cells > limits.cells) {
+            reason = Unreadable(Translate(QStringLiteral("Kalkylbladet har fler än %1 celler med innehåll."))
+                                    .arg(QString::number(limits.cells)));
+            return fail();
+        }
         sheet.set(column, row, std::move(cell));
     }
     if (r.hasError()) {
@@ -508,7 +557,7 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
     return sheet;
 }
 
-std::optional<XlsxSheet> ReadXlsxFile(const QString &path, int index, QString *error, const ZipLimits &limits)
+std::optional<XlsxSheet> ReadXlsxFile(const QString &path, int index, QString *error, const SheetLimits &limits)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -516,9 +565,10 @@ std::optional<XlsxSheet> ReadXlsxFile(const QString &path, int index, QString *e
             *error = file.errorString();
         return std::nullopt;
     }
-    if (file.size() > limits.package) {
+    if (file.size() > limits.parts.package) {
         if (error)
-            *error = Unreadable(Translate(QStringLiteral("Filen är större än %1.")).arg(ZipSizeText(limits.package)));
+            *error = Unreadable(
+                Translate(QStringLiteral("Filen är större än %1.")).arg(ZipSizeText(limits.parts.package)));
         return std::nullopt;
     }
     return ReadXlsxSheet(file.readAll(), index, error, limits);

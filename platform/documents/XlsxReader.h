@@ -6,8 +6,11 @@
 // a writer produced and to read a sheet a house filled in.
 //
 // What cannot be read exactly is refused with its reason, never read as
-// empty cells: XML that is not well-formed in any part read, a shared string
-// that is not in the list, a cell of a type or value the format does not have.
+// empty cells: XML that is not well-formed in any part read (or that carries
+// a document type declaration, whose entities the reader would drop), a
+// shared string that is not in the list, a cell of a type or value the format
+// does not have. Only the parts it needs are unpacked, and a cell without a
+// value or formula is not kept: it reads as empty all the same.
 
 #include "platform/documents/ZipEntries.h"
 
@@ -61,14 +64,27 @@ private:
     std::vector<XlsxRow> rows_;
 };
 
+// How much of a workbook the reader takes on. The defaults hold an object
+// sheet of 50,000 objects; past them a workbook is refused as soon as that is
+// known, so that any file is read or refused in about two seconds and well
+// under 300 MB.
+struct SheetLimits
+{
+    // The parts read (workbook, relationships, shared strings, styles, the
+    // sheet) unpacked: each, and all together; the file's size too.
+    ZipLimits parts{qint64(32) << 20, qint64(40) << 20};
+    qint64 cells = qint64(1) << 20;   // cells with a value or a formula
+    qint64 strings = qint64(1) << 19; // shared strings
+};
+
 // Reads the worksheet at `index` (0 = the first) of the workbook held in
 // `data`; nullopt with the reason in *error when it is no readable workbook:
 // "Arbetsboken är skadad: …" for a damaged one, "Filen kan inte läsas som
 // Excel-arbetsbok. …" for one beyond the limits or not a workbook at all.
 std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index = 0, QString *error = nullptr,
-                                       const ZipLimits &limits = {});
+                                       const SheetLimits &limits = {});
 std::optional<XlsxSheet> ReadXlsxFile(const QString &path, int index = 0, QString *error = nullptr,
-                                      const ZipLimits &limits = {});
+                                      const SheetLimits &limits = {});
 
 // The column letters and row number of an address ("AB12" gives 28, 12;
 // 1-based); false for anything beyond XFD1048576.

@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -207,10 +208,79 @@ bool XlsxTemplate::load(const QByteArray &xlsx, QString *error)
         return false;
     }
     NumberRowsAndCells(sheetData);
+    readStyles();
     unshareFormulas();
     dropCachedResults();
     dropCalcChain();
     return true;
+}
+
+void XlsxTemplate::readStyles()
+{
+    // A template without readable styles is filled all the same; its rows
+    // are then left at their heights.
+    const QString path = relatedPart(kWorkbook, QStringLiteral("/styles"));
+    QDomDocument styles;
+    if (path.isEmpty() || !Parse(entries_.value(path), &styles, path, nullptr))
+        return;
+    const QDomElement root = styles.documentElement();
+    auto on = [](const QDomElement &flag) {
+        if (flag.isNull())
+            return false;
+        const QString value = flag.attribute(QStringLiteral("val"), QStringLiteral("1"));
+        return value != u"0" && value != u"false";
+    };
+    for (const QDomElement &font : Children(Child(root, QStringLiteral("fonts")), QStringLiteral("font"))) {
+        CellFont f;
+        const QString name = Child(font, QStringLiteral("name")).attribute(QStringLiteral("val"));
+        if (!name.isEmpty())
+            f.family = name;
+        bool ok = false;
+        const double size = Child(font, QStringLiteral("sz")).attribute(QStringLiteral("val")).toDouble(&ok);
+        if (ok && size > 0)
+            f.points = size;
+        f.bold = on(Child(font, QStringLiteral("b")));
+        f.italic = on(Child(font, QStringLiteral("i")));
+        fonts_ << f;
+    }
+    for (const QDomElement &xf : Children(Child(root, QStringLiteral("cellXfs")), QStringLiteral("xf"))) {
+        const QString wrap = Child(xf, QStringLiteral("alignment")).attribute(QStringLiteral("wrapText"));
+        looks_ << WrapLook{wrap == u"1" || wrap == u"true", xf.attribute(QStringLiteral("fontId")).toInt()};
+    }
+}
+
+void XlsxTemplate::fitRow(const QDomElement &c, const QString &text)
+{
+    const qsizetype style = c.attribute(QStringLiteral("s"), QStringLiteral("0")).toInt();
+    if (style < 0 || style >= looks_.size() || !looks_[style].wrap)
+        return;
+    int column = 0, rowNumber = 0;
+    if (!SplitCellAddress(c.attribute(QStringLiteral("r")), &column, &rowNumber))
+        return;
+    const QDomElement root = sheet_.documentElement();
+    const QDomElement format = Child(root, QStringLiteral("sheetFormatPr"));
+    bool ok = false;
+    double width = format.attribute(QStringLiteral("defaultColWidth")).toDouble(&ok);
+    if (!ok) {
+        // The base width in characters and the padding of a default column.
+        const double base = format.attribute(QStringLiteral("baseColWidth"), QStringLiteral("8")).toDouble(&ok);
+        width = (ok ? base : 8) + 5.0 / 7;
+    }
+    for (const QDomElement &col : Children(Child(root, QStringLiteral("cols")), QStringLiteral("col")))
+        if (col.attribute(QStringLiteral("min")).toInt() <= column && column <= col.attribute(QStringLiteral("max")).toInt())
+            width = col.attribute(QStringLiteral("width")).toDouble();
+    const CellFont defaultFont = fonts_.value(0);
+    const double needed =
+        WrappedTextHeight(text, fonts_.value(looks_[style].font, defaultFont), ColumnTextWidth(width, defaultFont));
+    QDomElement row = c.parentNode().toElement();
+    double current = row.attribute(QStringLiteral("ht")).toDouble(&ok);
+    if (!ok)
+        current = format.attribute(QStringLiteral("defaultRowHeight"), QStringLiteral("15")).toDouble();
+    if (needed <= current)
+        return;
+    // Quarter points up, as the office keeps them.
+    row.setAttribute(QStringLiteral("ht"), QString::number(std::ceil(needed * 4) / 4, 'g', 10));
+    row.setAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
 }
 
 void XlsxTemplate::unshareFormulas()
@@ -375,6 +445,7 @@ void XlsxTemplate::setText(const QString &address, const QString &text)
     t.appendChild(sheet_.createTextNode(value));
     is.appendChild(t);
     c.appendChild(is);
+    fitRow(c, value);
 }
 
 void XlsxTemplate::setNumber(const QString &address, double value)

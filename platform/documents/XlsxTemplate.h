@@ -13,6 +13,8 @@
 // inserted rows) is refused, and a refused or failed step leaves nothing to
 // write.
 
+#include "platform/documents/WrappedText.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDomDocument>
@@ -33,7 +35,9 @@ public:
     // Cells of the first worksheet by address ("B12"). A cell keeps the
     // template's look (its style); a new cell takes its row's or column's.
     // An empty text leaves the cell empty. Characters XML cannot hold are
-    // dropped from texts and formulas (XmlText.h).
+    // dropped from texts and formulas (XmlText.h). A text in a cell that
+    // wraps raises its row to what the text needs in the cell's font and
+    // column (WrappedText.h); no row is ever made lower.
     void setText(const QString &address, const QString &text);
     void setNumber(const QString &address, double value);
     // The date as a date serial: the cell's own date format shows it.
@@ -62,6 +66,8 @@ private:
     void unshareFormulas();
     void dropCachedResults();
     void dropCalcChain();
+    void readStyles();
+    void fitRow(const QDomElement &cell, const QString &text);
 
     QHash<QString, QByteArray> entries_;
     QStringList order_;
@@ -71,4 +77,13 @@ private:
     QDomDocument sheet_;
     QDomDocument workbook_;
     QHash<QString, QDomDocument> changed_; // other parts rewritten, by path
+    // The cell styles (by the index cells name) as far as wrapping goes:
+    // whether the style wraps, and its font.
+    struct WrapLook
+    {
+        bool wrap = false;
+        int font = 0;
+    };
+    QList<WrapLook> looks_;
+    QList<CellFont> fonts_; // the first is the workbook's default font
 };

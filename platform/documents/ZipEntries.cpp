@@ -19,51 +19,50 @@ quint16 U16(const QByteArray &d, qsizetype at)
     return quint16(p[0] | p[1] << 8);
 }
 
-// Inflates `in` into *out, never past `limit` bytes. `declared` (the size the
-// package gives) only sizes the first buffer, and at most as far as deflate
-// can expand the packed bytes (about 1032 to 1).
-ZipFailure Inflate(const QByteArray &in, qint64 declared, qint64 limit, QByteArray *out)
+// Inflates `in` into *out, never past `declared` bytes (the size the package
+// gives for the entry): one byte more and the entry is damaged, whatever it
+// would unpack to. The first buffer is at most as large as deflate can
+// expand the packed bytes (about 1032 to 1), so a declared size that lies
+// upwards costs no memory either.
+bool Inflate(const QByteArray &in, qint64 declared, QByteArray *out)
 {
     z_stream s{};
     if (inflateInit2(&s, -MAX_WBITS) != Z_OK)
-        return ZipFailure::Damaged;
+        return false;
     s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
     s.avail_in = uInt(in.size());
-    out->resize(std::max<qint64>(1024, std::min({declared, limit + 1, qint64(in.size()) * 1032 + 1024})));
+    // One byte past the declared size tells an entry that holds more.
+    const qint64 limit = declared + 1;
+    out->resize(std::max<qint64>(1, std::min(limit, qint64(in.size()) * 1032 + 1024)));
     qint64 used = 0;
-    ZipFailure failure = ZipFailure::None;
+    bool ok = false;
     for (;;) {
         if (used == out->size()) {
-            // One byte past the limit tells an entry at the limit from one beyond it.
-            if (used > limit) {
-                failure = ZipFailure::TooLarge;
+            if (used >= limit)
                 break;
-            }
-            out->resize(std::min(used * 2, limit + 1));
+            out->resize(std::min(used * 2, limit));
         }
         s.next_out = reinterpret_cast<Bytef *>(out->data() + used);
         s.avail_out = uInt(std::min<qint64>(out->size() - used, qint64(1) << 30));
         const uInt room = s.avail_out;
         const int result = inflate(&s, Z_NO_FLUSH);
         used += room - s.avail_out;
-        if (used > limit) {
-            failure = ZipFailure::TooLarge;
+        if (used > declared)
+            break;
+        if (result == Z_STREAM_END) {
+            ok = true;
             break;
         }
-        if (result == Z_STREAM_END)
-            break;
         // Z_BUF_ERROR with output room left: the packed data ended early.
-        if ((result != Z_OK && result != Z_BUF_ERROR) || (result == Z_BUF_ERROR && s.avail_out > 0)) {
-            failure = ZipFailure::Damaged;
+        if ((result != Z_OK && result != Z_BUF_ERROR) || (result == Z_BUF_ERROR && s.avail_out > 0))
             break;
-        }
     }
     inflateEnd(&s);
-    if (failure != ZipFailure::None)
-        out->clear();
-    else
+    if (ok)
         out->resize(used);
-    return failure;
+    else
+        out->clear();
+    return ok;
 }
 
 bool Deflate(const QByteArray &in, QByteArray *out)
@@ -181,27 +180,22 @@ QString ZipSizeText(qint64 bytes)
     return QString::number(bytes) + QStringLiteral(" B");
 }
 
-bool ReadZipEntries(const QByteArray &zip, QHash<QString, QByteArray> *entries, QString *error,
-                    const ZipLimits &limits, ZipFailure *failure)
+bool ZipPackage::open(const QByteArray &zip, QString *error, const ZipLimits &limits, ZipFailure *failure)
 {
-    QHash<QString, QByteArray> read;
-    auto fail = [&](ZipFailure kind, const QString &reason) {
-        entries->clear();
+    zip_ = zip;
+    limits_ = limits;
+    entries_.clear();
+    index_.clear();
+    unpacked_ = 0;
+    const QString noDirectory = Translate(QStringLiteral("Zip-paketets innehållsförteckning saknas eller är skadad."));
+    const auto fail = [&] {
+        entries_.clear();
+        index_.clear();
         if (error)
-            *error = reason;
+            *error = noDirectory;
         if (failure)
-            *failure = kind;
+            *failure = ZipFailure::Damaged;
         return false;
-    };
-    const auto damagedEntry = [&](const QString &name) {
-        return fail(ZipFailure::Damaged, Translate(QStringLiteral("Delen %1 är skadad.")).arg(name));
-    };
-    // The entry's own limit, or the package's when less of it is left.
-    const auto tooLarge = [&](const QString &name, bool entryLimit) {
-        return fail(ZipFailure::TooLarge,
-                    entryLimit ? Translate(QStringLiteral("Delen %1 är större än %2.")).arg(name, ZipSizeText(limits.entry))
-                               : Translate(QStringLiteral("Paketet packas upp till mer än %1."))
-                                     .arg(ZipSizeText(limits.package)));
     };
     const auto size = quint64(zip.size());
     // The end-of-central-directory record, searched from the end (a comment may follow it).
@@ -212,64 +206,116 @@ bool ReadZipEntries(const QByteArray &zip, QHash<QString, QByteArray> *entries, 
             break;
         }
     }
-    const QString noDirectory = Translate(QStringLiteral("Zip-paketets innehållsförteckning saknas eller är skadad."));
     if (end < 0)
-        return fail(ZipFailure::Damaged, noDirectory);
+        return fail();
     const quint16 count = U16(zip, end + 10);
     quint64 at = U32(zip, end + 16);
-    qint64 unpacked = 0;
     for (int i = 0; i < count; ++i) {
         if (at + 46 > size || U32(zip, qsizetype(at)) != 0x02014b50)
-            return fail(ZipFailure::Damaged, noDirectory);
+            return fail();
         const auto field = qsizetype(at);
-        const quint16 flags = U16(zip, field + 8);
-        const quint16 method = U16(zip, field + 10);
-        const quint32 crc = U32(zip, field + 16);
-        const quint32 packed = U32(zip, field + 20);
-        const quint32 declared = U32(zip, field + 24);
+        Entry entry;
+        entry.flags = U16(zip, field + 8);
+        entry.method = U16(zip, field + 10);
+        entry.crc = U32(zip, field + 16);
+        entry.packed = U32(zip, field + 20);
+        entry.declared = U32(zip, field + 24);
         const quint16 nameLength = U16(zip, field + 28);
         const quint16 extraLength = U16(zip, field + 30);
         const quint16 commentLength = U16(zip, field + 32);
-        const quint64 local = U32(zip, field + 42);
+        entry.local = U32(zip, field + 42);
         if (at + 46 + nameLength > size)
-            return fail(ZipFailure::Damaged, noDirectory);
-        const QString name = QString::fromUtf8(zip.mid(field + 46, nameLength));
+            return fail();
+        entry.name = QString::fromUtf8(zip.mid(field + 46, nameLength));
         at += 46 + quint64(nameLength) + extraLength + commentLength;
+        // A name given twice: the later entry is the one read.
+        index_.insert(entry.name, entries_.size());
+        entries_.append(entry);
+    }
+    if (failure)
+        *failure = ZipFailure::None;
+    return true;
+}
 
-        if (local + 30 > size || U32(zip, qsizetype(local)) != 0x04034b50)
-            return damagedEntry(name);
-        const quint64 data = local + 30 + U16(zip, qsizetype(local) + 26) + U16(zip, qsizetype(local) + 28);
-        if (data + packed > size)
-            return damagedEntry(name);
-        // Encrypted entries (bit 0) and other methods than stored and deflated.
-        if ((flags & 1) || (method != 0 && method != 8))
-            return fail(ZipFailure::Unsupported,
-                        Translate(QStringLiteral("Delen %1 är packad på ett sätt som inte kan läsas.")).arg(name));
-        const qint64 room = std::min(limits.entry, limits.package - unpacked);
-        // A declared size beyond the limits is refused before any work; one
-        // within them is still checked against what really unpacks.
-        const qint64 claimed = std::max<qint64>(declared, method == 0 ? packed : 0);
-        if (claimed > room)
-            return tooLarge(name, claimed > limits.entry);
-        // The packed bytes in place; a stored entry is copied out whole.
-        const QByteArray raw = QByteArray::fromRawData(zip.constData() + data, qsizetype(packed));
+QStringList ZipPackage::names() const
+{
+    QStringList all;
+    for (const Entry &entry : entries_)
+        all << entry.name;
+    return all;
+}
+
+bool ZipPackage::read(const QString &name, QByteArray *content, QString *error, ZipFailure *failure)
+{
+    content->clear();
+    const auto fail = [&](ZipFailure kind, const QString &reason) {
+        if (error)
+            *error = reason;
+        if (failure)
+            *failure = kind;
+        return false;
+    };
+    const auto damaged = [&] {
+        return fail(ZipFailure::Damaged, Translate(QStringLiteral("Delen %1 är skadad.")).arg(name));
+    };
+    const auto found = index_.constFind(name);
+    if (found == index_.cend())
+        return damaged();
+    const Entry &entry = entries_[*found];
+    const auto size = quint64(zip_.size());
+    if (entry.local + 30 > size || U32(zip_, qsizetype(entry.local)) != 0x04034b50)
+        return damaged();
+    const quint64 data =
+        entry.local + 30 + U16(zip_, qsizetype(entry.local) + 26) + U16(zip_, qsizetype(entry.local) + 28);
+    if (data + entry.packed > size)
+        return damaged();
+    // Encrypted entries (bit 0) and other methods than stored and deflated.
+    if ((entry.flags & 1) || (entry.method != 0 && entry.method != 8))
+        return fail(ZipFailure::Unsupported,
+                    Translate(QStringLiteral("Delen %1 är packad på ett sätt som inte kan läsas.")).arg(name));
+    // The entry's own limit, or the package's when less of it is left; a
+    // declared size beyond them is refused before any work.
+    const qint64 room = std::min(limits_.entry, limits_.package - unpacked_);
+    const qint64 claimed = std::max<qint64>(entry.declared, entry.method == 0 ? entry.packed : 0);
+    if (claimed > room)
+        return fail(ZipFailure::TooLarge,
+                    claimed > limits_.entry
+                        ? Translate(QStringLiteral("Delen %1 är större än %2.")).arg(name, ZipSizeText(limits_.entry))
+                        : Translate(QStringLiteral("Paketet packas upp till mer än %1."))
+                              .arg(ZipSizeText(limits_.package)));
+    // The packed bytes in place; a stored entry is copied out whole.
+    const QByteArray raw = QByteArray::fromRawData(zip_.constData() + data, qsizetype(entry.packed));
+    QByteArray unpacked;
+    if (entry.method == 0)
+        unpacked = QByteArray(raw.constData(), raw.size());
+    else if (!Inflate(raw, entry.declared, &unpacked))
+        return damaged();
+    if (unpacked.size() != qint64(entry.declared) ||
+        crc32(0, reinterpret_cast<const Bytef *>(unpacked.constData()), uInt(unpacked.size())) != entry.crc)
+        return damaged();
+    unpacked_ += unpacked.size();
+    content->swap(unpacked);
+    if (failure)
+        *failure = ZipFailure::None;
+    return true;
+}
+
+bool ReadZipEntries(const QByteArray &zip, QHash<QString, QByteArray> *entries, QString *error,
+                    const ZipLimits &limits, ZipFailure *failure)
+{
+    entries->clear();
+    ZipPackage package;
+    if (!package.open(zip, error, limits, failure))
+        return false;
+    QHash<QString, QByteArray> read;
+    for (const QString &name : package.names()) {
+        if (read.contains(name))
+            continue;
         QByteArray content;
-        if (method == 0) {
-            content = QByteArray(raw.constData(), raw.size());
-        } else if (const ZipFailure inflated = Inflate(raw, declared, room, &content);
-                   inflated == ZipFailure::TooLarge) {
-            return tooLarge(name, room == limits.entry);
-        } else if (inflated != ZipFailure::None) {
-            return damagedEntry(name);
-        }
-        if (content.size() != qint64(declared) ||
-            crc32(0, reinterpret_cast<const Bytef *>(content.constData()), uInt(content.size())) != crc)
-            return damagedEntry(name);
-        unpacked += content.size();
+        if (!package.read(name, &content, error, failure))
+            return false;
         read.insert(name, content);
     }
     entries->swap(read);
-    if (failure)
-        *failure = ZipFailure::None;
     return true;
 }

@@ -386,7 +386,17 @@ BuyerTotals BuyerTotalsAtDesk(const QList<BoughtObject> &objects, const AuctionF
     out.vat = fees.vatFree ? 0 : Narrow(HalfEvenDiv(Wide(out.priceSum) * fees.vatPercent, 100), out.valid);
     out.hammerFees = Narrow(Wide(fees.hammerFee) * out.objectCount, out.valid);
     out.total = Narrow(Wide(out.priceSum) + out.buyerFee + out.vat + out.hammerFees + out.royalty.floor(), out.valid);
+    out.vatInFees = VatInsideFees(out.buyerFee + out.hammerFees, fees.vatPercent);
     return out;
+}
+
+qint64 VatInsideFees(qint64 fees, qint64 vatPercent)
+{
+    const Wide divisor = 100 + Wide(vatPercent);
+    if (divisor <= 0)
+        return 0;
+    bool ok = true;
+    return Narrow(HalfEvenDiv(Wide(fees) * vatPercent, divisor), ok);
 }
 
 // --- Documents ------------------------------------------------------------------------

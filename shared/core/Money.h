@@ -14,7 +14,8 @@
 //   object view, recalculation    fee rounded half to even, VAT cut (Int)
 //   payment desk                  fee and VAT taken on the price sum, rounded
 //                                 half to even; royalty summed unrounded
-//   documents (receipt, invoice)  per object, nothing rounded
+//   documents (receipt, invoice)  object rows per object, nothing rounded;
+//                                 their totals are the payment desk's
 // The royalty keeps its decimals where it is shown and enters every total with
 // its whole part (Int).
 //
@@ -108,9 +109,9 @@ struct AuctionFees
 AuctionFees ParseAuctionFees(bool vatFree, QStringView vatPercent, QStringView buyerFeePercent,
                              QStringView hammerFee);
 // The open auction's fees: gblVatFree (VAT-free when not 0), gblVatPercent,
-// gblBuyerFeePercent and gblHammerFee, read afresh at each call. The
-// documents, which count only gblVatFree = 1 as VAT-free, call
-// ParseAuctionFees themselves.
+// gblBuyerFeePercent and gblHammerFee, read afresh at each call. The desk
+// and the documents both read them here, so that no paper adds VAT the desk
+// did not book.
 AuctionFees CurrentAuctionFees();
 
 // The resale-royalty settings: field 58 `DdsPercent` (whole per cent) and
@@ -216,7 +217,14 @@ struct BuyerTotals
     // for each (and GetDdsThreshold once for every object).
     qint64 royaltyObjects = 0;
     qint64 total = 0;      // price sum + fee + VAT + hammer fees + Int(royalty)
+    // The VAT contained in the fee and the hammer fees (what a VAT-free
+    // auction's documents show as "Varav moms"): VatInsideFees of their sum.
+    qint64 vatInFees = 0;
 };
+
+// The VAT contained in whole kronor of fees that include it:
+// round-half-even(fees × VAT % / (100 + VAT %)). 302 at 25 % gives 60.
+qint64 VatInsideFees(qint64 fees, qint64 vatPercent);
 
 // The buyer summary of the payment desk. Worked example: fee 18 %, VAT 25 %,
 // hammer fee 20, DDS 5 % above 2000; prices 1500, 2345 (DDS) and 1250 (DDS)
@@ -241,8 +249,7 @@ struct DocumentLine
     Money total;                // price + royalty + fee + hammer fee (+ VAT unless VAT-free)
 };
 
-// `fees.vatFree` decides the VAT column: the documents count only
-// gblVatFree = 1 as VAT-free and build their AuctionFees accordingly.
+// `fees.vatFree` decides the VAT column.
 DocumentLine DocumentLineFor(QStringView pris, QStringView droitdesuit, const AuctionFees &fees,
                              const DdsSettings &dds);
 

@@ -220,11 +220,34 @@ std::string SqliteCreateTableStatement(const Table &table)
 
 std::span<const char *const> DeliveredIndexStatements()
 {
-    // The programs look objects and bids up by auction and number all the time.
     static constexpr const char *kIndexes[] = {
+        // The programs look objects and bids up by auction and number all the time.
         "CREATE INDEX IF NOT EXISTS objekt_auktion ON objekt (auktionsnamn, objektnr)",
         "CREATE INDEX IF NOT EXISTS anbud_auktion ON anbud (auktionsnamn, objektnummer)",
         "CREATE INDEX IF NOT EXISTS kvitto_auktion ON kvitto (auktionsnamn)",
+        // What the desk and the registration look up under the write lock,
+        // so that every other workstation's wait does not grow with the
+        // house's history: a buyer's objects in the auction, in number order
+        // (not the whole auction); the greatest receipt number (not every
+        // receipt line ever written); a customer by number, and the greatest
+        // one; a customer's bids in the auction. The buyer and the customer
+        // come first, so that a read of a whole auction keeps the index that
+        // gives it in number order.
+        "CREATE INDEX IF NOT EXISTS objekt_kopare ON objekt (kundnr_köp, auktionsnamn, objektnr)",
+        "CREATE INDEX IF NOT EXISTS kvitto_kvittonr ON kvitto (kvittonr)",
+        "CREATE INDEX IF NOT EXISTS kund_kundnummer ON kund (kundnr)",
+        "CREATE INDEX IF NOT EXISTS anbud_kund ON anbud (kundnr, auktionsnamn, objektnummer)",
+    };
+    return kIndexes;
+}
+
+std::span<const char *const> UpgradeIndexStatements()
+{
+    static constexpr const char *kIndexes[] = {
+        // A customer's costs and invoice date in an auction; the telephone
+        // bids on an object.
+        "CREATE INDEX IF NOT EXISTS kostnader_kund ON kostnader (AUKTIONSNAMN, KUNDNR)",
+        "CREATE INDEX IF NOT EXISTS telefon_bud_objekt ON TELEFON_BUD (AUKTIONSNAMN, OBJEKTNUMMER)",
     };
     return kIndexes;
 }

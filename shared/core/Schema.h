@@ -49,8 +49,12 @@ std::string SqliteColumnDefinition(const Column &column);
 std::string SqliteCreateTableStatement(const Table &table);
 
 // The indexes the delivered database has (statements that leave an existing
-// index alone).
+// index alone). The upgrade makes them where they are missing, on either
+// engine.
 std::span<const char *const> DeliveredIndexStatements();
+// The indexes of the tables the upgrade creates, made by the upgrade where
+// they are missing.
+std::span<const char *const> UpgradeIndexStatements();
 
 // The rows the delivered database comes with: one customer category, since
 // every customer needs one and categories are made from the main window,

@@ -1,7 +1,11 @@
 #include "shared/data/SqlDialect.h"
 
+#include "platform/data/OdbcConnection.h"
+
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <iterator>
@@ -16,6 +20,13 @@ SqlEngine &currentEngine()
 
 // One fixed key for the write lock of every workstation.
 constexpr const char *kWriteLockKey = "4715001";
+
+// The server schema of our own that holds what the upgrade makes so that
+// the server takes SQLite's statements: out of the way of anything else in
+// the database, and apart from the tables' schema, so that the tables and
+// the functions never trade places (a schema named as the role, as
+// "klubbix" would be, would come first on the server's default search path).
+constexpr const char *kSupportSchema = "klubbix_support";
 
 bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
@@ -33,6 +44,31 @@ QString serverFunction(const QString &name)
         return QStringLiteral("string_agg");
     return name;
 }
+
+// The place of the ")" that closes the "(" at `open`, past texts in quotes;
+// -1 when there is none.
+qsizetype closingParenthesis(const QString &sql, qsizetype open)
+{
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = open; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && --depth == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The function the upgrade makes for SQLite's CAST of a text to a whole number.
+constexpr const char *kIntegerOfText = "klubbix_integer";
 
 QString quotedName(const QString &name)
 {
@@ -139,10 +175,17 @@ QString ServerStatement(const QString &sql)
                 ++k;
             const bool call = k < n && sql[k] == u'(';
             const bool afterDot = !out.isEmpty() && out.back() == u'.';
-            if (call && !afterDot)
+            static const QRegularExpression toInteger(QStringLiteral("^(.*)\\sas\\s+integer\\s*$"),
+                                                      QRegularExpression::CaseInsensitiveOption |
+                                                          QRegularExpression::DotMatchesEverythingOption);
+            const qsizetype close = call && word == QLatin1String("cast") ? closingParenthesis(sql, k) : -1;
+            const QRegularExpressionMatch integerCast =
+                close < 0 ? QRegularExpressionMatch() : toInteger.match(sql.mid(k + 1, close - k - 1));
+            if (integerCast.hasMatch()) {
+                out += QLatin1String(kIntegerOfText) + u'(' + ServerStatement(integerCast.captured(1).trimmed()) + u')';
+                j = close + 1;
+            } else if (call && !afterDot)
                 out += serverFunction(word);
-            else if (word == QLatin1String("rowid"))
-                out += QStringLiteral("ctid");
             else if (word == QLatin1String("real"))
                 out += QStringLiteral("double precision");
             else if (word == QLatin1String("integer"))
@@ -213,6 +256,16 @@ QVariant EngineValue(const QVariant &value)
     }
 }
 
+QStringList SessionStartStatements()
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    // Last: the tables stay in the schema the role's own path names first.
+    return {QStringLiteral("SELECT set_config('search_path', concat_ws(', ', nullif(current_setting('search_path'), ''), "
+                           "'%1'), false)")
+                .arg(QLatin1String(kSupportSchema))};
+}
+
 QString ServerConnectionAttributes()
 {
     // The driver puts the bound values into the statement's text itself and
@@ -222,6 +275,11 @@ QString ServerConnectionAttributes()
     // the statement, and freeing its plan when the query is done with), which
     // made a write transaction of 30 rows several times slower.
     return QStringLiteral("UseServerSidePrepare=0");
+}
+
+QStringList BeginStatements()
+{
+    return currentEngine() == SqlEngine::Sqlite ? QStringList{QStringLiteral("BEGIN")} : BeginWriteStatements();
 }
 
 QStringList BeginWriteStatements()
@@ -241,16 +299,6 @@ QStringList BeginSnapshotStatements()
     // Numbers as their shortest exact text: a copy keeps every double as it is.
     return {QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"),
             QStringLiteral("SET LOCAL extra_float_digits = 1")};
-}
-
-bool IsTransientConflict(const QSqlError &error)
-{
-    const QString code = error.nativeErrorCode();
-    const QString text = error.databaseText();
-    // The server's SQLSTATE: 40001 serialization failure, 40P01 deadlock.
-    return code == QLatin1String("40001") || code == QLatin1String("40P01") ||
-           text.contains(QLatin1String("deadlock detected")) ||
-           text.contains(QLatin1String("could not serialize access"));
 }
 
 bool IsConnectionLost(const QSqlError &error)
@@ -302,11 +350,33 @@ QStringList EngineSupportStatements(const QStringList &tables)
 {
     if (currentEngine() == SqlEngine::Sqlite)
         return {};
+    const QString schema = QLatin1String(kSupportSchema);
     QStringList statements = {
         QStringLiteral("CREATE TABLE IF NOT EXISTS klubbix_changes (stamp bigint NOT NULL)"),
         QStringLiteral("INSERT INTO klubbix_changes (stamp) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM klubbix_changes)"),
+        // An earlier version made the functions below in the tables' schema,
+        // where they changed how anyone's SQL there finds typeof(), quote()
+        // and unicode(). They go (the number's ILIKE and the triggers with
+        // the functions they call) and are made again in our own schema.
+        QStringLiteral("DO $$ DECLARE s text := quote_ident(current_schema()); BEGIN "
+                       "EXECUTE format('DROP FUNCTION IF EXISTS %1$s.typeof(anyelement), %1$s.unicode(text), "
+                       "%1$s.unicode(bigint), %1$s.klubbix_number_ilike(bigint, text), %1$s.quote(double precision), "
+                       "%1$s.klubbix_count_change(), %1$s.klubbix_integer(text) CASCADE', s); END $$"),
+        QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema),
+        // From here to where the path is put back, whatever is made lands in
+        // our schema: the first on the search path is where the server
+        // creates what a statement does not place itself. Set for the
+        // session, not the transaction, so that a statement run on its own
+        // keeps it too; a transaction that fails takes it back.
+        QStringLiteral("SELECT set_config('klubbix.search_path', current_setting('search_path'), false)"),
+        QStringLiteral("SELECT set_config('search_path', '%1, ' || current_setting('search_path'), false)").arg(schema),
+        // Once per transaction, however many statements it runs (an import of
+        // 10,000 rows changes the counter once): a setting of the transaction
+        // tells that it counted already.
         QStringLiteral("CREATE OR REPLACE FUNCTION klubbix_count_change() RETURNS trigger LANGUAGE plpgsql AS "
-                       "'BEGIN UPDATE klubbix_changes SET stamp = stamp + 1; RETURN NULL; END'"),
+                       "'BEGIN IF current_setting(''klubbix.counted'', true) IS DISTINCT FROM ''yes'' THEN "
+                       "UPDATE klubbix_changes SET stamp = stamp + 1; "
+                       "PERFORM set_config(''klubbix.counted'', ''yes'', true); END IF; RETURN NULL; END'"),
         // SQLite's typeof() for the statements that keep whole numbers
         // apart from texts in a column that may hold both there.
         QStringLiteral("CREATE OR REPLACE FUNCTION typeof(v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS "
@@ -326,21 +396,95 @@ QStringList EngineSupportStatements(const QStringList &tables)
         QStringLiteral("CREATE OR REPLACE FUNCTION klubbix_number_ilike(v bigint, pattern text) RETURNS boolean "
                        "LANGUAGE sql IMMUTABLE AS 'SELECT v::text ILIKE pattern'"),
         QStringLiteral("DO 'BEGIN IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = ''~~*'' AND "
-                       "oprleft = ''bigint''::regtype AND oprright = ''text''::regtype) THEN "
+                       "oprleft = ''bigint''::regtype AND oprright = ''text''::regtype AND "
+                       "oprnamespace = current_schema()::regnamespace) THEN "
                        "CREATE OPERATOR ~~* (LEFTARG = bigint, RIGHTARG = text, FUNCTION = klubbix_number_ilike); "
                        "END IF; END'"),
         // SQLite's quote() of a number: its text whole (the server's float
         // text gives the stored number back), NULL as the word.
         QStringLiteral("CREATE OR REPLACE FUNCTION quote(v double precision) RETURNS text LANGUAGE sql IMMUTABLE AS "
                        "'SELECT coalesce(v::text, ''NULL'')'"),
+        // SQLite's CAST of a text to a whole number, which never fails: the
+        // blanks in front (space, tab, line ends, vertical tab, form feed),
+        // one sign and the digits that follow are read, the rest is left; no
+        // digit is 0, and past the range of 64 bits the nearest end of it.
+        QStringLiteral("CREATE OR REPLACE FUNCTION %1(v text) RETURNS bigint LANGUAGE sql IMMUTABLE AS "
+                       "'SELECT CASE WHEN digits IS NULL THEN NULL WHEN length(digits) > 19 THEN clamped "
+                       "WHEN digits::numeric > 9223372036854775807 THEN clamped ELSE (sign || digits)::bigint END "
+                       "FROM (SELECT part[1] AS sign, coalesce(nullif(ltrim(part[2], ''0''), ''''), ''0'') AS digits, "
+                       "CASE WHEN part[1] = ''-'' THEN -9223372036854775807 - 1 ELSE 9223372036854775807 END "
+                       "AS clamped FROM regexp_match(v, ''^[ \\t\\n\\v\\f\\r]*([-+]?)([0-9]*)'') AS part) AS text_read'")
+            .arg(QLatin1String(kIntegerOfText)),
+        QStringLiteral("SELECT set_config('search_path', current_setting('klubbix.search_path'), false)"),
     };
     for (const QString &table : tables) {
         const QString name = quotedName(table);
         statements << QStringLiteral("CREATE OR REPLACE TRIGGER klubbix_changes AFTER INSERT OR UPDATE OR DELETE OR "
-                                     "TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE FUNCTION klubbix_count_change()")
-                          .arg(name);
+                                     "TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE FUNCTION %2.klubbix_count_change()")
+                          .arg(name, schema);
     }
+    // SQLite's rowid for every table of an earlier version that has none:
+    // numbered in the order the rows are stored (which "rowid" meant there),
+    // then counted on from the last.
+    statements << QStringLiteral(
+        "DO $$ DECLARE t regclass; next bigint; BEGIN "
+        "FOR t IN SELECT c.oid FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace "
+        "AND c.relkind = 'r' AND NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid "
+        "AND a.attname = 'rowid' AND NOT a.attisdropped) LOOP "
+        "EXECUTE format('ALTER TABLE %1$s ADD COLUMN rowid bigint', t); "
+        "EXECUTE format('UPDATE %1$s AS r SET rowid = n.number FROM (SELECT ctid AS place, "
+        "row_number() OVER (ORDER BY ctid) AS number FROM %1$s) AS n WHERE r.ctid = n.place', t); "
+        "EXECUTE format('SELECT count(*) + 1 FROM %1$s', t) INTO next; "
+        "EXECUTE format('ALTER TABLE %1$s ALTER COLUMN rowid SET NOT NULL, "
+        "ALTER COLUMN rowid ADD GENERATED ALWAYS AS IDENTITY (START WITH %2$s)', t, next); "
+        "END LOOP; END $$");
     return statements;
+}
+
+QList<UniqueKey> UniqueKeys()
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    return {
+        {QStringLiteral("SELECT string_agg(namn, ' / ' ORDER BY namn) FROM auktion WHERE namn IS NOT NULL "
+                        "GROUP BY upper(namn) HAVING count(*) > 1 ORDER BY 1"),
+         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS klubbix_auktion_namn ON auktion (upper(namn))"),
+         QStringLiteral("Flera auktioner har samma namn (stora och små bokstäver räknas lika). Ge dem olika namn "
+                        "först:")},
+        {QStringLiteral("SELECT kundnr::text FROM kund WHERE kundnr IS NOT NULL GROUP BY kundnr HAVING count(*) > 1 "
+                        "ORDER BY kundnr"),
+         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS klubbix_kund_kundnr ON kund (kundnr)"),
+         QStringLiteral("Flera kunder har samma kundnummer. Ge dem olika nummer först:")},
+    };
+}
+
+bool IsUniqueKeyRefusal(const QSqlQuery &failed)
+{
+    // The server's SQLSTATE for a value a unique index holds already.
+    return currentEngine() == SqlEngine::Server && OdbcStatementState(failed) == QLatin1String("23505");
+}
+
+QString EngineSupportPresentStatement()
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    // Our schema's functions, the unique keys, and no table without its row
+    // number.
+    return QStringLiteral("SELECT (SELECT count(DISTINCT p.proname) FROM pg_proc p JOIN pg_namespace n ON n.oid = "
+                          "p.pronamespace WHERE p.proname IN ('klubbix_count_change', '%2') AND n.nspname = '%1') = 2 "
+                          "AND to_regclass('klubbix_auktion_namn') IS NOT NULL AND to_regclass('klubbix_kund_kundnr') "
+                          "IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_class c "
+                          "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r' AND NOT EXISTS "
+                          "(SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = 'rowid' AND NOT "
+                          "a.attisdropped))")
+        .arg(QLatin1String(kSupportSchema), QLatin1String(kIntegerOfText));
+}
+
+QString AddRowNumberStatement(const QString &table)
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN rowid bigint GENERATED ALWAYS AS IDENTITY").arg(quotedName(table));
 }
 
 QString TableNamesStatement()
@@ -349,6 +493,17 @@ QString TableNamesStatement()
                ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")
                : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
                                 "current_schema() AND table_type = 'BASE TABLE'");
+}
+
+QString AllServerTablesStatement()
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    return QStringLiteral("SELECT CASE WHEN n.oid = current_schema()::regnamespace THEN c.relname "
+                          "ELSE n.nspname || '.' || c.relname END FROM pg_class c JOIN pg_namespace n ON "
+                          "n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname NOT IN "
+                          "('pg_catalog', 'information_schema', '%1') AND left(n.nspname, 3) <> 'pg_' ORDER BY 1")
+        .arg(QLatin1String(kSupportSchema));
 }
 
 QString ColumnNamesStatement()

@@ -6,11 +6,13 @@
 // lock, the joined list rows, the change check, the schema's catalogue and
 // types) are asked of this file. Nobody else tests which engine runs.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 class QSqlError;
+class QSqlQuery;
 
 enum class SqlEngine { Sqlite, Server };
 
@@ -28,9 +30,13 @@ QString EngineStatement(const QString &sql);
 // The server's form of an SQLite statement: every name folded to lower case
 // (the server folds only ASCII letters, so "KUNDNR_KÖP" and "kundnr_köp" would
 // be two names) and quoted; SQLite's own functions (char, ifnull, instr,
-// group_concat) by their server names; rowid by the row's place; LIKE as the
-// server's ILIKE, with no escape character for a bound pattern that names
-// none (SQLite has none then). Texts in single quotes are left as they are.
+// group_concat) by their server names; LIKE as the server's ILIKE, with no
+// escape character for a bound pattern that names none (SQLite has none
+// then). rowid stays rowid: every server table has a row-number column of
+// that name (see AddRowNumberStatement). Texts in single quotes are left as
+// they are. CAST(x AS INTEGER) reads a text as SQLite does, as far as it
+// holds a whole number ('12a' is 12, '500,5' 500, '' 0), where the server's
+// own cast would fail the statement.
 QString ServerStatement(const QString &sql);
 
 // A value to bind, in the form the open connection's engine compares as
@@ -40,21 +46,31 @@ QString ServerStatement(const QString &sql);
 // null or not, goes as its text.
 QVariant EngineValue(const QVariant &value);
 
+// The statements a new connection runs before any other (none on SQLite):
+// on the server, the schema of our own that holds SQLite's functions (see
+// EngineSupportStatements) is put at the end of the search path, so that the
+// programs' statements find them and nobody else's SQL meets them.
+QStringList SessionStartStatements();
+
 // The server driver's connection attributes ("Key=value;…") the programs
 // open a server data source with, over the data source's own: how statements
 // travel, never what they mean.
 QString ServerConnectionAttributes();
 
+// The statements that begin a transaction that may write (see DbTransaction),
+// run in order: on SQLite a transaction that takes the write lock at its
+// first write, on the server one that takes it at its start, as every writer
+// there does (a writer that took it only at its first write would hold the
+// rows it wrote while it waits, and two such writers could wait for each
+// other).
+QStringList BeginStatements();
 // The statements that begin a transaction holding the database's write lock
-// (see DbWriteTransaction), run in order.
+// from its start (see DbWriteTransaction), run in order.
 QStringList BeginWriteStatements();
 // The statements that begin a read-only transaction that sees the whole
 // database as of one moment, whatever others commit meanwhile (a copy reads
 // in one).
 QStringList BeginSnapshotStatements();
-// True when the engine gave up a statement because of another transaction
-// (a serialization failure or a deadlock), so that trying again may succeed.
-bool IsTransientConflict(const QSqlError &error);
 // True when a statement failed because the connection to the server was cut
 // (the server restarted or ended the session, the network went away).
 bool IsConnectionLost(const QSqlError &error);
@@ -71,13 +87,44 @@ QString ListRowsStatement(const QStringList &columns, const QString &from);
 QString ChangeStampStatement();
 // What the schema upgrade runs so that the server takes SQLite's statements
 // (nothing on SQLite): a counter row that statement triggers on `tables` bump
-// for ChangeStampStatement, and SQLite's typeof(), quote() of a number,
-// unicode() and LIKE of a whole number.
+// once per transaction for ChangeStampStatement; SQLite's typeof(), quote()
+// of a number, unicode(), LIKE of a whole number and CAST of a text to a
+// whole number, in a schema of our own; and a row number for every table
+// that has none yet (a database of an earlier version), given in the order
+// the rows were stored. What an earlier version made in the tables' own
+// schema moves to ours.
 QStringList EngineSupportStatements(const QStringList &tables);
+// A statement whose one value is true when the database has everything
+// EngineSupportStatements makes; empty where the engine needs nothing.
+QString EngineSupportPresentStatement();
+// The statement that gives a new table of the server its row number: SQLite's
+// rowid, the order in which the rows were added, which an update leaves as it
+// is. Empty on SQLite, where every table has one of its own.
+QString AddRowNumberStatement(const QString &table);
+
+// A key the server holds unique: the auction's name as the programs compare
+// it (letter case ignored) and the customer number. The programs test a name
+// or number under the write lock before they write it; the server's index is
+// a second line of defence behind them (SQLite's file, one writer at a time,
+// needs none). Each in the server's own words.
+struct UniqueKey {
+    QString duplicates; // the values more than one row holds, one per row
+    QString create;     // makes the index (when it is not there)
+    QString heldTwice;  // the refusal of a database that holds such values, before their list
+};
+QList<UniqueKey> UniqueKeys();
+// True when `failed`, a write that just failed, was refused by one of the
+// server's unique keys: another workstation wrote that name or number.
+bool IsUniqueKeyRefusal(const QSqlQuery &failed);
 
 // The names of the tables in the database (one per row) and of the columns of
 // the table bound to its one "?".
 QString TableNamesStatement();
+// The names of the tables and views of the whole server database, whoever
+// made them, in any schema but the server's own and ours (a name outside the
+// schema our tables are in as "schema.name"); empty on SQLite, whose file is
+// checked before it is opened.
+QString AllServerTablesStatement();
 QString ColumnNamesStatement();
 // A statement giving the database's size in bytes where the engine keeps its
 // own files (the server); empty where the database is a file to measure.

@@ -145,9 +145,10 @@ bool copyTableFromServer(const QSqlDatabase &db, const SqliteDb &file, const Sch
 
     // One text per row: the driver fetches one value instead of one per
     // column, and the server's JSON keeps null, numbers and texts apart
-    // exactly. The rows come in the order they are stored, so that "the first
-    // row" stays the first; through a cursor, a slice at a time, since the
-    // driver holds all the rows a statement gives in memory.
+    // exactly. The rows come in the order of their row numbers, which the
+    // copy's own rowid then follows, so that "the first row" stays the first;
+    // through a cursor, a slice at a time, since the driver holds all the rows
+    // a statement gives in memory.
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("DECLARE klubbix_copy NO SCROLL CURSOR FOR ") +
@@ -225,9 +226,10 @@ bool CopyServerToSqliteFile(const QSqlDatabase &db, const QString &target, QList
         }
     }
     // The indexes once the rows are in: built in one go, not row by row.
-    for (const char *index : Schema::DeliveredIndexStatements())
-        if (!file.exec(QString::fromUtf8(index), error))
-            return false;
+    for (const auto &indexes : {Schema::DeliveredIndexStatements(), Schema::UpgradeIndexStatements()})
+        for (const char *index : indexes)
+            if (!file.exec(QString::fromUtf8(index), error))
+                return false;
     if (!file.exec(QStringLiteral("COMMIT"), error))
         return false;
     for (const TableRowCount &count : std::as_const(counts)) {
@@ -300,8 +302,9 @@ QVariant sourceValue(sqlite3_stmt *row, int i)
     }
 }
 
-// Inserts the rows of `select` (the source table's columns, in order) into
-// `table` on the server, many rows to a statement; the count in *rows.
+// Inserts the rows of the source's `table` (its `columns`, in order) into
+// `table` on the server in the file's row order, many rows to a statement, so
+// that the server numbers them in that order; the count in *rows.
 bool copyTableToServer(const SqliteDb &file, const QString &table, const QStringList &columns, qint64 *rows,
                        QString *error)
 {

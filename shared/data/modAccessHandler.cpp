@@ -17,6 +17,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -44,7 +47,9 @@ struct ConnectionState {
     QString filePath;  // database file, from the data source's Database entry (SQLite)
     QString folder;    // the shared folder: the file's, or a server data source's KlubbixFolder
     PresenceLock presence;
-    int transactions = 0;       // DbTransactions begun and not yet ended
+    // DbTransactions begun and not yet ended, per connection: by its driver,
+    // which a connection keeps when it is opened again.
+    QHash<const QSqlDriver *, int> transactions;
     QElapsedTimer reopenFailed; // since the last failed attempt to replace a lost server connection
 };
 
@@ -326,7 +331,49 @@ QString serverConnectionFault(const QSqlDatabase &db)
         return Translate(QStringLiteral("Databasen på servern är inte i UTF-8 (servern: %1, förbindelsen: %2); svenska tecken "
                               "skulle förvanskas. Skapa databasen med ENCODING 'UTF8'."))
             .arg(query.value(0).toString(), query.value(1).toString());
+    for (const QString &statement : SessionStartStatements())
+        if (!query.exec(statement))
+            return dbErrorText(query.lastError());
     return {};
+}
+
+// The tables of an auction database as delivered; a database that holds any
+// of them is taken for one of ours.
+QStringList deliveredTableNames()
+{
+    QStringList names;
+    for (const Schema::Table &table : Schema::Tables())
+        if (table.origin == Schema::Origin::Delivered)
+            names << QString::fromUtf8(table.name);
+    return names;
+}
+
+bool holdsADeliveredTable(const QStringList &present)
+{
+    const QStringList delivered = deliveredTableNames();
+    return std::any_of(delivered.cbegin(), delivered.cend(),
+                       [&present](const QString &name) { return present.contains(name, Qt::CaseInsensitive); });
+}
+
+// Why the server database `database` on `db` is not ours to work in, in
+// Swedish; empty when it may be. An empty database is ours to fill (the
+// upgrade or a move makes the tables); one that holds tables but none of an
+// auction database belongs to another system, and nothing may be written
+// into it (the upgrade would add our tables there).
+QString foreignServerDatabase(const QSqlDatabase &db, const QString &database)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(AllServerTablesStatement()))
+        return dbErrorText(query.lastError());
+    QStringList present;
+    while (query.next())
+        present << query.value(0).toString();
+    if (present.isEmpty() || holdsADeliveredTable(present))
+        return {};
+    return Translate(QStringLiteral("Databasen %1 på servern är ingen auktionsdatabas: den har tabeller, men ingen av "
+                                    "dem som en auktionsdatabas har (%2). Ingenting har skrivits i den."))
+        .arg(database, deliveredTableNames().join(QStringLiteral(", ")));
 }
 
 // Opens the QODBC connection `name` to its data source, with the driver's
@@ -379,9 +426,20 @@ bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
     if (database.isEmpty())
         return fail(Translate(QStringLiteral("Datakällan %1 anger ingen databas (Database=).")).arg(name));
     SetCurrentEngine(SqlEngine::Server);
-    const QString failure = openOdbcConnection(name, serverConnectionFault, ServerConnectionAttributes());
+    QString foreign;
+    const QString failure = openOdbcConnection(
+        name,
+        [&](const QSqlDatabase &db) {
+            if (const QString fault = serverConnectionFault(db); !fault.isEmpty())
+                return fault;
+            foreign = foreignServerDatabase(db, database);
+            return foreign;
+        },
+        ServerConnectionAttributes());
     if (!failure.isEmpty()) {
         SetCurrentEngine(SqlEngine::Sqlite);
+        if (!foreign.isEmpty())
+            return fail(foreign);
         return fail(Translate(QStringLiteral("Servern svarar inte eller har ingen sådan databas:")) + u' ' + failure);
     }
     ConnectionState &s = state();
@@ -411,7 +469,7 @@ bool serverConnectionLost(const QSqlDatabase &db)
 void reopenIfLost(QSqlDatabase &db)
 {
     ConnectionState &s = state();
-    if (s.transactions > 0 || !serverConnectionLost(db))
+    if (s.transactions.value(db.driver()) > 0 || !serverConnectionLost(db))
         return;
     if (s.reopenFailed.isValid() && !s.reopenFailed.hasExpired(kReopenPauseMs))
         return;
@@ -573,18 +631,10 @@ std::optional<DatabaseOpenFailure> notOurDatabase(const QString &name)
     QString tables;
     if (!database.run("SELECT group_concat(name, ' ') FROM sqlite_master WHERE type = 'table'", QString(), &tables))
         return std::nullopt;
-    const QStringList present = tables.split(u' ', Qt::SkipEmptyParts);
-    QStringList delivered;
-    for (const Schema::Table &table : Schema::Tables()) {
-        if (table.origin != Schema::Origin::Delivered)
-            continue;
-        const QString tableName = QString::fromUtf8(table.name);
-        if (present.contains(tableName, Qt::CaseInsensitive))
-            return std::nullopt;
-        delivered << tableName;
-    }
+    if (holdsADeliveredTable(tables.split(u' ', Qt::SkipEmptyParts)))
+        return std::nullopt;
     return DatabaseOpenFailure{file, QStringLiteral("the file holds none of the tables of an auction database (") +
-                                         delivered.join(QStringLiteral(", ")) + u')'};
+                                         deliveredTableNames().join(QStringLiteral(", ")) + u')'};
 }
 
 } // namespace
@@ -1015,7 +1065,7 @@ qint64 GetDatabaseSizeKB()
     return kb;
 }
 
-DbTransaction::DbTransaction(QSqlDatabase db) : DbTransaction(std::move(db), QStringList{QStringLiteral("BEGIN")}) {}
+DbTransaction::DbTransaction(QSqlDatabase db) : DbTransaction(std::move(db), BeginStatements()) {}
 
 DbTransaction::DbTransaction(QSqlDatabase db, const QStringList &beginStatements) : db_(std::move(db))
 {
@@ -1023,27 +1073,16 @@ DbTransaction::DbTransaction(QSqlDatabase db, const QStringList &beginStatements
         error_ = QSqlError(QStringLiteral("No database connection"), QString(), QSqlError::ConnectionError);
         return;
     }
-    // A begin that another transaction's conflict broke (a deadlock while
-    // waiting for the lock) is tried once more before it is reported.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        active_ = true;
-        ++state().transactions;
-        QSqlError failure;
-        for (const QString &statement : beginStatements) {
-            QSqlQuery query(db_);
-            if (!query.exec(statement)) {
-                failure = query.lastError();
-                break;
-            }
-        }
-        if (!failure.isValid()) {
-            error_ = QSqlError();
+    active_ = true;
+    ++state().transactions[db_.driver()];
+    for (const QString &statement : beginStatements) {
+        QSqlQuery query(db_);
+        if (!query.exec(statement)) {
+            const QSqlError failure = query.lastError();
+            rollback();
+            error_ = failure;
             return;
         }
-        rollback();
-        error_ = failure;
-        if (!IsTransientConflict(failure))
-            return;
     }
 }
 
@@ -1065,7 +1104,7 @@ bool DbTransaction::commit()
         return false;
     if (run(QStringLiteral("COMMIT"))) {
         active_ = false;
-        --state().transactions;
+        ended(db_.driver());
         return true;
     }
     // A failed commit may leave the transaction open (a busy database) or
@@ -1081,23 +1120,75 @@ void DbTransaction::rollback()
     if (!active_)
         return;
     active_ = false;
-    --state().transactions;
+    ended(db_.driver());
     QSqlQuery query(db_);
     query.exec(QStringLiteral("ROLLBACK"));
+}
+
+void DbTransaction::ended(const QSqlDriver *driver)
+{
+    QHash<const QSqlDriver *, int> &open = state().transactions;
+    if (--open[driver] <= 0)
+        open.remove(driver);
 }
 
 DbWriteTransaction::DbWriteTransaction(QSqlDatabase db) : DbTransaction(std::move(db), BeginWriteStatements()) {}
 
 DbSnapshotTransaction::DbSnapshotTransaction(QSqlDatabase db) : DbTransaction(std::move(db), BeginSnapshotStatements()) {}
 
+namespace {
+
+// True when `sql` changes rows.
+bool isWrite(const QString &sql)
+{
+    static const QRegularExpression write(QStringLiteral("^\\s*(insert|update|delete)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return write.match(sql).hasMatch();
+}
+
+// Ends the transaction of its own that a write outside one ran in (see
+// ExecBound) on the connection of `driver`: committed when `commit`, rolled
+// back otherwise. False unless committed.
+bool endOwnTransaction(const QSqlDriver *driver, bool commit)
+{
+    QSqlQuery end(driver->createResult());
+    if (commit && end.exec(QStringLiteral("COMMIT")))
+        return true;
+    end.exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
+} // namespace
+
 bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
     query.setForwardOnly(true);
-    if (!query.prepare(EngineStatement(sql)))
-        return false;
-    for (const QVariant &value : values)
-        query.addBindValue(EngineValue(value));
-    return query.exec();
+    // On the server a write outside a transaction runs in one of its own, so
+    // that it takes the write lock first as every writer does there: a test
+    // and a write in one statement ("insert unless the name is taken") then
+    // see every other writer's work. SQLite's file takes its lock itself.
+    const bool ownTransaction =
+        CurrentEngine() == SqlEngine::Server && isWrite(sql) && !state().transactions.contains(query.driver());
+    if (ownTransaction) {
+        // On the query itself, so that a failure is its own.
+        for (const QString &statement : BeginWriteStatements()) {
+            if (!query.exec(statement)) {
+                endOwnTransaction(query.driver(), false);
+                return false;
+            }
+        }
+    }
+    bool done = query.prepare(EngineStatement(sql));
+    if (done) {
+        for (const QVariant &value : values)
+            query.addBindValue(EngineValue(value));
+        done = query.exec();
+    }
+    // A commit that fails leaves nothing written: the connection was cut,
+    // which is what dbErrorText then reports.
+    if (ownTransaction)
+        done = endOwnTransaction(query.driver(), done);
+    return done;
 }
 
 std::optional<qint64> DatabaseChangeStamp(const QSqlDatabase &db)

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class QSqlDriver;
 class QSqlQuery;
 
 // The data source every program opens.
@@ -30,7 +31,9 @@ bool DatabaseConnectionLost();
 
 // Prepares `sql` forward-only on the query's connection, binds `values` in
 // order and runs it; false on a failure of either step, whose description is
-// then in query.lastError().
+// then in query.lastError(). On a server a write (INSERT, UPDATE, DELETE)
+// outside a transaction runs in one of its own that takes the write lock, as
+// every writer's transaction does there (see DbTransaction).
 bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values);
 
 // A text as a bound value. Qt binds a null QString as NULL, while the schema
@@ -169,7 +172,9 @@ std::optional<qint64> DatabaseChangeStamp(const QSqlDatabase &db);
 // connection is back in autocommit mode and the next transaction starts clean.
 // A transaction whose server connection was cut is not done: its statements
 // and its commit fail, and the connection is opened again (gblConnection)
-// only once it has ended.
+// only once it has ended. On a server every such transaction takes the write
+// lock at its begin, as DbWriteTransaction does (see BeginStatements): one
+// writer at a time, as SQLite's file has them.
 class DbTransaction
 {
 public:
@@ -192,6 +197,7 @@ protected:
 
 private:
     bool run(const QString &statement);
+    static void ended(const QSqlDriver *driver);
 
     QSqlDatabase db_;
     QSqlError error_;
@@ -273,6 +279,9 @@ bool CreateTableIfMissing(const QString &table, const QList<FieldDefinition> &co
 // delivered columns and indexes, where they are missing (a new, empty server
 // database has none).
 bool CreateDeliveredTablesIfMissing(QString *error = nullptr);
+// Creates the indexes of the tables the upgrade creates where they are
+// missing (run once those tables are there).
+bool CreateUpgradeIndexesIfMissing(QString *error = nullptr);
 // The names of the tables in the database, as the engine's catalogue spells
 // them; false with the engine's reason in *error when the list cannot be read.
 bool ListTables(QStringList *names, QString *error = nullptr);
@@ -283,6 +292,14 @@ bool DeliveredTablesPresent();
 // the screens that follow the database need to see a change (see
 // DatabaseChangeStamp); nothing where the engine needs nothing.
 bool CreateEngineSupport(QString *error = nullptr);
+// Makes the unique keys the engine holds beside the programs' own tests (see
+// UniqueKeys; nothing on SQLite). A database where two rows hold one such
+// name or number is refused, the values named in *error, and nothing made.
+bool CreateUniqueKeys(QString *error = nullptr);
+// True when the database has everything CreateEngineSupport and
+// CreateUniqueKeys make (always on SQLite); false when something is missing
+// (a server database of an earlier version) or the check cannot be read.
+bool EngineSupportPresent();
 // Drops `column` of `table` with its contents; a missing column or table is
 // nothing to do.
 bool DropColumn(const QString &table, const QString &column, QString *error = nullptr);

@@ -6,11 +6,14 @@
 #include "shared/data/modAccessHandler.h"
 
 #include "shared/core/Schema.h"
+#include "shared/core/modLang.h"
 #include "shared/data/SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <span>
 
 namespace {
 
@@ -215,6 +218,10 @@ bool createTable(const QString &table, const QList<FieldDefinition> &columns, bo
     if (!query.exec(EngineStatement(
             QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedName(table), clauses.join(QLatin1String(", "))))))
         return fail(error, engineError(query));
+    // The row number before the first row: rows added later are numbered in
+    // the order they come (a database moved to the server, its file's order).
+    if (const QString rowNumber = AddRowNumberStatement(table); !rowNumber.isEmpty() && !query.exec(rowNumber))
+        return fail(error, engineError(query));
     return true;
 }
 
@@ -227,6 +234,16 @@ QString typeCodeOf(const char *storage)
     if (type == QLatin1String("REAL"))
         return QString::number(kFieldDouble);
     return QString::number(kFieldMemo);
+}
+
+// Runs the index statements, each of which leaves an existing index alone.
+bool createIndexes(std::span<const char *const> statements, QString *error)
+{
+    QSqlQuery query(gblConnection());
+    for (const char *index : statements)
+        if (!query.exec(EngineStatement(QString::fromUtf8(index))))
+            return fail(error, engineError(query));
+    return true;
 }
 
 } // namespace
@@ -251,15 +268,19 @@ bool CreateDeliveredTablesIfMissing(QString *error)
         if (!createTable(QString::fromUtf8(table.name), columns, true, error))
             return false;
     }
+    if (!createIndexes(Schema::DeliveredIndexStatements(), error))
+        return false;
     QSqlQuery query(gblConnection());
-    for (const char *index : Schema::DeliveredIndexStatements())
-        if (!query.exec(EngineStatement(QString::fromUtf8(index))))
-            return fail(error, engineError(query));
     if (empty)
         for (const char *row : Schema::DeliveredRowStatements())
             if (!query.exec(EngineStatement(QString::fromUtf8(row))))
                 return fail(error, engineError(query));
     return true;
+}
+
+bool CreateUpgradeIndexesIfMissing(QString *error)
+{
+    return createIndexes(Schema::UpgradeIndexStatements(), error);
 }
 
 bool ListTables(QStringList *names, QString *error)
@@ -283,6 +304,35 @@ bool CreateEngineSupport(QString *error)
         if (!query.exec(statement))
             return fail(error, engineError(query));
     return true;
+}
+
+bool CreateUniqueKeys(QString *error)
+{
+    QSqlQuery query(gblConnection());
+    query.setForwardOnly(true);
+    for (const UniqueKey &key : UniqueKeys()) {
+        if (!query.exec(key.duplicates))
+            return fail(error, engineError(query));
+        QStringList held;
+        while (query.next())
+            held << query.value(0).toString();
+        if (!held.isEmpty())
+            return fail(error, Translate(key.heldTwice) + u' ' + held.join(QStringLiteral(", ")));
+        if (!query.exec(key.create))
+            return fail(error, engineError(query));
+    }
+    return true;
+}
+
+bool EngineSupportPresent()
+{
+    const QString statement = EngineSupportPresentStatement();
+    if (statement.isEmpty())
+        return true;
+    QSqlQuery query(gblConnection());
+    query.setForwardOnly(true);
+    // Unknown when it cannot be read: the upgrade then says why.
+    return query.exec(statement) && query.next() && query.value(0).toBool();
 }
 
 bool DropColumn(const QString &table, const QString &column, QString *error)

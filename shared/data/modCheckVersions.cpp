@@ -232,15 +232,22 @@ bool RunUpgradeSteps(QString *where, QString *why)
             return false;
         }
     }
-    return CreateEngineSupport(why);
+    // The indexes of the tables the steps made (the delivered tables got
+    // theirs with them).
+    if (!CreateUpgradeIndexesIfMissing(why)) {
+        *where = QStringLiteral("Indexen");
+        return false;
+    }
+    return CreateEngineSupport(why) && CreateUniqueKeys(why);
 }
 
 bool UpgradeDatabaseSchema()
 {
     const QString version = ProgramVersionText();
     // A settings file that says the schema is done, beside a new and empty
-    // server database, still gets its tables made.
-    if (gblSettings.SchemaVersion.trimmed() == version && DeliveredTablesPresent())
+    // server database or one an earlier version made on the server, still
+    // gets its tables made or brought up to date.
+    if (gblSettings.SchemaVersion.trimmed() == version && DeliveredTablesPresent() && EngineSupportPresent())
         return true;
 
     // All steps in one transaction (SQLite's DDL is transactional): the first

@@ -1,7 +1,9 @@
 // klubbix-move, the real executable, between SQLite files and the test
 // server: a database moved to the server and back holds the same rows, table
-// by table; a non-empty server database and an existing file are refused; a
-// move that fails leaves the server database as it was.
+// by table, in the same order, also after a row was changed on the server; a
+// non-empty server database, an existing file and a database holding auction
+// names or customer numbers twice are refused; a move that
+// fails leaves the server database as it was.
 
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
@@ -45,14 +47,13 @@ QStringList columnsOf(const QString &file, const QString &table)
 }
 
 // The rows of `table` in the file, `columns` each as SQLite quotes it (type
-// and value), sorted: the server keeps no order of its own (an update moves
-// a row to the end).
+// and value), in the file's row order.
 QString rowsOf(const QString &file, const QString &table, const QStringList &columns)
 {
     QStringList quoted;
     for (const QString &column : columns)
         quoted << "quote(\"" + column + "\")";
-    return SqliteProgram(file, "SELECT " + quoted.join(" || '|' || ") + " FROM \"" + table + "\" ORDER BY 1");
+    return SqliteProgram(file, "SELECT " + quoted.join(" || '|' || ") + " FROM \"" + table + "\" ORDER BY rowid");
 }
 
 QByteArray digest(const QString &path)
@@ -62,8 +63,9 @@ QByteArray digest(const QString &path)
                                           : QByteArray();
 }
 
-// Every table of `source` arrives in `back` with the same rows, compared on
-// the columns both have (the upgrade drops the old cost columns of kund).
+// Every table of `source` arrives in `back` with the same rows in the same
+// order, compared on the columns both have (the upgrade drops the old cost
+// columns of kund).
 void sameRowsTableByTable(const QString &source, const QString &back)
 {
     const QStringList tables =
@@ -90,7 +92,9 @@ class MoveTest : public QObject
 
 private slots:
     // The delivered database of the oldest version, with rows: moved, it is
-    // brought up to date on the server; moved back, every row is there.
+    // brought up to date on the server; moved back, every row is there, in
+    // the file's order (which is neither the order of the inserts nor of any
+    // column), also after the first row was changed on the server.
     void deliveredDatabaseToTheServerAndBack()
     {
         TestEnvironment env;
@@ -98,11 +102,11 @@ private slots:
         QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), source));
         QFile(source).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         const QString fill =
-            "INSERT INTO objekt (objektnr, beskrivning, kundnr_köp, pris, auktionsnamn) VALUES "
-            "(10.1, 'Stol, åäö ÅÄÖ ü ß', '', '1 200', 'Vår'), (0.1 + 0.2, NULL, '12', 100, 'Vår'), "
-            "(3, 'a' || char(30) || 'b' || char(31) || 'c''\"' || char(10), NULL, NULL, 'Höst');"
-            "INSERT INTO kund (kundnr, förnamn, efternamn, frakt) VALUES (9007199254740993, 'Örjan', 'Ängström', '150'),"
-            " (7, '', NULL, NULL);"
+            "INSERT INTO objekt (rowid, objektnr, beskrivning, kundnr_köp, pris, auktionsnamn) VALUES "
+            "(7, 10.1, 'Stol, åäö ÅÄÖ ü ß', '', '1 200', 'Vår'), (3, 0.1 + 0.2, NULL, '12', 100, 'Vår'), "
+            "(5, 3, 'a' || char(30) || 'b' || char(31) || 'c''\"' || char(10), NULL, NULL, 'Höst');"
+            "INSERT INTO kund (rowid, kundnr, förnamn, efternamn, frakt) VALUES (9, 9007199254740993, 'Örjan', "
+            "'Ängström', '150'), (2, 7, '', NULL, NULL);"
             "INSERT INTO auktion (namn, datum, momsPåAv) VALUES ('Vår', '2026-05-01', 'På');"
             "INSERT INTO anbud (kundnr, objektnummer, pris, auktionsnamn) VALUES ('7', 10.1, '500', 'Vår');";
         QCOMPARE(SqliteProgram(source, fill), "");
@@ -113,6 +117,9 @@ private slots:
         QVERIFY2(there.out.contains("  objekt: 3\n") && there.out.contains("  kund: 2\n") &&
                      there.out.contains("  kategori: 1\n") && there.out.contains("8 tabeller, 8 rader."),
                  qPrintable(there.out));
+        // A changed row keeps its place on the server.
+        const QString changed = env.runOnServerDatabase("UPDATE objekt SET pris = pris WHERE objektnr < 1");
+        QVERIFY2(changed.isEmpty(), qPrintable(changed));
 
         const QString back = env.root() + "/back.mdb";
         const MoveRun home = runMove({"to-file", back});
@@ -192,6 +199,27 @@ private slots:
         const MoveRun foreign = runMove({"to-server", other});
         QCOMPARE(foreign.code, 1);
         QVERIFY2(foreign.err.contains("ingen auktionsdatabas"), qPrintable(foreign.err));
+
+        // Auction names the programs take for one (letter case ignored), or
+        // one customer number twice, which the server's keys refuse: named,
+        // and nothing moved (the move below finds the database empty).
+        const QString doubled = env.root() + "/doubled.mdb";
+        QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), doubled));
+        QFile(doubled).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(SqliteProgram(doubled, "INSERT INTO auktion (namn) VALUES ('Vårauktion'), ('VÅRAUKTION'), ('Höst');"),
+                 "");
+        const MoveRun names = runMove({"to-server", doubled});
+        QCOMPARE(names.code, 1);
+        QVERIFY2(names.err.contains("Flera auktioner har samma namn") && names.err.contains("VÅRAUKTION / Vårauktion") &&
+                     !names.err.contains("Höst"),
+                 qPrintable(names.err));
+        QCOMPARE(SqliteProgram(doubled, "DELETE FROM auktion WHERE namn = 'VÅRAUKTION';"
+                                        "INSERT INTO kund (kundnr) VALUES (5), (5), (6), (8), (8);"),
+                 "");
+        const MoveRun numbers = runMove({"to-server", doubled});
+        QCOMPARE(numbers.code, 1);
+        QVERIFY2(numbers.err.contains("Flera kunder har samma kundnummer") && numbers.err.contains(": 5, 8"),
+                 qPrintable(numbers.err));
 
         // The server refuses a row half-way: nothing of the move stays, and
         // the database is still empty for the next try.

@@ -117,7 +117,8 @@ private Q_SLOTS:
         QTest::newRow("list, 3 objects, VAT-free") << true << false << qint16(1) << 3 << "FÖRTECKNING";
         QTest::newRow("invoice, no objects") << true << true << qint16(0) << 0 << "FAKTURA";
         QTest::newRow("receipt, no objects, VAT-free") << false << false << qint16(1) << 0 << "KVITTO";
-        QTest::newRow("gblVatFree 2 adds VAT") << false << false << qint16(2) << 3 << "KVITTO";
+        // Any value but 0 is VAT-free at the desk, and so on its paper.
+        QTest::newRow("gblVatFree 2, VAT-free") << false << false << qint16(2) << 3 << "KVITTO";
     }
     void cellMap()
     {
@@ -127,7 +128,7 @@ private Q_SLOTS:
         QFETCH(int, objects);
         QFETCH(QString, title);
         gblVatFree = vatFree;
-        const bool free = vatFree == 1;
+        const bool free = vatFree != 0;
         if (objects == 3) {
             insertObject(1, "7", "1000");
             insertObject(2, "7", "2500", "Nej", kDds, "Tavla 'olja'\nram");
@@ -172,7 +173,10 @@ private Q_SLOTS:
         }
         QCOMPARE(s.cell(QString("H%1").arg(T)).text, "Att betala");
         QCOMPARE(s.cell(QString("G%1").arg(T)).text, "Varav moms");
-        QCOMPARE(s.cell(QString("C%1").arg(T + 1)).formula, QString("SUM(C12:C%1)").arg(T - 1));
+        // The totals are the desk's amounts, not sums of the rows.
+        QCOMPARE(s.cell(QString("C%1").arg(T + 1)).formula, QString());
+        QCOMPARE(s.cell(QString("C%1").arg(T + 1)).number, objects == 0 ? 0.0 : 3640.0);
+        QCOMPARE(s.cell(QString("G%1").arg(T + 1)).number, objects == 0 ? 0.0 : free ? 103.0 : 910.0);
         QCOMPARE(s.cell(QString("C%1").arg(T + 1)).numberFormat, "#,##0_);[Red](#,##0)");
         QCOMPARE(s.cell(QString("H%1").arg(T + 1)).formula, QString("SUM(C%1:%2%3)").arg(T + 1).arg(last).arg(T + 1));
         // 3640 + 125 + 455 + 60 (+ 910 VAT added)

@@ -20,9 +20,12 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -224,10 +227,8 @@ private Q_SLOTS:
         QCOMPARE(s.cell(QString("A%1").arg(13 + objects)).type, XlsxCell::Type::Empty);
         QCOMPARE(s.cell(QString("E%1").arg(28 + inserted)).text, QString("Summa klubbat belopp"));
         QCOMPARE(s.cell(QString("F%1").arg(28 + inserted)).formula, QString("SUM(F13:F%1)").arg(27 + inserted));
-        QCOMPARE(s.cell(QString("F%1").arg(30 + inserted)).formula,
-                 QString("F%1+F%2").arg(28 + inserted).arg(29 + inserted));
-        QCOMPARE(s.cell(QString("A%1").arg(32 + inserted)).text,
-                 QString("Betalningsvillkor: 10 dagar netto. Bankgiro 123-4567."));
+        QCOMPARE(s.cell(QString("A%1").arg(30 + inserted)).text,
+                 QString("[Husets betalningsvillkor och övriga upplysningar]"));
         QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE kvittonr = 3"), objects);
     }
 
@@ -293,7 +294,8 @@ private Q_SLOTS:
         QCOMPARE(output.count(RecordingOutput::Call::Deliver), 4);
     }
 
-    // The worked example: fee 25 %, hammer fee 50, VAT 25 %, price 1000.
+    // The worked example: fee 25 %, hammer fee 50, VAT 25 %, price 1000;
+    // the row's amounts are the desk's for the object, in whole kronor.
     void cashReceiptCells_data()
     {
         QTest::addColumn<qint16>("vatFree");
@@ -305,11 +307,12 @@ private Q_SLOTS:
         QTest::addColumn<double>("total");
         QTest::newRow("VAT-free") << qint16(1) << "25" << "1000" << 250.0 << 60.0 << "SUM(C14:F14)" << 1300.0;
         QTest::newRow("VAT added") << qint16(0) << "25" << "1000" << 250.0 << 250.0 << "SUM(C14:G14)" << 1550.0;
-        // Fee sums ending in a half round to the even krona first.
-        QTest::newRow("300,5 gives 300") << qint16(1) << "12,5" << "2004" << 250.5 << 60.0 << "SUM(C14:F14)"
-                                         << 2304.5;
-        QTest::newRow("301,5 gives 302") << qint16(1) << "12,5" << "2012" << 251.5 << 60.4 << "SUM(C14:F14)"
-                                         << 2313.5;
+        // The row holds the desk's whole amounts: a fee ending in a half goes
+        // to the even krona, and the VAT inside the fees is rounded.
+        QTest::newRow("fee 250,5 gives 250") << qint16(1) << "12,5" << "2004" << 250.0 << 60.0 << "SUM(C14:F14)"
+                                             << 2304.0;
+        QTest::newRow("fee 251,5 gives 252") << qint16(1) << "12,5" << "2012" << 252.0 << 60.0 << "SUM(C14:F14)"
+                                             << 2314.0;
     }
     void cashReceiptCells()
     {
@@ -389,15 +392,76 @@ private Q_SLOTS:
         QCOMPARE(sheetOf(output.delivered().last()).cell("A2").text, QString("Ditt kundnummer"));
     }
 
+    // The delivered templates name no firm: no organisation number, bank
+    // giro or house name in any cell; the house's own lines are bracketed
+    // placeholders for it to write.
+    void deliveredTemplatesNameNoFirm()
+    {
+        const QRegularExpression organisationNumber(QStringLiteral("\\b\\d{6}-?\\d{4}\\b"));
+        const QRegularExpression giro(QStringLiteral("\\b\\d{2,4}[- ]\\d{4}\\b"));
+        const QRegularExpression accountWords(
+            QStringLiteral("(bankgiro|plusgiro|bg|pg|org\\.?\\s*nr|organisationsnummer)\\s*:?\\s*\\d"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression firm(QStringLiteral("auktionshus|klubban|\\bAB\\b|\\bHB\\b|\\bKB\\b"),
+                                      QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression placeholder(QStringLiteral("^\\[Husets [^\\]]+\\]$"));
+        int placeholders = 0;
+        for (const char *name : {kInvoiceTemplate, kCashReceiptTemplate, kSmallReceiptTemplate,
+                                 kCustomerNumberTemplate}) {
+            const std::optional<XlsxSheet> sheet = ReadXlsxFile(folder->file(name));
+            QVERIFY2(sheet, name);
+            for (const QString &address : sheet->addresses()) {
+                const QString text = sheet->cell(address).text;
+                const QString where = QString::fromUtf8(name) + u' ' + address + QStringLiteral(": ") + text;
+                QVERIFY2(!organisationNumber.match(text).hasMatch(), qPrintable(where));
+                QVERIFY2(!giro.match(text).hasMatch(), qPrintable(where));
+                QVERIFY2(!accountWords.match(text).hasMatch(), qPrintable(where));
+                QVERIFY2(!firm.match(text).hasMatch(), qPrintable(where));
+                if (text.contains(QStringLiteral("Husets"))) {
+                    QVERIFY2(placeholder.match(text).hasMatch(), qPrintable(where));
+                    ++placeholders;
+                }
+            }
+        }
+        QVERIFY(placeholders >= 4); // a name line in each
+        QCOMPARE(ReadXlsxFile(folder->file(kInvoiceTemplate))->cell("A1").text, QString("[Husets namn]"));
+        QCOMPARE(ReadXlsxFile(folder->file(kCashReceiptTemplate))->cell("A1").text, QString("[Husets namn]"));
+    }
+
     // Real LibreOffice: 20 objects in the delivered template, and in a copy
-    // of it re-saved by LibreOffice; the template's own sums give the total.
+    // of it re-saved by LibreOffice; the template's own sum is the hammer
+    // prices it lists, and no amount of its own is added.
     void endToEnd()
     {
         if (QStandardPaths::findExecutable("soffice").isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("LibreOffice or pdftotext is not installed");
         for (int i = 1; i <= 20; ++i)
             insertObject(i, "7", QString::number(100 * i), "Nej", "0", QString("Föremål %1").arg(i));
-        // 100 + 200 + ... + 2000 = 21 000; fee 20 % = 4 200; to pay 25 200.
+        // 100 + 200 + ... + 2000 = 21 000.
+        auto totalLine = [](const QString &pdf) {
+            for (const QString &line : pdf.split(u'\n'))
+                if (line.contains("Summa klubbat belopp"))
+                    return line.simplified();
+            return QString();
+        };
+        // Every amount on the paper: the twenty prices and their sum.
+        auto amounts = [](const QString &pdf) {
+            QList<qint64> found;
+            const QRegularExpression amount(QStringLiteral("(?<![\\d,.])\\d{1,3}(?: \\d{3})*(?![\\d,.])"));
+            for (const QString &line : pdf.split(u'\n')) {
+                if (line.contains(QStringLiteral("Föremål")) || line.contains(QStringLiteral("Summa klubbat"))) {
+                    const QString figures = line.mid(line.lastIndexOf(QStringLiteral("  "))).trimmed();
+                    for (const QRegularExpressionMatch &m : amount.globalMatch(figures))
+                        found << m.captured().remove(u' ').toLongLong();
+                }
+            }
+            std::sort(found.begin(), found.end());
+            return found;
+        };
+        QList<qint64> expected;
+        for (int i = 1; i <= 20; ++i)
+            expected << 100 * i;
+        expected << 21000;
         QTemporaryDir work;
         OutputRequest toPdf;
         toPdf.mode = OutputMode::Print;
@@ -407,8 +471,9 @@ private Q_SLOTS:
         QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
         QString pdf = pdfText(toPdf.printer.pdfFile);
         QVERIFY2(pdf.contains("Föremål 20"), qPrintable(pdf));
-        QVERIFY(pdf.contains("21 000"));
-        QVERIFY(pdf.contains("25 200"));
+        QCOMPARE(totalLine(pdf), QString("Summa klubbat belopp 21 000"));
+        QCOMPARE(amounts(pdf), expected);
+        QVERIFY2(!pdf.contains("4 200") && !pdf.contains("Att betala"), qPrintable(pdf));
 
         // The same template, re-saved by LibreOffice (shared strings, its
         // own styles and formulas).
@@ -426,8 +491,8 @@ private Q_SLOTS:
         QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
         pdf = pdfText(toPdf.printer.pdfFile);
         QVERIFY2(pdf.contains("Föremål 20"), qPrintable(pdf));
-        QVERIFY(pdf.contains("21 000"));
-        QVERIFY(pdf.contains("25 200"));
+        QCOMPARE(totalLine(pdf), QString("Summa klubbat belopp 21 000"));
+        QCOMPARE(amounts(pdf), expected);
     }
 };
 

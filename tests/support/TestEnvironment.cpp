@@ -30,15 +30,15 @@ TestEnvironment::TestEnvironment()
 
 namespace {
 
-// Runs one statement on the test server's maintenance database through psql;
-// the empty text when it succeeded, else psql's complaint.
-QString runOnServerMaintenance(const QString &statement)
+// Runs one statement on the test server's `database` through psql; the
+// empty text when it succeeded, else psql's complaint.
+QString runOnTestServer(const QString &database, const QString &statement)
 {
     QProcess psql;
     psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
                                         QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
                                         TestEnvironment::testServerSocket(), QStringLiteral("-U"),
-                                        QStringLiteral("klubbix"), QStringLiteral("-d"), QStringLiteral("postgres"),
+                                        QStringLiteral("klubbix"), QStringLiteral("-d"), database,
                                         QStringLiteral("-c"), statement});
     if (!psql.waitForFinished(120000)) {
         psql.kill();
@@ -48,6 +48,12 @@ QString runOnServerMaintenance(const QString &statement)
     if (psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0)
         return QStringLiteral("psql failed: ") + QString::fromLocal8Bit(psql.readAllStandardError()).trimmed();
     return {};
+}
+
+// The same on the server's maintenance database.
+QString runOnServerMaintenance(const QString &statement)
+{
+    return runOnTestServer(QStringLiteral("postgres"), statement);
 }
 
 } // namespace
@@ -66,6 +72,13 @@ TestEnvironment::~TestEnvironment()
 }
 
 QString TestEnvironment::testServerSocket() { return qEnvironmentVariable("KLUBBIX_PG_SOCKET"); }
+
+QString TestEnvironment::runOnServerDatabase(const QString &statement) const
+{
+    if (serverDatabase_.isEmpty())
+        return QStringLiteral("no server database (UseServerDataSource first)");
+    return runOnTestServer(serverDatabase_, statement);
+}
 
 bool TestEnvironment::UseServerDataSource(QString *error)
 {

@@ -46,6 +46,10 @@ public:
     bool UseServerDataSource(QString *error = nullptr);
     // The server database UseServerDataSource made; empty before.
     QString serverDatabase() const { return serverDatabase_; }
+    // Runs one statement on that database through psql, from another process
+    // (the driver manager of this one keeps the data source it first read);
+    // the empty text when it succeeded, else psql's complaint.
+    QString runOnServerDatabase(const QString &statement) const;
 
 private:
     bool writeOdbcIni(const QString &text) const;

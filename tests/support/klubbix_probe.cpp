@@ -9,9 +9,38 @@
 //       <first> to <last> one after another through the new-object dialog,
 //       each with its number typed in; one line per save: "stored <n>" or
 //       "refused <n>: <messages shown>".
+//   klubbix_probe office
+//       A program that prints: starts its office as opening an auction
+//       does, then prints one small receipt into a PDF file per line read
+//       on stdin (the line is the PDF's path) through the real output;
+//       answers each with "printed <conversions through the kept office>
+//       <office starts> <converter starts>" or "failed: <reason>". At the
+//       end of stdin it ends as the programs end. No database is opened.
 //   klubbix_probe hammer <auction> <number> <price>
 //       Writes the hammer price of object <number> in one transaction, as
 //       the object view's save does; "saved" or "failed: <reason>".
+//   klubbix_probe view-prices <auction> <first> <last> <price> <go-file>
+//       Prints "ready", waits until <go-file> exists, then for each object
+//       <first> to <last> (downwards when <first> is the greater) opens the
+//       object view, types <price> as its hammer price and saves; one line
+//       per object: "saved <n>" or "refused <n>: <messages shown>".
+//   klubbix_probe new-auctions <first> <last> <go-file>
+//       Prints "ready", waits until <go-file> exists, then adds the auctions
+//       "Vårauktion <first>" to "Vårauktion <last>" one after another as the
+//       new-auction panel does; one line per auction: "created <n>",
+//       "taken <n>" or "failed <n>: <reason>".
+//   klubbix_probe new-customers <first> <last> <category> <go-file>
+//       The same for the customers <first> to <last>, saved as new customers
+//       in the category <category> (each "%1" in it the customer's number):
+//       "stored <n>", "taken <n>", "no category <n>" or "failed <n>: <reason>".
+//   klubbix_probe delete-categories <first> <last> <category> <go-file>
+//       The same for the categories <category> (each "%1" in it the number)
+//       <first> to <last>, each deleted unless a customer has it:
+//       "done <n>" or "failed <n>: <reason>".
+//   klubbix_probe write-held <milliseconds> <statement>
+//       Runs <statement> in a transaction that does not take the write
+//       lock, prints "holding", commits after <milliseconds> and prints
+//       "committed" (or "failed: <reason>").
 //   klubbix_probe hold <auction> <committed> <held>
 //       Saves the object <committed> through the new-object dialog, then
 //       takes the write lock, writes the object <held> inside that
@@ -30,17 +59,24 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/core/ProgramFolder.h"
 #include "klubbix/objects/frmNewObject.h"
+#include "klubbix/objects/frmVisaObjekt.h"
 #include "klubbix/payments/frmBetalning.h"
 #include "platform/documents/DocumentOutput.h"
+#include "platform/documents/KeptOffice.h"
+#include "platform/documents/XlsxBook.h"
 #include "platform/documents/XlsxReader.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/stores/AuctionReads.h"
+#include "shared/data/stores/AuctionStore.h"
+#include "shared/data/stores/CustomerCategoryStore.h"
+#include "shared/data/stores/CustomerRecordStore.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QSocketNotifier>
 #include <QList>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,14 +84,18 @@
 #include <QThread>
 
 #include <cstdio>
+#include <functional>
+
+#include <unistd.h>
 
 using namespace klubbix;
 
 namespace {
 
+// One line, whatever line ends a message holds.
 void say(const QString &line)
 {
-    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputs(QString(line).replace(u'\n', u' ').toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
@@ -152,6 +192,123 @@ int pay(const QStringList &args)
     return 0;
 }
 
+// Runs `one` for each number <first> to <last> of `args` (after `skipped`
+// other arguments; downwards when <first> is the greater) once the go-file,
+// the last argument, exists; each gives its line.
+int forEachNumber(const QStringList &args, qsizetype skipped, const std::function<QString(int)> &one)
+{
+    const int first = args[skipped].toInt();
+    const int last = args[skipped + 1].toInt();
+    const int step = first <= last ? 1 : -1;
+    readyThenWaitFor(args.last());
+    for (int number = first; number != last + step; number += step)
+        say(one(number));
+    return 0;
+}
+
+int newAuctions(const QStringList &args)
+{
+    if (args.size() != 3)
+        return 2;
+    return forEachNumber(args, 0, [](int number) {
+        const DbResult<bool> created = AuctionStore::InsertAuction(
+            gblConnection(), NewAuctionRow{QStringLiteral("Vårauktion %1").arg(number), QStringLiteral("2024-05-01"),
+                                           QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("25"),
+                                           QStringLiteral("0"), QStringLiteral("1")});
+        if (!created)
+            return QStringLiteral("failed %1: %2").arg(number).arg(created.errorText());
+        return QStringLiteral("%1 %2").arg(*created ? QStringLiteral("created") : QStringLiteral("taken")).arg(number);
+    });
+}
+
+int newCustomers(const QStringList &args)
+{
+    if (args.size() != 4)
+        return 2;
+    const QString category = args[2];
+    return forEachNumber(args, 0, [&category](int number) {
+        CustomerRecord customer;
+        customer.number = number;
+        customer.fornamn = QStringLiteral("Kund %1").arg(number);
+        customer.kundtyp = QString(category).replace(QLatin1String("%1"), QString::number(number));
+        const DbResult<CustomerRecordStore::InsertOutcome> stored =
+            CustomerRecordStore::InsertCustomer(gblConnection(), customer, QString(), {});
+        if (!stored)
+            return QStringLiteral("failed %1: %2").arg(number).arg(stored.errorText());
+        switch (*stored) {
+        case CustomerRecordStore::InsertOutcome::Inserted:
+        case CustomerRecordStore::InsertOutcome::InsertedWithoutCosts:
+            return QStringLiteral("stored %1").arg(number);
+        case CustomerRecordStore::InsertOutcome::NumberTaken:
+            return QStringLiteral("taken %1").arg(number);
+        case CustomerRecordStore::InsertOutcome::NoSuchCategory:
+            break;
+        }
+        return QStringLiteral("no category %1").arg(number);
+    });
+}
+
+int deleteCategories(const QStringList &args)
+{
+    if (args.size() != 4)
+        return 2;
+    const QString category = args[2];
+    return forEachNumber(args, 0, [&category](int number) {
+        const DbResult<void> deleted = CustomerCategoryStore::DeleteUnusedCategory(
+            gblConnection(), QString(category).replace(QLatin1String("%1"), QString::number(number)));
+        return deleted ? QStringLiteral("done %1").arg(number)
+                       : QStringLiteral("failed %1: %2").arg(number).arg(deleted.errorText());
+    });
+}
+
+int viewPrices(const QStringList &args)
+{
+    if (args.size() != 5)
+        return 2;
+    const DbResult<std::optional<AuctionRow>> auction = AuctionReads::ReadAuction(gblConnection(), args[0]);
+    if (!auction || !*auction)
+        return 1;
+    gblCurrentAuction = (*auction)->name;
+    gblCurrentAuctionDate = (*auction)->date;
+    gblVatFree = qint16((*auction)->vatFree.toInt());
+    gblVatPercent = (*auction)->vatPercent;
+    gblBuyerFeePercent = (*auction)->buyerFeePercent;
+    gblHammerFee = (*auction)->hammerFee;
+    gblSettings.DdsPercent = 5;
+    gblSettings.DdsThreshold = 2000;
+    const QString price = args[3];
+    QStringList shown;
+    recordMessages(shown);
+    return forEachNumber(args, 1, [&](int number) {
+        shown.clear();
+        gblCurrentObjectNumber = number;
+        frmVisaObjekt *view = frmVisaObjekt::Open();
+        view->tboxPrisIKr->setText(price);
+        const bool saved = view->Command1_Click();
+        view->bSparat = true;
+        view->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return saved ? QStringLiteral("saved %1").arg(number)
+                     : QStringLiteral("refused %1: %2").arg(number).arg(shown.join(QStringLiteral(" | ")));
+    });
+}
+
+int writeHeld(const QStringList &args)
+{
+    if (args.size() != 2)
+        return 2;
+    QSqlQuery query(gblConnection());
+    if (!query.exec(QStringLiteral("BEGIN")) || !query.exec(args[1])) {
+        say(QStringLiteral("failed: ") + query.lastError().text());
+        return 1;
+    }
+    say(QStringLiteral("holding"));
+    QThread::msleep(args[0].toULong());
+    say(query.exec(QStringLiteral("COMMIT")) ? QStringLiteral("committed")
+                                              : QStringLiteral("failed: ") + query.lastError().text());
+    return 0;
+}
+
 int hammer(const QStringList &args)
 {
     if (args.size() != 3)
@@ -163,7 +320,7 @@ int hammer(const QStringList &args)
     }
     ObjectRow row = **read;
     row.price = args[2];
-    DbWriteTransaction transaction;
+    DbTransaction transaction;
     const DbResult<qint64> written = ObjectStore::UpdateHammerPrice(gblConnection(), row);
     if (!written || *written != 1 || !transaction.commit()) {
         say(QStringLiteral("failed: ") + (written ? transaction.lastError().text() : written.errorText()));
@@ -203,6 +360,58 @@ int hold(const QStringList &args)
         QThread::sleep(1);
 }
 
+int office(QApplication &app)
+{
+    AllowEarlyOfficeStart();
+    StartOfficeEarly();
+    XlsxBook book;
+    book.text(0, 0, QStringLiteral("KVITTO"));
+    book.number(1, 0, 1234);
+    QString error;
+    const QByteArray receipt = book.finish(&error);
+    if (receipt.isEmpty()) {
+        say(QStringLiteral("failed: ") + error);
+        return 1;
+    }
+    // Lines are read as they come, the event loop running in between (the
+    // office's restart on a new profile is handled there).
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char buffer[4096];
+        const ssize_t got = ::read(0, buffer, sizeof buffer);
+        if (got <= 0) {
+            input.setEnabled(false);
+            QCoreApplication::quit();
+            return;
+        }
+        pending.append(buffer, got);
+        // The end of stdin waits until the receipts read are printed.
+        input.setEnabled(false);
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QString pdf = QString::fromUtf8(pending.left(end));
+            pending.remove(0, end + 1);
+            OfficeOutput output;
+            OutputRequest request;
+            request.mode = OutputMode::Print;
+            request.printer.pdfFile = pdf;
+            QString reason;
+            const auto prepared = output.prepare({receipt, QStringLiteral("KVITTO")}, request, &reason);
+            if (!prepared || !output.deliver(*prepared, &reason)) {
+                say(QStringLiteral("failed: ") + reason);
+                continue;
+            }
+            const KeptOfficeCounts counts = KeptOfficeStatistics();
+            say(QStringLiteral("printed %1 %2 %3")
+                    .arg(counts.conversions)
+                    .arg(counts.officeStarts)
+                    .arg(counts.converterStarts));
+        }
+        input.setEnabled(true);
+    });
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -213,6 +422,8 @@ int main(int argc, char *argv[])
         return 2;
     const QString command = args.takeFirst();
     SetProgramFolder(QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR));
+    if (command == QLatin1String("office"))
+        return office(app);
     if (!OpenDatabaseConnection(kDataSourceName)) {
         say(QStringLiteral("cannot open the database"));
         return 1;
@@ -229,5 +440,15 @@ int main(int argc, char *argv[])
         return hammer(args);
     if (command == QLatin1String("hold"))
         return hold(args);
+    if (command == QLatin1String("view-prices"))
+        return viewPrices(args);
+    if (command == QLatin1String("new-auctions"))
+        return newAuctions(args);
+    if (command == QLatin1String("new-customers"))
+        return newCustomers(args);
+    if (command == QLatin1String("delete-categories"))
+        return deleteCategories(args);
+    if (command == QLatin1String("write-held"))
+        return writeHeld(args);
     return 2;
 }

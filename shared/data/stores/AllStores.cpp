@@ -40,3 +40,15 @@ QList<StoreStatements> AllStoreStatements()
         {QStringLiteral("ResultPageReads"), ResultPageReads::Statements()},
     };
 }
+
+QList<StoreStatements> AllWriteLockStatements()
+{
+    return {
+        {QStringLiteral("PaymentStore"), PaymentStore::WriteLockStatements()},
+        {QStringLiteral("RegistrationStore"), RegistrationStore::WriteLockStatements()},
+        {QStringLiteral("ReceiptStore"), ReceiptStore::WriteLockStatements()},
+        {QStringLiteral("CustomerRecordStore"), CustomerRecordStore::WriteLockStatements()},
+        {QStringLiteral("ObjectStore"), ObjectStore::WriteLockStatements()},
+        {QStringLiteral("BidStore"), BidStore::WriteLockStatements()},
+    };
+}

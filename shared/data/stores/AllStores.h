@@ -14,3 +14,10 @@ struct StoreStatements
 };
 
 QList<StoreStatements> AllStoreStatements();
+
+// The statements run inside the write lock, store by store: every other
+// workstation waits while one runs, so each must find its rows through an
+// index, never by reading a table or a whole auction (the statement test
+// checks each one's plan on both engines). A statement that joins a write
+// transaction joins this list through its store's WriteLockStatements().
+QList<StoreStatements> AllWriteLockStatements();

@@ -1,6 +1,7 @@
 #include "shared/data/stores/AuctionStore.h"
 
 #include "shared/core/Schema.h"
+#include "shared/data/SqlDialect.h"
 #include "shared/data/stores/StoreSql.h"
 
 #include <QSqlError>
@@ -78,8 +79,12 @@ DbResult<bool> InsertAuction(const QSqlDatabase &db, const NewAuctionRow &row)
     if (!ExecBound(query, insertStatement(),
                    {BoundText(row.name), BoundText(row.date), BoundText(row.vatFree), BoundText(row.buyerFeePercent),
                     BoundText(row.vatPercent), BoundText(row.hammerFee), BoundText(row.publishOnWww),
-                    BoundText(row.name)}))
+                    BoundText(row.name)})) {
+        // The server's key on the name refused what the test let through.
+        if (IsUniqueKeyRefusal(query))
+            return false;
         return query.lastError();
+    }
     return query.numRowsAffected() != 0;
 }
 

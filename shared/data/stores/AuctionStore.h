@@ -56,9 +56,9 @@ DbResult<std::optional<AuctionWebSettings>> ReadWebSettings(const QSqlDatabase &
 DbResult<bool> UpdateSettings(const QSqlDatabase &db, const QString &auction, const AuctionSettingsRow &row);
 
 // Adds the auction unless one the database finds equal ignoring letter case
-// (å, ä and ö included) exists: the test and the insert are one statement, so
-// that two workstations cannot both create the same name. Gives whether the
-// row was added (false: the name is taken).
+// (å, ä and ö included) exists: the test and the insert are one statement
+// under the write lock, so that two workstations cannot both create the same
+// name. Gives whether the row was added (false: the name is taken).
 DbResult<bool> InsertAuction(const QSqlDatabase &db, const NewAuctionRow &row);
 
 // Removes the rows that carry the auction's stored name exactly: its objects,

@@ -349,4 +349,10 @@ QStringList Statements()
             phoneOfCustomerStatement(), addPhoneStatement(),       removePhoneStatement()};
 }
 
+QStringList WriteLockStatements()
+{
+    return {countAtAmountStatement(), onObjectStatement(), insertStatement(),     removeOwnStatement(),
+            removeLinkedStatement(),  addPhoneStatement(), removePhoneStatement()};
+}
+
 } // namespace BidStore

@@ -121,5 +121,8 @@ DbResult<void> RemovePhoneBids(const QSqlDatabase &db, const QString &auction, q
 
 // Every statement this store runs, each once.
 QStringList Statements();
+// The statements of Statements() that run inside the write lock, where
+// their cost is every other workstation's wait (see AllWriteLockStatements()).
+QStringList WriteLockStatements();
 
 } // namespace BidStore

@@ -13,11 +13,13 @@ namespace {
 const QString kObjectColumns =
     QStringLiteral("objektnr, beskrivning, pris, betald, auktionsnamn, kundnr_köp, återköp");
 
+// The rows in the order they were written, whichever index finds them (an
+// index on the customer would otherwise order them by auction and number).
 QString withAuction(QString sql, const QString &auction)
 {
     if (!auction.isEmpty())
         sql += QStringLiteral(" AND auktionsnamn = ?");
-    return sql;
+    return sql + QStringLiteral(" ORDER BY rowid");
 }
 
 QString objectStatement(const char *customerColumn, const QString &auction)

@@ -1,7 +1,9 @@
 #include "shared/data/stores/CustomerRecordStore.h"
 
 #include "shared/core/Schema.h"
+#include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/CustomerCategoryStore.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -125,9 +127,8 @@ QString costInsertStatement()
         ") VALUES (?, ?" + QStringLiteral(", ?").repeated(kCostColumns.size()) + ")";
 }
 
-// The test for a taken number and the insert are one statement: the database
-// takes its write lock for both, so another workstation cannot slip in
-// between.
+// The test for a taken number and the insert are one statement, run under
+// the write lock, so another workstation cannot slip in between.
 QString insertStatement()
 {
     return "INSERT INTO " + kund() + " (" + quotedList(kCustomerColumns) + ") SELECT ?" +
@@ -212,6 +213,15 @@ DbResult<bool> writeCosts(const QSqlDatabase &db, qint64 number, const QString &
     if (!ExecBound(write, costInsertStatement(), values))
         return write.lastError();
     return true;
+}
+
+// True when a category is named `name` (see InsertCustomer).
+DbResult<bool> categoryExists(const QSqlDatabase &db, const QString &name)
+{
+    const DbResult<qint64> named = CustomerCategoryStore::CountCategoriesNamed(db, text(name).toString());
+    if (!named)
+        return named.error();
+    return *named != 0;
 }
 
 // The costs of an auction the customer is saved with; a save without an
@@ -323,16 +333,25 @@ DbResult<std::optional<qint64>> NeighbourCustomerNumber(const QSqlDatabase &db, 
 DbResult<InsertOutcome> InsertCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
                                        const CustomerCosts &costs)
 {
-    DbTransaction transaction(db);
+    DbWriteTransaction transaction(db);
     if (!transaction.isActive())
         return transaction.lastError();
+    const DbResult<bool> category = categoryExists(db, customer.kundtyp);
+    if (!category)
+        return category.error();
+    if (!*category)
+        return InsertOutcome::NoSuchCategory;
     CustomerRecord dated = customer;
     dated.datum = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     QVariantList values = customerValues(dated);
     values << customer.number;
     QSqlQuery insert(db);
-    if (!ExecBound(insert, insertStatement(), values))
+    if (!ExecBound(insert, insertStatement(), values)) {
+        // The server's key on the number refused what the test let through.
+        if (IsUniqueKeyRefusal(insert))
+            return InsertOutcome::NumberTaken;
         return insert.lastError();
+    }
     if (insert.numRowsAffected() != 1)
         return InsertOutcome::NumberTaken;
     const DbResult<bool> costsWritten = writeCostsOfAuction(db, customer.number, auction, costs);
@@ -371,9 +390,14 @@ DbResult<qint64> ImportCustomer(const QSqlDatabase &db, const CustomerRecord &cu
 DbResult<CostsOutcome> UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
                                       const CustomerCosts &costs)
 {
-    DbTransaction transaction(db);
+    DbWriteTransaction transaction(db);
     if (!transaction.isActive())
         return transaction.lastError();
+    const DbResult<bool> category = categoryExists(db, customer.kundtyp);
+    if (!category)
+        return category.error();
+    if (!*category)
+        return CostsOutcome::NoSuchCategory;
     QVariantList values = customerValues(customer).mid(2);
     values << customer.number;
     QSqlQuery update(db);
@@ -406,6 +430,13 @@ QStringList Statements()
             highestStatement(),
             importStatement(),
             updateStatement()};
+}
+
+QStringList WriteLockStatements()
+{
+    return {auctionCountStatement(), costCountStatement(), costUpdateStatement(),
+            costInsertStatement(),   insertStatement(),    numberCountStatement(),
+            highestStatement(),      importStatement(),    updateStatement()};
 }
 
 } // namespace CustomerRecordStore

@@ -88,12 +88,15 @@ enum class Neighbour { Above, Below };
 DbResult<std::optional<qint64>> NeighbourCustomerNumber(const QSqlDatabase &db, qint64 number, Neighbour side);
 
 // Inserts a new customer dated today and, when `auction` is not empty, his
-// cost row there, all in one transaction. The number is tested inside it, in
-// the same statement as the insert, so that a customer given the number by
-// another workstation in the meantime is never doubled: NumberTaken then, and
-// nothing is written. Costs are never written under a name that no auction
-// has: the customer alone is stored then (InsertedWithoutCosts).
-enum class InsertOutcome { Inserted, InsertedWithoutCosts, NumberTaken };
+// cost row there, all in one transaction that holds the write lock. The
+// number is tested inside it, in the same statement as the insert, so that a
+// customer given the number by another workstation in the meantime is never
+// doubled: NumberTaken then, and nothing is written. His category (kundtyp)
+// is tested inside it too, so that a category deleted at another workstation
+// meanwhile is never given to him: NoSuchCategory then, and nothing is
+// written. Costs are never written under a name that no auction has: the
+// customer alone is stored then (InsertedWithoutCosts).
+enum class InsertOutcome { Inserted, InsertedWithoutCosts, NumberTaken, NoSuchCategory };
 DbResult<InsertOutcome> InsertCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
                                        const CustomerCosts &costs);
 
@@ -105,13 +108,18 @@ DbResult<qint64> ImportCustomer(const QSqlDatabase &db, const CustomerRecord &cu
 
 // Updates the customer's row (every column but kundnr and datum) and, when
 // `auction` is not empty, his cost row there, inserting it when he has none;
-// all in one transaction. When no auction has that name, only the customer's
-// row is written (NoSuchAuction).
-enum class CostsOutcome { Written, NoSuchAuction };
+// all in one transaction that holds the write lock. When no auction has that
+// name, only the customer's row is written (NoSuchAuction). When no category
+// has his name for it (deleted meanwhile, say), nothing is written
+// (NoSuchCategory).
+enum class CostsOutcome { Written, NoSuchAuction, NoSuchCategory };
 DbResult<CostsOutcome> UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
                                       const CustomerCosts &costs);
 
 // Every statement this store runs, each once.
 QStringList Statements();
+// The statements of Statements() that run inside the write lock, where
+// their cost is every other workstation's wait (see AllWriteLockStatements()).
+QStringList WriteLockStatements();
 
 } // namespace CustomerRecordStore

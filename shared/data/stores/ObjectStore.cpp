@@ -404,23 +404,12 @@ QString renumberBidsStatement()
 
 // --- Running them --------------------------------------------------------------------
 
-// Prepares `sql` forward-only on `db`, binds `values` in order and runs it.
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values)
-{
-    query.setForwardOnly(true);
-    if (!query.prepare(EngineStatement(sql)))
-        return false;
-    for (const QVariant &value : values)
-        query.addBindValue(EngineValue(value));
-    return query.exec();
-}
-
 // The rows of a statement that reads `members`, all of them.
 DbResult<QList<ObjectRow>> readRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
                                     const QList<Member> &members)
 {
     QSqlQuery query(db);
-    if (!run(query, sql, values))
+    if (!ExecBound(query, sql, values))
         return query.lastError();
     QList<ObjectRow> rows;
     while (query.next())
@@ -435,7 +424,7 @@ DbResult<std::optional<ObjectRow>> readFirst(const QSqlDatabase &db, const QStri
                                              const QList<Member> &members)
 {
     QSqlQuery query(db);
-    if (!run(query, sql, values))
+    if (!ExecBound(query, sql, values))
         return query.lastError();
     if (!query.next()) {
         if (query.lastError().isValid())
@@ -449,7 +438,7 @@ DbResult<std::optional<ObjectRow>> readFirst(const QSqlDatabase &db, const QStri
 DbResult<QVariant> readValue(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(db);
-    if (!run(query, sql, values) || !query.next())
+    if (!ExecBound(query, sql, values) || !query.next())
         return query.lastError();
     return query.value(0);
 }
@@ -466,7 +455,7 @@ DbResult<qint64> readCount(const QSqlDatabase &db, const QString &sql, const QVa
 DbResult<qint64> write(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(db);
-    if (!run(query, sql, values))
+    if (!ExecBound(query, sql, values))
         return query.lastError();
     return qint64(query.numRowsAffected());
 }
@@ -486,7 +475,7 @@ DbResult<qint64> UpdateHammerPrice(const QSqlDatabase &db, const ObjectRow &row)
         values << valueOf(row, member);
     values << row.auction << valueOf(row, &ObjectRow::number);
     QSqlQuery query(db);
-    if (!run(query, hammerStatement(), values))
+    if (!ExecBound(query, hammerStatement(), values))
         return query.lastError();
     return qint64(query.numRowsAffected());
 }
@@ -553,7 +542,7 @@ DbResult<qint64> CountObjects(const QSqlDatabase &db, const QString &auction)
 DbResult<QStringList> ReadCategories(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
-    if (!run(query, categoriesStatement(), {}))
+    if (!ExecBound(query, categoriesStatement(), {}))
         return query.lastError();
     QStringList categories;
     while (query.next())
@@ -566,7 +555,7 @@ DbResult<QStringList> ReadCategories(const QSqlDatabase &db)
 DbResult<QStringList> ReadDistinctDescriptions(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
-    if (!run(query, descriptionsStatement(), {}))
+    if (!ExecBound(query, descriptionsStatement(), {}))
         return query.lastError();
     QStringList descriptions;
     while (query.next())
@@ -608,11 +597,9 @@ DbResult<qint64> ForEachListRow(const QSqlDatabase &db, const QString &auction,
                 if (inChunk == chunkRows && chunk != SearchChunk::Rest) {
                     // quote() writes the number whole (a text of 15 digits
                     // may not give the stored number back); NULL has none.
-                    // The row id goes back as the text it came as: a row's
-                    // place on the server is no number.
                     const QStringView number = texts.value(keyColumn);
                     lastKey = {number == QLatin1String("NULL") ? QVariant() : QVariant(number.toDouble()),
-                               texts.value(keyColumn + 1).toString()};
+                               QVariant(texts.value(keyColumn + 1).toLongLong())};
                 }
                 return true;
             });
@@ -643,7 +630,7 @@ DbResult<QHash<QString, qint64>> CountObjectsPerAuction(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!run(query, countPerAuctionStatement(), {}))
+    if (!ExecBound(query, countPerAuctionStatement(), {}))
         return query.lastError();
     QHash<QString, qint64> counts;
     while (query.next())
@@ -657,7 +644,7 @@ DbResult<QHash<QString, qint64>> CountObjectsPerAuction(const QSqlDatabase &db)
 DbResult<QSet<double>> ObjectsWithAdvanceBids(const QSqlDatabase &db, const QString &auction)
 {
     QSqlQuery query(db);
-    if (!run(query, bidObjectsStatement(), {auction}))
+    if (!ExecBound(query, bidObjectsStatement(), {auction}))
         return query.lastError();
     QSet<double> numbers;
     while (query.next())
@@ -692,7 +679,7 @@ DbResult<qint64> SearchDescriptions(const QSqlDatabase &db, const std::optional<
             values += lastKey;
         QSqlQuery query(db);
         const qint64 rows = chunk == SearchChunk::Rest ? handed : chunkRows;
-        if (!run(query, searchStatement(auction.has_value(), chunk, rows), values))
+        if (!ExecBound(query, searchStatement(auction.has_value(), chunk, rows), values))
             return query.lastError();
         qint64 inChunk = 0;
         while (query.next()) {
@@ -905,7 +892,7 @@ DbResult<QList<ObjectRow>> ReadObjectsPage(const QSqlDatabase &db, const QString
 DbResult<QList<double>> ReadObjectNumbers(const QSqlDatabase &db, const QString &auction)
 {
     QSqlQuery query(db);
-    if (!run(query, numbersStatement(), {auction}))
+    if (!ExecBound(query, numbersStatement(), {auction}))
         return query.lastError();
     QList<double> numbers;
     while (query.next())
@@ -955,6 +942,21 @@ QStringList Statements()
             ordinaryStatement(),
             pageStatement(),
             numbersStatement()};
+}
+
+QStringList WriteLockStatements()
+{
+    return {hammerStatement(),
+            importStatement(),
+            countWithNumberStatement(),
+            findStatement(Neighbour::Exact),
+            bidOnlyDecisionStatement(),
+            extraDescriptionStatement(),
+            insertStatement(kNewObjectColumns),
+            deleteObjectStatement(),
+            deleteBidsStatement(),
+            renumberStatement(),
+            renumberBidsStatement()};
 }
 
 } // namespace ObjectStore

@@ -153,6 +153,9 @@ DbResult<qint64> SearchDescriptions(const QSqlDatabase &db, const std::optional<
 
 // Every statement this store runs, each once.
 QStringList Statements();
+// The statements of Statements() that run inside the write lock, where
+// their cost is every other workstation's wait (see AllWriteLockStatements()).
+QStringList WriteLockStatements();
 // The columns of `objekt` in stored order, and the values of a row in that
 // order (a null text or number as a null value).
 QStringList ColumnNames();

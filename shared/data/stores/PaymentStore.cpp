@@ -197,4 +197,10 @@ QStringList Statements()
             deskObjectsStatement(true)};
 }
 
+QStringList WriteLockStatements()
+{
+    return {addressStatement(), buyerObjectsStatement(BuyerObjects::NotPaid), unpaidObjectStatement(),
+            auctionObjectStatement()};
+}
+
 } // namespace PaymentStore

@@ -105,5 +105,8 @@ DbResult<QList<CashDeskRow>> ReadCashDeskObjects(const QSqlDatabase &db, const Q
 
 // Every statement this store runs, each once.
 QStringList Statements();
+// The statements of Statements() that run inside the write lock, where
+// their cost is every other workstation's wait (see AllWriteLockStatements()).
+QStringList WriteLockStatements();
 
 } // namespace PaymentStore

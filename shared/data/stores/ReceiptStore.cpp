@@ -59,4 +59,9 @@ QStringList Statements()
     return {lineStatement(), invoiceDateUpdate(), invoiceDateInsert()};
 }
 
+QStringList WriteLockStatements()
+{
+    return Statements();
+}
+
 } // namespace ReceiptStore

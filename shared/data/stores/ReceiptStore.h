@@ -33,5 +33,8 @@ DbResult<void> SetInvoiceDate(const QSqlDatabase &db, qint64 customer, const QSt
 
 // Every statement this store runs, each once.
 QStringList Statements();
+// The statements of Statements() that run inside the write lock, where
+// their cost is every other workstation's wait (see AllWriteLockStatements()).
+QStringList WriteLockStatements();
 
 } // namespace ReceiptStore

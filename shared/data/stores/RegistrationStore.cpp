@@ -69,4 +69,9 @@ QStringList Statements()
     return {greatestStatement(), paidStatement(), unpaidBuyersStatement(true), unpaidBuyersStatement(false)};
 }
 
+QStringList WriteLockStatements()
+{
+    return {greatestStatement(), paidStatement()};
+}
+
 } // namespace RegistrationStore

@@ -32,5 +32,8 @@ DbResult<QStringList> ReadUnpaidBuyers(const QSqlDatabase &db, const QString &au
 
 // Every statement this store runs, each once.
 QStringList Statements();
+// The statements of Statements() that run inside the write lock, where
+// their cost is every other workstation's wait (see AllWriteLockStatements()).
+QStringList WriteLockStatements();
 
 } // namespace RegistrationStore

@@ -1,7 +1,11 @@
 // Two workstations on one database, the SQLite file or the database server:
-// real processes writing at the same moment. A number tested free and then written stays unique; a test followed
-// by a write does not fail because another workstation wrote in between; a
-// statement meant for one object never changes several.
+// real processes writing at the same moment. A number or name tested free and
+// then written stays unique (objects, auctions, customers), also against a
+// writer that skips the write lock; a customer is never saved in a category
+// deleted meanwhile; a hammer price saved while the buyer pays never ends in
+// a deadlock; a test followed by a write does not fail because another
+// workstation wrote in between; a statement meant for one object never
+// changes several.
 
 #include "shared/data/stores/BidStore.h"
 #include "shared/data/stores/DictionaryStore.h"
@@ -16,13 +20,21 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/stores/ObjectStore.h"
+#include "shared/data/stores/AuctionStore.h"
+#include "shared/data/stores/CustomerRecordStore.h"
+#include "tests/support/Rows.h"
 
 #include <QDir>
+#include <QMap>
+#include <QSet>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 using namespace klubbix;
 
@@ -30,6 +42,31 @@ namespace {
 
 const QString kAuction = QStringLiteral("Vårauktion 2024");
 const QString kTaken = QStringLiteral("Det finns redan ett objekt med detta 'Objektnummer'");
+
+// Starts one probe workstation per entry of `commands` (each with the go-file
+// as its last argument), waits until every one is ready, lets them go at the
+// same moment and gives each one's lines once all have finished.
+QList<QStringList> runTogether(const QString &go, const QList<QStringList> &commands)
+{
+    QList<QStringList> lines;
+    std::vector<std::unique_ptr<QProcess>> workstations;
+    for (const QStringList &command : commands) {
+        auto &workstation = workstations.emplace_back(std::make_unique<QProcess>());
+        workstation->start(QStringLiteral(KLUBBIX_PROBE), QStringList(command) << go);
+        if (!workstation->waitForStarted())
+            return {};
+    }
+    for (const auto &workstation : workstations)
+        if (!workstation->waitForReadyRead(20000) || workstation->readLine().trimmed() != "ready")
+            return {};
+    QFile(go).open(QIODevice::WriteOnly);
+    for (const auto &workstation : workstations) {
+        if (!workstation->waitForFinished(240000) || workstation->exitCode() != 0)
+            return {};
+        lines << QString::fromUtf8(workstation->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    return lines;
+}
 
 } // namespace
 
@@ -64,25 +101,11 @@ private Q_SLOTS:
     void twoWorkstationsSavingNewObjects()
     {
         constexpr int kObjects = 300;
-        const QString go = env->root() + QStringLiteral("/go");
-        QProcess workstations[2];
-        for (QProcess &workstation : workstations) {
-            workstation.start(QStringLiteral(KLUBBIX_PROBE),
-                              {QStringLiteral("new-objects"), kAuction, QStringLiteral("1"),
-                               QString::number(kObjects), go});
-            QVERIFY(workstation.waitForStarted());
-        }
-        for (QProcess &workstation : workstations) {
-            QVERIFY(workstation.waitForReadyRead(20000));
-            QCOMPARE(workstation.readLine().trimmed(), QByteArray("ready"));
-        }
-        QFile(go).open(QIODevice::WriteOnly);
-
+        const QStringList command{QStringLiteral("new-objects"), kAuction, QStringLiteral("1"), QString::number(kObjects)};
+        const QList<QStringList> outputs = runTogether(env->root() + QStringLiteral("/go"), {command, command});
+        QCOMPARE(outputs.size(), 2);
         int stored = 0;
-        for (QProcess &workstation : workstations) {
-            QVERIFY(workstation.waitForFinished(120000));
-            QCOMPARE(workstation.exitCode(), 0);
-            const QStringList lines = QString::fromUtf8(workstation.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        for (const QStringList &lines : outputs) {
             QCOMPARE(lines.size(), kObjects);
             for (const QString &line : lines) {
                 if (line.startsWith(QLatin1String("stored ")))
@@ -95,6 +118,178 @@ private Q_SLOTS:
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {kAuction}), qint64(kObjects));
         QCOMPARE(QueryCount("SELECT count(DISTINCT objektnr) FROM objekt WHERE auktionsnamn = ?", {kAuction}),
                  qint64(kObjects));
+    }
+
+    // Both workstations add the same new auctions at the same moment (the
+    // new-auction panel's insert-unless-taken, outside a transaction): each
+    // name is stored once, and the other workstation is told it is taken.
+    void twoWorkstationsAddingTheSameAuctions()
+    {
+        constexpr int kAuctions = 150;
+        const QStringList command{QStringLiteral("new-auctions"), QStringLiteral("1"), QString::number(kAuctions)};
+        const QList<QStringList> outputs = runTogether(env->root() + QStringLiteral("/go"), {command, command});
+        QCOMPARE(outputs.size(), 2);
+        QMap<int, int> created;
+        for (const QStringList &lines : outputs) {
+            QCOMPARE(lines.size(), kAuctions);
+            for (const QString &line : lines) {
+                const QStringList words = line.split(u' ');
+                QVERIFY2(words.size() == 2 && (words[0] == "created" || words[0] == "taken"), qPrintable(line));
+                if (words[0] == "created")
+                    ++created[words[1].toInt()];
+            }
+        }
+        QCOMPARE(created.size(), kAuctions);
+        QCOMPARE(QSet<int>(created.cbegin(), created.cend()), QSet<int>{1});
+        QCOMPARE(QueryCount("SELECT count(*) FROM auktion WHERE namn LIKE 'Vårauktion _%' AND namn <> ?", {kAuction}),
+                 qint64(kAuctions));
+    }
+
+    // Both workstations save the same new customer numbers at the same
+    // moment: each number is stored once, the other save is told it is taken.
+    void twoWorkstationsSavingTheSameCustomers()
+    {
+        constexpr int kCustomers = 150;
+        ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES ('Privat', 'Privatperson')");
+        const QStringList command{QStringLiteral("new-customers"), QStringLiteral("1"), QString::number(kCustomers),
+                                  QStringLiteral("Privat")};
+        const QList<QStringList> outputs = runTogether(env->root() + QStringLiteral("/go"), {command, command});
+        QCOMPARE(outputs.size(), 2);
+        int stored = 0;
+        for (const QStringList &lines : outputs) {
+            QCOMPARE(lines.size(), kCustomers);
+            for (const QString &line : lines) {
+                QVERIFY2(line.startsWith("stored ") || line.startsWith("taken "), qPrintable(line));
+                stored += line.startsWith("stored ") ? 1 : 0;
+            }
+        }
+        QCOMPARE(stored, kCustomers);
+        QCOMPARE(QueryCount("SELECT count(*) FROM kund"), qint64(kCustomers));
+        QCOMPARE(QueryCount("SELECT count(DISTINCT kundnr) FROM kund"), qint64(kCustomers));
+    }
+
+    // One workstation deletes categories no customer has while another saves
+    // new customers in them: each customer is stored with a category that is
+    // kept, or refused because it was deleted; never a customer in a deleted
+    // category.
+    void categoriesDeletedWhileCustomersAreSaved()
+    {
+        constexpr int kCategories = 150;
+        {
+            DbTransaction fill;
+            for (int n = 1; n <= kCategories; ++n)
+                ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES (?, 'Grupp')", {QStringLiteral("Grupp %1").arg(n)});
+            QVERIFY(fill.commit());
+        }
+        const QString first = QStringLiteral("1");
+        const QString last = QString::number(kCategories);
+        const QString category = QStringLiteral("Grupp %1");
+        const QList<QStringList> outputs =
+            runTogether(env->root() + QStringLiteral("/go"),
+                        {{QStringLiteral("delete-categories"), first, last, category},
+                         {QStringLiteral("new-customers"), first, last, category}});
+        QCOMPARE(outputs.size(), 2);
+        for (const QString &line : outputs[0])
+            QVERIFY2(line.startsWith("done "), qPrintable(line));
+        int stored = 0;
+        for (const QString &line : outputs[1]) {
+            QVERIFY2(line.startsWith("stored ") || line.startsWith("no category "), qPrintable(line));
+            stored += line.startsWith("stored ") ? 1 : 0;
+        }
+        QCOMPARE(QueryCount("SELECT count(*) FROM kund k WHERE NOT EXISTS "
+                            "(SELECT 1 FROM kategori c WHERE upper(c.typ) = upper(k.kundtyp))"),
+                 qint64(0));
+        QCOMPARE(QueryCount("SELECT count(*) FROM kund"), qint64(stored));
+        // A category is kept exactly where a customer was stored in it.
+        QCOMPARE(QueryCount("SELECT count(*) FROM kategori WHERE typ LIKE 'Grupp %'"), qint64(stored));
+    }
+
+    // One workstation saves hammer prices in the object view while the
+    // other takes the buyers' payments at the desk: every save and payment
+    // is done, or refused with the desk's message in Swedish; no deadlock.
+    // The buyers' objects take turns in number order, and the view goes
+    // down from the last while the desk marks each buyer's objects paid
+    // going up: the two meet on one buyer's objects.
+    void hammerPricesSavedWhileBuyersPay()
+    {
+        constexpr int kBuyers = 3;
+        constexpr int kObjectsEach = 60;
+        ExecOrFail("UPDATE auktion SET moms = '25', kopareavgift = '18', slagavgift = '20' WHERE namn = ?", {kAuction});
+        {
+            DbTransaction fill;
+            InsertCustomer(100); // the objects' seller
+            for (int buyer = 1; buyer <= kBuyers; ++buyer) {
+                InsertCustomer(buyer);
+                for (int i = 0; i < kObjectsEach; ++i)
+                    InsertObject(i * kBuyers + buyer,
+                                 {{"kundnr_köp", QString::number(buyer)}, {"pris", "100"}, {"betald", "Nej"},
+                                  {"typ", "V"}},
+                                 kAuction);
+            }
+            QVERIFY(fill.commit());
+        }
+        const QList<QStringList> outputs =
+            runTogether(env->root() + QStringLiteral("/go"),
+                        {{QStringLiteral("pay"), kAuction, QStringLiteral("1"), QString::number(kBuyers)},
+                         {QStringLiteral("view-prices"), kAuction, QString::number(kBuyers * kObjectsEach),
+                          QStringLiteral("1"), QStringLiteral("150")}});
+        QCOMPARE(outputs.size(), 2);
+        QCOMPARE(outputs[0].size(), kBuyers);
+        QCOMPARE(outputs[1].size(), kBuyers * kObjectsEach);
+        const QStringList refusals{
+            QStringLiteral("Köparens belopp har ändrats sedan de visades. Inget har registrerats. Kontrollera de nya "
+                           "beloppen och registrera igen."),
+            QStringLiteral("Köparen har inga obetalda objekt i auktionen. Inget har registrerats.")};
+        for (const QString &line : outputs[0]) {
+            const QString message = line.section(QStringLiteral(": "), 1);
+            QVERIFY2(line.startsWith("paid ") || (line.startsWith("refused ") && refusals.contains(message)),
+                     qPrintable(line));
+        }
+        for (const QString &line : outputs[1])
+            QVERIFY2(line.startsWith("saved "), qPrintable(line));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND pris = '150'", {kAuction}),
+                 qint64(kBuyers * kObjectsEach));
+    }
+
+    // A program that writes without the write lock (another system's, or
+    // by hand) and commits while a workstation adds the same auction name or
+    // customer number: the workstation is told the name or number is taken,
+    // and it is stored once. On the server it is the unique key that refuses.
+    void aWriterWithoutTheLockIsStillRefused()
+    {
+        ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES ('Privat', 'Privatperson')");
+        QProcess writer;
+        writer.start(QStringLiteral(KLUBBIX_PROBE),
+                     {QStringLiteral("write-held"), QStringLiteral("1500"),
+                      QStringLiteral("INSERT INTO auktion (namn, datum) VALUES ('HÖSTAUKTION', '2024-09-01')")});
+        QVERIFY(writer.waitForReadyRead(20000));
+        QCOMPARE(writer.readLine().trimmed(), QByteArray("holding"));
+        const DbResult<bool> created = AuctionStore::InsertAuction(
+            gblConnection(), NewAuctionRow{QStringLiteral("Höstauktion"), QStringLiteral("2024-09-01"), "0", "20",
+                                           "25", "0", "1"});
+        QVERIFY2(created.ok(), qPrintable(created.errorText()));
+        QCOMPARE(*created, false);
+        QVERIFY(writer.waitForFinished(20000));
+        QCOMPARE(writer.readAllStandardOutput().trimmed(), QByteArray("committed"));
+        QCOMPARE(QueryCount("SELECT count(*) FROM auktion WHERE upper(namn) = 'HÖSTAUKTION'"), qint64(1));
+
+        writer.start(QStringLiteral(KLUBBIX_PROBE),
+                     {QStringLiteral("write-held"), QStringLiteral("1500"),
+                      QStringLiteral("INSERT INTO kund (kundnr, förnamn) VALUES (77, 'Annan')")});
+        QVERIFY(writer.waitForReadyRead(20000));
+        QCOMPARE(writer.readLine().trimmed(), QByteArray("holding"));
+        CustomerRecord customer;
+        customer.number = 77;
+        customer.fornamn = QStringLiteral("Åke");
+        customer.kundtyp = QStringLiteral("Privat");
+        const DbResult<CustomerRecordStore::InsertOutcome> stored =
+            CustomerRecordStore::InsertCustomer(gblConnection(), customer, QString(), {});
+        QVERIFY2(stored.ok(), qPrintable(stored.errorText()));
+        QCOMPARE(int(*stored), int(CustomerRecordStore::InsertOutcome::NumberTaken));
+        QVERIFY(writer.waitForFinished(20000));
+        QCOMPARE(writer.readAllStandardOutput().trimmed(), QByteArray("committed"));
+        QCOMPARE(QueryCount("SELECT count(*) FROM kund WHERE kundnr = 77"), qint64(1));
+        QCOMPARE(QueryCount("SELECT count(*) FROM kund WHERE förnamn = 'Annan'"), qint64(1));
     }
 
     // A workstation killed in the middle of a write transaction: what it

@@ -127,7 +127,9 @@ private slots:
         QCOMPARE(output.calls.last().printer.printer, QString("Disken"));
         const XlsxSheet receipt = sheetOf(output.delivered().first());
         QCOMPARE(receipt.cell("H2").text, QString("Kvitto nr: 1"));
-        QCOMPARE(receipt.cell("D14").number, 61.7);
+        // The receipt states what was booked: the royalty by its whole part.
+        QCOMPARE(receipt.cell("D14").number, 61.0);
+        QCOMPARE(receipt.cell("H14").number, 1777.0);
         QCOMPARE(view->TboxObjektnr->text(), QString("12,1")); // the next object
 
         // A sub-number: "12,1" is found and booked.

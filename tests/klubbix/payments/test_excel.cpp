@@ -539,6 +539,27 @@ private Q_SLOTS:
                                                  << kGeneralFailure << "Rad 4, kolumn C: priset är inget tal: 1E+308";
         QTest::newRow("estimate as text") << objectSheet({objectRow(1), estimate}) << kGeneralFailure
                                           << "Rad 4, kolumn F: utropspriset är inget tal: ca 500";
+        // A buyer the desk could not find, as the object view refuses him.
+        QVariantList buyer = objectRow(2);
+        buyer[8] = "12a";
+        QTest::newRow("buyer not a customer number") << objectSheet({objectRow(1), buyer}) << kGeneralFailure
+                                                     << "Rad 4, kolumn I: köparen är inget kundnummer: 12a";
+
+        // Reserves and start prices the new-object dialog's boxes would not take.
+        const QString reserve = "Rad 4, kolumn E: bevakningspriset ska vara siffror, högst 8 tecken: ";
+        const QString start = "Rad 4, kolumn L: startpriset ska vara siffror, högst 30 tecken: ";
+        const QList<std::tuple<int, QVariant, QString>> boxes{{4, "abc", reserve + "abc"},
+                                                              {4, 50.5, reserve + "50,5"},
+                                                              {4, "-50", reserve + "-50"},
+                                                              {4, "123456789", reserve + "123456789"},
+                                                              {11, "abc", start + "abc"},
+                                                              {11, "1 500", start + "1 500"},
+                                                              {11, QString(31, '9'), start + QString(31, '9')}};
+        for (const auto &[column, value, log] : boxes) {
+            QVariantList row = objectRow(2);
+            row[column] = value;
+            QTest::addRow("%s", qPrintable(log.mid(4))) << objectSheet({objectRow(1), row}) << kGeneralFailure << log;
+        }
     }
     void badSheets()
     {
@@ -598,9 +619,19 @@ private Q_SLOTS:
     {
         QVariantList blankEstimate = objectRow(" 9 ", "1 500");
         blankEstimate[5] = "  ";
-        const Cells cells = objectSheet({objectRow(7.0, 1500.0), objectRow("8", "1500,75"), blankEstimate,
-                                         objectRow("10,5"), objectRow("11.5"), objectRow(12.1),
-                                         objectRow("999999999999999")});
+        // Reserve and start price: digits with blanks around them, a number
+        // cell, as long as their boxes are, or empty.
+        QVariantList fullBoxes = objectRow("10,5");
+        fullBoxes[4] = "99999999";
+        fullBoxes[11] = QString(30, '9');
+        QVariantList blankBoxes = objectRow("11.5");
+        blankBoxes[4] = " 500 ";
+        blankBoxes[11] = 2500.0;
+        QVariantList emptyBoxes = objectRow(12.1);
+        emptyBoxes[4] = QVariant();
+        emptyBoxes[11] = QVariant();
+        const Cells cells = objectSheet({objectRow(7.0, 1500.0), objectRow("8", "1500,75"), blankEstimate, fullBoxes,
+                                         blankBoxes, emptyBoxes, objectRow("999999999999999")});
         import(writeSheet(dir.filePath("typed.xlsx"), cells));
         QCOMPARE(messages.texts(), QStringList{kImported});
         const auto numbers = ObjectStore::ReadObjectNumbers(gblConnection(), kAuction);
@@ -608,6 +639,13 @@ private Q_SLOTS:
         QCOMPARE(*numbers, (QList<double>{7, 8, 9, 10.5, 11.5, 12.1, 999999999999999}));
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 8 AND pris = '1500,75'"), 1);
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 9 AND pris = '1 500' AND utropspris = '  '"),
+                 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 10.5 AND bevakningspris = '99999999' AND "
+                            "start_price = ?",
+                            {QString(30, '9')}),
+                 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 11.5 AND bevakningspris = ' 500 ' AND "
+                            "start_price = '2500'"),
                  1);
     }
 

@@ -1,8 +1,10 @@
 // The workbook reader on crafted files: a hand-typed .xlsx read exactly
 // (shared and inline strings, dates, cells without a reference), damaged
-// parts, cut packages and oversized entries refused with their reason, and
-// .xls files made by LibreOffice read directly unless their first sheet
-// holds formulas, with the office counted through the reader's converter.
+// parts (a document type declaration among them), cut packages, oversized
+// entries and too many cells or strings refused with their reason, sheets
+// of 200 MB of blanks refused before they are unpacked, and .xls files made
+// by LibreOffice read directly unless their first sheet holds formulas, with
+// the office counted through the reader's converter.
 
 #include "platform/documents/DocumentOutput.h"
 #include "platform/documents/WorkbookReader.h"
@@ -13,6 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <zlib.h>
 
 namespace {
 
@@ -146,11 +150,123 @@ QByteArray Padded(const QByteArray &xml, int blanks)
     return padded.insert(padded.indexOf("<sheetData>"), QByteArray(blanks, ' '));
 }
 
-ZipLimits Limits(qint64 entry, qint64 package) { return {entry, package}; }
+SheetLimits Limits(qint64 entry, qint64 package)
+{
+    SheetLimits limits;
+    limits.parts = {entry, package};
+    return limits;
+}
+
+SheetLimits Counts(qint64 cells, qint64 strings)
+{
+    SheetLimits limits;
+    limits.cells = cells;
+    limits.strings = strings;
+    return limits;
+}
+
+// Raw deflate of `data` as a piece that can be joined to others: flushed
+// whole, so that nothing after it refers back into it; `last` ends the data.
+QByteArray DeflatedPiece(const QByteArray &data, bool last, int repeat = 1)
+{
+    z_stream s{};
+    deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out;
+    QByteArray buffer(1 << 16, '\0');
+    for (int i = 0; i < repeat; ++i) {
+        s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+        s.avail_in = uInt(data.size());
+        const int flush = i + 1 < repeat ? Z_NO_FLUSH : last ? Z_FINISH : Z_FULL_FLUSH;
+        do {
+            s.next_out = reinterpret_cast<Bytef *>(buffer.data());
+            s.avail_out = uInt(buffer.size());
+            deflate(&s, flush);
+            out.append(buffer.constData(), buffer.size() - s.avail_out);
+        } while (s.avail_out == 0);
+    }
+    deflateEnd(&s);
+    return out;
+}
+
+void Append16(QByteArray *d, quint32 v)
+{
+    d->append(char(v & 0xff));
+    d->append(char((v >> 8) & 0xff));
+}
+void Append32(QByteArray *d, quint32 v)
+{
+    Append16(d, v & 0xffff);
+    Append16(d, v >> 16);
+}
+
+// The hand-typed workbook with `megabytes` MB of blanks after the first tag
+// of each of `parts`: blanks are what deflate packs best, 200 MB into about
+// 200 KB. Packed as it is made, without holding the blanks unpacked.
+QByteArray WithBlanks(const QStringList &parts, int megabytes)
+{
+    const QByteArray megabyte(1 << 20, ' ');
+    const QByteArray blanks = DeflatedPiece(megabyte, false, megabytes);
+    quint32 blanksCrc = 0;
+    for (int i = 0; i < megabytes; ++i)
+        blanksCrc = quint32(crc32(blanksCrc, reinterpret_cast<const Bytef *>(megabyte.constData()), megabyte.size()));
+    QByteArray zip;
+    QByteArray directory;
+    const Parts all = HandTyped();
+    for (const auto &[name, content] : all) {
+        QByteArray packed;
+        quint32 crc = 0;
+        qint64 size = content.size();
+        if (parts.contains(name)) {
+            const qsizetype at = content.indexOf('>', content.indexOf("<s")) + 1;
+            const QByteArray head = content.left(at);
+            const QByteArray tail = content.mid(at);
+            packed = DeflatedPiece(head, false) + blanks + DeflatedPiece(tail, true);
+            crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(head.constData()), head.size()));
+            crc = quint32(crc32_combine(crc, blanksCrc, qint64(megabytes) << 20));
+            crc = quint32(crc32(crc, reinterpret_cast<const Bytef *>(tail.constData()), tail.size()));
+            size += qint64(megabytes) << 20;
+        } else {
+            packed = DeflatedPiece(content, true);
+            crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(content.constData()), content.size()));
+        }
+        const QByteArray utf8 = name.toUtf8();
+        const quint32 offset = quint32(zip.size());
+        for (QByteArray *record : {&zip, &directory}) {
+            const bool central = record == &directory;
+            Append32(record, central ? 0x02014b50 : 0x04034b50);
+            if (central)
+                Append16(record, 20);
+            for (const quint32 v : {20u, 0u, 8u, 0u, 0u})
+                Append16(record, v);
+            Append32(record, crc);
+            Append32(record, quint32(packed.size()));
+            Append32(record, quint32(size));
+            Append16(record, quint32(utf8.size()));
+            Append16(record, 0);
+            if (central) {
+                for (int i = 0; i < 3; ++i) // comment, disk, internal attributes
+                    Append16(record, 0);
+                Append32(record, 0); // external attributes
+                Append32(record, offset);
+            }
+            *record += utf8;
+        }
+        zip += packed;
+    }
+    const quint32 directoryOffset = quint32(zip.size());
+    zip += directory;
+    Append32(&zip, 0x06054b50);
+    for (const quint32 v : {0u, 0u, quint32(all.size()), quint32(all.size())})
+        Append16(&zip, v);
+    Append32(&zip, quint32(directory.size()));
+    Append32(&zip, directoryOffset);
+    Append16(&zip, 0);
+    return zip;
+}
 
 } // namespace
 
-Q_DECLARE_METATYPE(ZipLimits)
+Q_DECLARE_METATYPE(SheetLimits)
 
 class WorkbookReaderTest : public QObject
 {
@@ -180,7 +296,8 @@ private Q_SLOTS:
             {6, 1, ""},          {1, 5, ""}};
         for (const auto &[column, row, text] : cells)
             QCOMPARE(SheetCellText(*sheet, column, row), text);
-        QCOMPARE(sheet->addresses(), QStringList({"A1", "B1", "C1", "D1", "E1", "A3", "B3", "C3", "D3", "A4"}));
+        // C3 (<c/>) holds nothing and is not kept.
+        QCOMPARE(sheet->addresses(), QStringList({"A1", "B1", "C1", "D1", "E1", "A3", "B3", "D3", "A4"}));
     }
 
     // Cells stored out of order (or twice) land where they belong.
@@ -205,10 +322,10 @@ private Q_SLOTS:
     void refusedFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<ZipLimits>("limits");
+        QTest::addColumn<SheetLimits>("limits");
         QTest::addColumn<QString>("reason");
         const Parts good = HandTyped();
-        const ZipLimits normal;
+        const SheetLimits normal;
         const QString damaged = "Arbetsboken är skadad: ";
         const QString unreadable = "Filen kan inte läsas som Excel-arbetsbok. ";
         const QString sheet = "xl/worksheets/sheet1.xml";
@@ -255,6 +372,24 @@ private Q_SLOTS:
         QTest::newRow("row 0") << Zip(With(good, sheet, SheetXml("<c r=\"A0\"><v>1</v></c>"))) << normal
                                << damaged + "Ogiltig celladress: A0";
 
+        // A document type declaration, whose entities would be dropped
+        // unseen, and an entity never declared.
+        const QByteArray external = "<!DOCTYPE x [<!ENTITY namn SYSTEM \"file:///etc/hostname\">]>";
+        const QString doctype = "(rad 1): en dokumenttypdeklaration (DOCTYPE) hör inte hemma i en arbetsbok";
+        QTest::newRow("shared string of an outside entity")
+            << Zip(With(good, "xl/sharedStrings.xml",
+                        external + "<sst " + kMain + "><si><t>&namn;</t></si><si><t>B</t></si></sst>"))
+            << normal << damaged + "Delen xl/sharedStrings.xml är inte giltig XML " + doctype;
+        QTest::newRow("inline string of an outside entity")
+            << Zip(With(good, sheet, external + SheetXml("<c r=\"A1\" t=\"inlineStr\"><is><t>&namn;</t></is></c>")))
+            << normal << damaged + "Delen " + sheet + " är inte giltig XML " + doctype;
+        QTest::newRow("workbook with a declaration")
+            << Zip(With(good, "xl/workbook.xml", "<!DOCTYPE workbook>" + good[1].second)) << normal
+            << damaged + "Delen xl/workbook.xml är inte giltig XML " + doctype;
+        QTest::newRow("entity never declared")
+            << Zip(With(good, sheet, SheetXml("<c r=\"A1\" t=\"inlineStr\"><is><t>&namn;</t></is></c>"))) << normal
+            << damaged + "Delen " + sheet + " är inte giltig XML (rad 1): Entity 'namn' not declared.";
+
         // The package itself.
         const QByteArray zip = Zip(good);
         QTest::newRow("package cut in half")
@@ -262,25 +397,30 @@ private Q_SLOTS:
         QTest::newRow("packed data changed") << Flipped(zip, sheet) << normal << damaged + "Delen " + sheet + " är skadad.";
         QTest::newRow("declares less than it holds")
             << Declaring(zip, sheet, 10) << normal << damaged + "Delen " + sheet + " är skadad.";
-
-        // Beyond the limits: refused while unpacking, whatever the package declares.
+        // What the package declares beyond the limits is refused before
+        // any work; nothing is unpacked past what it declares.
         QTest::newRow("declares 4 GB") << Declaring(zip, sheet, 0xFFFFFFF0) << normal
-                                       << unreadable + "Delen " + sheet + " är större än 256 MiB.";
+                                       << unreadable + "Delen " + sheet + " är större än 32 MiB.";
         const QByteArray big = Zip(With(good, sheet, Padded(good.last().second, 1 << 20)));
-        QTest::newRow("unpacks past the part's limit")
-            << Declaring(big, sheet, 100) << Limits(64 << 10, 1 << 20)
-            << unreadable + "Delen " + sheet + " är större än 64 KiB.";
-        QTest::newRow("unpacks past the package's limit")
-            << Zip(With(With(good, sheet, Padded(good.last().second, 40 << 10)), "xl/media/bild.xml",
-                        QByteArray(40 << 10, ' ')))
+        QTest::newRow("larger than the part's limit")
+            << big << Limits(64 << 10, 1 << 20) << unreadable + "Delen " + sheet + " är större än 64 KiB.";
+        QTest::newRow("declares 100 B of a part of 1 MB")
+            << Declaring(big, sheet, 100) << Limits(64 << 10, 1 << 20) << damaged + "Delen " + sheet + " är skadad.";
+        QTest::newRow("parts larger than the package's limit")
+            << Zip(With(With(good, sheet, Padded(good.last().second, 40 << 10)), "xl/sharedStrings.xml",
+                        "<sst " + kMain + ">" + QByteArray(40 << 10, ' ') + "<si><t>A</t></si><si><t>B</t></si></sst>"))
             << Limits(64 << 10, 80 << 10) << unreadable + "Paketet packas upp till mer än 80 KiB.";
         QTest::newRow("file larger than the package's limit")
             << zip << Limits(64 << 10, 100) << unreadable + "Filen är större än 100 B.";
+        QTest::newRow("more cells than kept") << zip << Counts(8, 2)
+                                              << unreadable + "Kalkylbladet har fler än 8 celler med innehåll.";
+        QTest::newRow("more shared strings than kept") << zip << Counts(9, 1)
+                                                       << unreadable + "Arbetsboken har fler än 1 delade texter.";
     }
     void refusedFiles()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(ZipLimits, limits);
+        QFETCH(SheetLimits, limits);
         QFETCH(QString, reason);
         QString error;
         WorkbookReading reading;
@@ -289,7 +429,9 @@ private Q_SLOTS:
         QVERIFY2(error.startsWith(reason), qPrintable(error));
     }
 
-    // Within the limits the same packages read: the limits are not off by one.
+    // Within the limits the same packages read: the limits are not off by
+    // one, a cell holding nothing is not counted, and a part the reader does
+    // not need (a picture) is never unpacked.
     void limitsLetWhatFitsThrough()
     {
         const Parts good = HandTyped();
@@ -303,11 +445,51 @@ private Q_SLOTS:
         const qint64 entry = largest.second.size();
         QHash<QString, QByteArray> entries;
         QString error;
-        QVERIFY2(ReadZipEntries(Zip(good), &entries, &error, Limits(entry, total)), qPrintable(error));
+        QVERIFY2(ReadZipEntries(Zip(good), &entries, &error, {entry, total}), qPrintable(error));
         QCOMPARE(entries.value(largest.first), largest.second);
-        QVERIFY(!ReadZipEntries(Zip(good), &entries, &error, Limits(entry - 1, total)));
+        QVERIFY(!ReadZipEntries(Zip(good), &entries, &error, {entry - 1, total}));
         QVERIFY(entries.isEmpty());
-        QVERIFY(!ReadZipEntries(Zip(good), &entries, &error, Limits(entry, total - 1)));
+        QVERIFY(!ReadZipEntries(Zip(good), &entries, &error, {entry, total - 1}));
+
+        // The parts read are all but [Content_Types].xml.
+        const qint64 read = total - good.first().second.size();
+        const Parts withPicture = With(good, "xl/media/image1.png", QByteArray(1 << 20, 'x'));
+        for (const SheetLimits &limits : {Limits(entry, read), Counts(9, 2)}) {
+            const auto sheet = ReadXlsxSheet(Zip(withPicture), 0, &error, limits);
+            QVERIFY2(sheet, qPrintable(error));
+            QCOMPARE(SheetCellText(*sheet, 1, 3), QString("Stol med dyna"));
+        }
+        QVERIFY(!ReadXlsxSheet(Zip(good), 0, &error, Limits(entry, read - 1)));
+    }
+
+    // Blanks that unpack to 200 MB from a file of about 200 KB, in the sheet
+    // or in the sheet and the shared strings, and the same with a header
+    // that declares 1 KB: refused before they are unpacked, or one byte
+    // past what they declare.
+    void blankPartsAreRefusedUnpacked()
+    {
+        const QString sheet = "xl/worksheets/sheet1.xml";
+        const QString strings = "xl/sharedStrings.xml";
+        const QByteArray oneBlankPart = WithBlanks({sheet}, 200);
+        const QByteArray twoBlankParts = WithBlanks({sheet, strings}, 200);
+        QVERIFY(oneBlankPart.size() < 300 << 10);
+        QVERIFY(twoBlankParts.size() < 600 << 10);
+        const QString unreadable = "Filen kan inte läsas som Excel-arbetsbok. ";
+        const QList<std::tuple<QByteArray, QString>> files{
+            {oneBlankPart, unreadable + "Delen " + sheet + " är större än 32 MiB."},
+            {twoBlankParts, unreadable + "Delen " + strings + " är större än 32 MiB."},
+            {Declaring(oneBlankPart, sheet, 1024), "Arbetsboken är skadad: Delen " + sheet + " är skadad."},
+            {Declaring(Declaring(twoBlankParts, sheet, 1024), strings, 1024),
+             "Arbetsboken är skadad: Delen " + strings + " är skadad."}};
+        QString error;
+        for (const auto &[bytes, reason] : files) {
+            QVERIFY(!ReadWorkbookSheet(write(bytes), &error));
+            QCOMPARE(error, reason);
+        }
+        // With 2 MB of blanks the same files are workbooks that read whole.
+        const auto small = ReadWorkbookSheet(write(WithBlanks({sheet, strings}, 2)), &error);
+        QVERIFY2(small, qPrintable(error));
+        QCOMPARE(SheetCellText(*small, 1, 3), QString("Stol med dyna"));
     }
 
     // Texts written by our own writer come back as written: the characters

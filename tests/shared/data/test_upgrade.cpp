@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 struct ColumnInfo {
@@ -120,7 +122,7 @@ private Q_SLOTS:
     }
     void cleanup() { SetMessageHook({}); }
 
-    void versionText() { QCOMPARE(ProgramVersionText(), QString("4.1.25")); }
+    void versionText() { QCOMPARE(ProgramVersionText(), QString("4.1.26")); }
 
     // The delivered database ends up exactly as the schema describes it: the
     // six new tables, the added columns with their types, sizes and required
@@ -170,12 +172,35 @@ private Q_SLOTS:
                  QStringList({"Språk 1", "Språk2 ", "Språk 3", "Språk 4"}));
         QVERIFY(!q.next());
 
-        QCOMPARE(gblSettings.SchemaVersion, QString("4.1.25"));
-        QCOMPARE(storedSchemaVersion(), QString("4.1.25"));
+        QCOMPARE(gblSettings.SchemaVersion, QString("4.1.26"));
+        QCOMPARE(storedSchemaVersion(), QString("4.1.26"));
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, QString("Databasen har uppdaterats utan problem!"));
         QCOMPARE(shown[0].icon, QMessageBox::Information);
         QCOMPARE(shown[0].title, QString());
+    }
+
+    // A database from before an index was added gets it: every index of the
+    // delivered tables and of the tables the upgrade makes is made where it
+    // is missing.
+    void missingIndexesAreMade()
+    {
+        freshStart();
+        static const QRegularExpression indexName("INDEX IF NOT EXISTS (\\S+) ON");
+        QVariantList expected;
+        for (const auto &statements : {Schema::DeliveredIndexStatements(), Schema::UpgradeIndexStatements()})
+            for (const char *sql : statements)
+                expected << indexName.match(QString::fromUtf8(sql)).captured(1);
+        QCOMPARE(expected.size(),
+                 qsizetype(Schema::DeliveredIndexStatements().size() + Schema::UpgradeIndexStatements().size()));
+        for (const QVariant &index : column("SELECT name FROM sqlite_master WHERE type = 'index'"))
+            ExecOrFail("DROP INDEX \"" + index.toString() + '"');
+
+        QVERIFY(UpgradeDatabaseSchema());
+
+        std::sort(expected.begin(), expected.end(),
+                  [](const QVariant &a, const QVariant &b) { return a.toString() < b.toString(); });
+        QCOMPARE(column("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"), expected);
     }
 
     // Only the first row (lowest rowid) gets "1"; an empty table is no error.
@@ -225,9 +250,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("storedVersion");
         QTest::addColumn<bool>("runs");
-        QTest::newRow("same version with blanks") << "  4.1.25  " << false;
-        QTest::newRow("same version") << "4.1.25" << false;
-        QTest::newRow("older version") << "4.1.24" << true;
+        QTest::newRow("same version with blanks") << "  4.1.26  " << false;
+        QTest::newRow("same version") << "4.1.26" << false;
+        QTest::newRow("older version") << "4.1.25" << true;
     }
     void secondRun()
     {
@@ -246,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(column("SELECT LANG_2_DEF FROM inställningar"), QVariantList{"Engelska"});
         QCOMPARE(column("SELECT PUBLISH_ON_WWW FROM auktion"), QVariantList{QVariant()});
         QCOMPARE(shown.size(), runs ? 1 : 0);
-        QCOMPARE(gblSettings.SchemaVersion, runs ? QString("4.1.25") : storedVersion);
+        QCOMPARE(gblSettings.SchemaVersion, runs ? QString("4.1.26") : storedVersion);
     }
 
     // A step that really fails rolls the whole upgrade back, names the step and
@@ -297,7 +322,7 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, QString("Databasen har uppdaterats utan problem!"));
         QVERIFY(!columnNamesOf("kund").contains("kost3_text"));
-        QCOMPARE(storedSchemaVersion(), QString("4.1.25"));
+        QCOMPARE(storedSchemaVersion(), QString("4.1.26"));
     }
 
     // Names are matched without regard to case, Swedish letters included: a

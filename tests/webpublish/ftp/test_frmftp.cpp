@@ -981,12 +981,17 @@ private Q_SLOTS:
             process.waitForReadyRead(200);
             trace += QString::fromUtf8(process.readAllStandardError());
         }
+        // The settings file may be written just after the window is traced:
+        // a loaded machine must not kill the program before it is.
+        const QString settings = env->home() + "/.config/KlubbixFTP/Ftpklubb.sav";
+        while (!QFileInfo::exists(settings) && clock.elapsed() < 20000 && process.state() == QProcess::Running)
+            process.waitForReadyRead(100);
         process.kill();
         process.waitForFinished(10000);
         QVERIFY2(trace.contains("WINDOW frmFTP"), qPrintable(trace));
         QVERIFY2(!trace.contains("MSGBOX"), qPrintable(trace));
         QVERIFY(QFileInfo::exists(folder.filePath("KlubbixFTP.exe.Manifest")));
-        QVERIFY(QFileInfo::exists(env->home() + "/.config/KlubbixFTP/Ftpklubb.sav"));
+        QVERIFY(QFileInfo::exists(settings));
     }
 };
 

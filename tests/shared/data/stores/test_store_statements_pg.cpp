@@ -1,24 +1,36 @@
 // Every statement of every store run against the upgraded schema, on the
 // SQLite file and on the database server, so that a misspelt table or column
-// or a statement one engine does not take fails here rather than in a window. The driver
+// or a statement one engine does not take fails here rather than in a window;
+// and texts read as whole numbers alike on both. The driver
 // checks a SELECT when it is prepared but a write only when it runs, so each
 // statement runs once, its values all null (no row matches), in a
 // transaction that is rolled back. A null the schema refuses (in a column
 // that refuses null, or as a LIMIT) fails only once the engine knows every
 // name of the statement: that counts as run.
 
-#include "shared/data/SqlDialect.h"
+#include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/SqlDialect.h"
 #include "shared/data/stores/AllStores.h"
+#include "shared/data/stores/BidStore.h"
+#include "shared/data/stores/RegistrationStore.h"
 #include "shared/data/stores/CustomerRegisterReads.h"
 #include "shared/data/stores/ListRows.h"
 #include "tests/support/BothEngines.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -50,6 +62,189 @@ bool runsOnTheSchema(const QString &sql, QString *error)
     }
     *error = query.lastError().text();
     return ran;
+}
+
+// --- Which rows a statement reads --------------------------------------------------
+
+// The tables whose rows do not grow with the house's history: one row per
+// auction, the customer categories, the dictionary and the settings row. A
+// statement may read them whole.
+const char *const kSmallTables[] = {Schema::kAuktion, Schema::kKategori, Schema::kSprak, Schema::kInstallningar};
+
+bool isSmallTable(const QString &name)
+{
+    return std::any_of(std::begin(kSmallTables), std::end(kSmallTables), [&](const char *small) {
+        return name.compare(QString::fromUtf8(small), Qt::CaseInsensitive) == 0;
+    });
+}
+
+// One table read in a statement's plan: the table (on SQLite its alias, where
+// the statement gives one), whether the engine seeks its rows through an
+// index or reads them all (the whole table, or a whole index), and the
+// index's condition as the engine shows it (empty for SQLite's seek of the
+// greatest or least value).
+struct TableRead {
+    QString table;
+    bool seek = false;
+    QString condition;
+};
+
+// SQLite's plan: a line per table read, "SCAN t [USING ... INDEX i]" for
+// every row, "SEARCH t USING ... (a=? AND b>?)" for a seek, but "SEARCH t"
+// alone for the greatest value of a column no index orders and "USING
+// AUTOMATIC ... INDEX" for an index made for the statement from every row.
+QList<TableRead> sqlitePlanReads(const QStringList &details)
+{
+    static const QRegularExpression read(QStringLiteral("^(SCAN|SEARCH) (\\S+)(.*)$"));
+    static const QRegularExpression condition(QStringLiteral("\\(([^()]*)\\)$"));
+    QList<TableRead> reads;
+    for (const QString &detail : details) {
+        const QRegularExpressionMatch m = read.match(detail);
+        if (!m.hasMatch() || detail == QLatin1String("SCAN CONSTANT ROW"))
+            continue;
+        const QString rest = m.captured(3);
+        TableRead r;
+        r.table = m.captured(2);
+        r.seek = m.captured(1) == QLatin1String("SEARCH") && rest.contains(QLatin1String(" USING ")) &&
+            !rest.contains(QLatin1String("AUTOMATIC"));
+        r.condition = condition.match(rest).captured(1);
+        reads << r;
+    }
+    return reads;
+}
+
+// The server's plan (EXPLAIN's JSON form): every scan node of a table, with
+// the index conditions of the node and of the bitmap index scans under it.
+void serverPlanReads(const QJsonObject &node, QList<TableRead> *reads)
+{
+    const QString type = node.value(QLatin1String("Node Type")).toString();
+    const QJsonArray children = node.value(QLatin1String("Plans")).toArray();
+    if (node.contains(QLatin1String("Relation Name")) && type.endsWith(QLatin1String("Scan"))) {
+        TableRead r;
+        r.table = node.value(QLatin1String("Relation Name")).toString();
+        QStringList conditions{node.value(QLatin1String("Index Cond")).toString()};
+        for (const QJsonValue &child : children)
+            conditions << child.toObject().value(QLatin1String("Index Cond")).toString();
+        conditions.removeAll(QString());
+        r.condition = conditions.join(QLatin1String(" AND "));
+        // An index read with no condition is every row in the index's order.
+        r.seek = type != QLatin1String("Seq Scan") && !r.condition.isEmpty();
+        *reads << r;
+    }
+    for (const QJsonValue &child : children)
+        serverPlanReads(child.toObject(), reads);
+}
+
+// The statement with its "?" numbered ($1, $2, …) for the server's PREPARE;
+// texts in single quotes are left alone.
+QString numberedParameters(const QString &sql)
+{
+    QString out;
+    int n = 0;
+    bool inText = false;
+    for (const QChar c : sql) {
+        if (c == u'\'')
+            inText = !inText;
+        if (c == u'?' && !inText)
+            out += QStringLiteral("$%1").arg(++n);
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The table reads of the plan the engine makes for `sql`, whatever values it
+// is run with; false with the reason in *error when there is no plan. On the
+// server the plan is the generic one, made before any value is known, and
+// with reading a table from end to end made the engine's last resort: an
+// empty test table would otherwise be read whole whatever indexes it has.
+bool planReads(const QString &sql, QList<TableRead> *reads, QString *error)
+{
+    DbTransaction transaction; // rolled back, with the settings it changes
+    QSqlQuery query(gblConnection());
+    auto failed = [&] {
+        *error = query.lastError().text();
+        return false;
+    };
+    if (CurrentEngine() == SqlEngine::Sqlite) {
+        if (!query.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
+            return failed();
+        for (qsizetype i = 0; i < sql.count(u'?'); ++i)
+            query.addBindValue(QVariant());
+        if (!query.exec())
+            return failed();
+        QStringList details;
+        while (query.next())
+            details << query.value(3).toString();
+        *reads = sqlitePlanReads(details);
+        return true;
+    }
+    QStringList nulls;
+    for (qsizetype i = 0; i < sql.count(u'?'); ++i)
+        nulls << QStringLiteral("NULL");
+    // A prepared statement outlives the transaction: each gets a name of its own.
+    static int prepared = 0;
+    const QString name = QStringLiteral("plan_check_%1").arg(++prepared);
+    const QString execute = nulls.isEmpty() ? QString() : u'(' + nulls.join(QLatin1String(", ")) + u')';
+    for (const QString &statement :
+         {QStringLiteral("SET LOCAL enable_seqscan = off"),
+          QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan"),
+          QStringLiteral("PREPARE %1 AS ").arg(name) + numberedParameters(EngineStatement(sql))})
+        if (!query.exec(statement))
+            return failed();
+    if (!query.exec(QStringLiteral("EXPLAIN (FORMAT JSON) EXECUTE ") + name + execute) || !query.next())
+        return failed();
+    const QString plan = query.value(0).toString();
+    query.exec(QStringLiteral("DEALLOCATE ") + name);
+    const QJsonArray plans = QJsonDocument::fromJson(plan.toUtf8()).array();
+    if (plans.isEmpty()) {
+        *error = QStringLiteral("no plan in: ") + plan;
+        return false;
+    }
+    reads->clear();
+    serverPlanReads(plans.first().toObject().value(QLatin1String("Plan")).toObject(), reads);
+    return true;
+}
+
+// Whether `condition` (an index condition as a plan shows it) narrows the
+// rows by more than the auction: it names another column of the schema.
+bool narrowsPastTheAuction(const QString &condition)
+{
+    static const QSet<QString> columns = [] {
+        QSet<QString> names{QStringLiteral("rowid")};
+        for (const Schema::Table &table : Schema::Tables())
+            for (const Schema::Column &column : table.columns)
+                names << QString::fromUtf8(column.name).toLower();
+        names.remove(QStringLiteral("auktionsnamn"));
+        return names;
+    }();
+    static const QRegularExpression word(QStringLiteral("\\w+"), QRegularExpression::UseUnicodePropertiesOption);
+    for (auto it = word.globalMatch(condition); it.hasNext();)
+        if (columns.contains(it.next().captured().toLower()))
+            return true;
+    return false;
+}
+
+// Empty when every read of a table that grows with the house's history in
+// the plan of `sql` seeks its rows through an index by more than the
+// auction's name (a whole auction is up to a million objects, and every
+// receipt line of the auction); otherwise what is read whole.
+QString rowsReadWhole(const QString &sql)
+{
+    QList<TableRead> reads;
+    QString error;
+    if (!planReads(sql, &reads, &error))
+        return QStringLiteral("no plan: ") + error;
+    QStringList whole;
+    for (const TableRead &read : std::as_const(reads)) {
+        if (isSmallTable(read.table))
+            continue;
+        if (!read.seek)
+            whole << read.table + QStringLiteral(" read whole");
+        else if (!read.condition.isEmpty() && !narrowsPastTheAuction(read.condition))
+            whole << read.table + QStringLiteral(" read for the whole auction (") + read.condition + u')';
+    }
+    return whole.join(QLatin1String("; "));
 }
 
 } // namespace
@@ -163,6 +358,128 @@ private slots:
                          });
         QVERIFY2(read.ok(), qPrintable(read.errorText()));
         QCOMPARE(found, numbers);
+    }
+
+    // A text cast to a whole number reads as SQLite reads it, on the server
+    // too: the blanks in front, a sign and the digits that follow; no digit
+    // gives 0, beyond 64 bits the nearest end. Checked against SQLite's own
+    // CAST, whatever the text (a statement on the server would fail).
+    void textsReadAsWholeNumbersAlike_data()
+    {
+        QTest::addColumn<QVariant>("text");
+        QTest::addColumn<QVariant>("number");
+        const qint64 largest = std::numeric_limits<qint64>::max();
+        const qint64 smallest = std::numeric_limits<qint64>::min();
+        const QList<std::pair<QString, qint64>> cases{
+            {"", 0},          {"12a", 12},       {"1 000", 1},     {"500,5", 500},   {"12.9", 12},
+            {"-12.9", -12},   {" 12", 12},       {" -7 ", -7},     {"+7", 7},        {"-0012", -12},
+            {"\t\n\v\f\r3", 3}, {"- 5", 0},       {"0x1F", 0},      {"1e5", 1},       {"abc", 0},
+            {QString::fromUtf8("\u00a04"), 0}, {QString::fromUtf8("１２"), 0},
+            {"000000000000000000000000123", 123},
+            {"9223372036854775807", largest},   {"9223372036854775808", largest},
+            {"99999999999999999999", largest},  {"-9223372036854775808", smallest},
+            {"-99999999999999999999", smallest}};
+        for (const auto &[text, number] : cases) {
+            QString shown;
+            for (const QChar c : text)
+                shown += c.unicode() < 0x20 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0')) : QString(c);
+            QTest::addRow("'%s'", qPrintable(shown)) << QVariant(text) << QVariant(number);
+        }
+        QTest::newRow("null") << QVariant(QMetaType(QMetaType::QString)) << QVariant();
+    }
+    void textsReadAsWholeNumbersAlike()
+    {
+        QFETCH(QVariant, text);
+        QFETCH(QVariant, number);
+        QSqlQuery query(gblConnection());
+        QVERIFY2(ExecBound(query, "SELECT CAST(? AS INTEGER)", {text}) && query.next(),
+                 qPrintable(query.lastError().text()));
+        QCOMPARE(query.value(0).isNull(), number.isNull());
+        if (!number.isNull())
+            QCOMPARE(query.value(0).toLongLong(), number.toLongLong());
+    }
+
+    // The stores that rank or join by a text read as a whole number give the
+    // same rows on each engine, whatever the texts hold: advance bids by
+    // their amount, the unpaid buyers of an auction.
+    void storesReadNumberTextsAlike()
+    {
+        const QString auction = "Vårauktion";
+        for (const char *amount : {"", "12a", "1 000", "500,5", "600"})
+            ExecOrFail("INSERT INTO anbud (kundnr, objektnummer, pris, auktionsnamn) VALUES ('7', 1, ?, ?)",
+                       {QString::fromUtf8(amount), auction});
+        const DbResult<QList<StoredBid>> bids = BidStore::BidsOnObject(gblConnection(), auction, 1);
+        QVERIFY2(bids.ok(), qPrintable(bids.errorText()));
+        QStringList amounts;
+        for (const StoredBid &bid : *bids)
+            amounts << bid.amount;
+        QCOMPARE(amounts, (QStringList{"600", "500,5", "12a", "1 000", ""}));
+
+        int number = 0;
+        for (const char *buyer : {"12a", "7", "500,5", "1 000", ""})
+            ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, kundnr_köp, betald) VALUES (?, ?, ?, 'Nej')",
+                       {++number, auction, QString::fromUtf8(buyer)});
+        // The known buyers: 12 and 7 alone.
+        ExecOrFail("DELETE FROM kund");
+        ExecOrFail("INSERT INTO kund (kundnr) VALUES (12), (7)");
+        const DbResult<QStringList> all = RegistrationStore::ReadUnpaidBuyers(gblConnection(), auction, false);
+        QVERIFY2(all.ok(), qPrintable(all.errorText()));
+        QCOMPARE(*all, (QStringList{"1", "7", "12", "500"}));
+        const DbResult<QStringList> known = RegistrationStore::ReadUnpaidBuyers(gblConnection(), auction, true);
+        QVERIFY2(known.ok(), qPrintable(known.errorText()));
+        QCOMPARE(*known, (QStringList{"7", "12a"}));
+    }
+
+    // The plan check itself: it finds a table read whole, a whole auction
+    // read, a greatest value no index gives and a read inside a subquery,
+    // and lets pass a seek by auction and number and a small table read
+    // whole.
+    void planCheckFindsWholeReads_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("seeks");
+        QTest::newRow("object by number")
+            << "SELECT beskrivning FROM objekt WHERE auktionsnamn = ? AND objektnr = ?" << true;
+        QTest::newRow("small table") << "SELECT namn FROM auktion WHERE moms = ?" << true;
+        QTest::newRow("no index") << "SELECT txt FROM kvitto WHERE txt = ?" << false;
+        QTest::newRow("auction alone") << "SELECT objektnr FROM objekt WHERE auktionsnamn = ? AND beskrivning = ?"
+                                       << false;
+        QTest::newRow("auction in order")
+            << "SELECT objektnr FROM objekt WHERE auktionsnamn = ? ORDER BY objektnr" << false;
+        QTest::newRow("greatest with no index") << "SELECT max(txt) FROM kvitto" << false;
+        QTest::newRow("in a subquery")
+            << "INSERT INTO kvitto (kvittonr) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM kvitto WHERE txt = ?)" << false;
+    }
+    void planCheckFindsWholeReads()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, seeks);
+        const QString whole = rowsReadWhole(sql);
+        QVERIFY2(whole.isEmpty() == seeks, qPrintable(whole));
+    }
+
+    // Every statement run inside the write lock finds its rows through an
+    // index, on both engines: while it runs, every other workstation waits.
+    void writeLockStatementsSeek()
+    {
+        const QList<StoreStatements> stores = AllWriteLockStatements();
+        QVERIFY(!stores.isEmpty());
+        QHash<QString, QStringList> run; // every store's statements, which everyStatementRuns runs
+        for (const StoreStatements &store : AllStoreStatements())
+            run.insert(store.store, store.statements);
+        int failures = 0;
+        for (const StoreStatements &store : stores) {
+            QVERIFY2(!store.statements.isEmpty(), qPrintable(store.store));
+            for (const QString &sql : store.statements)
+                QVERIFY2(run.value(store.store).contains(sql), qPrintable(store.store + ": not run: " + sql));
+            for (const QString &sql : store.statements) {
+                if (const QString whole = rowsReadWhole(sql); !whole.isEmpty()) {
+                    qWarning().noquote() << store.store + QStringLiteral(": ") + whole + QStringLiteral(" in ") + sql;
+                    ++failures;
+                }
+            }
+        }
+        QVERIFY2(failures == 0, qPrintable(QStringLiteral("%1 statements read rows whole (above)").arg(failures)));
     }
 
     void everyStatementRuns()
