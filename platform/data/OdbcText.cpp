@@ -7,6 +7,7 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlucode.h>
 
 #include <cstring>
 
@@ -28,8 +29,10 @@ QSqlError statementError(SQLHANDLE statement)
 
 } // namespace
 
-std::optional<QByteArray> ReadWholeUtf8(const QSqlQuery &query, int column, QSqlError *error)
+std::optional<QByteArray> ReadWholeTextUnits(const QSqlQuery &query, int column, QSqlError *error,
+                                             OdbcTextForm form)
 {
+    const bool wide = form == OdbcTextForm::Wide;
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
     const bool odbc = query.driver() && qstrcmp(query.driver()->metaObject()->className(), "QODBCDriver") == 0;
     if (!odbc || handle.metaType() != QMetaType::fromType<SQLHANDLE>()) {
@@ -37,22 +40,29 @@ std::optional<QByteArray> ReadWholeUtf8(const QSqlQuery &query, int column, QSql
         const QVariant value = query.value(column);
         if (value.isNull())
             return QByteArray();
-        const QByteArray bytes = value.toString().toUtf8();
-        return bytes.isNull() ? QByteArray("", 0) : bytes;
+        const QString text = value.toString();
+        if (wide)
+            return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+        const QByteArray bytes = text.toUtf8();
+        return bytes.isNull() ? QByteArray("", 0) : bytes; // empty, not null
     }
     const SQLHANDLE statement = *static_cast<const SQLHANDLE *>(handle.constData());
 
-    // As UTF-8, the form SQLite keeps texts in: the driver copies the bytes
-    // as they are, straight into the one array returned, which grows once
-    // to the length the driver reports after the first piece.
-    QByteArray bytes(256 * 1024, Qt::Uninitialized);
+    // The units go straight into the one array returned, which grows once to
+    // the length the driver reports after the first piece. Lengths are in
+    // bytes; a piece that fills the room leaves room for one terminating
+    // unit.
+    static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
+    const SQLSMALLINT type = wide ? SQL_C_WCHAR : SQL_C_CHAR;
+    const qsizetype unit = wide ? qsizetype(sizeof(SQLWCHAR)) : 1;
+    QByteArray units(256 * 1024, Qt::Uninitialized);
     qsizetype filled = 0;
     bool anyPiece = false;
     for (;;) {
         SQLLEN length = 0;
-        const qsizetype room = bytes.size() - filled;
-        const SQLRETURN result = SQLGetData(statement, SQLUSMALLINT(column + 1), SQL_C_CHAR, bytes.data() + filled,
-                                            SQLLEN(room), &length);
+        const qsizetype room = units.size() - filled;
+        const SQLRETURN result =
+            SQLGetData(statement, SQLUSMALLINT(column + 1), type, units.data() + filled, SQLLEN(room), &length);
         if (result == SQL_NO_DATA)
             break; // the whole text was read by the calls before
         if (!SQL_SUCCEEDED(result)) {
@@ -63,20 +73,21 @@ std::optional<QByteArray> ReadWholeUtf8(const QSqlQuery &query, int column, QSql
         if (length == SQL_NULL_DATA)
             return QByteArray();
         anyPiece = true;
-        // A piece fills the room less its terminating zero when more
+        // A piece fills the room less its terminating unit when more
         // follows; `length` is then what was left before this piece, or
         // unknown.
-        const bool more = result == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || qsizetype(length) >= room);
-        const qsizetype piece = more ? room - 1 : qsizetype(length);
+        const bool more =
+            result == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || qsizetype(length) > room - unit);
+        const qsizetype piece = more ? room - unit : qsizetype(length);
         filled += piece;
         if (!more)
             break;
-        const qsizetype left = length == SQL_NO_TOTAL ? bytes.size() * 2 : qsizetype(length) - piece;
-        bytes.resize(filled + left + 1);
+        const qsizetype left = length == SQL_NO_TOTAL ? units.size() * 2 : qsizetype(length) - piece;
+        units.resize(filled + left + unit);
     }
     if (!anyPiece)
         return QByteArray();
     // Empty, not null: the value was there.
-    bytes.truncate(filled);
-    return bytes;
+    units.truncate(filled);
+    return units;
 }
