@@ -13,17 +13,20 @@
 
 namespace {
 
-// The driver's own description of the last failure on the statement.
+// The driver's own description of the last failure on the statement, taken
+// in wide characters, which no locale can spoil.
 QSqlError statementError(SQLHANDLE statement)
 {
-    SQLCHAR state[6] = {};
+    SQLWCHAR state[6] = {};
     SQLINTEGER native = 0;
-    SQLCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
+    SQLWCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
     SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, statement, 1, state, &native, message, sizeof message,
-                                     &length)))
+    if (!SQL_SUCCEEDED(SQLGetDiagRecW(SQL_HANDLE_STMT, statement, 1, state, &native, message,
+                                      SQL_MAX_MESSAGE_LENGTH, &length)))
         return QSqlError(QString(), QString(), QSqlError::StatementError);
-    return QSqlError(QString::fromUtf8(reinterpret_cast<const char *>(message)), QString(),
+    static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
+    const qsizetype size = qBound(SQLSMALLINT(0), length, SQLSMALLINT(SQL_MAX_MESSAGE_LENGTH - 1));
+    return QSqlError(QString::fromUtf16(reinterpret_cast<const char16_t *>(message), size), QString(),
                      QSqlError::StatementError, QString::number(native));
 }
 

@@ -27,8 +27,7 @@ DbResult<qint64> ReadListRows(const QSqlDatabase &db, const QStringList &columns
         return query.lastError();
     if (!query.next())
         return query.lastError().isValid() ? DbResult<qint64>(query.lastError()) : DbResult<qint64>(0);
-    // The form of SQLite's texts, its fastest read.
-    const OdbcTextForm form = OdbcTextForm::Utf8;
+    const OdbcTextForm form = LongTextForm();
     QSqlError error;
     const std::optional<QByteArray> value = ReadWholeTextUnits(query, 0, &error, form);
     if (!value)
