@@ -5,6 +5,7 @@
 // main figures of both side by side at the end.
 
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/ProgramHeap.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
@@ -31,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -263,6 +265,17 @@ inline std::vector<double> MedianOfChildren(int children, const QStringList &arg
     for (const std::vector<double> &column : figures)
         medians.push_back(Median(column));
     return medians;
+}
+
+// Pages this process has faulted in so far (minor faults: memory taken
+// fresh from the system, or a file page already cached). The difference
+// around a piece of work says how much fresh memory it touched, which is
+// most of what a first use in a new process costs beyond a later one.
+inline double PagesFaultedIn()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_minflt);
 }
 
 inline void PrintChildFigures(const std::vector<double> &figures)

@@ -55,6 +55,7 @@ void Wait(int ms)
 
 int main(int argc, char **argv)
 {
+    ConfigureProgramHeap(); // as every program does first
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     const int saves = RunsFromArguments(argc, argv, 20);

@@ -142,6 +142,7 @@ struct Figures {
 
 int main(int argc, char **argv)
 {
+    ConfigureProgramHeap(); // as every program does first
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     const int runs = RunsFromArguments(argc, argv, 3);

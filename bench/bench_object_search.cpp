@@ -194,6 +194,7 @@ static int measure(int runs)
 
 int main(int argc, char **argv)
 {
+    ConfigureProgramHeap(); // as every program does first
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     const int runs = RunsFromArguments(argc, argv, 5);

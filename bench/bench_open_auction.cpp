@@ -153,6 +153,7 @@ int firstOpening(const QString &programFolder, const QString &auction, const QSt
     if (row < 1)
         return 1;
     main.MSFlexGrid1->setRow(row);
+    const double faultsBefore = PagesFaultedIn();
     QElapsedTimer clock;
     clock.start();
     main.MSFlexGrid1_DblClick();
@@ -162,13 +163,14 @@ int firstOpening(const QString &programFolder, const QString &auction, const QSt
         return 1;
     QCoreApplication::processEvents();
     const double shown = clock.nsecsElapsed() / 1e6;
+    const double faults = PagesFaultedIn() - faultsBefore;
     const double raw = RawSqliteMs(databaseFile,
                                    QStringLiteral("SELECT objektnr, kundnr_sälj, beskrivning, CATEGORY, kundnr_köp, "
                                                   "pris, betald, återköp, typ FROM objekt WHERE auktionsnamn = ? "
                                                   "ORDER BY objektnr"),
                                    {auction});
     delete list;
-    PrintChildFigures({open, shown, raw});
+    PrintChildFigures({open, shown, raw, faults});
     return 0;
 }
 
@@ -210,7 +212,7 @@ static int measure(int runs, int argc, char **argv)
 
     for (int size : sizes) {
         const QString auction = QStringLiteral("Auktion %1").arg(size);
-        std::vector<double> fetch, open, shown, memory, rewrite;
+        std::vector<double> fetch, open, shown, memory, rewrite, faults;
         int rows = 0;
         for (int run = 0; run < runs; ++run)
             fetch.push_back(rawFetchMs(env, auction, &rows));
@@ -227,6 +229,7 @@ static int measure(int runs, int argc, char **argv)
             main.MSFlexGrid1->setRow(row);
 
             const double heapBefore = heapInUseMiB();
+            const double faultsBefore = PagesFaultedIn();
             QElapsedTimer clock;
             clock.start();
             main.MSFlexGrid1_DblClick();
@@ -238,6 +241,7 @@ static int measure(int runs, int argc, char **argv)
             }
             QCoreApplication::processEvents();
             shown.push_back(clock.nsecsElapsed() / 1e6);
+            faults.push_back(PagesFaultedIn() - faultsBefore);
             listed = list->MSFlexGrid1->rows() - 1;
             memory.push_back(heapInUseMiB() - heapBefore);
             // A save in the object view rewrites the object's row (read
@@ -263,18 +267,20 @@ static int measure(int runs, int argc, char **argv)
         std::printf("  opening (handler):    median %.1f ms\n", openMs);
         std::printf("  opening until shown:  median %.1f ms\n", Median(shown));
         std::printf("  ratio opening/raw:    %.1f\n", fetchMs > 0 ? openMs / fetchMs : 0.0);
-        std::printf("  memory of the list:   median %.1f MiB\n", Median(memory));
+        std::printf("  memory of the list:   median %.1f MiB (%.2f KiB per object)\n", Median(memory),
+                    listed > 0 ? Median(memory) * 1024.0 / listed : 0.0);
+        std::printf("  pages faulted in:     median %.0f\n", Median(faults));
         std::printf("  save's row update:    median %.2f ms\n", Median(rewrite));
         RecordFigure(QStringLiteral("opening %1 objects until shown").arg(size), Median(shown));
 
         const std::vector<double> first = MedianOfChildren(
             runs, {QStringLiteral("--first-opening"), programFolder, auction, env.databaseFile()});
-        if (first.size() < 3)
+        if (first.size() < 4)
             return 1;
         RecordFigure(QStringLiteral("first opening of %1 objects in a new process").arg(size), first[0]);
         std::printf("  first opening in a new process (%d processes): median %.1f ms, until shown %.1f ms;"
-                    " raw SQLite fetch in that process %.1f ms\n",
-                    runs, first[0], first[1], first[2]);
+                    " raw SQLite fetch in that process %.1f ms; %.0f pages faulted in\n",
+                    runs, first[0], first[1], first[2], first[3]);
     }
 
     if (!allSizes)
@@ -308,6 +314,7 @@ static int measure(int runs, int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    ConfigureProgramHeap(); // as every program does first
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--start-up") == 0)

@@ -255,6 +255,7 @@ static void printGrowth()
 
 int main(int argc, char **argv)
 {
+    ConfigureProgramHeap(); // as every program does first
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     const int runs = RunsFromArguments(argc, argv, 20);

@@ -122,6 +122,7 @@ int firstKeystroke(const QString &databaseFile)
     clock.start();
     QCoreApplication::processEvents();
     const double readied = double(clock.nsecsElapsed()) / 1e6;
+    const double faultsBefore = PagesFaultedIn();
     clock.restart();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
     QApplication::sendEvent(window.TboxKundnr, &press);
@@ -129,7 +130,8 @@ int firstKeystroke(const QString &databaseFile)
     window.MSFlexGrid1->viewport()->repaint();
     QCoreApplication::processEvents();
     const double painted = double(clock.nsecsElapsed()) / 1e6;
-    PrintChildFigures({refilled, painted, rawBroadestMs(databaseFile), readied});
+    const double faults = PagesFaultedIn() - faultsBefore;
+    PrintChildFigures({refilled, painted, rawBroadestMs(databaseFile), readied, faults});
     return 0;
 }
 
@@ -203,7 +205,7 @@ static int measure(int runs)
     // The first keystroke in a window just opened, and the raw figure of
     // the broadest search.
     auto firstKeyInNewWindow = [&](const char *label) {
-        std::vector<double> refilled, painted, raw;
+        std::vector<double> refilled, painted, raw, faults;
         int rows = 0;
         for (int run = 0; run < runs; ++run) {
             frmSokKund fresh;
@@ -213,6 +215,7 @@ static int measure(int runs)
             if (!QTest::qWaitForWindowExposed(&fresh))
                 return false;
             QCoreApplication::processEvents(); // the window readies its search once drawn
+            const double faultsBefore = PagesFaultedIn();
             QElapsedTimer clock;
             clock.start();
             QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
@@ -221,20 +224,21 @@ static int measure(int runs)
             fresh.MSFlexGrid1->viewport()->repaint();
             QCoreApplication::processEvents();
             painted.push_back(double(clock.nsecsElapsed()) / 1e6);
+            faults.push_back(PagesFaultedIn() - faultsBefore);
             rows = fresh.MSFlexGrid1->rows() - 1;
             raw.push_back(rawBroadestMs(env.databaseFile()));
         }
-        std::printf("%-23s %8d %12.1f ms %29s %12.1f ms   raw SQLite %.1f ms\n", label, rows, Median(refilled), "",
-                    Median(painted), Median(raw));
+        std::printf("%-23s %8d %12.1f ms %29s %12.1f ms   raw SQLite %.1f ms; %.0f pages faulted in\n", label, rows,
+                    Median(refilled), "", Median(painted), Median(raw), Median(faults));
         RecordFigure(QStringLiteral("%1, refilled").arg(QLatin1String(label)), Median(refilled));
         const std::vector<double> first =
             MedianOfChildren(runs, {QStringLiteral("--first-keystroke"), env.databaseFile()});
-        if (first.size() < 4)
+        if (first.size() < 5)
             return false;
         RecordFigure(QStringLiteral("%1, first of a new process").arg(QLatin1String(label)), first[0]);
         std::printf("%-23s %8s %12.1f ms %29s %12.1f ms   raw SQLite in that process %.1f ms"
-                    " (readied when drawn in %.1f ms)\n",
-                    "  first of a new process", "", first[0], "", first[1], first[2], first[3]);
+                    " (readied when drawn in %.1f ms); %.0f pages faulted in\n",
+                    "  first of a new process", "", first[0], "", first[1], first[2], first[3], first[4]);
         return true;
     };
     if (!firstKeyInNewWindow("new window, 1"))
@@ -251,6 +255,7 @@ static int measure(int runs)
 
 int main(int argc, char **argv)
 {
+    ConfigureProgramHeap(); // as every program does first
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--first-keystroke") == 0)

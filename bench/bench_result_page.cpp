@@ -96,6 +96,7 @@ double perWordStatementMs(int objects, int share)
 
 int main(int argc, char **argv)
 {
+    ConfigureProgramHeap(); // as every program does first
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     const int runs = RunsFromArguments(argc, argv, 7);

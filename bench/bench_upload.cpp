@@ -64,6 +64,7 @@ double curlMs(const QString &file, quint16 port)
 
 int main(int argc, char **argv)
 {
+    ConfigureProgramHeap(); // as every program does first
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     const int runs = RunsFromArguments(argc, argv, 3);

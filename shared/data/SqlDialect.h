@@ -114,7 +114,7 @@ QString AnalyzeTablesStatement(const QStringList &tables);
 // record separator (character 30) in the order `from` gives them; null when
 // there is no row.
 QString ListRowsStatement(const QStringList &columns, const QString &from);
-// How that one long text is read from the statement (ReadWholeText): from
+// How that one long text is read from the statement (ReadWholeTextUnits): from
 // SQLite as the UTF-8 it keeps, the fastest; from the server as wide
 // characters, which its driver hands over whole whatever the process's
 // locale, where it converts a narrow text into the locale's character set
