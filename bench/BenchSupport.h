@@ -349,7 +349,17 @@ public:
                                     .arg(TestEnvironment::testServerSocket(), BenchServerDatabase())
                                     .toUtf8();
         connection_ = PQconnectdb(info.constData());
-        if (PQstatus(connection_) != CONNECTION_OK) {
+        bool ok = PQstatus(connection_) == CONNECTION_OK;
+        // The session as the programs begin theirs (the server functions
+        // their statements call on the path).
+        for (const QString &statement : SessionStartStatements()) {
+            if (!ok)
+                break;
+            PGresult *result = PQexec(connection_, statement.toUtf8().constData());
+            ok = PQresultStatus(result) == PGRES_TUPLES_OK || PQresultStatus(result) == PGRES_COMMAND_OK;
+            PQclear(result);
+        }
+        if (!ok) {
             std::fprintf(stderr, "raw server connection failed: %s\n", PQerrorMessage(connection_));
             PQfinish(connection_);
             connection_ = nullptr;

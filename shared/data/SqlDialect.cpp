@@ -21,6 +21,13 @@ SqlEngine &currentEngine()
 // One fixed key for the write lock of every workstation.
 constexpr const char *kWriteLockKey = "4715001";
 
+// The server schema of our own that holds what the upgrade makes so that
+// the server takes SQLite's statements: out of the way of anything else in
+// the database, and apart from the tables' schema, so that the tables and
+// the functions never trade places (a schema named as the role, as
+// "klubbix" would be, would come first on the server's default search path).
+constexpr const char *kSupportSchema = "klubbix_support";
+
 bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
 
@@ -179,8 +186,6 @@ QString ServerStatement(const QString &sql)
                 j = close + 1;
             } else if (call && !afterDot)
                 out += serverFunction(word);
-            else if (word == QLatin1String("rowid"))
-                out += QStringLiteral("ctid");
             else if (word == QLatin1String("real"))
                 out += QStringLiteral("double precision");
             else if (word == QLatin1String("integer"))
@@ -251,6 +256,28 @@ QVariant EngineValue(const QVariant &value)
     }
 }
 
+QStringList SessionStartStatements()
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    // Last: the tables stay in the schema the role's own path names first.
+    return {QStringLiteral("SELECT set_config('search_path', concat_ws(', ', nullif(current_setting('search_path'), ''), "
+                           "'%1'), false)")
+                .arg(QLatin1String(kSupportSchema))};
+}
+
+namespace {
+
+ServerWaits &serverWaits()
+{
+    static ServerWaits waits;
+    return waits;
+}
+
+} // namespace
+
+void SetServerWaits(const ServerWaits &waits) { serverWaits() = waits; }
+
 QString ServerConnectionAttributes()
 {
     // The driver puts the bound values into the statement's text itself and
@@ -259,7 +286,34 @@ QString ServerConnectionAttributes()
     // server, each statement took three round trips instead (the savepoint,
     // the statement, and freeing its plan when the query is done with), which
     // made a write transaction of 30 rows several times slower.
-    return QStringLiteral("UseServerSidePrepare=0");
+    QString attributes = QStringLiteral("UseServerSidePrepare=0");
+    // The driver's logs (Debian registers it with CommLog=1) would keep what
+    // the programs send, names and addresses included, in a file anyone on
+    // the computer can read.
+    attributes += QStringLiteral(";CommLog=0;Debug=0");
+    // The waits, handed to the server's client library as they are. A
+    // silent server is noticed when what was sent stays unacknowledged for
+    // the whole time (the user time-out), or, while a statement waits for
+    // its answer, when the keepalives that begin after a third of it go
+    // unanswered. The server is asked to do the same for its end of the
+    // connection, so that the session of a workstation cut off inside a
+    // transaction ends and lets go of its locks. The lock wait is a setting
+    // of the session, so that every lock the server waits for, the write
+    // lock first, ends like SQLite's.
+    const ServerWaits &waits = serverWaits();
+    const int silence = qMax(waits.silenceSeconds, 3);
+    const int idle = silence / 3;
+    const int interval = qMax(silence / 6, 1);
+    attributes += QStringLiteral(";pqopt={connect_timeout=%1 keepalives=1 keepalives_idle=%2 keepalives_interval=%3 "
+                                 "keepalives_count=4 tcp_user_timeout=%4 options='-c lock_timeout=%5 "
+                                 "-c tcp_keepalives_idle=%2 -c tcp_keepalives_interval=%3 -c tcp_keepalives_count=4 "
+                                 "-c tcp_user_timeout=%4'}")
+                      .arg(qMax(waits.connectSeconds, 2))
+                      .arg(idle)
+                      .arg(interval)
+                      .arg(silence * 1000)
+                      .arg(waits.lockWaitMs);
+    return attributes;
 }
 
 QStringList BeginStatements()
@@ -304,6 +358,32 @@ bool IsConnectionLost(const QSqlError &error)
                        [&text](const char *lost) { return text.contains(QLatin1String(lost), Qt::CaseInsensitive); });
 }
 
+bool IsLockWaitOver(const QSqlError &error)
+{
+    // SQLite's SQLITE_BUSY and SQLITE_LOCKED, the server's SQLSTATE 55P03
+    // (where a driver gives it) and its words.
+    const QString code = error.nativeErrorCode();
+    const QString text = error.databaseText();
+    return code == QLatin1String("55P03") || text.contains(QLatin1String("database is locked")) ||
+           text.contains(QLatin1String("database table is locked")) ||
+           text.contains(QLatin1String("lock timeout"));
+}
+
+QString PageCacheStatement(int kib)
+{
+    return currentEngine() == SqlEngine::Sqlite ? QStringLiteral("PRAGMA cache_size = -%1").arg(kib) : QString();
+}
+
+QString AnalyzeTablesStatement(const QStringList &tables)
+{
+    if (currentEngine() == SqlEngine::Sqlite || tables.isEmpty())
+        return {};
+    QStringList names;
+    for (const QString &table : tables)
+        names << quotedName(table);
+    return QStringLiteral("ANALYZE ") + names.join(QStringLiteral(", "));
+}
+
 QString ListRowsStatement(const QStringList &columns, const QString &from)
 {
     if (currentEngine() == SqlEngine::Sqlite) {
@@ -327,6 +407,11 @@ QString ListRowsStatement(const QStringList &columns, const QString &from)
         .arg(values.join(QStringLiteral(", ")), from);
 }
 
+OdbcTextForm LongTextForm()
+{
+    return currentEngine() == SqlEngine::Sqlite ? OdbcTextForm::Utf8 : OdbcTextForm::Wide;
+}
+
 QString ChangeStampStatement()
 {
     return currentEngine() == SqlEngine::Sqlite ? QStringLiteral("PRAGMA data_version")
@@ -337,9 +422,26 @@ QStringList EngineSupportStatements(const QStringList &tables)
 {
     if (currentEngine() == SqlEngine::Sqlite)
         return {};
+    const QString schema = QLatin1String(kSupportSchema);
     QStringList statements = {
         QStringLiteral("CREATE TABLE IF NOT EXISTS klubbix_changes (stamp bigint NOT NULL)"),
         QStringLiteral("INSERT INTO klubbix_changes (stamp) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM klubbix_changes)"),
+        // An earlier version made the functions below in the tables' schema,
+        // where they changed how anyone's SQL there finds typeof(), quote()
+        // and unicode(). They go (the number's ILIKE and the triggers with
+        // the functions they call) and are made again in our own schema.
+        QStringLiteral("DO $$ DECLARE s text := quote_ident(current_schema()); BEGIN "
+                       "EXECUTE format('DROP FUNCTION IF EXISTS %1$s.typeof(anyelement), %1$s.unicode(text), "
+                       "%1$s.unicode(bigint), %1$s.klubbix_number_ilike(bigint, text), %1$s.quote(double precision), "
+                       "%1$s.klubbix_count_change(), %1$s.klubbix_integer(text) CASCADE', s); END $$"),
+        QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema),
+        // From here to where the path is put back, whatever is made lands in
+        // our schema: the first on the search path is where the server
+        // creates what a statement does not place itself. Set for the
+        // session, not the transaction, so that a statement run on its own
+        // keeps it too; a transaction that fails takes it back.
+        QStringLiteral("SELECT set_config('klubbix.search_path', current_setting('search_path'), false)"),
+        QStringLiteral("SELECT set_config('search_path', '%1, ' || current_setting('search_path'), false)").arg(schema),
         // Once per transaction, however many statements it runs (an import of
         // 10,000 rows changes the counter once): a setting of the transaction
         // tells that it counted already.
@@ -366,7 +468,8 @@ QStringList EngineSupportStatements(const QStringList &tables)
         QStringLiteral("CREATE OR REPLACE FUNCTION klubbix_number_ilike(v bigint, pattern text) RETURNS boolean "
                        "LANGUAGE sql IMMUTABLE AS 'SELECT v::text ILIKE pattern'"),
         QStringLiteral("DO 'BEGIN IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = ''~~*'' AND "
-                       "oprleft = ''bigint''::regtype AND oprright = ''text''::regtype) THEN "
+                       "oprleft = ''bigint''::regtype AND oprright = ''text''::regtype AND "
+                       "oprnamespace = current_schema()::regnamespace) THEN "
                        "CREATE OPERATOR ~~* (LEFTARG = bigint, RIGHTARG = text, FUNCTION = klubbix_number_ilike); "
                        "END IF; END'"),
         // SQLite's quote() of a number: its text whole (the server's float
@@ -384,13 +487,29 @@ QStringList EngineSupportStatements(const QStringList &tables)
                        "CASE WHEN part[1] = ''-'' THEN -9223372036854775807 - 1 ELSE 9223372036854775807 END "
                        "AS clamped FROM regexp_match(v, ''^[ \\t\\n\\v\\f\\r]*([-+]?)([0-9]*)'') AS part) AS text_read'")
             .arg(QLatin1String(kIntegerOfText)),
+        QStringLiteral("SELECT set_config('search_path', current_setting('klubbix.search_path'), false)"),
     };
     for (const QString &table : tables) {
         const QString name = quotedName(table);
         statements << QStringLiteral("CREATE OR REPLACE TRIGGER klubbix_changes AFTER INSERT OR UPDATE OR DELETE OR "
-                                     "TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE FUNCTION klubbix_count_change()")
-                          .arg(name);
+                                     "TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE FUNCTION %2.klubbix_count_change()")
+                          .arg(name, schema);
     }
+    // SQLite's rowid for every table of an earlier version that has none:
+    // numbered in the order the rows are stored (which "rowid" meant there),
+    // then counted on from the last.
+    statements << QStringLiteral(
+        "DO $$ DECLARE t regclass; next bigint; BEGIN "
+        "FOR t IN SELECT c.oid FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace "
+        "AND c.relkind = 'r' AND NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid "
+        "AND a.attname = 'rowid' AND NOT a.attisdropped) LOOP "
+        "EXECUTE format('ALTER TABLE %1$s ADD COLUMN rowid bigint', t); "
+        "EXECUTE format('UPDATE %1$s AS r SET rowid = n.number FROM (SELECT ctid AS place, "
+        "row_number() OVER (ORDER BY ctid) AS number FROM %1$s) AS n WHERE r.ctid = n.place', t); "
+        "EXECUTE format('SELECT count(*) + 1 FROM %1$s', t) INTO next; "
+        "EXECUTE format('ALTER TABLE %1$s ALTER COLUMN rowid SET NOT NULL, "
+        "ALTER COLUMN rowid ADD GENERATED ALWAYS AS IDENTITY (START WITH %2$s)', t, next); "
+        "END LOOP; END $$");
     return statements;
 }
 
@@ -405,10 +524,10 @@ QStringList SearchIndexStatements()
     // create in the database, makes it without being a superuser.
     return {
         QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm') THEN "
-                       "CREATE SCHEMA IF NOT EXISTS klubbix_support; "
-                       "CREATE EXTENSION pg_trgm SCHEMA klubbix_support; END IF; "
+                       "CREATE SCHEMA IF NOT EXISTS %1; CREATE EXTENSION pg_trgm SCHEMA %1; END IF; "
                        "EXCEPTION WHEN insufficient_privilege OR undefined_file OR feature_not_supported THEN NULL; "
-                       "END $$"),
+                       "END $$")
+            .arg(QLatin1String(kSupportSchema)),
         // Wherever the extension is: an administrator may have made it in
         // another schema.
         QStringLiteral("DO $$ DECLARE s text; BEGIN SELECT n.nspname INTO s FROM pg_extension e JOIN pg_namespace n "
@@ -443,12 +562,46 @@ bool IsUniqueKeyRefusal(const QSqlQuery &failed)
     return currentEngine() == SqlEngine::Server && OdbcStatementState(failed) == QLatin1String("23505");
 }
 
+QString EngineSupportPresentStatement()
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    // Our schema's functions, the unique keys, and no table without its row
+    // number.
+    return QStringLiteral("SELECT (SELECT count(DISTINCT p.proname) FROM pg_proc p JOIN pg_namespace n ON n.oid = "
+                          "p.pronamespace WHERE p.proname IN ('klubbix_count_change', '%2') AND n.nspname = '%1') = 2 "
+                          "AND to_regclass('klubbix_auktion_namn') IS NOT NULL AND to_regclass('klubbix_kund_kundnr') "
+                          "IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_class c "
+                          "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r' AND NOT EXISTS "
+                          "(SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = 'rowid' AND NOT "
+                          "a.attisdropped))")
+        .arg(QLatin1String(kSupportSchema), QLatin1String(kIntegerOfText));
+}
+
+QString AddRowNumberStatement(const QString &table)
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN rowid bigint GENERATED ALWAYS AS IDENTITY").arg(quotedName(table));
+}
+
 QString TableNamesStatement()
 {
     return currentEngine() == SqlEngine::Sqlite
                ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")
                : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
                                 "current_schema() AND table_type = 'BASE TABLE'");
+}
+
+QString AllServerTablesStatement()
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    return QStringLiteral("SELECT CASE WHEN n.oid = current_schema()::regnamespace THEN c.relname "
+                          "ELSE n.nspname || '.' || c.relname END FROM pg_class c JOIN pg_namespace n ON "
+                          "n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname NOT IN "
+                          "('pg_catalog', 'information_schema', '%1') AND left(n.nspname, 3) <> 'pg_' ORDER BY 1")
+        .arg(QLatin1String(kSupportSchema));
 }
 
 QString ColumnNamesStatement()

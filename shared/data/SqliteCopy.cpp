@@ -7,6 +7,7 @@
 #include "shared/data/SqliteCopy.h"
 
 #include "shared/core/Schema.h"
+#include "shared/core/SystemErrorText.h"
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/SqlDialect.h"
@@ -23,6 +24,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -64,7 +66,8 @@ public:
     const QString &openFailure() const { return failure_; }
     QString message() const
     {
-        return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+        return db_ ? SqliteFailureText(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)))
+                   : QStringLiteral("out of memory");
     }
     bool exec(const QString &sql, QString *error)
     {
@@ -145,9 +148,10 @@ bool copyTableFromServer(const QSqlDatabase &db, const SqliteDb &file, const Sch
 
     // One text per row: the driver fetches one value instead of one per
     // column, and the server's JSON keeps null, numbers and texts apart
-    // exactly. The rows come in the order they are stored, so that "the first
-    // row" stays the first; through a cursor, a slice at a time, since the
-    // driver holds all the rows a statement gives in memory.
+    // exactly. The rows come in the order of their row numbers, which the
+    // copy's own rowid then follows, so that "the first row" stays the first;
+    // through a cursor, a slice at a time, since the driver holds all the rows
+    // a statement gives in memory.
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("DECLARE klubbix_copy NO SCROLL CURSOR FOR ") +
@@ -301,8 +305,9 @@ QVariant sourceValue(sqlite3_stmt *row, int i)
     }
 }
 
-// Inserts the rows of `select` (the source table's columns, in order) into
-// `table` on the server, many rows to a statement; the count in *rows.
+// Inserts the rows of the source's `table` (its `columns`, in order) into
+// `table` on the server in the file's row order, many rows to a statement, so
+// that the server numbers them in that order; the count in *rows.
 bool copyTableToServer(const SqliteDb &file, const QString &table, const QStringList &columns, qint64 *rows,
                        QString *error)
 {
@@ -454,6 +459,20 @@ bool CopySqliteFileToServer(const QString &source, QList<TableRowCount> *copied,
     if (copied)
         *copied = counts;
     return true;
+}
+
+QString SqliteFailureText(int code, const QString &message)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return SystemErrorText(ENOSPC);
+    case SQLITE_IOERR:
+        return SystemErrorText(EIO);
+    case SQLITE_PERM:
+        return SystemErrorText(EACCES);
+    default:
+        return message;
+    }
 }
 
 bool CountSqliteFileRows(const QString &file, QList<TableRowCount> *tables, QString *error)

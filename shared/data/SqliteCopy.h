@@ -28,12 +28,18 @@ bool CopyServerToSqliteFile(const QSqlDatabase &db, const QString &target, QList
 // own, of any version the upgrade knows) into the server database of the
 // shared connection, which must hold no table, in one write transaction: the
 // source's tables with their columns (those the schema knows as the upgrade
-// makes them on the server), all their rows as of one moment, a row count per
+// makes them on the server), all their rows as of one moment and numbered on
+// the server in the file's row order, a row count per
 // table checked, and then the schema upgrade, so that an older database
 // arrives current. Nothing is left on the server when it fails. False with the
 // reason in *error; *copied (when given) lists the tables and rows copied.
 bool CopySqliteFileToServer(const QString &source, QList<TableRowCount> *copied, QString *error);
 
+
+// Why SQLite failed with the result `code` and its `message`: in the user's
+// words where the reason is one a file system gives (a full disk, a disk
+// error, no permission), else SQLite's own message.
+QString SqliteFailureText(int code, const QString &message);
 
 // The tables of the SQLite database file `file` with their rows, in the order
 // the file stores them; false with the reason in *error.

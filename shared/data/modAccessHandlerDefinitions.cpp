@@ -218,6 +218,10 @@ bool createTable(const QString &table, const QList<FieldDefinition> &columns, bo
     if (!query.exec(EngineStatement(
             QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedName(table), clauses.join(QLatin1String(", "))))))
         return fail(error, engineError(query));
+    // The row number before the first row: rows added later are numbered in
+    // the order they come (a database moved to the server, its file's order).
+    if (const QString rowNumber = AddRowNumberStatement(table); !rowNumber.isEmpty() && !query.exec(rowNumber))
+        return fail(error, engineError(query));
     return true;
 }
 
@@ -324,6 +328,17 @@ bool CreateUniqueKeys(QString *error)
             return fail(error, engineError(query));
     }
     return true;
+}
+
+bool EngineSupportPresent()
+{
+    const QString statement = EngineSupportPresentStatement();
+    if (statement.isEmpty())
+        return true;
+    QSqlQuery query(gblConnection());
+    query.setForwardOnly(true);
+    // Unknown when it cannot be read: the upgrade then says why.
+    return query.exec(statement) && query.next() && query.value(0).toBool();
 }
 
 bool DropColumn(const QString &table, const QString &column, QString *error)

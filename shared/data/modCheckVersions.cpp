@@ -245,8 +245,9 @@ bool UpgradeDatabaseSchema()
 {
     const QString version = ProgramVersionText();
     // A settings file that says the schema is done, beside a new and empty
-    // server database, still gets its tables made.
-    if (gblSettings.SchemaVersion.trimmed() == version && DeliveredTablesPresent())
+    // server database or one an earlier version made on the server, still
+    // gets its tables made or brought up to date.
+    if (gblSettings.SchemaVersion.trimmed() == version && DeliveredTablesPresent() && EngineSupportPresent())
         return true;
 
     // All steps in one transaction (SQLite's DDL is transactional): the first

@@ -1,7 +1,8 @@
 // klubbix-move, the real executable, between SQLite files and the test
 // server: a database moved to the server and back holds the same rows, table
-// by table; a non-empty server database, an existing file and a database
-// holding auction names or customer numbers twice are refused; a move that
+// by table, in the same order, also after a row was changed on the server; a
+// non-empty server database, an existing file and a database holding auction
+// names or customer numbers twice are refused; a move that
 // fails leaves the server database as it was.
 
 #include "shared/core/Schema.h"
@@ -46,14 +47,13 @@ QStringList columnsOf(const QString &file, const QString &table)
 }
 
 // The rows of `table` in the file, `columns` each as SQLite quotes it (type
-// and value), sorted: the server keeps no order of its own (an update moves
-// a row to the end).
+// and value), in the file's row order.
 QString rowsOf(const QString &file, const QString &table, const QStringList &columns)
 {
     QStringList quoted;
     for (const QString &column : columns)
         quoted << "quote(\"" + column + "\")";
-    return SqliteProgram(file, "SELECT " + quoted.join(" || '|' || ") + " FROM \"" + table + "\" ORDER BY 1");
+    return SqliteProgram(file, "SELECT " + quoted.join(" || '|' || ") + " FROM \"" + table + "\" ORDER BY rowid");
 }
 
 QByteArray digest(const QString &path)
@@ -63,8 +63,9 @@ QByteArray digest(const QString &path)
                                           : QByteArray();
 }
 
-// Every table of `source` arrives in `back` with the same rows, compared on
-// the columns both have (the upgrade drops the old cost columns of kund).
+// Every table of `source` arrives in `back` with the same rows in the same
+// order, compared on the columns both have (the upgrade drops the old cost
+// columns of kund).
 void sameRowsTableByTable(const QString &source, const QString &back)
 {
     const QStringList tables =
@@ -91,7 +92,9 @@ class MoveTest : public QObject
 
 private slots:
     // The delivered database of the oldest version, with rows: moved, it is
-    // brought up to date on the server; moved back, every row is there.
+    // brought up to date on the server; moved back, every row is there, in
+    // the file's order (which is neither the order of the inserts nor of any
+    // column), also after the first row was changed on the server.
     void deliveredDatabaseToTheServerAndBack()
     {
         TestEnvironment env;
@@ -99,11 +102,11 @@ private slots:
         QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), source));
         QFile(source).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         const QString fill =
-            "INSERT INTO objekt (objektnr, beskrivning, kundnr_köp, pris, auktionsnamn) VALUES "
-            "(10.1, 'Stol, åäö ÅÄÖ ü ß', '', '1 200', 'Vår'), (0.1 + 0.2, NULL, '12', 100, 'Vår'), "
-            "(3, 'a' || char(30) || 'b' || char(31) || 'c''\"' || char(10), NULL, NULL, 'Höst');"
-            "INSERT INTO kund (kundnr, förnamn, efternamn, frakt) VALUES (9007199254740993, 'Örjan', 'Ängström', '150'),"
-            " (7, '', NULL, NULL);"
+            "INSERT INTO objekt (rowid, objektnr, beskrivning, kundnr_köp, pris, auktionsnamn) VALUES "
+            "(7, 10.1, 'Stol, åäö ÅÄÖ ü ß', '', '1 200', 'Vår'), (3, 0.1 + 0.2, NULL, '12', 100, 'Vår'), "
+            "(5, 3, 'a' || char(30) || 'b' || char(31) || 'c''\"' || char(10), NULL, NULL, 'Höst');"
+            "INSERT INTO kund (rowid, kundnr, förnamn, efternamn, frakt) VALUES (9, 9007199254740993, 'Örjan', "
+            "'Ängström', '150'), (2, 7, '', NULL, NULL);"
             "INSERT INTO auktion (namn, datum, momsPåAv) VALUES ('Vår', '2026-05-01', 'På');"
             "INSERT INTO anbud (kundnr, objektnummer, pris, auktionsnamn) VALUES ('7', 10.1, '500', 'Vår');";
         QCOMPARE(SqliteProgram(source, fill), "");
@@ -114,6 +117,14 @@ private slots:
         QVERIFY2(there.out.contains("  objekt: 3\n") && there.out.contains("  kund: 2\n") &&
                      there.out.contains("  kategori: 1\n") && there.out.contains("8 tabeller, 8 rader."),
                  qPrintable(there.out));
+        // The server has its figures for the tables filled, so that it does
+        // not plan the first searches for empty tables.
+        QTRY_COMPARE(env.queryServer("SELECT count(*) FROM pg_stat_user_tables WHERE last_analyze IS NOT NULL AND "
+                                     "relname IN ('objekt', 'kund', 'auktion', 'anbud')"),
+                     QString("4"));
+        // A changed row keeps its place on the server.
+        const QString changed = env.runOnServerDatabase("UPDATE objekt SET pris = pris WHERE objektnr < 1");
+        QVERIFY2(changed.isEmpty(), qPrintable(changed));
 
         const QString back = env.root() + "/back.mdb";
         const MoveRun home = runMove({"to-file", back});
@@ -175,6 +186,49 @@ private slots:
         sameRowsTableByTable(source, back);
         for (const Schema::Table &table : Schema::Tables())
             QCOMPARE(columnsOf(back, QString::fromUtf8(table.name)), columnsOf(source, QString::fromUtf8(table.name)));
+    }
+
+    // The file is written under a passing name and takes the name asked for
+    // only once it is whole: a move killed half-way leaves nothing SQLite
+    // cannot open there, and the next run writes it.
+    void aMoveKilledHalfWayLeavesNoFile()
+    {
+        TestEnvironment env;
+        const QString source = env.root() + "/source.mdb";
+        QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), source));
+        QFile(source).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(SqliteProgram(source, "INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (1, 'Vår', 'Stol')"),
+                 "");
+        USE_SERVER_DATA_SOURCE(env);
+        const MoveRun there = runMove({"to-server", source});
+        QVERIFY2(there.code == 0, qPrintable(there.err));
+
+        const QString target = env.root() + "/moved.mdb";
+        const QString passing = target + ".tmp";
+        {
+            // Another session holds the object table meanwhile, so that the
+            // move's copy is surely half-way when it is killed.
+            QProcess holder;
+            holder.start("psql", {"-X", "-q", "-A", "-t", "-h", TestEnvironment::testServerSocket(), "-U", "klubbix",
+                                  "-d", env.serverDatabase()});
+            QVERIFY(holder.waitForStarted());
+            holder.write("BEGIN; LOCK TABLE objekt IN ACCESS EXCLUSIVE MODE; SELECT 'locked';\n");
+            QByteArray said;
+            QTRY_VERIFY_WITH_TIMEOUT((said += holder.readAll()).contains("locked"), 20000);
+            QProcess move;
+            move.start(QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR "/klubbix-move"), {"to-file", target});
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(passing), 20000);
+            QTest::qWait(300);
+            move.kill();
+            QVERIFY(move.waitForFinished(20000));
+            holder.write("ROLLBACK;\n\\q\n");
+            QVERIFY(holder.waitForFinished(20000));
+        }
+        QVERIFY(!QFileInfo::exists(target));
+        const MoveRun again = runMove({"to-file", target});
+        QVERIFY2(again.code == 0, qPrintable(again.err));
+        QCOMPARE(SqliteProgram(target, "SELECT beskrivning FROM objekt"), "Stol");
+        QVERIFY(!QFileInfo::exists(passing));
     }
 
     void refusalsAndFailures()

@@ -606,11 +606,9 @@ DbResult<qint64> ForEachListRow(const QSqlDatabase &db, const QString &auction,
                 if (inChunk == chunkRows && chunk != SearchChunk::Rest) {
                     // quote() writes the number whole (a text of 15 digits
                     // may not give the stored number back); NULL has none.
-                    // The row id goes back as the text it came as: a row's
-                    // place on the server is no number.
                     const QStringView number = texts.value(keyColumn);
                     lastKey = {number == QLatin1String("NULL") ? QVariant() : QVariant(number.toDouble()),
-                               texts.value(keyColumn + 1).toString()};
+                               QVariant(texts.value(keyColumn + 1).toLongLong())};
                 }
                 return true;
             });

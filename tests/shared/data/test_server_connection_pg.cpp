@@ -1,15 +1,26 @@
-// The connection to a database server: what the start-up checks and says,
-// the write lock every workstation shares and every write takes, the change
-// check the screens use, the joined list rows, and the statements in the
-// server's form.
+// The connection to a database server: what the start-up checks and says
+// (the driver's whole reason for a refused login), the database it refuses as
+// another system's, what the upgrade makes there (of an empty database, and
+// of one an earlier version made), the write lock every workstation shares
+// and every write takes, and how long it is waited for, the change check the
+// screens use, the joined list rows, the statements in the server's form,
+// SQLite's own settings kept off the server, and driver logs that keep
+// nothing the programs send.
 
+#include "platform/data/OdbcDsn.h"
+#include "shared/core/Notice.h"
+#include "shared/core/Schema.h"
+#include "shared/data/PageCache.h"
 #include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/modCheckVersions.h"
+#include "shared/data/modFilSparning.h"
 #include "shared/data/stores/AuctionStore.h"
 #include "shared/data/stores/ListRows.h"
 #include "tests/support/OtherWorkstation.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -17,6 +28,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QUuid>
 
 namespace {
 
@@ -33,6 +45,72 @@ void rewriteDataSource(const QString &home, const QString &attribute, const QStr
     QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ini.write(lines.join('\n').toUtf8());
 }
+
+// Runs `sql` on `db` as it stands (not in the programs' form).
+void runAsWritten(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    QVERIFY2(query.exec(sql), qPrintable(query.lastError().text() + " in " + sql));
+}
+
+// The first value of `sql` on `db` as a text; "failed: …" when it fails.
+QString valueOf(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        return "failed: " + query.lastError().text();
+    return query.next() ? query.value(0).toString() : QString();
+}
+
+// Everything in the database outside the server's own schemas: schemas,
+// tables and views with their columns, functions, operators and triggers.
+const char *const kEverythingInTheDatabase =
+    "SELECT concat_ws(' | ', "
+    "(SELECT string_agg(nspname, ',' ORDER BY nspname) FROM pg_namespace WHERE nspname NOT IN "
+    "('information_schema', 'pg_catalog', 'pg_toast')), "
+    "(SELECT string_agg(c.relname || '(' || (SELECT string_agg(attname, ',' ORDER BY attnum) FROM pg_attribute "
+    "WHERE attrelid = c.oid AND attnum > 0) || ')', ',' ORDER BY c.relname) FROM pg_class c JOIN pg_namespace n ON "
+    "n.oid = c.relnamespace WHERE n.nspname NOT IN ('information_schema', 'pg_catalog', 'pg_toast')), "
+    "(SELECT string_agg(p.oid::regprocedure::text, ',' ORDER BY 1) FROM pg_proc p JOIN pg_namespace n ON "
+    "n.oid = p.pronamespace WHERE n.nspname NOT IN ('information_schema', 'pg_catalog')), "
+    "(SELECT string_agg(o.oid::regoperator::text, ',' ORDER BY 1) FROM pg_operator o JOIN pg_namespace n ON "
+    "n.oid = o.oprnamespace WHERE n.nspname NOT IN ('information_schema', 'pg_catalog')), "
+    "(SELECT string_agg(tgname, ',' ORDER BY 1) FROM pg_trigger WHERE NOT tgisinternal))";
+
+// What an earlier version made in the tables' own schema so that the server
+// takes SQLite's statements (the signatures as it made them, the bodies
+// shortened), and the triggers of the change counter.
+const QStringList kEarlierSupport = {
+    "CREATE FUNCTION klubbix_count_change() RETURNS trigger LANGUAGE plpgsql AS "
+    "'BEGIN UPDATE klubbix_changes SET stamp = stamp + 1; RETURN NULL; END'",
+    "CREATE FUNCTION typeof(v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS 'SELECT pg_typeof(v)::text'",
+    "CREATE FUNCTION unicode(v text) RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT nullif(ascii(v), 0)'",
+    "CREATE FUNCTION unicode(v bigint) RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT ascii(v::text)'",
+    "CREATE FUNCTION klubbix_number_ilike(v bigint, pattern text) RETURNS boolean LANGUAGE sql IMMUTABLE AS "
+    "'SELECT v::text ILIKE pattern'",
+    "CREATE OPERATOR ~~* (LEFTARG = bigint, RIGHTARG = text, FUNCTION = klubbix_number_ilike)",
+    "CREATE FUNCTION quote(v double precision) RETURNS text LANGUAGE sql IMMUTABLE AS 'SELECT v::text'",
+    "CREATE TRIGGER klubbix_changes AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON objekt FOR EACH STATEMENT "
+    "EXECUTE FUNCTION klubbix_count_change()",
+    "CREATE TRIGGER klubbix_changes AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON kund FOR EACH STATEMENT "
+    "EXECUTE FUNCTION klubbix_count_change()",
+};
+
+// The logs the server's driver writes for this process, in the folder it
+// writes them to.
+QStringList driverLogsOfThisProcess()
+{
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    QStringList logs;
+    for (const QString &name : QDir(QStringLiteral("/tmp")).entryList(QDir::Files))
+        if ((name.startsWith(QLatin1String("psqlodbc_")) || name.startsWith(QLatin1String("mylog_"))) &&
+            name.endsWith(pid + QStringLiteral(".log")))
+            logs << QStringLiteral("/tmp/") + name;
+    return logs;
+}
+
+// The same on the programs' connection.
+QString valueOf(const QString &sql) { return valueOf(gblConnection(), sql); }
 
 } // namespace
 
@@ -62,7 +140,7 @@ private slots:
         QTest::newRow("no limit") << "SELECT a FROM t LIMIT -1 OFFSET 5" << "select \"a\" from \"t\" limit all offset 5";
         QTest::newRow("types, numbers") << "SELECT CAST(a AS REAL), CAST(b AS INTEGER), 1.5e3 FROM t WHERE rowid > 2"
                                         << "select cast(\"a\" as double precision), klubbix_integer(\"b\"), 1.5e3 "
-                                           "from \"t\" where ctid > 2";
+                                           "from \"t\" where \"rowid\" > 2";
         QTest::newRow("whole number of a text")
             << "SELECT cast( ifnull(a, '1) AS INTEGER') as  Integer ), CAST(b AS TEXT) FROM t ORDER BY CAST(c AS INTEGER)"
             << "select klubbix_integer(coalesce(\"a\", '1) AS INTEGER')), cast(\"b\" as text) from \"t\" "
@@ -103,6 +181,86 @@ private slots:
         QCOMPARE(ini.readAll(), before);
     }
 
+    // The client library refuses a password file others can read and says
+    // so on standard error only; the driver then reports just that no
+    // password was supplied. The start-up's message gives both.
+    void aRefusedLoginGivesTheDriversWholeReason()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        QVERIFY(env.openUpgradedDatabase());
+        const QString role = "clerk_" + QUuid::createUuid().toString(QUuid::Id128);
+        // In the server's own words: the programs' form would quote ROLE.
+        QSqlQuery roles(gblConnection());
+        QVERIFY2(roles.exec("CREATE ROLE " + role + " LOGIN PASSWORD 'hemligt' IN ROLE klubbix_password_login"),
+                 qPrintable(roles.lastError().text()));
+        roles.finish();
+        CloseDatabaseConnection();
+        const QString passwords = env.home() + "/.pgpass";
+        QFile file(passwords);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(("*:*:*:" + role + ":hemligt\n").toUtf8());
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        qputenv("PGPASSFILE", QFile::encodeName(passwords));
+        QString error;
+        QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "UserName", role, &error));
+
+        DatabaseOpenFailure why;
+        QVERIFY(!OpenDatabaseConnection(kDataSourceName, &why));
+        QVERIFY2(why.reason.contains("no password supplied") && why.reason.contains("permissions should be u=rw (0600)"),
+                 qPrintable(why.reason));
+
+        // Readable by its owner alone, the same file lets the clerk in.
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY2(OpenDatabaseConnection(kDataSourceName, &why), qPrintable(why.reason));
+        QCOMPARE(valueOf("SELECT current_user"), role);
+        CloseDatabaseConnection();
+        qunsetenv("PGPASSFILE");
+        QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "UserName", "klubbix", &error));
+        QVERIFY(OpenDatabaseConnection(kDataSourceName));
+        QVERIFY(QSqlQuery(gblConnection()).exec("DROP ROLE " + role));
+    }
+
+    // An administrator (or an ODBC tool) turned the driver's logs on in the
+    // data source: still nothing the program sends ends up in them.
+    void theDriversLogsKeepNothingSent()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        QVERIFY(env.openUpgradedDatabase());
+        CloseDatabaseConnection();
+        QString error;
+        QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "CommLog", "1", &error));
+        QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "Debug", "1", &error));
+        const QString secret = "Åsa Hemlig, Storgatan 1";
+        QVERIFY(OpenDatabaseConnection(kDataSourceName));
+        ExecOrFail("INSERT INTO kund (kundnr, förnamn) VALUES (7, ?)", {secret});
+        CloseDatabaseConnection();
+        for (const QString &log : driverLogsOfThisProcess()) {
+            QFile written(log);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            const QByteArray text = written.readAll();
+            QVERIFY2(!text.contains(secret.toUtf8()) && !text.contains("kund") && !text.contains("select"),
+                     qPrintable(log + ": " + QString::fromUtf8(text.left(300))));
+        }
+    }
+
+    // The server has no page cache per connection to size: nothing is sent,
+    // nothing fails. Its lock wait is bounded as SQLite's busy wait is.
+    void sqliteSettingsStayOffTheServer()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        QVERIFY(env.openUpgradedDatabase());
+        QVERIFY(SetPageCacheKiB(gblConnection(), kSmallPageCacheKiB));
+        {
+            SmallPageCache small;
+        }
+        QVERIFY(SetPageCacheKiB(gblConnection(), kProgramPageCacheKiB));
+        QCOMPARE(valueOf("SHOW lock_timeout"), QString("30s"));
+    }
+
     // The start-up's checks of a database file are for SQLite: a file in the
     // working folder that bears the server database's name, empty or an
     // SQLite file of someone else's, does not keep the server from opening.
@@ -121,6 +279,126 @@ private slots:
         QVERIFY2(opened, qPrintable(why.file + ": " + why.reason));
         QCOMPARE(CurrentEngine(), SqlEngine::Server);
         CloseDatabaseConnection();
+    }
+
+    // Another system's database, named by hand in the data source: refused
+    // with its name and the reason, and nothing is written into it.
+    void anotherSystemsDatabaseIsRefusedAndLeftAsItIs()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        QString before;
+        {
+            OtherWorkstation other;
+            QVERIFY(other.opened());
+            runAsWritten(other.db(), "CREATE TABLE faktura (nr integer, belopp numeric)");
+            runAsWritten(other.db(), "INSERT INTO faktura VALUES (1, 100)");
+            before = valueOf(other.db(), kEverythingInTheDatabase);
+        }
+        QVERIFY2(before.contains("faktura(nr,belopp)"), qPrintable(before));
+        DatabaseOpenFailure why;
+        QVERIFY(!ConnectAtStartUp(kDataSourceName, env.root(), &why));
+        QVERIFY(!IsDatabaseOpen());
+        QCOMPARE(CurrentEngine(), SqlEngine::Sqlite);
+        QVERIFY2(why.file.contains(env.serverDatabase()), qPrintable(why.file));
+        QVERIFY2(why.reason.startsWith(QString("Databasen %1 på servern är ingen auktionsdatabas: den har tabeller, men "
+                                               "ingen av dem som en auktionsdatabas har (")
+                                           .arg(env.serverDatabase())) &&
+                     why.reason.contains("objekt") && why.reason.endsWith("Ingenting har skrivits i den."),
+                 qPrintable(why.reason));
+        OtherWorkstation other;
+        QVERIFY(other.opened());
+        QCOMPARE(valueOf(other.db(), kEverythingInTheDatabase), before);
+        QCOMPARE(valueOf(other.db(), "SELECT count(*) FROM faktura"), "1");
+    }
+
+    // An empty database is ours to fill: the tables, each with its row
+    // number, in the schema the role's path names (public); what makes the
+    // server take SQLite's statements in a schema of our own, which nobody
+    // else's statements meet.
+    void anEmptyDatabaseIsFilled()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        QVERIFY(env.openUpgradedDatabase());
+        QCOMPARE(QueryCount("SELECT count(*) FROM information_schema.tables WHERE table_schema = 'public'"),
+                 qint64(Schema::Tables().size()) + 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM information_schema.tables t WHERE table_schema = 'public' AND NOT "
+                            "EXISTS (SELECT 1 FROM information_schema.columns c WHERE c.table_schema = 'public' AND "
+                            "c.table_name = t.table_name AND c.column_name = 'rowid' AND c.is_identity = 'YES')"),
+                 0);
+        const QSqlDatabase ours = gblConnection();
+        QCOMPARE(valueOf(ours, "SELECT count(*) FROM pg_proc WHERE pronamespace = 'public'::regnamespace"), "0");
+        QCOMPARE(valueOf(ours, "SELECT string_agg(DISTINCT proname, ',' ORDER BY proname) FROM pg_proc WHERE "
+                               "pronamespace = 'klubbix_support'::regnamespace AND proname IN ('klubbix_count_change', "
+                               "'klubbix_number_ilike', 'quote', 'typeof', 'unicode')"),
+                 "klubbix_count_change,klubbix_number_ilike,quote,typeof,unicode");
+        QCOMPARE(valueOf(ours, "SELECT oprnamespace::regnamespace FROM pg_operator WHERE oprname = '~~*' AND "
+                               "oprleft = 'bigint'::regtype"),
+                 "klubbix_support");
+        // Our statements find them; another session's do not.
+        ExecOrFail("INSERT INTO kund (kundnr, efternamn) VALUES (?, ?)", {15, "Öberg"});
+        QCOMPARE(QueryCount("SELECT count(*) FROM kund WHERE kundnr LIKE ? AND typeof(kundnr) = 'integer' AND "
+                            "unicode(efternamn) = 214",
+                            {"1%"}),
+                 1);
+        OtherWorkstation other;
+        QVERIFY(other.opened());
+        QVERIFY(valueOf(other.db(), "SELECT typeof(1)").startsWith("failed"));
+        QVERIFY(valueOf(other.db(), "SELECT count(*) FROM kund WHERE kundnr ILIKE '1%'").startsWith("failed"));
+        // A second workstation's write still counts as a change.
+        const std::optional<qint64> stamp = DatabaseChangeStamp(gblConnection());
+        runAsWritten(other.db(), "UPDATE kund SET efternamn = 'Berg'");
+        QVERIFY(stamp && DatabaseChangeStamp(gblConnection()) != stamp);
+    }
+
+    // A database an earlier version made on the server: its functions in the
+    // tables' schema, no row numbers. With the settings file already at this
+    // version, the start-up's upgrade still brings it up to date: the rows
+    // numbered in the order they were stored, the functions moved to our
+    // schema, the change counter still counting; after that it is current.
+    void aDatabaseOfAnEarlierVersionIsBroughtUpToDate()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        QVERIFY(env.openUpgradedDatabase());
+        const QSqlDatabase ours = gblConnection();
+        runAsWritten(ours, "DROP SCHEMA klubbix_support CASCADE");
+        QStringList tables;
+        QVERIFY(ListTables(&tables));
+        for (const QString &table : std::as_const(tables))
+            runAsWritten(ours, "ALTER TABLE \"" + table + "\" DROP COLUMN rowid");
+        for (const QString &statement : kEarlierSupport)
+            runAsWritten(ours, statement);
+        QCOMPARE(valueOf(ours, "SELECT count(*) FROM pg_proc WHERE pronamespace = 'public'::regnamespace"), "6");
+        for (const char *description : {"A", "B", "C"})
+            ExecOrFail("INSERT INTO objekt (objektnr, beskrivning, auktionsnamn) VALUES (1, ?, 'Vår')", {description});
+        // The earlier version's row order: a changed row came last.
+        ExecOrFail("UPDATE objekt SET pris = '10' WHERE beskrivning = 'A'");
+        QCOMPARE(valueOf(ours, "SELECT string_agg(beskrivning, '' ORDER BY ctid) FROM objekt"), "BCA");
+
+        QStringList notices;
+        SetNoticeSink([&notices](const Notice &notice) { notices << notice.text; });
+        gblSettings.SchemaVersion = ProgramVersionText();
+        const bool upgraded = UpgradeDatabaseSchema();
+        const QStringList first = std::exchange(notices, {});
+        const bool current = UpgradeDatabaseSchema();
+        SetNoticeSink({});
+        QVERIFY(upgraded);
+        QCOMPARE(first, QStringList{"Databasen har uppdaterats utan problem!"});
+        QVERIFY(current);
+        QCOMPARE(notices, QStringList());
+
+        QCOMPARE(valueOf(ours, "SELECT count(*) FROM pg_proc WHERE pronamespace = 'public'::regnamespace"), "0");
+        QCOMPARE(valueOf(ours, "SELECT count(*) FROM pg_operator WHERE oprnamespace = 'public'::regnamespace"), "0");
+        ExecOrFail("INSERT INTO objekt (objektnr, beskrivning, auktionsnamn) VALUES (1, 'D', 'Vår')");
+        ExecOrFail("UPDATE objekt SET pris = '20' WHERE beskrivning = 'B'");
+        QCOMPARE(valueOf(ours, "SELECT string_agg(beskrivning, '' ORDER BY rowid) FROM objekt"), "BCAD");
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE typeof(objektnr) = 'real' AND quote(objektnr) = '1'"), 4);
+        // The counter's triggers are there again, calling our schema's function.
+        QCOMPARE(valueOf(ours, "SELECT count(*) FROM pg_trigger WHERE tgname = 'klubbix_changes' AND tgfoid = "
+                               "'klubbix_support.klubbix_count_change()'::regprocedure"),
+                 "4");
     }
 
     void openedServerServesTheDay()
@@ -210,7 +488,7 @@ private slots:
         const NewAuctionRow row{"Vårauktion", "2024-05-01", "0", "20", "25", "0", "1"};
         const DbResult<bool> waited = AuctionStore::InsertAuction(gblConnection(), row);
         QVERIFY(!waited.ok());
-        QVERIFY2(waited.errorText().contains("lock timeout"), qPrintable(waited.errorText()));
+        QVERIFY2(IsLockWaitOver(waited.error()), qPrintable(waited.error().text()));
         QCOMPARE(QueryCount("SELECT count(*) FROM auktion", {}), 0);
         {
             DbTransaction transaction;

@@ -1,14 +1,17 @@
 // The object list and the object search read a big auction in chunks, each
 // starting after the last row of the one before (its number and its row id):
 // on both engines every row comes once and in order, where equal numbers meet
-// a chunk's border. The server's row id is a place, not a number.
+// a chunk's border, also when another workstation changes every row between
+// two chunks (a row keeps its row id when it is changed).
 
 #include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "tests/support/BothEngines.h"
+#include "tests/support/OtherWorkstation.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -67,6 +70,42 @@ private Q_SLOTS:
                                                                       });
         QVERIFY2(hits.ok(), qPrintable(hits.errorText()));
         QCOMPARE(found, expected_);
+    }
+
+    // After the first chunk (the list's 500 rows, the search's 50) another
+    // workstation changes every object of the auction; the rest still comes
+    // once each, in order.
+    void rowsChangedBetweenChunksComeOnceInOrder_data()
+    {
+        QTest::addColumn<bool>("search");
+        QTest::addColumn<int>("firstChunk");
+        QTest::newRow("object list") << false << 500;
+        QTest::newRow("object search") << true << 50;
+    }
+    void rowsChangedBetweenChunksComeOnceInOrder()
+    {
+        QFETCH(bool, search);
+        QFETCH(int, firstChunk);
+        OtherWorkstation other;
+        QVERIFY(other.opened());
+        QStringList read;
+        QString changeFailed;
+        const auto onRow = [&](const ObjectRow &row) {
+            read << row.description;
+            if (read.size() == firstChunk) {
+                QSqlQuery change(other.db());
+                if (!change.exec(QStringLiteral("UPDATE objekt SET pris = '%1' WHERE auktionsnamn = '%2'")
+                                     .arg(QString::number(read.size()), kAuction)))
+                    changeFailed = change.lastError().text();
+            }
+            return true;
+        };
+        const DbResult<qint64> handed =
+            search ? ObjectStore::SearchDescriptions(gblConnection(), kAuction, QStringLiteral("%vas%"), onRow)
+                   : ObjectStore::ForEachListRow(gblConnection(), kAuction, onRow);
+        QVERIFY2(handed.ok(), qPrintable(handed.errorText()));
+        QVERIFY2(changeFailed.isEmpty(), qPrintable(changeFailed));
+        QCOMPARE(read, expected_);
     }
 };
 
