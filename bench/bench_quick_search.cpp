@@ -4,10 +4,11 @@
 // letter to a narrow beginning, prints the time from the key to the grid
 // refilled (the search handler returning) and to the grid painted; then the
 // first keystroke in a window just opened, over 50,000 and over 200,000
-// customers, beside the same search run raw on the file with SQLite; then the
+// customers, beside the same search run raw (SQLite's own interface on the
+// file, libpq on the server); then the
 // first keystroke of a new process (the benchmark starts itself again once
 // per run), beside the raw search in that process. All of it on SQLite and
-// on the database server (the raw figures on SQLite only).
+// on the database server, whose statistics are refreshed after each fill.
 //
 // Goal: the first keystroke of a process under 30 ms.
 //
@@ -98,7 +99,7 @@ struct Keystroke {
 double rawBroadestMs(const QString &databaseFile)
 {
     const CustomerCondition condition = BeginsWithCondition(QStringLiteral("kundnr"), QStringLiteral("1"));
-    return RawSqliteMs(databaseFile,
+    return RawPeerMs(databaseFile,
                        QStringLiteral("SELECT kundnr, förnamn, efternamn, telefonnr, adress FROM kund WHERE ") +
                            condition.sql,
                        condition.values);
@@ -145,7 +146,7 @@ static int measure(int runs)
         return 1;
     QElapsedTimer fillClock;
     fillClock.start();
-    if (!fillDatabase(1, kCustomers))
+    if (!fillDatabase(1, kCustomers) || !RefreshServerStatistics())
         return 1;
     std::printf("filled %d customers in %lld ms\n", kCustomers, fillClock.elapsed());
 
@@ -228,15 +229,17 @@ static int measure(int runs)
             rows = fresh.MSFlexGrid1->rows() - 1;
             raw.push_back(rawBroadestMs(env.databaseFile()));
         }
-        std::printf("%-23s %8d %12.1f ms %29s %12.1f ms   raw SQLite %.1f ms; %.0f pages faulted in\n", label, rows,
+        std::printf("%-23s %8d %12.1f ms %29s %12.1f ms   raw %.1f ms; %.0f pages faulted in\n", label, rows,
                     Median(refilled), "", Median(painted), Median(raw), Median(faults));
         RecordFigure(QStringLiteral("%1, refilled").arg(QLatin1String(label)), Median(refilled));
+        RecordFigure(QStringLiteral("%1, raw").arg(QLatin1String(label)), Median(raw));
         const std::vector<double> first =
             MedianOfChildren(runs, {QStringLiteral("--first-keystroke"), env.databaseFile()});
         if (first.size() < 5)
             return false;
         RecordFigure(QStringLiteral("%1, first of a new process").arg(QLatin1String(label)), first[0]);
-        std::printf("%-23s %8s %12.1f ms %29s %12.1f ms   raw SQLite in that process %.1f ms"
+        RecordFigure(QStringLiteral("%1, raw in a new process").arg(QLatin1String(label)), first[2]);
+        std::printf("%-23s %8s %12.1f ms %29s %12.1f ms   raw in that process %.1f ms"
                     " (readied when drawn in %.1f ms); %.0f pages faulted in\n",
                     "  first of a new process", "", first[0], "", first[1], first[2], first[3], first[4]);
         return true;
@@ -245,7 +248,7 @@ static int measure(int runs)
         return 1;
     QElapsedTimer more;
     more.start();
-    if (!fillDatabase(kCustomers + 1, 200000))
+    if (!fillDatabase(kCustomers + 1, 200000) || !RefreshServerStatistics())
         return 1;
     std::printf("filled up to 200000 customers in %lld ms\n", more.elapsed());
     if (!firstKeyInNewWindow("200,000: new window, 1"))

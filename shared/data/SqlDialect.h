@@ -141,6 +141,24 @@ QString EngineSupportPresentStatement();
 // is. Empty on SQLite, where every table has one of its own.
 QString AddRowNumberStatement(const QString &table);
 
+// What the upgrade runs after the indexes, so that the object search's LIKE
+// with a wildcard in front need not read every description on the server
+// (nothing on SQLite, which reads its file faster than the server its
+// table): a trigram index on the description, from the server's own
+// extension pg_trgm. A role that may not make the extension (it lacks the
+// right to create in the database, or the server lacks the extension) leaves
+// it unmade without failing, and the search then reads every description as
+// before; the index is made where the extension is there, whoever made it.
+QStringList SearchIndexStatements();
+
+// Whether a search read in chunks (each after the last hit of the chunk
+// before, see ObjectStore::SearchDescriptions) costs each chunk only its own
+// rows: on SQLite, which walks the index of auction and number from the key,
+// yes. On the server, whose trigram index (SearchIndexStatements) finds every
+// hit and sorts them for any chunk, no: there the rest after the first chunk
+// comes in one statement.
+bool ChunkedSearchPays();
+
 // A key the server holds unique: the auction's name as the programs compare
 // it (letter case ignored) and the customer number. The programs test a name
 // or number under the write lock before they write it; the server's index is
