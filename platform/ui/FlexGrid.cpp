@@ -1,7 +1,7 @@
 #include "platform/ui/FlexGrid.h"
 
 #include "platform/core/Numbers.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QAbstractTableModel>
 #include <QCollator>

@@ -4,7 +4,7 @@
 // every workstation shares and every write takes, the change check the
 // screens use, the joined list rows, and the statements in the server's form.
 
-#include "shared/core/Notice.h"
+#include "platform/core/Notice.h"
 #include "shared/core/Schema.h"
 #include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
