@@ -54,6 +54,19 @@ DbResult<void> SetInvoiceDate(const QSqlDatabase &db, qint64 customer, const QSt
     return {};
 }
 
+DbResult<void> InsertDocumentRows(const QSqlDatabase &db, const DocumentRows &rows, int copies)
+{
+    for (int copy = 0; copy < copies; ++copy) {
+        if (rows.invoiceOf)
+            if (DbResult<void> dated = SetInvoiceDate(db, *rows.invoiceOf, rows.auction, rows.now); !dated)
+                return dated;
+        for (const ReceiptLine &line : rows.lines)
+            if (DbResult<void> written = InsertReceiptLine(db, line, rows.now); !written)
+                return written;
+    }
+    return {};
+}
+
 QStringList Statements()
 {
     return {lineStatement(), invoiceDateUpdate(), invoiceDateInsert()};
