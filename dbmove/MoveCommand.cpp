@@ -78,12 +78,21 @@ int toServer(const QString &file, QTextStream &out, QTextStream &err)
     QString error;
     const bool moved = CopySqliteFileToServer(source, &copied, &error);
     const QString where = serverDatabase();
-    CloseDatabaseConnection();
     if (!moved) {
+        CloseDatabaseConnection();
         err << Translate(QStringLiteral("Flytten misslyckades; ingenting har ändrats i %1:")).arg(where) << ' ' << error
             << '\n';
         return 1;
     }
+    // The server's figures for the tables just filled, so that its first
+    // searches do not plan for empty tables. The move is done either way.
+    QStringList tables;
+    for (const TableRowCount &table : copied)
+        tables << table.table;
+    if (!AnalyzeTables(tables, &error))
+        err << Translate(QStringLiteral("Servern kunde inte räkna om sin statistik över tabellerna (ANALYZE):")) << ' '
+            << error << '\n';
+    CloseDatabaseConnection();
     report(out, Translate(QStringLiteral("Flyttat från %1 till %2, i en transaktion, raderna räknade i varje tabell:"))
                     .arg(source, where),
            copied);
@@ -102,14 +111,25 @@ int toFile(const QString &file, QTextStream &out, QTextStream &err)
     const QString where = serverDatabase();
     CloseDatabaseConnection();
     // The backup's copy: one snapshot of the server, checked, the file
-    // removed again when anything fails.
+    // removed again when anything fails. As a backup it is written under a
+    // name of its own and takes the name asked for only once whole, so that
+    // a run killed half-way never leaves a file SQLite cannot open there
+    // (what such a run left under the passing name goes first).
+    const QString unfinished = target + QStringLiteral(".tmp");
+    RemoveAbandonedCopy(unfinished);
     DatabaseCopyFailure failure;
-    if (!SnapshotDataSource(kName, QString(), target, &failure)) {
+    HeldCopy copy;
+    QString error;
+    if (!SnapshotDataSource(kName, QString(), unfinished, &failure, &copy)) {
         err << Translate(QStringLiteral("Flytten misslyckades; ingen fil har skrivits:")) << ' ' << failure.text << '\n';
         return 1;
     }
+    if (!copy.keepAs(target, &error)) {
+        err << Translate(QStringLiteral("Flytten misslyckades; ingen fil har skrivits:")) << ' ' << target << ": "
+            << error << '\n';
+        return 1;
+    }
     QList<TableRowCount> copied;
-    QString error;
     if (!CountSqliteFileRows(target, &copied, &error)) {
         err << error << '\n';
         return 1;

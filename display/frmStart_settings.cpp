@@ -175,7 +175,7 @@ void frmStart::loadDisplaySettings()
     Text4->setPlainText(Trimmed(s.DisplayListInfoText));
     if (!SetCheck(Check3, s.DisplayUseListInfoText))
         return;
-    if (!SaveDisplaySettings())
+    if (!SaveSettings())
         MsgBox(SettingsErrorString());
 }
 
@@ -213,7 +213,7 @@ bool frmStart::saveDisplaySettings()
     s.DisplayListSpeed = qint16(Slider2->value());
     s.DisplayListInfoText = Text4->toPlainText();
     s.DisplayUseListInfoText = CheckValue(Check3);
-    if (!SaveDisplaySettings()) {
+    if (!SaveSettings()) {
         MsgBox(SettingsErrorString());
         return false;
     }

@@ -72,6 +72,18 @@ frmSplash::LoadResult frmSplash::Form_Load()
         return LoadResult::EndProgram;
     }
 
+    // Settings, the object log and the backups are saved in the shared
+    // folder: a workstation that cannot write there would lose them all
+    // without a word, so it says so before anything runs.
+    if (QString why; !CheckSettingsFolderWritable(&why)) {
+        Timer1->stop();
+        MsgBox(why + QStringLiteral("\n\n") +
+                   Translate(QStringLiteral("Inställningar, objektlogg och säkerhetskopior sparas där. "
+                                            "Programmet kommer därför att avslutas.")),
+               QMessageBox::Critical);
+        return LoadResult::EndProgram;
+    }
+
     if (!LoadSettings()) {
         // The remaining steps are skipped; the timer still opens the main
         // window, untranslated.

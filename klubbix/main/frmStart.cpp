@@ -5,6 +5,7 @@
 #include "klubbix/main/NewsSite.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/PageCache.h"
 #include "shared/data/modCheckVersions.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -242,17 +244,25 @@ void frmStart::Form_Unload()
     if (shutDownDone_)
         return;
     shutDownDone_ = true;
-    // No step can stop the sequence: each one's failure is left behind.
+    // No step can stop the sequence; each one's failure says what was not
+    // saved and where, and the next step goes on.
+    auto failed = [](const QString &text) { MsgBox(text, QMessageBox::Critical); };
     storeGeometryInSettings();
-    if (gblSettings.CompactOnExit != 0)
-        CompactDatabase();
+    QString why;
+    if (gblSettings.CompactOnExit != 0 && !CompactDatabase(&why) && !why.isEmpty()) {
+        const QString file = GetDatabaseFilePath();
+        failed(Translate(QStringLiteral("Databasen %1 kunde inte komprimeras: %2"))
+                   .arg(file.isEmpty() ? GetDatabaseName() : QDir::toNativeSeparators(file), why));
+    }
     if (gblSettings.BackupOnExit != 0) {
         const QString folder = GetDatabaseFolder();
-        if (!folder.isEmpty())
-            BackupDatabase(folder, kBackupsKept);
+        if (!folder.isEmpty() && !BackupDatabase(folder, kBackupsKept, &why))
+            failed(Translate(QStringLiteral("Säkerhetskopian av databasen kunde inte sparas i %1: %2"))
+                       .arg(QDir::toNativeSeparators(folder), why));
     }
     CloseDatabaseConnection();
-    SaveSettings();
+    if (!SaveSettings())
+        failed(SettingsErrorString());
 }
 
 void frmStart::mnuStäng_Click()

@@ -209,8 +209,8 @@ private:
     // `after`.
     void Refuse(QWidget *box, const QString &message, const QString &title, QMessageBox::Icon icon,
                 const QColor &after = kWhite);
-    // A customer-number box whose text is refused: red, emptied and focused
-    // before the message (no icon, no title), white again after it.
+    // A customer-number box whose text can name no customer: red, emptied and
+    // focused before the message (no icon, no title), white again after it.
     void EmptyAndRefuse(QLineEdit *box, const QString &message);
     // A customer-number box naming no customer: red while the message (critical,
     // "Info") shows, then emptied, focused and white again.

@@ -173,7 +173,10 @@ void frmNewObject::tboxAuktionsnr_LostFocus()
     QString error;
     const std::optional<bool> exists = CustomerExists(trimmed, &error);
     if (!exists) {
-        EmptyAndRefuse(tboxAuktionsnr, error);
+        // The look-up failed (the server cut, the file locked): whether the
+        // customer exists is not known, so the number typed stays for the
+        // clerk's next try.
+        Refuse(tboxAuktionsnr, error, QString(), QMessageBox::NoIcon);
         return;
     }
     if (!*exists)
@@ -203,7 +206,10 @@ void frmNewObject::tboxSäljare_LostFocus()
     QString error;
     const std::optional<bool> exists = CustomerExists(trimmed, &error);
     if (!exists) {
-        EmptyAndRefuse(tboxSäljare, error);
+        // The look-up failed (the server cut, the file locked): whether the
+        // customer exists is not known, so the number typed stays for the
+        // clerk's next try.
+        Refuse(tboxSäljare, error, QString(), QMessageBox::NoIcon);
         return;
     }
     if (!*exists)

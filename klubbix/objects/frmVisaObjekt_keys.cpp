@@ -265,7 +265,9 @@ bool frmVisaObjekt::sellerCheck()
     QString error;
     const std::optional<bool> exists = CustomerExists(customer, &error);
     if (!exists) {
-        refuse(error.trimmed(), true);
+        // The look-up failed (the server cut, the file locked): the customer
+        // may well exist, so the number typed stays for the next try.
+        refuse(error.trimmed(), false);
         return false;
     }
     if (!*exists) {
@@ -282,7 +284,7 @@ bool frmVisaObjekt::sellerCheck()
 // --- Settings of the view ----------------------------------------------------------------------
 
 // Both change the settings record in memory only; it reaches auktion.sav
-// with the next whole-record write.
+// with the program's next save of its settings.
 void frmVisaObjekt::CheckTabStandard_Click()
 {
     gblSettings.StandardTabOrder = CheckTabStandard->isChecked() ? -1 : 0;

@@ -1,6 +1,7 @@
 #include "klubbix/payments/CustomerImport.h"
 
 #include "platform/documents/WorkbookReader.h"
+#include "shared/core/Schema.h"
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
@@ -63,6 +64,8 @@ bool ImportCustomersFromExcel(const QString &path, QString *error)
         *error = dbErrorText(transaction.lastError());
         return false;
     }
+    // A server plans the customer searches for the rows the table holds now.
+    AnalyzeTables({QString::fromUtf8(Schema::kKund)});
     return true;
 }
 

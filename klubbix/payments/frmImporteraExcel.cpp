@@ -8,6 +8,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/Money.h"
 #include "shared/core/ObjectNumbers.h"
+#include "shared/core/Schema.h"
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
@@ -346,6 +347,8 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
         failed(dbErrorText(transaction.lastError()));
         return;
     }
+    // A server plans the object searches for the rows the table holds now.
+    AnalyzeTables({QString::fromUtf8(Schema::kObjekt)});
     MsgBox(Translate(QStringLiteral("Import av data är klar. Auktionen måste nu startas om!")), QMessageBox::Information,
            QString(), QMessageBox::Ok, this);
 }

@@ -13,8 +13,15 @@
 
 #include <optional>
 
+// The form the driver hands the text over in: its narrow characters, taken
+// as UTF-8 (the SQLite driver copies the bytes it keeps), or its wide ones,
+// UTF-16 (a driver that converts narrow texts into the process's locale's
+// character set hands these over whole whatever the locale).
+enum class OdbcTextForm { Utf8, Wide };
+
 // The text of `column` in the row `query` stands on (after next()), read
-// with SQLGetData on the query's own statement; a null value gives a null
-// text. Not for a column Qt has already read (value()). std::nullopt, with
-// the driver's error in *error, on a failure.
-std::optional<QString> ReadWholeText(const QSqlQuery &query, int column, QSqlError *error);
+// with SQLGetData on the query's own statement in `form`; a null value gives
+// a null text. Not for a column Qt has already read (value()). std::nullopt,
+// with the driver's error in *error, on a failure.
+std::optional<QString> ReadWholeText(const QSqlQuery &query, int column, QSqlError *error,
+                                     OdbcTextForm form = OdbcTextForm::Utf8);

@@ -2,7 +2,8 @@
 // The settings record of the whole system: one fixed-layout record at the
 // start of "auktion.sav" in the database folder. Every program and workstation
 // on one database shares it. A program reads it once at start-up, works on the
-// copy in memory and writes the whole copy back after changing a setting.
+// copy in memory and, after changing a setting, saves the fields it changed
+// (modFilSparning.h).
 //
 // File form: fields packed one after the other from byte 0, no header, no gaps.
 // Integers are signed little-endian, the real an IEEE double, texts exactly

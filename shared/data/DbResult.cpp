@@ -12,6 +12,12 @@ QString dbErrorText(const QSqlError &error)
     if (IsConnectionLost(error) || DatabaseConnectionLost())
         return Translate(QStringLiteral("Förbindelsen med databasservern bröts. Det som inte hann sparas är inte sparat; "
                                         "försök igen när servern svarar."));
+    // Another workstation held the lock for the whole wait (a workstation
+    // frozen inside a save, a long save elsewhere): nothing of this one is
+    // done.
+    if (IsLockWaitOver(error))
+        return Translate(QStringLiteral("Databasen var upptagen av en annan arbetsplats för länge. Det som inte hann "
+                                        "sparas är inte sparat; försök igen om en stund."));
     const QString text = error.text().trimmed();
     return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
 }

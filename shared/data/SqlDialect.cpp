@@ -266,6 +266,18 @@ QStringList SessionStartStatements()
                 .arg(QLatin1String(kSupportSchema))};
 }
 
+namespace {
+
+ServerWaits &serverWaits()
+{
+    static ServerWaits waits;
+    return waits;
+}
+
+} // namespace
+
+void SetServerWaits(const ServerWaits &waits) { serverWaits() = waits; }
+
 QString ServerConnectionAttributes()
 {
     // The driver puts the bound values into the statement's text itself and
@@ -274,7 +286,34 @@ QString ServerConnectionAttributes()
     // server, each statement took three round trips instead (the savepoint,
     // the statement, and freeing its plan when the query is done with), which
     // made a write transaction of 30 rows several times slower.
-    return QStringLiteral("UseServerSidePrepare=0");
+    QString attributes = QStringLiteral("UseServerSidePrepare=0");
+    // The driver's logs (Debian registers it with CommLog=1) would keep what
+    // the programs send, names and addresses included, in a file anyone on
+    // the computer can read.
+    attributes += QStringLiteral(";CommLog=0;Debug=0");
+    // The waits, handed to the server's client library as they are. A
+    // silent server is noticed when what was sent stays unacknowledged for
+    // the whole time (the user time-out), or, while a statement waits for
+    // its answer, when the keepalives that begin after a third of it go
+    // unanswered. The server is asked to do the same for its end of the
+    // connection, so that the session of a workstation cut off inside a
+    // transaction ends and lets go of its locks. The lock wait is a setting
+    // of the session, so that every lock the server waits for, the write
+    // lock first, ends like SQLite's.
+    const ServerWaits &waits = serverWaits();
+    const int silence = qMax(waits.silenceSeconds, 3);
+    const int idle = silence / 3;
+    const int interval = qMax(silence / 6, 1);
+    attributes += QStringLiteral(";pqopt={connect_timeout=%1 keepalives=1 keepalives_idle=%2 keepalives_interval=%3 "
+                                 "keepalives_count=4 tcp_user_timeout=%4 options='-c lock_timeout=%5 "
+                                 "-c tcp_keepalives_idle=%2 -c tcp_keepalives_interval=%3 -c tcp_keepalives_count=4 "
+                                 "-c tcp_user_timeout=%4'}")
+                      .arg(qMax(waits.connectSeconds, 2))
+                      .arg(idle)
+                      .arg(interval)
+                      .arg(silence * 1000)
+                      .arg(waits.lockWaitMs);
+    return attributes;
 }
 
 QStringList BeginStatements()
@@ -319,6 +358,32 @@ bool IsConnectionLost(const QSqlError &error)
                        [&text](const char *lost) { return text.contains(QLatin1String(lost), Qt::CaseInsensitive); });
 }
 
+bool IsLockWaitOver(const QSqlError &error)
+{
+    // SQLite's SQLITE_BUSY and SQLITE_LOCKED, the server's SQLSTATE 55P03
+    // (where a driver gives it) and its words.
+    const QString code = error.nativeErrorCode();
+    const QString text = error.databaseText();
+    return code == QLatin1String("55P03") || text.contains(QLatin1String("database is locked")) ||
+           text.contains(QLatin1String("database table is locked")) ||
+           text.contains(QLatin1String("lock timeout"));
+}
+
+QString PageCacheStatement(int kib)
+{
+    return currentEngine() == SqlEngine::Sqlite ? QStringLiteral("PRAGMA cache_size = -%1").arg(kib) : QString();
+}
+
+QString AnalyzeTablesStatement(const QStringList &tables)
+{
+    if (currentEngine() == SqlEngine::Sqlite || tables.isEmpty())
+        return {};
+    QStringList names;
+    for (const QString &table : tables)
+        names << quotedName(table);
+    return QStringLiteral("ANALYZE ") + names.join(QStringLiteral(", "));
+}
+
 QString ListRowsStatement(const QStringList &columns, const QString &from)
 {
     if (currentEngine() == SqlEngine::Sqlite) {
@@ -338,6 +403,11 @@ QString ListRowsStatement(const QStringList &columns, const QString &from)
     return QStringLiteral("SELECT string_agg(listed, chr(30)) FROM (SELECT concat_ws(chr(31), %1) AS listed FROM %2) "
                           "AS listed_rows")
         .arg(values.join(QStringLiteral(", ")), from);
+}
+
+OdbcTextForm LongTextForm()
+{
+    return currentEngine() == SqlEngine::Sqlite ? OdbcTextForm::Utf8 : OdbcTextForm::Wide;
 }
 
 QString ChangeStampStatement()

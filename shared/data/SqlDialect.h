@@ -6,6 +6,8 @@
 // lock, the joined list rows, the change check, the schema's catalogue and
 // types) are asked of this file. Nobody else tests which engine runs.
 
+#include "platform/data/OdbcText.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -52,9 +54,28 @@ QVariant EngineValue(const QVariant &value);
 // programs' statements find them and nobody else's SQL meets them.
 QStringList SessionStartStatements();
 
+// How long a program waits for the database server before it gives up and
+// says so, as SQLite's busy time-out bounds the wait for the file's lock.
+struct ServerWaits {
+    // For a new connection to be answered.
+    int connectSeconds = 5;
+    // For a server that has gone silent (switched off, a cable pulled, the
+    // network cut) to be noticed during or between statements: TCP's
+    // keepalives and its user time-out, where TCP alone would wait about 15
+    // minutes.
+    int silenceSeconds = 30;
+    // For another workstation's write lock (or any other lock): as SQLite's
+    // busy time-out.
+    int lockWaitMs = 30000;
+};
+// The waits the server connections opened from now on get; tests shorten
+// them.
+void SetServerWaits(const ServerWaits &waits);
+
 // The server driver's connection attributes ("Key=value;…") the programs
 // open a server data source with, over the data source's own: how statements
-// travel, never what they mean.
+// travel and how long they wait (ServerWaits), and the driver's own logging
+// off, never what statements mean.
 QString ServerConnectionAttributes();
 
 // The statements that begin a transaction that may write (see DbTransaction),
@@ -74,6 +95,18 @@ QStringList BeginSnapshotStatements();
 // True when a statement failed because the connection to the server was cut
 // (the server restarted or ended the session, the network went away).
 bool IsConnectionLost(const QSqlError &error);
+// True when a statement gave up waiting for a lock another program held
+// (SQLite's busy time-out, the server's lock_timeout).
+bool IsLockWaitOver(const QSqlError &error);
+
+// The statement that sets the connection's page cache to `kib` KiB; empty
+// where the engine keeps no cache per connection (the server).
+QString PageCacheStatement(int kib);
+// The statement that refreshes the engine's figures about `tables` after
+// many rows were written into them, so that its plans fit the rows; empty
+// where the engine keeps none worth refreshing (SQLite, whose planner copes
+// without them).
+QString AnalyzeTablesStatement(const QStringList &tables);
 
 // One statement that gives every row of `from` as one text: the values of
 // `columns` joined by the unit separator (character 31), null as the empty
@@ -81,6 +114,12 @@ bool IsConnectionLost(const QSqlError &error);
 // record separator (character 30) in the order `from` gives them; null when
 // there is no row.
 QString ListRowsStatement(const QStringList &columns, const QString &from);
+// How that one long text is read from the statement (ReadWholeText): from
+// SQLite as the UTF-8 it keeps, the fastest; from the server as wide
+// characters, which its driver hands over whole whatever the process's
+// locale, where it converts a narrow text into the locale's character set
+// and fails on å, ä and ö under a POSIX one.
+OdbcTextForm LongTextForm();
 
 // The change check of screens that follow the database: a statement whose one
 // value changes whenever the tables change.

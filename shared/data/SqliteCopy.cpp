@@ -7,6 +7,7 @@
 #include "shared/data/SqliteCopy.h"
 
 #include "shared/core/Schema.h"
+#include "shared/core/SystemErrorText.h"
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/SqlDialect.h"
@@ -23,6 +24,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -64,7 +66,8 @@ public:
     const QString &openFailure() const { return failure_; }
     QString message() const
     {
-        return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+        return db_ ? SqliteFailureText(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)))
+                   : QStringLiteral("out of memory");
     }
     bool exec(const QString &sql, QString *error)
     {
@@ -456,6 +459,20 @@ bool CopySqliteFileToServer(const QString &source, QList<TableRowCount> *copied,
     if (copied)
         *copied = counts;
     return true;
+}
+
+QString SqliteFailureText(int code, const QString &message)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return SystemErrorText(ENOSPC);
+    case SQLITE_IOERR:
+        return SystemErrorText(EIO);
+    case SQLITE_PERM:
+        return SystemErrorText(EACCES);
+    default:
+        return message;
+    }
 }
 
 bool CountSqliteFileRows(const QString &file, QList<TableRowCount> *tables, QString *error)

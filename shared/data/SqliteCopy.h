@@ -36,6 +36,11 @@ bool CopyServerToSqliteFile(const QSqlDatabase &db, const QString &target, QList
 bool CopySqliteFileToServer(const QString &source, QList<TableRowCount> *copied, QString *error);
 
 
+// Why SQLite failed with the result `code` and its `message`: in the user's
+// words where the reason is one a file system gives (a full disk, a disk
+// error, no permission), else SQLite's own message.
+QString SqliteFailureText(int code, const QString &message);
+
 // The tables of the SQLite database file `file` with their rows, in the order
 // the file stores them; false with the reason in *error.
 bool CountSqliteFileRows(const QString &file, QList<TableRowCount> *tables, QString *error);

@@ -1,11 +1,13 @@
 #include "shared/data/modAccessHandler.h"
 
 #include "platform/core/ProgramFolder.h"
+#include "platform/data/DriverOutput.h"
 #include "platform/data/OdbcConnection.h"
 #include "platform/data/OdbcDsn.h"
 #include "platform/data/PresenceLock.h"
 #include "platform/core/Notice.h"
 #include "shared/core/Schema.h"
+#include "shared/core/SystemErrorText.h"
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/PageCache.h"
@@ -94,17 +96,21 @@ QString lockFilePath(const QString &databaseFile)
 QString quoted(const QString &identifier) { return '[' + identifier + ']'; }
 
 // What went wrong in the file maintenance: a number (SQLite's result code or
-// the system's errno) and a description, as the fatal message shows them.
+// the system's errno) and a description in the user's words, as the messages
+// show them.
 struct Failure {
     int code = 0;
     QString text;
     bool isSet() const { return !text.isEmpty(); }
 };
 
-Failure systemFailure(int error, const QString &what)
+// `what` ("kan inte skapa %1") done on `path` failed with the system's `error`.
+Failure systemFailure(int error, const char *what, const QString &path)
 {
-    return {error, what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error))};
+    return {error, Translate(QString::fromUtf8(what)).arg(QDir::toNativeSeparators(path)) + QStringLiteral(": ") +
+                       SystemErrorText(error)};
 }
+
 
 // Runs one statement on a file through SQLite itself; used only for the file
 // maintenance, which works on the file beside the shared connection.
@@ -153,7 +159,8 @@ public:
 private:
     void setFailure()
     {
-        failure_ = db_ ? Failure{sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))}
+        failure_ = db_ ? Failure{sqlite3_extended_errcode(db_),
+                                 SqliteFailureText(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)))}
                        : Failure{SQLITE_NOMEM, QStringLiteral("cannot open database")};
     }
 
@@ -179,7 +186,7 @@ public:
         original.st_mode = S_IRUSR | S_IWUSR;
         if (!model.isEmpty() && ::stat(QFile::encodeName(model).constData(), &original) != 0) {
             const int error = errno;
-            failure_ = systemFailure(error, QStringLiteral("cannot read the permissions of ") + model);
+            failure_ = systemFailure(error, "kan inte läsa rättigheterna för %1", model);
             return;
         }
         const mode_t mode = original.st_mode & 0777;
@@ -187,7 +194,7 @@ public:
         // The process's umask may have taken bits away; the copy gets them.
         if (fd_ < 0 || ::fchmod(fd_, mode) != 0 || ::flock(fd_, LOCK_EX) != 0) {
             const int error = errno;
-            failure_ = systemFailure(error, QStringLiteral("cannot create ") + path);
+            failure_ = systemFailure(error, "kan inte skapa %1", path);
         }
     }
     ~CopyTarget()
@@ -256,11 +263,11 @@ Failure fillCopy(const QString &source, int sourceFlags, const QString &target, 
             return from.failure();
     }
     if (const int error = syncToDisk(target))
-        return systemFailure(error, QStringLiteral("cannot write ") + target + QStringLiteral(" to the disk"));
+        return systemFailure(error, "kan inte skriva %1 till disken", target);
     SqliteFile copy(target, SQLITE_OPEN_READONLY);
     QString verdict;
     if (!copy.run(check, QString(), &verdict) || verdict != QLatin1String("ok"))
-        return {SQLITE_CORRUPT, QStringLiteral("the copy failed its check: ") + verdict};
+        return {SQLITE_CORRUPT, Translate(QStringLiteral("kopian klarade inte kontrollen:")) + u' ' + verdict};
     return {};
 }
 
@@ -311,7 +318,7 @@ QString connectionFault(const QSqlDatabase &db, const QString &file)
         return QStringLiteral("the driver opened ") + opened + QStringLiteral(" instead of ") + file;
     // The program's page cache (PageCache.h); SQLite drops what it holds
     // whenever another program writes.
-    if (!query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kProgramPageCacheKiB)))
+    if (!query.exec(PageCacheStatement(kProgramPageCacheKiB)))
         return dbErrorText(query.lastError());
     return {};
 }
@@ -389,8 +396,12 @@ QString openOdbcConnection(const QString &name, const std::function<QString(cons
         // QODBC puts "DSN=" in front of the text itself (unless it names a
         // driver or server).
         db.setDatabaseName(attributes.isEmpty() ? name : name + u';' + attributes);
-        if (!db.open())
-            failure = dbErrorText(db.lastError());
+        // The driver's whole reason: what it wrote to standard error too.
+        CapturedStandardError driverOutput;
+        const bool opened = db.open();
+        const QString written = driverOutput.finish();
+        if (!opened)
+            failure = dbErrorText(db.lastError()) + (written.isEmpty() ? QString() : u'\n' + written);
         else
             failure = check(db);
         if (!failure.isEmpty())
@@ -448,6 +459,9 @@ bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
     return true;
 }
 
+// The server's lock wait ends as SQLite's busy wait does.
+static_assert(ServerWaits{}.lockWaitMs == kBusyTimeoutMs);
+
 // While the server cannot be reached, a lost connection is tried again at
 // most this often, so that a program does not wait for the server at every
 // statement.
@@ -466,10 +480,10 @@ bool serverConnectionLost(const QSqlDatabase &db)
 // transaction that lost its connection was undone by the server and is
 // reported as not done; nothing of it is run again on the new connection,
 // and its statements go on failing until it ends.
-void reopenIfLost(QSqlDatabase &db)
+void reopenIfLost(QSqlDatabase db)
 {
     ConnectionState &s = state();
-    if (s.transactions.value(db.driver()) > 0 || !serverConnectionLost(db))
+    if (s.name.isEmpty() || s.transactions.value(db.driver()) > 0 || !serverConnectionLost(db))
         return;
     if (s.reopenFailed.isValid() && !s.reopenFailed.hasExpired(kReopenPauseMs))
         return;
@@ -490,8 +504,11 @@ void reopenIfLost(QSqlDatabase &db)
 
 bool SetPageCacheKiB(const QSqlDatabase &db, int kib)
 {
+    const QString statement = PageCacheStatement(kib);
+    if (statement.isEmpty())
+        return true;
     QSqlQuery query(db);
-    return query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
+    return query.exec(statement);
 }
 
 SmallPageCache::SmallPageCache(QSqlDatabase db) : db_(std::move(db))
@@ -510,9 +527,17 @@ QSqlDatabase gblConnection()
 {
     if (state().name.isEmpty())
         return QSqlDatabase();
-    QSqlDatabase db = QSqlDatabase::database(state().name, false);
-    reopenIfLost(db);
-    return db;
+    return QSqlDatabase::database(state().name, false);
+}
+
+void ReopenIfLost(const QSqlDriver *driver)
+{
+    // Only a server connection is ever lost; SQLite's costs nothing here.
+    if (state().name.isEmpty() || CurrentEngine() != SqlEngine::Server)
+        return;
+    const QSqlDatabase db = QSqlDatabase::database(state().name, false);
+    if (driver == db.driver())
+        reopenIfLost(db);
 }
 
 bool DatabaseConnectionLost()
@@ -699,8 +724,7 @@ QString LookupFirstValue(const QString &column, const QString &table)
     if (!IsDatabaseOpen() || !IsPlainIdentifier(column) || !IsPlainIdentifier(table))
         return {};
     QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (!query.exec(EngineStatement("SELECT " + quoted(column) + " FROM " + quoted(table))) || !query.next())
+    if (!ExecBound(query, "SELECT " + quoted(column) + " FROM " + quoted(table), {}) || !query.next())
         return {};
     return query.value(0).toString();
 }
@@ -736,7 +760,7 @@ Failure compactInto(const QString &file, const QString &compact)
     // The source's write-ahead log is folded in and removed when its last
     // connection closes; one left behind would be replayed onto the new file.
     if (QFileInfo::exists(file + "-wal"))
-        return {SQLITE_BUSY, QStringLiteral("the write-ahead log of the database is still present")};
+        return {SQLITE_BUSY, Translate(QStringLiteral("databasens skrivlogg (-wal) finns kvar"))};
 
     const QByteArray from = QFile::encodeName(compact);
     const QByteArray to = QFile::encodeName(file);
@@ -745,7 +769,7 @@ Failure compactInto(const QString &file, const QString &compact)
     ::unlink(QFile::encodeName(file + "-shm").constData());
     if (::rename(from.constData(), to.constData()) != 0) {
         const int error = errno;
-        return systemFailure(error, QStringLiteral("cannot rename ") + compact);
+        return systemFailure(error, "kan inte byta namn på %1", compact);
     }
     syncToDisk(QFileInfo(file).absolutePath());
     return {};
@@ -758,13 +782,20 @@ namespace {
 // The server's compaction: its own VACUUM of our tables, which others could
 // go on using meanwhile, but which runs, like the file's, only when no other
 // program is connected. The connection stays open.
-bool compactOnServer()
+bool serverCompactionFailed(const QString &reason, QString *why)
+{
+    qWarning("Compaction on the server failed: %s", qPrintable(reason));
+    if (why)
+        *why = reason;
+    return false;
+}
+
+bool compactOnServer(QString *why)
 {
     QSqlQuery query(gblConnection());
     query.setForwardOnly(true);
     if (!query.exec(OtherConnectionsStatement()) || !query.next()) {
-        qWarning("Compaction on the server failed: %s", qPrintable(dbErrorText(query.lastError())));
-        return false;
+        return serverCompactionFailed(dbErrorText(query.lastError()), why);
     }
     if (query.value(0).toLongLong() > 0)
         return true;
@@ -772,27 +803,40 @@ bool compactOnServer()
     QStringList tables;
     QString error;
     if (!ListTables(&tables, &error)) {
-        qWarning("Compaction on the server failed: %s", qPrintable(error));
-        return false;
+        return serverCompactionFailed(error, why);
     }
     if (tables.isEmpty())
         return true;
     // Outside a transaction: the server runs VACUUM in none.
     if (!query.exec(CompactTablesStatement(tables))) {
-        qWarning("Compaction on the server failed: %s", qPrintable(dbErrorText(query.lastError())));
-        return false;
+        return serverCompactionFailed(dbErrorText(query.lastError()), why);
     }
     return true;
 }
 
 } // namespace
 
-bool CompactDatabase()
+bool AnalyzeTables(const QStringList &tables, QString *error)
+{
+    const QString statement = AnalyzeTablesStatement(tables);
+    if (statement.isEmpty())
+        return true;
+    QSqlQuery query(gblConnection());
+    if (query.exec(statement))
+        return true;
+    const QString reason = dbErrorText(query.lastError());
+    qWarning("Cannot refresh the figures of the tables %s: %s", qPrintable(tables.join(u',')), qPrintable(reason));
+    if (error)
+        *error = reason;
+    return false;
+}
+
+bool CompactDatabase(QString *why)
 {
     const QString name = GetDatabaseName();
     const QString file = GetDatabaseFilePath();
     if (!name.isEmpty() && CurrentEngine() == SqlEngine::Server)
-        return compactOnServer();
+        return compactOnServer(why);
     if (name.isEmpty() || file.isEmpty())
         return false;
     const QString compact = QFileInfo(file).absolutePath() + QStringLiteral("/Compact.mdb");
@@ -801,7 +845,7 @@ bool CompactDatabase()
     // A copy left behind by a failed run goes first.
     if (::unlink(QFile::encodeName(compact).constData()) != 0 && errno != ENOENT) {
         const int error = errno;
-        failure = systemFailure(error, QStringLiteral("cannot remove ") + compact);
+        failure = systemFailure(error, "kan inte ta bort %1", compact);
     }
     CloseDatabaseConnection();
 
@@ -821,6 +865,8 @@ bool CompactDatabase()
     if (!failure.isSet())
         return true;
     qWarning("Compaction of %s failed: %s", qPrintable(file), qPrintable(failure.text));
+    if (why && reopened)
+        *why = failure.text;
     if (!reopened) {
         Notify(QStringLiteral("Fatalt fel vid komprimering av databas (Error ") + QString::number(failure.code) +
                    QStringLiteral(", ") + failure.text + QStringLiteral("). Kontakta systemansvarig."),
@@ -859,7 +905,7 @@ Failure writeBackup(const QString &file, const QString &unfinished, const QStrin
         return failure;
     if (::rename(QFile::encodeName(unfinished).constData(), QFile::encodeName(target).constData()) != 0) {
         const int error = errno;
-        return systemFailure(error, QStringLiteral("cannot rename ") + unfinished);
+        return systemFailure(error, "kan inte byta namn på %1", unfinished);
     }
     syncToDisk(QFileInfo(target).absolutePath());
     return {};
@@ -867,7 +913,7 @@ Failure writeBackup(const QString &file, const QString &unfinished, const QStrin
 
 } // namespace
 
-bool BackupDatabase(const QString &backupFolder, int keep)
+bool BackupDatabase(const QString &backupFolder, int keep, QString *why)
 {
     const QString name = GetDatabaseName();
     // Empty on a server: the copy is then made from the server's snapshot.
@@ -880,8 +926,11 @@ bool BackupDatabase(const QString &backupFolder, int keep)
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd#HH.mm.ss"));
     const QString target = folder + '/' + name + '#' + stamp + QStringLiteral("#.mdb");
     const QString unfinished = target + kUnfinishedSuffix;
-    if (QFileInfo::exists(target))
+    if (QFileInfo::exists(target)) {
+        if (why)
+            *why = systemFailure(EEXIST, "kan inte skapa %1", target).text;
         return false;
+    }
 
     // A consistent copy even while other programs write: the copy reads one
     // snapshot of the database, the shared connection stays open. It takes
@@ -899,6 +948,8 @@ bool BackupDatabase(const QString &backupFolder, int keep)
     if (failure.isSet()) {
         qWarning("Backup of %s to %s failed: %s", qPrintable(file.isEmpty() ? name : file), qPrintable(target),
                  qPrintable(failure.text));
+        if (why)
+            *why = failure.text;
         return false;
     }
 
@@ -915,7 +966,12 @@ bool BackupDatabase(const QString &backupFolder, int keep)
                                                  [](const QString &a, const QString &b) {
                                                      return a.compare(b, Qt::CaseSensitive) < 0;
                                                  });
-        return dir.remove(lowest);
+        if (!::unlink(QFile::encodeName(dir.filePath(lowest)).constData()))
+            return true;
+        if (why)
+            *why = systemFailure(errno, "säkerhetskopian är sparad, men den äldsta (%1) kan inte tas bort",
+                                 dir.filePath(lowest)).text;
+        return false;
     }
     return true;
 }
@@ -967,7 +1023,7 @@ bool SnapshotDatabase(const QString &databaseFile, const QString &target, Databa
     struct stat original {};
     if (::stat(QFile::encodeName(databaseFile).constData(), &original) != 0) {
         const int error = errno;
-        return reportCopyFailure(failure, systemFailure(error, QStringLiteral("cannot read ") + databaseFile),
+        return reportCopyFailure(failure, systemFailure(error, "kan inte läsa %1", databaseFile),
                                  error == ENOENT);
     }
     // Held while copying, as by any program with the database open: no
@@ -1015,6 +1071,23 @@ bool HeldCopy::remove(QString *error)
         ::unlink(QFile::encodeName(path_ + QStringLiteral("-journal")).constData());
         path_.clear();
     }
+    release();
+    return true;
+}
+
+bool HeldCopy::keepAs(const QString &target, QString *error)
+{
+    const QByteArray from = QFile::encodeName(path_);
+    const QByteArray to = QFile::encodeName(target);
+    // A file system that cannot refuse to replace (EINVAL) gets the
+    // link, which fails as well when the name is taken.
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0 &&
+        (errno != EINVAL || ::link(from.constData(), to.constData()) != 0 || ::unlink(from.constData()) != 0)) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    syncToDisk(QFileInfo(target).absolutePath());
+    path_.clear();
     release();
     return true;
 }
@@ -1069,6 +1142,7 @@ DbTransaction::DbTransaction(QSqlDatabase db) : DbTransaction(std::move(db), Beg
 
 DbTransaction::DbTransaction(QSqlDatabase db, const QStringList &beginStatements) : db_(std::move(db))
 {
+    ReopenIfLost(db_.driver());
     if (!db_.isValid() || !db_.isOpen()) {
         error_ = QSqlError(QStringLiteral("No database connection"), QString(), QSqlError::ConnectionError);
         return;
@@ -1162,6 +1236,7 @@ bool endOwnTransaction(const QSqlDriver *driver, bool commit)
 
 bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
+    ReopenIfLost(query.driver());
     query.setForwardOnly(true);
     // On the server a write outside a transaction runs in one of its own, so
     // that it takes the write lock first as every writer does there: a test
@@ -1193,6 +1268,7 @@ bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values)
 
 std::optional<qint64> DatabaseChangeStamp(const QSqlDatabase &db)
 {
+    ReopenIfLost(db.driver());
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(ChangeStampStatement()) || !query.next())

@@ -22,18 +22,28 @@ inline constexpr const char *kOdbcDriver = "SQLite3";
 inline constexpr int kBusyTimeoutMs = 30000;
 
 // The open connection (invalid while closed). Every window runs its
-// statements on it; nobody opens a second one. A server connection that was
-// lost is opened again here, outside any transaction (see DbTransaction).
+// statements on it; nobody opens a second one. Asking for it never waits for
+// the server: a lost server connection is opened again where an action
+// begins (ReopenIfLost).
 QSqlDatabase gblConnection();
+// The beginning of an action on the connection whose driver is `driver`: a
+// statement or a transaction begun while no transaction is open (ExecBound,
+// DbTransaction, the change check and the stores' prepared lookups call it). When that is the program's server connection and it
+// was lost, a new one to the same data source takes its place, in place, so
+// that every copy of it follows; while the server cannot be reached it is
+// tried at most every 2 seconds, and each try waits at most the connect
+// time-out. Never while a transaction is open (see DbTransaction).
+void ReopenIfLost(const QSqlDriver *driver);
 // True when the open connection is a server connection that was lost (its
 // last statement found it cut, and it was not opened again yet).
 bool DatabaseConnectionLost();
 
-// Prepares `sql` forward-only on the query's connection, binds `values` in
-// order and runs it; false on a failure of either step, whose description is
-// then in query.lastError(). On a server a write (INSERT, UPDATE, DELETE)
-// outside a transaction runs in one of its own that takes the write lock, as
-// every writer's transaction does there (see DbTransaction).
+// Prepares `sql` forward-only on the query's connection (opened again first
+// when it was lost, see ReopenIfLost), binds `values` in order and runs it;
+// false on a failure of either step, whose description is then in
+// query.lastError(). On a server a write (INSERT, UPDATE, DELETE) outside a
+// transaction runs in one of its own that takes the write lock, as every
+// writer's transaction does there (see DbTransaction).
 bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values);
 
 // A text as a bound value. Qt binds a null QString as NULL, while the schema
@@ -90,16 +100,26 @@ QString LookupFirstValue(const QString &column, const QString &table);
 // Sets `column` to `value` on every row of `table` in one transaction.
 bool UpdateColumn(const QString &column, const QString &value, const QString &table);
 
+// Refreshes the engine's figures about `tables` after many rows were written
+// into them (a move to the server, a bulk import), so that it plans its
+// statements for the rows they hold now instead of for empty tables; nothing
+// to do on SQLite. Runs outside any transaction. False with the engine's
+// reason in *error.
+bool AnalyzeTables(const QStringList &tables, QString *error = nullptr);
+
 // Compacts the database file in place when nobody else has it open (on a
 // server: the server compacts our tables when no other program is connected).
 // True when compacted or skipped because the database is in use; false on
-// failure. The connection is open again afterwards.
-bool CompactDatabase();
+// failure, with what failed and why, in the user's words, in *why (left
+// empty when the connection could not be opened again: that is reported
+// here, as a fatal error). The connection is open again afterwards.
+bool CompactDatabase(QString *why = nullptr);
 // Writes a consistent dated copy "<name>#yyyy-MM-dd#HH.mm.ss#.mdb" into
 // `backupFolder` (of a server database: an SQLite file of the same tables made
 // from one snapshot, readable by this user alone); when more than `keep` copies are there, deletes the one whose
-// name sorts lowest. False when the copy could not be made.
-bool BackupDatabase(const QString &backupFolder, int keep);
+// name sorts lowest. False when the copy could not be made (or the oldest
+// not deleted), with what failed and why, in the user's words, in *why.
+bool BackupDatabase(const QString &backupFolder, int keep, QString *why = nullptr);
 // Why a copy of the database could not be made: the system's error number
 // (ENOENT for a missing source or target folder, EEXIST for a target that is
 // already there) or SQLite's result code, and a description.
@@ -143,6 +163,11 @@ public:
     const QString &path() const { return path_; }
     // Removes the copy now; false with the system's reason when it cannot be.
     bool remove(QString *error);
+    // Gives the whole copy its final name `target`, which must not exist
+    // (a file that appeared there meanwhile is never replaced), on the disk;
+    // it is then kept and no longer held. False with the system's reason
+    // when it cannot be.
+    bool keepAs(const QString &target, QString *error);
 
 private:
     friend void HoldCopy(HeldCopy *held, const QString &path, int fd);

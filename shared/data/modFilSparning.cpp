@@ -1,10 +1,22 @@
 #include "shared/data/modFilSparning.h"
 
+#include "shared/core/SystemErrorText.h"
+#include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSysInfo>
+#include <QThread>
 
+#include <cerrno>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 SettingsRecord gblSettings;
 
@@ -13,7 +25,99 @@ namespace {
 // The open settings file of the latest load.
 std::unique_ptr<QFile> gFile;
 int gRecordLength = kSettingsRecordLength;
+// The record as this program last read or wrote it: a save writes only the
+// fields whose value in gblSettings differs from it.
+SettingsRecord gBaseline;
 QString gError;
+
+// How long a load or save waits for another program's hold on the file (a
+// save holds it for one read and one write).
+constexpr int kLockWaitMs = 5000;
+
+QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// The file's lock while the record is read or written: no program reads a
+// record half written, and none writes between another's reading the file
+// and writing it back.
+class FileLock
+{
+public:
+    FileLock(int fd, int operation) : fd_(fd)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            if (::flock(fd_, operation | LOCK_NB) == 0) {
+                held_ = true;
+                return;
+            }
+            error_ = errno;
+            // A file system that keeps no locks: the read or write goes on
+            // as it did before there were locks.
+            if (error_ == ENOLCK || error_ == EOPNOTSUPP || error_ == ENOSYS)
+                return;
+            if (error_ != EWOULDBLOCK && error_ != EINTR)
+                break;
+            if (waited.elapsed() >= kLockWaitMs)
+                break;
+            QThread::msleep(10);
+        }
+        failed_ = true;
+    }
+    ~FileLock()
+    {
+        if (held_)
+            ::flock(fd_, LOCK_UN);
+    }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    bool failed() const { return failed_; }
+    int error() const { return error_; }
+
+private:
+    int fd_;
+    int error_ = 0;
+    bool held_ = false;
+    bool failed_ = false;
+};
+
+const char *const kCannotRead = "Inställningsfilen %1 kan inte läsas: %2";
+const char *const kCannotSave = "Inställningarna kunde inte sparas i %1: %2";
+
+// Sets the error: `text` with the file and the reason.
+bool fail(const char *text, const QString &path, const QString &reason)
+{
+    gError = Translate(QString::fromUtf8(text)).arg(shown(path), reason);
+    return false;
+}
+
+// Why the latest operation on `file` failed, in the user's words where the
+// system said why (errno cleared before the operation).
+QString reasonOf(const QFile &file)
+{
+    return errno != 0 ? SystemErrorText(errno) : file.errorString();
+}
+
+// Puts `file` at the record's start (a device that has no positions, such
+// as /dev/full, is at its start already).
+bool toStart(QFile &file)
+{
+    return file.pos() == 0 || file.seek(0);
+}
+
+// The record's bytes as `file` holds them now, at most `length`; false on a
+// read error (with gError set).
+bool readRecord(QFile &file, int length, QByteArray *bytes)
+{
+    errno = 0;
+    if (!toStart(file))
+        return fail(kCannotRead, file.fileName(), reasonOf(file));
+    *bytes = file.read(length);
+    if (file.error() != QFileDevice::NoError)
+        return fail(kCannotRead, file.fileName(), reasonOf(file));
+    return true;
+}
 
 } // namespace
 
@@ -32,21 +136,23 @@ bool LoadSettingsFile(const QString &filePath, int recordLength)
         return false;
     }
     auto file = std::make_unique<QFile>(filePath);
-    // Read and write, created when missing, never truncated, not locked:
-    // other programs keep the same file open at the same time.
-    if (!file->open(QIODevice::ReadWrite)) {
-        gError = file->errorString();
-        return false;
-    }
+    // Read and write, created when missing, never truncated: other programs
+    // keep the same file open at the same time. Unbuffered: every read under
+    // the lock reads what the file holds then.
+    errno = 0;
+    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return fail(kCannotRead, filePath, reasonOf(*file));
     QByteArray bytes;
-    if (file->size() > 0) {
-        bytes = file->read(recordLength);
-        if (file->error() != QFileDevice::NoError) {
-            gError = file->errorString();
+    {
+        const FileLock lock(file->handle(), LOCK_SH);
+        if (lock.failed())
+            return fail(kCannotRead, filePath, SystemErrorText(lock.error()));
+        if (!readRecord(*file, recordLength, &bytes))
             return false;
-        }
     }
     gblSettings = DecodeSettingsRecord(bytes);
+    FitSettingsRecord(gblSettings);
+    gBaseline = gblSettings;
     gFile = std::move(file); // the earlier file, if any, is closed here
     gRecordLength = recordLength;
     return true;
@@ -62,40 +168,41 @@ bool LoadSettings(int recordLength)
     return LoadSettingsFile(folder + "/" + kSettingsFileName, recordLength);
 }
 
-namespace {
-
-// Which part of the record the saving program owns.
-enum class Owned { AllButDisplayBlock, DisplayBlock };
-
-bool SaveOwnedFields(Owned owned)
+bool SaveSettings()
 {
     gError.clear();
     if (!gFile || !gFile->isOpen()) {
         gError = QStringLiteral("Inställningsfilen är inte öppen.");
         return false;
     }
-    // The record as the file holds it now, zeros for what it lacks.
-    if (!gFile->seek(0)) {
-        gError = gFile->errorString();
-        return false;
-    }
-    QByteArray onDisk = gFile->read(gRecordLength);
-    if (gFile->error() != QFileDevice::NoError) {
-        gError = gFile->errorString();
-        return false;
-    }
-    onDisk = onDisk.leftJustified(gRecordLength, '\0', true);
-
+    const QString path = gFile->fileName();
     FitSettingsRecord(gblSettings);
     const QByteArray mine = EncodeSettingsRecord(gblSettings, gRecordLength);
-    const int blockLength = kDisplayBlockEnd - kDisplayBlockBegin;
-    QByteArray bytes = owned == Owned::DisplayBlock ? onDisk : mine;
-    const QByteArray &block = owned == Owned::DisplayBlock ? mine : onDisk;
-    bytes.replace(kDisplayBlockBegin, blockLength, block.mid(kDisplayBlockBegin, blockLength));
+    const QByteArray read = EncodeSettingsRecord(gBaseline, gRecordLength);
 
-    if (!gFile->seek(0) || gFile->write(bytes) != bytes.size() || !gFile->flush()) {
-        gError = gFile->errorString();
-        return false;
+    QByteArray bytes;
+    {
+        const FileLock lock(gFile->handle(), LOCK_EX);
+        if (lock.failed())
+            return fail(kCannotSave, path, SystemErrorText(lock.error()));
+        // The record as the file holds it now: each field this program
+        // changed takes its value, every other keeps what another program may
+        // have saved meanwhile. A field the file does not hold whole (a new or
+        // short file) is written as this program holds it.
+        if (!readRecord(*gFile, gRecordLength, &bytes))
+            return fail(kCannotSave, path, reasonOf(*gFile));
+        const qsizetype held = bytes.size();
+        bytes += mine.mid(held);
+        for (const SettingsField &f : SettingsLayout()) {
+            if (f.offset + f.width > gRecordLength)
+                continue;
+            if (f.offset + f.width > held ||
+                QByteArrayView(mine).sliced(f.offset, f.width) != QByteArrayView(read).sliced(f.offset, f.width))
+                bytes.replace(f.offset, f.width, mine.mid(f.offset, f.width));
+        }
+        errno = 0;
+        if (!toStart(*gFile) || gFile->write(bytes) != bytes.size() || !gFile->flush())
+            return fail(kCannotSave, path, reasonOf(*gFile));
     }
     // The copy in memory now holds what the file holds; fields beyond this
     // program's record length are not the file's business here.
@@ -111,20 +218,40 @@ bool SaveOwnedFields(Owned owned)
         case SettingsFieldKind::Reserved: saved.*f.reserved = gblSettings.*f.reserved; break;
         }
     }
+    FitSettingsRecord(saved);
     gblSettings = saved;
+    gBaseline = saved;
     return true;
 }
 
-} // namespace
-
-bool SaveSettings()
+bool CheckSettingsFolderWritable(QString *why)
 {
-    return SaveOwnedFields(Owned::AllButDisplayBlock);
-}
-
-bool SaveDisplaySettings()
-{
-    return SaveOwnedFields(Owned::DisplayBlock);
+    const QString folder = GetSettingsFolder();
+    if (folder.isEmpty()) {
+        *why = QStringLiteral("Ingen databasanslutning är öppen; inställningsfilen kan inte hittas.");
+        return false;
+    }
+    // Named by host and process, so that two programs starting at once never
+    // remove each other's.
+    const QString probe = folder + QStringLiteral("/.klubbix-skrivprov-%1-%2")
+                                       .arg(QSysInfo::machineHostName())
+                                       .arg(QCoreApplication::applicationPid());
+    const QByteArray name = QFile::encodeName(probe);
+    int error = 0;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno;
+    } else {
+        if (::write(fd, "x", 1) != 1)
+            error = errno;
+        ::close(fd);
+        ::unlink(name.constData());
+    }
+    if (error == 0)
+        return true;
+    *why = Translate(QStringLiteral("Det går inte att skriva i databasmappen %1: %2"))
+               .arg(shown(folder), SystemErrorText(error));
+    return false;
 }
 
 QString SettingsErrorString()

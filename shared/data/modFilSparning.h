@@ -1,7 +1,7 @@
 #pragma once
 // The settings file: the settings record (SettingsRecord.h) at the start of
-// "auktion.sav" in the database folder, loaded into the program's copy and
-// written back whole after a change.
+// "auktion.sav" in the database folder, loaded into the program's copy; a
+// save writes back the fields the program changed.
 
 #include "shared/core/Money.h"
 #include "shared/core/SettingsRecord.h"
@@ -21,19 +21,24 @@ QString GetSettingsFolder();
 // field not in it. False on failure (no connection, the file cannot be opened
 // or read); SettingsErrorString() then says why and gblSettings is unchanged.
 bool LoadSettings(int recordLength = kSettingsRecordLength);
-// Every program works on a copy read at its start, while others may have
-// saved since. So a save writes only what the saving program owns into a
-// fresh read of the file: the rest keeps what the file holds now, and the copy
-// in memory takes it over from the file.
+// Every program and workstation works on a copy read at its start, while
+// others save their own changes meanwhile. So a save writes only the fields
+// whose value this program changed since it read or last saved them, into
+// the record as the file holds it now: every other field keeps what the file
+// holds, and the copy in memory takes it over. The reading and writing run
+// under the file's lock, so that no save comes between another's.
 //
-// Writes gblSettings as record 1 through the file the latest LoadSettings
-// opened, at offset 0, and flushes; the display block keeps what the file
-// holds. False on failure (nothing loaded, read or write error).
+// Writes through the file the latest LoadSettings opened, at offset 0, this
+// program's record length, and flushes. False on failure (nothing loaded, the
+// lock not had within a few seconds, a read or write error), with the file
+// and the reason in SettingsErrorString().
 bool SaveSettings();
-// Display's save: the display block of gblSettings into the record as the
-// file holds it now; every other field keeps what the file holds. False on
-// failure.
-bool SaveDisplaySettings();
+// Whether this program can write in the folder the workstations share
+// (GetSettingsFolder(): the database's folder, or a server data source's
+// KlubbixFolder), where the settings, the backups and the logs are saved: a
+// file is made there and removed again. False with the folder and the
+// reason, in the user's words, in *why.
+bool CheckSettingsFolderWritable(QString *why);
 // Why the latest LoadSettings/SaveSettings failed.
 QString SettingsErrorString();
 

@@ -1,5 +1,4 @@
 #include "shared/data/modHelpFunktions.h"
-#include "shared/data/SqlDialect.h"
 
 #include "platform/core/Numbers.h"
 #include "platform/core/ProcessLauncher.h"
@@ -31,15 +30,10 @@ QString q(const char *identifier) { return '"' + QString::fromUtf8(identifier) +
 std::optional<QVariant> singleValue(const QString &sql, const QVariantList &values, QString *error)
 {
     QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (query.prepare(EngineStatement(sql))) {
-        for (const QVariant &value : values)
-            query.addBindValue(EngineValue(value));
-        if (query.exec()) {
-            if (query.next())
-                return query.value(0);
-            return QVariant();
-        }
+    if (ExecBound(query, sql, values)) {
+        if (query.next())
+            return query.value(0);
+        return QVariant();
     }
     if (error)
         *error = dbErrorText(query.lastError());

@@ -84,14 +84,7 @@ std::optional<qint64> wholeAmount(const QString &text)
 bool writeMailingList(const QString &filePath, const QString &sql, const QVariantList &values, QString *error)
 {
     QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (!query.prepare(EngineStatement(sql))) {
-        setError(error, dbErrorText(query.lastError()));
-        return false;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(EngineValue(value));
-    if (!query.exec()) {
+    if (!ExecBound(query, sql, values)) {
         setError(error, dbErrorText(query.lastError()));
         return false;
     }
@@ -233,22 +226,15 @@ bool InsertIncome(const QString &auctionName, const QString &buyerNumber, const 
     }
 
     QSqlQuery query(gblConnection());
-    if (!query.prepare(EngineStatement("INSERT INTO " + q(Schema::kInkomster) +
+    const QVariantList bound = {BoundText(auctionName), buyer, values.at(0), values.at(1), values.at(2), values.at(3),
+                                values.at(4), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+                                BoundText(paymentKind), BoundText(description), values.at(5)};
+    if (!ExecBound(query,
+                   "INSERT INTO " + q(Schema::kInkomster) +
                        " (AUKTIONSNAMN, \"KUNDNR_KÖP\", SUMMA_PRIS, SUMMA_SLAG, SUMMA_AVGIFT, SUMMA_MOMS,"
                        " SUMMA_DDS, DATUM, TYP, BESKRIVNING, TOTAL_SUMMA)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
-        setError(error, dbErrorText(query.lastError()));
-        return false;
-    }
-    query.addBindValue(BoundText(auctionName));
-    query.addBindValue(EngineValue(buyer));
-    for (int i = 0; i < 5; ++i)
-        query.addBindValue(EngineValue(values.at(i)));
-    query.addBindValue(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    query.addBindValue(BoundText(paymentKind));
-    query.addBindValue(BoundText(description));
-    query.addBindValue(EngineValue(values.at(5)));
-    if (!query.exec()) {
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   bound)) {
         setError(error, dbErrorText(query.lastError()));
         return false;
     }

@@ -1,5 +1,4 @@
 #include "shared/data/modLanguage.h"
-#include "shared/data/SqlDialect.h"
 
 #include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
@@ -89,7 +88,6 @@ QString TranslateWord(const QString &word, const QString &column, QString *error
     if (!name)
         return word;
     QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
     // The row spelled exactly as the word comes first, should the dictionary
     // hold the word in more than one letter case. Comparing lengths first
     // spares the letter-case folding of most rows.
@@ -97,14 +95,7 @@ QString TranslateWord(const QString &word, const QString &column, QString *error
                                        "WHERE length(LANG_1) = length(?) AND upper(LANG_1) = upper(?) "
                                        "ORDER BY LANG_1 = ? DESC, rowid")
                             .arg(QLatin1String(name), table());
-    if (!query.prepare(EngineStatement(sql))) {
-        setError(error, query);
-        return word;
-    }
-    query.addBindValue(BoundText(word));
-    query.addBindValue(BoundText(word));
-    query.addBindValue(BoundText(word));
-    if (!query.exec()) {
+    if (!ExecBound(query, sql, {BoundText(word), BoundText(word), BoundText(word)})) {
         setError(error, query);
         return word;
     }

@@ -117,6 +117,11 @@ private slots:
         QVERIFY2(there.out.contains("  objekt: 3\n") && there.out.contains("  kund: 2\n") &&
                      there.out.contains("  kategori: 1\n") && there.out.contains("8 tabeller, 8 rader."),
                  qPrintable(there.out));
+        // The server has its figures for the tables filled, so that it does
+        // not plan the first searches for empty tables.
+        QTRY_COMPARE(env.queryServer("SELECT count(*) FROM pg_stat_user_tables WHERE last_analyze IS NOT NULL AND "
+                                     "relname IN ('objekt', 'kund', 'auktion', 'anbud')"),
+                     QString("4"));
         // A changed row keeps its place on the server.
         const QString changed = env.runOnServerDatabase("UPDATE objekt SET pris = pris WHERE objektnr < 1");
         QVERIFY2(changed.isEmpty(), qPrintable(changed));
@@ -181,6 +186,49 @@ private slots:
         sameRowsTableByTable(source, back);
         for (const Schema::Table &table : Schema::Tables())
             QCOMPARE(columnsOf(back, QString::fromUtf8(table.name)), columnsOf(source, QString::fromUtf8(table.name)));
+    }
+
+    // The file is written under a passing name and takes the name asked for
+    // only once it is whole: a move killed half-way leaves nothing SQLite
+    // cannot open there, and the next run writes it.
+    void aMoveKilledHalfWayLeavesNoFile()
+    {
+        TestEnvironment env;
+        const QString source = env.root() + "/source.mdb";
+        QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), source));
+        QFile(source).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(SqliteProgram(source, "INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (1, 'Vår', 'Stol')"),
+                 "");
+        USE_SERVER_DATA_SOURCE(env);
+        const MoveRun there = runMove({"to-server", source});
+        QVERIFY2(there.code == 0, qPrintable(there.err));
+
+        const QString target = env.root() + "/moved.mdb";
+        const QString passing = target + ".tmp";
+        {
+            // Another session holds the object table meanwhile, so that the
+            // move's copy is surely half-way when it is killed.
+            QProcess holder;
+            holder.start("psql", {"-X", "-q", "-A", "-t", "-h", TestEnvironment::testServerSocket(), "-U", "klubbix",
+                                  "-d", env.serverDatabase()});
+            QVERIFY(holder.waitForStarted());
+            holder.write("BEGIN; LOCK TABLE objekt IN ACCESS EXCLUSIVE MODE; SELECT 'locked';\n");
+            QByteArray said;
+            QTRY_VERIFY_WITH_TIMEOUT((said += holder.readAll()).contains("locked"), 20000);
+            QProcess move;
+            move.start(QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR "/klubbix-move"), {"to-file", target});
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(passing), 20000);
+            QTest::qWait(300);
+            move.kill();
+            QVERIFY(move.waitForFinished(20000));
+            holder.write("ROLLBACK;\n\\q\n");
+            QVERIFY(holder.waitForFinished(20000));
+        }
+        QVERIFY(!QFileInfo::exists(target));
+        const MoveRun again = runMove({"to-file", target});
+        QVERIFY2(again.code == 0, qPrintable(again.err));
+        QCOMPARE(SqliteProgram(target, "SELECT beskrivning FROM objekt"), "Stol");
+        QVERIFY(!QFileInfo::exists(passing));
     }
 
     void refusalsAndFailures()

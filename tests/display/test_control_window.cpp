@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -320,13 +321,19 @@ private Q_SLOTS:
             QCOMPARE(after.ReceiptCopies, QStringLiteral("3"));
             QCOMPARE(after.DisplayPollInterval, QStringLiteral("3000"));
         } else if (situation == QLatin1String("display block")) {
+            // The main program, a process of its own, has read its copy; then
+            // Display saves, then the main program saves a change of its own.
+            QProcess main;
+            const QString go = env_->root() + QStringLiteral("/go");
+            main.start(QStringLiteral(KLUBBIX_PROBE), {QStringLiteral("settings"), QString::number(kSettingsRecordLength),
+                                                      QStringLiteral("ReceiptCopies"), QStringLiteral("2"), go});
+            QVERIFY(main.waitForReadyRead(20000));
+            QCOMPARE(main.readLine().trimmed(), QByteArray("ready"));
             w->tboxPoll->setText(QStringLiteral("3000"));
             w->Command15->click();
-            // The main program saves its stale copy through the shared save.
-            QVERIFY(LoadSettingsFile(settingsFile(), kSettingsRecordLength));
-            gblSettings = mainCopy;
-            gblSettings.ReceiptCopies = "2";
-            QVERIFY(SaveSettings());
+            QFile(go).open(QIODevice::WriteOnly);
+            QVERIFY(main.waitForFinished(20000));
+            QCOMPARE(main.readAll().trimmed(), QByteArray("saved"));
             const SettingsRecord after = DecodeSettingsRecord(FileBytes(settingsFile()));
             QCOMPARE(after.DisplayPollInterval, QStringLiteral("3000"));
             QCOMPARE(after.ReceiptCopies, QStringLiteral("2"));

@@ -31,15 +31,17 @@ TestEnvironment::TestEnvironment()
 namespace {
 
 // Runs one statement on the test server's `database` through psql; the
-// empty text when it succeeded, else psql's complaint.
-QString runOnTestServer(const QString &database, const QString &statement)
+// empty text when it succeeded, else psql's complaint. What the statement
+// gives, unaligned and without headings, goes to *output.
+QString runOnServer(const QString &statement, const QString &database = QStringLiteral("postgres"),
+                    QString *output = nullptr)
 {
     QProcess psql;
-    psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
-                                        QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
-                                        TestEnvironment::testServerSocket(), QStringLiteral("-U"),
-                                        QStringLiteral("klubbix"), QStringLiteral("-d"), database,
-                                        QStringLiteral("-c"), statement});
+    psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"),
+                                        QStringLiteral("-t"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                                        QStringLiteral("-h"), TestEnvironment::testServerSocket(),
+                                        QStringLiteral("-U"), QStringLiteral("klubbix"), QStringLiteral("-d"),
+                                        database, QStringLiteral("-c"), statement});
     if (!psql.waitForFinished(120000)) {
         psql.kill();
         psql.waitForFinished();
@@ -47,16 +49,19 @@ QString runOnTestServer(const QString &database, const QString &statement)
     }
     if (psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0)
         return QStringLiteral("psql failed: ") + QString::fromLocal8Bit(psql.readAllStandardError()).trimmed();
+    if (output)
+        *output = QString::fromUtf8(psql.readAllStandardOutput()).trimmed();
     return {};
 }
 
-// The same on the server's maintenance database.
-QString runOnServerMaintenance(const QString &statement)
-{
-    return runOnTestServer(QStringLiteral("postgres"), statement);
-}
-
 } // namespace
+
+QString TestEnvironment::queryServer(const QString &statement) const
+{
+    QString output;
+    const QString failure = runOnServer(statement, serverDatabase_, &output);
+    return failure.isEmpty() ? output : failure;
+}
 
 TestEnvironment::~TestEnvironment()
 {
@@ -64,7 +69,7 @@ TestEnvironment::~TestEnvironment()
     if (!serverDatabase_.isEmpty()) {
         // FORCE: a program the test started and left running must not keep
         // the database on the server.
-        const QString failure = runOnServerMaintenance(QStringLiteral("DROP DATABASE IF EXISTS ") + serverDatabase_ +
+        const QString failure = runOnServer(QStringLiteral("DROP DATABASE IF EXISTS ") + serverDatabase_ +
                                                        QStringLiteral(" WITH (FORCE)"));
         if (!failure.isEmpty())
             qWarning("Cannot drop the test database %s: %s", qPrintable(serverDatabase_), qPrintable(failure));
@@ -77,7 +82,7 @@ QString TestEnvironment::runOnServerDatabase(const QString &statement) const
 {
     if (serverDatabase_.isEmpty())
         return QStringLiteral("no server database (UseServerDataSource first)");
-    return runOnTestServer(serverDatabase_, statement);
+    return runOnServer(statement, serverDatabase_);
 }
 
 bool TestEnvironment::UseServerDataSource(QString *error)
@@ -93,7 +98,7 @@ bool TestEnvironment::UseServerDataSource(QString *error)
     CloseDatabaseConnection();
     // Lower case and ASCII only: the server folds unquoted names to lower case.
     const QString name = QStringLiteral("klubbix_test_") + QUuid::createUuid().toString(QUuid::Id128);
-    if (const QString failure = runOnServerMaintenance(QStringLiteral("CREATE DATABASE ") + name); !failure.isEmpty())
+    if (const QString failure = runOnServer(QStringLiteral("CREATE DATABASE ") + name); !failure.isEmpty())
         return fail(failure);
     serverDatabase_ = name;
     const QString text = QStringLiteral("[KlubbaV2]\nDriver=PostgreSQL Unicode\nServername=") + socket +
@@ -122,11 +127,11 @@ bool TestEnvironment::openFreshDatabase()
     return empty.exec(QStringLiteral("DELETE FROM kategori"));
 }
 
-bool TestEnvironment::writeDataSourceByHand(const QString &database, const QString &extension) const
+bool TestEnvironment::writeDataSourceByHand(const QString &database, const QString &extension, int busyTimeoutMs) const
 {
     return writeOdbcIni("[KlubbaV2]\nDriver=SQLite3\nDatabase=" + database +
                         "\nLoadExt=" + (extension.isEmpty() ? UnicodeExtensionPath() : extension) +
-                        "\nTimeout=30000\nJournalMode=WAL\nNoCreat=1\n");
+                        "\nTimeout=" + QString::number(busyTimeoutMs) + "\nJournalMode=WAL\nNoCreat=1\n");
 }
 
 bool TestEnvironment::writeOdbcIni(const QString &text) const
@@ -158,19 +163,13 @@ bool TestEnvironment::openUpgradedDatabase()
 void ExecOrFail(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(gblConnection());
-    QVERIFY2(query.prepare(EngineStatement(sql)), qPrintable(query.lastError().text() + " in " + sql));
-    for (const QVariant &v : values)
-        query.addBindValue(EngineValue(v));
-    QVERIFY2(query.exec(), qPrintable(query.lastError().text() + " in " + sql));
+    QVERIFY2(ExecBound(query, sql, values), qPrintable(query.lastError().text() + " in " + sql));
 }
 
 qint64 QueryCount(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(gblConnection());
-    query.prepare(EngineStatement(sql));
-    for (const QVariant &v : values)
-        query.addBindValue(EngineValue(v));
-    if (!query.exec() || !query.next())
+    if (!ExecBound(query, sql, values) || !query.next())
         return -1;
     return query.value(0).toLongLong();
 }

@@ -30,8 +30,10 @@ public:
     bool openUpgradedDatabase();
     // Writes ~/.odbc.ini by hand, as an administrator would, with one data
     // source KlubbaV2 for `database` (not necessarily named after the data
-    // source) and the given SQLite extension (ours when empty).
-    bool writeDataSourceByHand(const QString &database, const QString &extension = {}) const;
+    // source) and the given SQLite extension (ours when empty), waiting
+    // `busyTimeoutMs` for another program's lock.
+    bool writeDataSourceByHand(const QString &database, const QString &extension = {},
+                               int busyTimeoutMs = 30000) const;
     // Path of the delivered database in the build's program folder.
     static QString deliveredDatabase();
 
@@ -50,6 +52,10 @@ public:
     // (the driver manager of this one keeps the data source it first read);
     // the empty text when it succeeded, else psql's complaint.
     QString runOnServerDatabase(const QString &statement) const;
+    // What `statement` gives on that database, run through psql (unaligned,
+    // one row a line), or psql's complaint: a process that opened the data
+    // source on SQLite cannot open it on the server as well.
+    QString queryServer(const QString &statement) const;
 
 private:
     bool writeOdbcIni(const QString &text) const;

@@ -16,6 +16,15 @@
 //       answers each with "printed <conversions through the kept office>
 //       <office starts> <converter starts>" or "failed: <reason>". At the
 //       end of stdin it ends as the programs end. No database is opened.
+//   klubbix_probe settings <record length> <field> <value> <go-file>
+//       Loads the settings file beside the database with the record length
+//       of the main program (24018) or Display (23916), prints "ready",
+//       waits until <go-file> exists, sets the field named <field> to
+//       <value> (a number or a text) and saves; "saved" or "failed: <reason>".
+//   klubbix_probe log <log setting> <go-file>
+//       Opens the object log for the setting <log setting> as the main
+//       window does, writes "first <pid>", prints "ready <log file>", waits
+//       until <go-file> exists, writes "second <pid>" and prints "written".
 //   klubbix_probe hammer <auction> <number> <price>
 //       Writes the hammer price of object <number> in one transaction, as
 //       the object view's save does; "saved" or "failed: <reason>".
@@ -66,6 +75,7 @@
 #include "platform/documents/XlsxBook.h"
 #include "platform/documents/XlsxReader.h"
 #include "shared/data/modFilSparning.h"
+#include "shared/data/modLog.h"
 #include "shared/data/stores/AuctionReads.h"
 #include "shared/data/stores/AuctionStore.h"
 #include "shared/data/stores/CustomerCategoryStore.h"
@@ -412,6 +422,46 @@ int office(QApplication &app)
     return QApplication::exec();
 }
 
+int settings(const QStringList &args)
+{
+    if (args.size() != 4)
+        return 2;
+    if (!LoadSettings(args[0].toInt())) {
+        say(QStringLiteral("failed: ") + SettingsErrorString());
+        return 1;
+    }
+    readyThenWaitFor(args[3]);
+    for (const SettingsField &field : SettingsLayout()) {
+        if (args[1] != QLatin1String(field.name))
+            continue;
+        switch (field.kind) {
+        case SettingsFieldKind::Int16: gblSettings.*field.int16 = qint16(args[2].toInt()); break;
+        case SettingsFieldKind::Int32: gblSettings.*field.int32 = args[2].toInt(); break;
+        case SettingsFieldKind::Real: gblSettings.*field.real = args[2].toDouble(); break;
+        case SettingsFieldKind::Text: gblSettings.*field.text = args[2]; break;
+        case SettingsFieldKind::Reserved: return 2;
+        }
+        say(SaveSettings() ? QStringLiteral("saved") : QStringLiteral("failed: ") + SettingsErrorString());
+        return 0;
+    }
+    return 2;
+}
+
+int objectLog(const QStringList &args)
+{
+    if (args.size() != 2)
+        return 2;
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    OpenLog(args[0]);
+    WriteLog(QStringLiteral("first ") + pid);
+    say(QStringLiteral("ready ") + OpenLogPath());
+    while (!QFile::exists(args[1]))
+        QThread::msleep(5);
+    WriteLog(QStringLiteral("second ") + pid);
+    say(QStringLiteral("written"));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -450,5 +500,9 @@ int main(int argc, char *argv[])
         return deleteCategories(args);
     if (command == QLatin1String("write-held"))
         return writeHeld(args);
+    if (command == QLatin1String("settings"))
+        return settings(args);
+    if (command == QLatin1String("log"))
+        return objectLog(args);
     return 2;
 }

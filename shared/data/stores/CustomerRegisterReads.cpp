@@ -105,6 +105,7 @@ DbResult<QList<DuplicateCandidate>> ReadDuplicateCandidates(const QSqlDatabase &
 DuplicateLookup::DuplicateLookup(const QSqlDatabase &db)
     : queries_{QSqlQuery(db), QSqlQuery(db), QSqlQuery(db), QSqlQuery(db), QSqlQuery(db)}
 {
+    ReopenIfLost(db.driver());
     for (int i = 0; i < kDuplicateFields && !failure_; ++i) {
         QSqlQuery &query = queries_[size_t(i)];
         query.setForwardOnly(true);

@@ -227,6 +227,7 @@ DbResult<qint64> ImportRows(const QSqlDatabase &db, const QList<DictionaryRow> &
 
 WordLookup::WordLookup(const QSqlDatabase &db) : query_(db)
 {
+    ReopenIfLost(db.driver());
     query_.setForwardOnly(true);
     prepared_ = query_.prepare(EngineStatement(lookupStatement()));
 }

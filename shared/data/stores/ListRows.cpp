@@ -25,7 +25,7 @@ DbResult<qint64> ReadListRows(const QSqlDatabase &db, const QStringList &columns
     if (!query.next())
         return query.lastError().isValid() ? DbResult<qint64>(query.lastError()) : DbResult<qint64>(0);
     QSqlError error;
-    const std::optional<QString> value = ReadWholeText(query, 0, &error);
+    const std::optional<QString> value = ReadWholeText(query, 0, &error, LongTextForm());
     if (!value)
         return error;
     // No rows: group_concat gives null.

@@ -488,6 +488,7 @@ DbResult<void> InsertObject(const QSqlDatabase &db, const ObjectRow &row)
 
 ObjectInserter::ObjectInserter(const QSqlDatabase &db) : query_(db)
 {
+    ReopenIfLost(db.driver());
     query_.setForwardOnly(true);
     prepared_ = query_.prepare(importStatement());
 }

@@ -66,11 +66,12 @@ inline void emptyTables() { EmptyAuctionTables(); }
 
 using Messages = MessageFixture;
 
-// The object log of the test, read back.
+// The object log of the test (the setting; the file is this workstation's),
+// read back.
 inline QString logPath(const TestEnvironment &env) { return env.root() + "/objektlogg.txt"; }
 inline QString readLog(const TestEnvironment &env)
 {
-    QFile file(logPath(env));
+    QFile file(WorkstationLogPath(logPath(env)));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return FromCp1252(file.readAll());

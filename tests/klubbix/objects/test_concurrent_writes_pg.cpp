@@ -7,6 +7,7 @@
 // workstation wrote in between; a statement meant for one object never
 // changes several.
 
+#include "platform/data/OdbcDsn.h"
 #include "shared/data/stores/BidStore.h"
 #include "shared/data/stores/DictionaryStore.h"
 #include "shared/core/CurrentAuction.h"
@@ -25,10 +26,12 @@
 #include "tests/support/Rows.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QSet>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
@@ -315,6 +318,52 @@ private Q_SLOTS:
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = 3", {kAuction}),
                  qint64(1));
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ?", {kAuction}), qint64(1));
+    }
+
+    // A workstation frozen inside a write transaction keeps the write lock:
+    // another's write waits for it as long as SQLite's busy time-out
+    // (shortened here, on each engine in its own words), then says the
+    // database was busy, with nothing of it done; once the frozen one is
+    // gone, the same write goes through.
+    void aWriteLockHeldTooLongEndsTheWaitWithAMessage()
+    {
+        ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, typ) VALUES (12, ?, 'Vas', 'V')",
+                   {kAuction});
+        // The wait shortened, each engine's own way: SQLite's by its data
+        // source, the server's by the connection's waits.
+        CloseDatabaseConnection();
+        if (CURRENT_ENGINE() == Engine::Sqlite)
+            QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "Timeout", QStringLiteral("1500")));
+        ServerWaits waits;
+        waits.lockWaitMs = 1500;
+        SetServerWaits(waits);
+        const auto defaultWaits = qScopeGuard([] { SetServerWaits({}); });
+        QVERIFY(OpenDatabaseConnection(kDataSourceName));
+        QProcess workstation;
+        workstation.start(QStringLiteral(KLUBBIX_PROBE),
+                          {QStringLiteral("hold"), kAuction, QStringLiteral("1"), QStringLiteral("2")});
+        QVERIFY(workstation.waitForStarted());
+        QVERIFY(workstation.waitForReadyRead(60000));
+        QCOMPARE(workstation.readLine().trimmed(), QByteArray("holding"));
+
+        QElapsedTimer waited;
+        waited.start();
+        const DbResult<ObjectStore::RenumberOutcome> refused =
+            ObjectStore::RenumberObject(gblConnection(), kAuction, 12, 13);
+        const qint64 elapsed = waited.elapsed();
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.errorText(), QStringLiteral("Databasen var upptagen av en annan arbetsplats för länge. Det som "
+                                                     "inte hann sparas är inte sparat; försök igen om en stund."));
+        QVERIFY2(elapsed >= 1200 && elapsed < 10000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = 12", {kAuction}),
+                 qint64(1));
+
+        workstation.kill();
+        QVERIFY(workstation.waitForFinished(60000));
+        const DbResult<ObjectStore::RenumberOutcome> renumbered =
+            ObjectStore::RenumberObject(gblConnection(), kAuction, 12, 13);
+        QVERIFY2(renumbered.ok(), qPrintable(renumbered.errorText()));
+        QCOMPARE(*renumbered, ObjectStore::RenumberOutcome::Done);
     }
 
     // A rename, a renumbering, a bid or a dictionary word reads before it

@@ -71,7 +71,7 @@ class FullDiskTest : public QObject
 
     QString readLog() const
     {
-        QFile file(env->root() + QStringLiteral("/objektlogg.txt"));
+        QFile file(WorkstationLogPath(env->root() + QStringLiteral("/objektlogg.txt")));
         return file.open(QIODevice::ReadOnly) ? FromCp1252(file.readAll()) : QString();
     }
 

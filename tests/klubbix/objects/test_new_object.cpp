@@ -110,7 +110,7 @@ class NewObjectTest : public QObject
 
     QString readLog()
     {
-        QFile file(logPath);
+        QFile file(WorkstationLogPath(logPath));
         return file.open(QIODevice::ReadOnly) ? FromCp1252(file.readAll()) : QString();
     }
 

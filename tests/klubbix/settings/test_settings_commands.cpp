@@ -83,10 +83,10 @@ private Q_SLOTS:
         QCOMPARE(question.title, QString("Rensa"));
         QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(readFile(typed), QByteArray("orörd"));
-        QCOMPARE(readFile(stored), yes ? QByteArray() : QByteArray("NYTT OBJEKT 1\r\n\r\n"));
+        QCOMPARE(readFile(WorkstationLogPath(stored)), yes ? QByteArray() : QByteArray("NYTT OBJEKT 1\r\n\r\n"));
         // The log stays open at the stored path for the next entries.
         WriteLog("NYTT OBJEKT 2");
-        QCOMPARE(readFile(stored), yes ? QByteArray("NYTT OBJEKT 2\r\n\r\n")
+        QCOMPARE(readFile(WorkstationLogPath(stored)), yes ? QByteArray("NYTT OBJEKT 2\r\n\r\n")
                                        : QByteArray("NYTT OBJEKT 1\r\n\r\nNYTT OBJEKT 2\r\n\r\n"));
         // Nothing is stored by it.
         QCOMPARE(QFileInfo(fx.settingsFile()).size(), 0);

@@ -585,6 +585,7 @@ private Q_SLOTS:
         QCOMPARE(fx.messages.shown.size(), 1);
         QVERIFY(!fx.messages.shown.first().text.isEmpty());
         QCOMPARE(fx.messages.shown.first().text, SettingsErrorString());
+        QCOMPARE(SettingsErrorString(), QString("Inställningarna kunde inte sparas i /dev/full: disken är full"));
         QVERIFY(w->isVisible());
         QCOMPARE(gblSettings.CompanyTown, QString("Visby"));
         QVERIFY(!fx.opener.isEnabled());

@@ -1,6 +1,6 @@
-// Long texts read straight from the ODBC statement: whole, in order, across
-// the pieces the driver hands over, with letters outside the basic plane
-// intact; null apart from empty.
+// Long texts read straight from the ODBC statement, as UTF-8 and as wide
+// characters: whole, in order, across the pieces the driver hands over, with
+// letters outside the basic plane intact; null apart from empty.
 
 #include "platform/data/OdbcText.h"
 #include "shared/data/modAccessHandler.h"
@@ -10,12 +10,14 @@
 #include <QSqlQuery>
 #include <QTest>
 
+Q_DECLARE_METATYPE(OdbcTextForm)
+
 class OdbcTextTest : public QObject
 {
     Q_OBJECT
     TestEnvironment env;
 
-    QString readBack(const QVariant &value, bool *isNull)
+    QString readBack(const QVariant &value, bool *isNull, OdbcTextForm form = OdbcTextForm::Utf8)
     {
         QSqlQuery query(gblConnection());
         query.setForwardOnly(true);
@@ -25,7 +27,7 @@ class OdbcTextTest : public QObject
         if (!query.exec() || !query.next())
             return QStringLiteral("exec failed: ") + query.lastError().text();
         QSqlError error;
-        const std::optional<QString> text = ReadWholeText(query, 0, &error);
+        const std::optional<QString> text = ReadWholeText(query, 0, &error, form);
         if (!text)
             return QStringLiteral("read failed: ") + error.text();
         *isNull = text->isNull();
@@ -38,23 +40,31 @@ private Q_SLOTS:
     void textsComeWhole_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("empty") << QStringLiteral("");
-        QTest::newRow("a line") << QStringLiteral("Åke Öberg, Storgatan 1");
-        // Longer than the first piece (256 KiB of UTF-8 less one byte), with
-        // a letter of four bytes across the piece's end.
-        QString across(131071, u'å');
-        across += QString::fromUtf8("😀") + QStringLiteral("slut");
-        QTest::newRow("across the first piece") << across;
+        QTest::addColumn<OdbcTextForm>("form");
+        // Longer than the first piece (256 KiB less one unit), with a letter
+        // of four UTF-8 bytes, two wide units, across the piece's end.
+        QString acrossUtf8(131071, u'å');
+        acrossUtf8 += QString::fromUtf8("😀") + QStringLiteral("slut");
+        QString acrossWide(131070, u'å');
+        acrossWide += QString::fromUtf8("😀") + QStringLiteral("slut");
         QString megabyte;
         for (int i = 0; i < 40000; ++i)
             megabyte += QStringLiteral("Vas nummer %1, blå\x1f").arg(i);
-        QTest::newRow("a megabyte") << megabyte;
+        for (const OdbcTextForm form : {OdbcTextForm::Utf8, OdbcTextForm::Wide}) {
+            const char *name = form == OdbcTextForm::Utf8 ? "UTF-8" : "wide";
+            QTest::addRow("empty, %s", name) << QStringLiteral("") << form;
+            QTest::addRow("a line, %s", name) << QStringLiteral("Åke Öberg, Storgatan 1") << form;
+            QTest::addRow("across the first piece, %s", name)
+                << (form == OdbcTextForm::Utf8 ? acrossUtf8 : acrossWide) << form;
+            QTest::addRow("a megabyte, %s", name) << megabyte << form;
+        }
     }
     void textsComeWhole()
     {
         QFETCH(QString, text);
+        QFETCH(OdbcTextForm, form);
         bool isNull = true;
-        const QString read = readBack(text, &isNull);
+        const QString read = readBack(text, &isNull, form);
         QVERIFY(!isNull);
         QCOMPARE(read.size(), text.size());
         QVERIFY(read == text);
@@ -62,9 +72,11 @@ private Q_SLOTS:
 
     void nullIsNull()
     {
-        bool isNull = false;
-        QCOMPARE(readBack(QVariant(QMetaType::fromType<QString>()), &isNull), QString());
-        QVERIFY(isNull);
+        for (const OdbcTextForm form : {OdbcTextForm::Utf8, OdbcTextForm::Wide}) {
+            bool isNull = false;
+            QCOMPARE(readBack(QVariant(QMetaType::fromType<QString>()), &isNull, form), QString());
+            QVERIFY(isNull);
+        }
     }
 };
 

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -27,22 +29,28 @@ class ObjectLogTest : public QObject
 {
     Q_OBJECT
     TestEnvironment env;
+    // The log setting, and the file it gives this workstation.
     QString logPath;
+    QString logFile;
 
 private Q_SLOTS:
-    void initTestCase() { logPath = env.root() + "/logfil_för_klubbix.txt"; }
+    void initTestCase()
+    {
+        logPath = env.root() + "/logfil_för_klubbix.txt";
+        logFile = WorkstationLogPath(logPath);
+    }
     void cleanup() { CloseLog(); }
 
     void entriesAreWindows1252LinesWithAnEmptyLine()
     {
-        QVERIFY(writeFile(logPath, "old run\r\n"));
+        QVERIFY(writeFile(logFile, "old run\r\n"));
         OpenLog(logPath);
-        QCOMPARE(readAll(logPath), QByteArray());
+        QCOMPARE(readAll(logFile), QByteArray());
         WriteLog("NYTT OBJEKT 12,1 Skåp ÄÖ 1 500 kr €");
         // On disk at once, while the log stays open.
-        QCOMPARE(readAll(logPath), QByteArray("NYTT OBJEKT 12,1 Sk\xE5p \xC4\xD6 1 500 kr \x80\r\n\r\n"));
+        QCOMPARE(readAll(logFile), QByteArray("NYTT OBJEKT 12,1 Sk\xE5p \xC4\xD6 1 500 kr \x80\r\n\r\n"));
         WriteLog("UPPDATERING AV OBJEKT 3");
-        QCOMPARE(readAll(logPath),
+        QCOMPARE(readAll(logFile),
                  QByteArray("NYTT OBJEKT 12,1 Sk\xE5p \xC4\xD6 1 500 kr \x80\r\n\r\nUPPDATERING AV OBJEKT 3\r\n\r\n"));
     }
 
@@ -55,12 +63,12 @@ private Q_SLOTS:
         CloseLog();
         WriteLog("lost while closed");
         OpenLog(logPath + "   ");
-        QCOMPARE(readAll(logPath), QByteArray());
+        QCOMPARE(readAll(logFile), QByteArray());
         WriteLog("second run");
-        QCOMPARE(readAll(logPath), QByteArray("second run\r\n\r\n"));
+        QCOMPARE(readAll(logFile), QByteArray("second run\r\n\r\n"));
         CloseLog();
         CloseLog();
-        QCOMPARE(readAll(logPath), QByteArray("second run\r\n\r\n"));
+        QCOMPARE(readAll(logFile), QByteArray("second run\r\n\r\n"));
     }
 
     void unusablePathKeepsThePreviousLog_data()
@@ -77,7 +85,7 @@ private Q_SLOTS:
         WriteLog("one");
         OpenLog(path);
         WriteLog("two");
-        QCOMPARE(readAll(logPath), QByteArray("one\r\n\r\ntwo\r\n\r\n"));
+        QCOMPARE(readAll(logFile), QByteArray("one\r\n\r\ntwo\r\n\r\n"));
     }
 
     void noLogAtStartUpWritesNothing()
@@ -131,7 +139,7 @@ private Q_SLOTS:
         QByteArray expected;
         for (const QString &path : refused)
             expected += path.toLatin1() + "\r\n\r\n";
-        QCOMPARE(readAll(logPath), expected);
+        QCOMPARE(readAll(logFile), expected);
         SetProgramFolder(QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR));
     }
 
@@ -154,7 +162,93 @@ private Q_SLOTS:
         }
         QCOMPARE(readAll(other), QByteArray("kept\r\n"));
         QVERIFY(!QFile::exists(env.root() + "/not-yet.txt"));
-        QCOMPARE(readAll(logPath), QByteArray("/loglink.txt\r\n\r\n/dangling.txt\r\n\r\n/pipe\r\n\r\n"));
+        QCOMPARE(readAll(logFile), QByteArray("/loglink.txt\r\n\r\n/dangling.txt\r\n\r\n/pipe\r\n\r\n"));
+    }
+
+    // Each workstation keeps its own log beside the file the shared setting
+    // names: the host name before the name's ending.
+    void theLogFileIsNamedByTheHost()
+    {
+        const QString host = QSysInfo::machineHostName();
+        QVERIFY(!host.isEmpty());
+        QCOMPARE(logFile, env.root() + "/logfil_för_klubbix_" + host + ".txt");
+        QCOMPARE(WorkstationLogPath("/srv/klubbix/logg  "), "/srv/klubbix/logg_" + host);
+        QCOMPARE(WorkstationLogPath("/srv/kl.ubbix/logg.1.txt"), "/srv/kl.ubbix/logg.1_" + host + ".txt");
+        QCOMPARE(WorkstationLogPath("   "), QString());
+        OpenLog(logPath);
+        QCOMPARE(OpenLogPath(), logFile);
+        QVERIFY(!QFile::exists(logPath));
+        CloseLog();
+        QCOMPARE(OpenLogPath(), QString());
+    }
+
+    // Two programs start on one log setting while the first still writes:
+    // on two workstations (each in a host of its own) and on one workstation
+    // with two logins. The second start never empties the first one's log,
+    // whose entries stay whole with nothing in between; a later start of a
+    // workstation still empties its own log.
+    void twoProgramsOnOneLogSetting_data()
+    {
+        QTest::addColumn<QString>("firstHost");
+        QTest::addColumn<QString>("secondHost");
+        QTest::newRow("two workstations") << "kassan" << "salen";
+        QTest::newRow("two logins on one workstation") << "kassan" << "kassan";
+    }
+    void twoProgramsOnOneLogSetting()
+    {
+        QFETCH(QString, firstHost);
+        QFETCH(QString, secondHost);
+        QProcess unshare;
+        unshare.start("unshare", {"--uts", "hostname", "kassan"});
+        if (!unshare.waitForFinished(10000) || unshare.exitCode() != 0)
+            QSKIP("a host of its own (unshare --uts) is not allowed here");
+        QVERIFY(env.openFreshDatabase());
+        const QString setting = env.root() + "/delad/logfil_för_klubbix.txt";
+        QVERIFY(QDir().mkpath(env.root() + "/delad"));
+        const QString go = env.root() + "/go";
+        QFile::remove(go);
+
+        // A program on `host` writing two entries to the log of `setting`,
+        // the second once `go` exists.
+        struct Workstation {
+            QProcess process;
+            QString file;
+            QByteArray pid;
+            QByteArray entries() const { return "first " + pid + "\r\n\r\nsecond " + pid + "\r\n\r\n"; }
+        };
+        const auto start = [&](Workstation &w, const QString &host) {
+            w.process.start("unshare", {"--uts", "sh", "-c", "hostname \"$0\" && exec \"$@\"", host,
+                                        KLUBBIX_PROBE, "log", setting, go});
+            QVERIFY(w.process.waitForReadyRead(20000));
+            const QString line = QString::fromUtf8(w.process.readLine().trimmed());
+            QVERIFY2(line.startsWith("ready "), qPrintable(line));
+            w.file = line.mid(6);
+            w.pid = QByteArray::number(w.process.processId());
+        };
+        Workstation first, second;
+        start(first, firstHost);
+        start(second, secondHost);
+        QCOMPARE(first.file, env.root() + "/delad/logfil_för_klubbix_kassan.txt");
+        QCOMPARE(second.file, firstHost == secondHost ? env.root() + "/delad/logfil_för_klubbix_kassan-2.txt"
+                                                      : env.root() + "/delad/logfil_för_klubbix_salen.txt");
+        QVERIFY(writeFile(go, QByteArray()));
+        for (Workstation *w : {&first, &second}) {
+            QVERIFY(w->process.waitForFinished(20000));
+            QVERIFY(w->process.readAll().contains("written"));
+        }
+        QCOMPARE(readAll(first.file), first.entries());
+        QCOMPARE(readAll(second.file), second.entries());
+
+        // The first workstation's next start empties its own log only.
+        QFile::remove(go);
+        Workstation again;
+        start(again, firstHost);
+        QCOMPARE(again.file, first.file);
+        QCOMPARE(readAll(again.file), "first " + again.pid + "\r\n\r\n");
+        QCOMPARE(readAll(second.file), second.entries());
+        QVERIFY(writeFile(go, QByteArray()));
+        QVERIFY(again.process.waitForFinished(20000));
+        CloseDatabaseConnection();
     }
 };
 

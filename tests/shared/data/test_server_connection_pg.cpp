@@ -1,11 +1,16 @@
-// The connection to a database server: what the start-up checks and says,
-// the database it refuses as another system's, what the upgrade makes there
-// (of an empty database, and of one an earlier version made), the write lock
-// every workstation shares and every write takes, the change check the
-// screens use, the joined list rows, and the statements in the server's form.
+// The connection to a database server: what the start-up checks and says
+// (the driver's whole reason for a refused login), the database it refuses as
+// another system's, what the upgrade makes there (of an empty database, and
+// of one an earlier version made), the write lock every workstation shares
+// and every write takes, and how long it is waited for, the change check the
+// screens use, the joined list rows, the statements in the server's form,
+// SQLite's own settings kept off the server, and driver logs that keep
+// nothing the programs send.
 
 #include "platform/core/Notice.h"
+#include "platform/data/OdbcDsn.h"
 #include "shared/core/Schema.h"
+#include "shared/data/PageCache.h"
 #include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modCheckVersions.h"
@@ -15,6 +20,7 @@
 #include "tests/support/OtherWorkstation.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -22,6 +28,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QUuid>
 
 namespace {
 
@@ -88,6 +95,22 @@ const QStringList kEarlierSupport = {
     "CREATE TRIGGER klubbix_changes AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON kund FOR EACH STATEMENT "
     "EXECUTE FUNCTION klubbix_count_change()",
 };
+
+// The logs the server's driver writes for this process, in the folder it
+// writes them to.
+QStringList driverLogsOfThisProcess()
+{
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    QStringList logs;
+    for (const QString &name : QDir(QStringLiteral("/tmp")).entryList(QDir::Files))
+        if ((name.startsWith(QLatin1String("psqlodbc_")) || name.startsWith(QLatin1String("mylog_"))) &&
+            name.endsWith(pid + QStringLiteral(".log")))
+            logs << QStringLiteral("/tmp/") + name;
+    return logs;
+}
+
+// The same on the programs' connection.
+QString valueOf(const QString &sql) { return valueOf(gblConnection(), sql); }
 
 } // namespace
 
@@ -156,6 +179,86 @@ private slots:
         QFile ini(env.home() + "/.odbc.ini");
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QCOMPARE(ini.readAll(), before);
+    }
+
+    // The client library refuses a password file others can read and says
+    // so on standard error only; the driver then reports just that no
+    // password was supplied. The start-up's message gives both.
+    void aRefusedLoginGivesTheDriversWholeReason()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        QVERIFY(env.openUpgradedDatabase());
+        const QString role = "clerk_" + QUuid::createUuid().toString(QUuid::Id128);
+        // In the server's own words: the programs' form would quote ROLE.
+        QSqlQuery roles(gblConnection());
+        QVERIFY2(roles.exec("CREATE ROLE " + role + " LOGIN PASSWORD 'hemligt' IN ROLE klubbix_password_login"),
+                 qPrintable(roles.lastError().text()));
+        roles.finish();
+        CloseDatabaseConnection();
+        const QString passwords = env.home() + "/.pgpass";
+        QFile file(passwords);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(("*:*:*:" + role + ":hemligt\n").toUtf8());
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        qputenv("PGPASSFILE", QFile::encodeName(passwords));
+        QString error;
+        QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "UserName", role, &error));
+
+        DatabaseOpenFailure why;
+        QVERIFY(!OpenDatabaseConnection(kDataSourceName, &why));
+        QVERIFY2(why.reason.contains("no password supplied") && why.reason.contains("permissions should be u=rw (0600)"),
+                 qPrintable(why.reason));
+
+        // Readable by its owner alone, the same file lets the clerk in.
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY2(OpenDatabaseConnection(kDataSourceName, &why), qPrintable(why.reason));
+        QCOMPARE(valueOf("SELECT current_user"), role);
+        CloseDatabaseConnection();
+        qunsetenv("PGPASSFILE");
+        QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "UserName", "klubbix", &error));
+        QVERIFY(OpenDatabaseConnection(kDataSourceName));
+        QVERIFY(QSqlQuery(gblConnection()).exec("DROP ROLE " + role));
+    }
+
+    // An administrator (or an ODBC tool) turned the driver's logs on in the
+    // data source: still nothing the program sends ends up in them.
+    void theDriversLogsKeepNothingSent()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        QVERIFY(env.openUpgradedDatabase());
+        CloseDatabaseConnection();
+        QString error;
+        QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "CommLog", "1", &error));
+        QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "Debug", "1", &error));
+        const QString secret = "Åsa Hemlig, Storgatan 1";
+        QVERIFY(OpenDatabaseConnection(kDataSourceName));
+        ExecOrFail("INSERT INTO kund (kundnr, förnamn) VALUES (7, ?)", {secret});
+        CloseDatabaseConnection();
+        for (const QString &log : driverLogsOfThisProcess()) {
+            QFile written(log);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            const QByteArray text = written.readAll();
+            QVERIFY2(!text.contains(secret.toUtf8()) && !text.contains("kund") && !text.contains("select"),
+                     qPrintable(log + ": " + QString::fromUtf8(text.left(300))));
+        }
+    }
+
+    // The server has no page cache per connection to size: nothing is sent,
+    // nothing fails. Its lock wait is bounded as SQLite's busy wait is.
+    void sqliteSettingsStayOffTheServer()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        QVERIFY(env.openUpgradedDatabase());
+        QVERIFY(SetPageCacheKiB(gblConnection(), kSmallPageCacheKiB));
+        {
+            SmallPageCache small;
+        }
+        QVERIFY(SetPageCacheKiB(gblConnection(), kProgramPageCacheKiB));
+        QCOMPARE(valueOf("SHOW lock_timeout"), QString("30s"));
     }
 
     // The start-up's checks of a database file are for SQLite: a file in the
@@ -385,7 +488,7 @@ private slots:
         const NewAuctionRow row{"Vårauktion", "2024-05-01", "0", "20", "25", "0", "1"};
         const DbResult<bool> waited = AuctionStore::InsertAuction(gblConnection(), row);
         QVERIFY(!waited.ok());
-        QVERIFY2(waited.errorText().contains("lock timeout"), qPrintable(waited.errorText()));
+        QVERIFY2(IsLockWaitOver(waited.error()), qPrintable(waited.error().text()));
         QCOMPARE(QueryCount("SELECT count(*) FROM auktion", {}), 0);
         {
             DbTransaction transaction;

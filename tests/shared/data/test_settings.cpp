@@ -2,7 +2,9 @@
 #include "shared/data/modFilSparning.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -158,9 +160,7 @@ private Q_SLOTS:
         QVERIFY(LoadSettingsFile(file));
         const QByteArray expected = SetDistinctValue(gblSettings, *f);
         const SettingsRecord written = gblSettings;
-        // The display block is written by Display's own save only.
-        const bool displayBlock = offset >= kDisplayBlockBegin && offset < kDisplayBlockEnd;
-        QVERIFY(displayBlock ? SaveDisplaySettings() : SaveSettings());
+        QVERIFY(SaveSettings());
         const QByteArray bytes = ReadAll(file);
         QCOMPARE(bytes.size(), kSettingsRecordLength);
         QCOMPARE(bytes.mid(offset, width), expected);
@@ -300,7 +300,7 @@ private Q_SLOTS:
         QCOMPARE(gblSettings.CompanyName, QString("Huset"));
         gblSettings.DisplayRollingText = "Välkommen";
         gblSettings.MinimumCommission = "999"; // not part of its record
-        QVERIFY(SaveDisplaySettings());
+        QVERIFY(SaveSettings());
         const QByteArray after = ReadAll(file);
         QCOMPARE(after.size(), kSettingsRecordLength);
         QCOMPARE(after.mid(kSettingsRecordLengthShort), tail);
@@ -317,7 +317,7 @@ private Q_SLOTS:
         QFile::remove(file);
         QVERIFY(LoadSettingsFile(file, kSettingsRecordLengthShort));
         gblSettings.DisplayUseRollingText = 1;
-        QVERIFY(SaveDisplaySettings());
+        QVERIFY(SaveSettings());
         QCOMPARE(QFileInfo(file).size(), kSettingsRecordLengthShort);
 
         QVERIFY(LoadSettingsFile(file, kSettingsRecordLength));
@@ -353,53 +353,162 @@ private Q_SLOTS:
         QCOMPARE(after.mid(569, 7), QByteArray("Runda 2"));
     }
 
-    // Two programs with copies read at their start: each save keeps what the
-    // other saved in between, in its own part of the record.
-    void savesKeepTheOtherProgramsPart_data()
+    // Two programs with copies read at their start, the main program's and
+    // Display's: a save writes only the fields its program changed, so what
+    // the other saved meanwhile stays, and the later change of one field wins.
+    void savesWriteOnlyTheFieldsTheProgramChanged_data()
     {
-        QTest::addColumn<bool>("displaySaves");
-        QTest::newRow("main program saves after Display") << false;
-        QTest::newRow("Display saves after the main program") << true;
+        QTest::addColumn<int>("length");
+        QTest::newRow("the main program saves") << kSettingsRecordLength;
+        QTest::newRow("Display saves") << kSettingsRecordLengthShort;
     }
-    void savesKeepTheOtherProgramsPart()
+    void savesWriteOnlyTheFieldsTheProgramChanged()
     {
-        QFETCH(bool, displaySaves);
-        QCOMPARE(SettingsLayout()[34].offset, kDisplayBlockBegin);
-        QCOMPARE(SettingsLayout()[48].offset, kDisplayBlockEnd);
+        QFETCH(int, length);
         const QString file = path("merge.sav");
         QFile::remove(file);
         QVERIFY(LoadSettingsFile(file));
         gblSettings.ReceiptCopies = "1";
         gblSettings.DisplayPollInterval = "4000";
+        gblSettings.BackupOnExit = 0;
         gblSettings.MinimumCommission = "100";
         QVERIFY(SaveSettings());
-        QVERIFY(SaveDisplaySettings());
 
         // This program's copy, read at its start.
-        QVERIFY(LoadSettingsFile(file, displaySaves ? kSettingsRecordLengthShort : kSettingsRecordLength));
-        // The other program saves meanwhile: field 13 (main program), fields
-        // 35 and 48 (Display, the block's ends), field 99 (main program only).
+        QVERIFY(LoadSettingsFile(file, length));
+        // The other program saves meanwhile: fields 13, 35, 61 and 99.
         SettingsRecord other = DecodeSettingsRecord(ReadAll(file));
         other.ReceiptCopies = "3";
         other.DisplayPollInterval = "2500";
-        other.DisplayUseListInfoText = 1;
+        other.BackupOnExit = -1;
         other.MinimumCommission = "250";
         WriteAll(file, EncodeSettingsRecord(other));
 
-        // This program changes a field of each part and saves.
-        gblSettings.ReceiptCopies = "7";
+        // This program changes field 35 (changed by the other, too: the later
+        // change wins) and 48, and sets field 13 to the value it read.
         gblSettings.DisplayPollInterval = "9000";
-        gblSettings.DisplayUseListInfoText = 0;
-        QVERIFY(displaySaves ? SaveDisplaySettings() : SaveSettings());
+        gblSettings.DisplayUseListInfoText = 1;
+        gblSettings.ReceiptCopies = "1";
+        QVERIFY(SaveSettings());
         const SettingsRecord after = DecodeSettingsRecord(ReadAll(file));
-        QCOMPARE(after.ReceiptCopies, QString(displaySaves ? "3" : "7"));
-        QCOMPARE(after.DisplayPollInterval, QString(displaySaves ? "9000" : "2500"));
-        QCOMPARE(after.DisplayUseListInfoText, qint16(displaySaves ? 0 : 1));
-        // Fields 98 and 99 are the main program's alone; Display never writes them.
-        QCOMPARE(after.MinimumCommission, QString(displaySaves ? "250" : "100"));
+        QCOMPARE(after.DisplayPollInterval, QString("9000"));
+        QCOMPARE(after.DisplayUseListInfoText, qint16(1));
+        QCOMPARE(after.ReceiptCopies, QString("3"));
+        QCOMPARE(after.BackupOnExit, qint16(-1));
+        QCOMPARE(after.MinimumCommission, QString("250"));
         // The copy in memory follows the file.
-        QCOMPARE(gblSettings.ReceiptCopies, after.ReceiptCopies);
-        QCOMPARE(gblSettings.DisplayPollInterval, after.DisplayPollInterval);
+        QCOMPARE(gblSettings.ReceiptCopies, QString("3"));
+        QCOMPARE(gblSettings.BackupOnExit, qint16(-1));
+        // What this program took over is no change of its own: the other
+        // program's next save of field 61 stays too.
+        other.BackupOnExit = 0;
+        WriteAll(file, EncodeSettingsRecord(other));
+        gblSettings.CompanyName = "Huset";
+        QVERIFY(SaveSettings());
+        QCOMPARE(DecodeSettingsRecord(ReadAll(file)).BackupOnExit, qint16(0));
+        QCOMPARE(DecodeSettingsRecord(ReadAll(file)).CompanyName, QString("Huset"));
+    }
+
+    // The same with real programs, each with the copy it read at its start:
+    // the first saves, then the second; different fields both stay, the
+    // same field takes the later save's value, and nothing else changes.
+    void twoProgramsSaveTheirChanges_data()
+    {
+        QTest::addColumn<QString>("firstField");
+        QTest::addColumn<QString>("firstValue");
+        QTest::addColumn<int>("secondLength");
+        QTest::addColumn<QString>("secondField");
+        QTest::addColumn<QString>("secondValue");
+        const int main = kSettingsRecordLength;
+        QTest::newRow("desk ticks the backup, clerk closes later")
+            << "BackupOnExit" << "-1" << main << "MainWindowTop" << "1500";
+        QTest::newRow("both change the company name") << "CompanyName" << "Första" << main << "CompanyName"
+                                                       << "Andra";
+        QTest::newRow("Display saves after the main program")
+            << "MinimumCommission" << "300" << kSettingsRecordLengthShort << "DisplayPollInterval" << "2000";
+    }
+    void twoProgramsSaveTheirChanges()
+    {
+        QFETCH(QString, firstField);
+        QFETCH(QString, firstValue);
+        QFETCH(int, secondLength);
+        QFETCH(QString, secondField);
+        QFETCH(QString, secondValue);
+        TestEnvironment env;
+        QVERIFY(env.openFreshDatabase());
+        SettingsRecord before;
+        for (const SettingsField &f : SettingsLayout())
+            SetDistinctValue(before, f);
+        const QString file = env.databaseFolder() + "/auktion.sav";
+        WriteAll(file, EncodeSettingsRecord(before));
+
+        QProcess programs[2];
+        const QString go[2] = {env.root() + "/go1", env.root() + "/go2"};
+        const QStringList arguments[2] = {
+            {"settings", QString::number(kSettingsRecordLength), firstField, firstValue, go[0]},
+            {"settings", QString::number(secondLength), secondField, secondValue, go[1]}};
+        for (int i = 0; i < 2; ++i) {
+            programs[i].start(KLUBBIX_PROBE, arguments[i]);
+            QVERIFY(programs[i].waitForReadyRead(20000));
+            QCOMPARE(programs[i].readLine().trimmed(), QByteArray("ready"));
+        }
+        // Both have read the file; the first saves, then the second.
+        for (int i = 0; i < 2; ++i) {
+            WriteAll(go[i], QByteArray());
+            QVERIFY(programs[i].waitForFinished(20000));
+            QCOMPARE(programs[i].readAll().trimmed(), QByteArray("saved"));
+        }
+
+        // The record as it was, with the two changes in their order.
+        QByteArray expected = EncodeSettingsRecord(before);
+        for (const auto &[field, value] : {std::pair{firstField, firstValue}, std::pair{secondField, secondValue}}) {
+            const SettingsField *f = FindField(field);
+            QVERIFY(f);
+            SettingsRecord changed = DecodeSettingsRecord(expected);
+            if (f->kind == SettingsFieldKind::Text)
+                changed.*f->text = value;
+            else
+                changed.*f->int16 = qint16(value.toInt());
+            expected.replace(f->offset, f->width, EncodeSettingsRecord(changed).mid(f->offset, f->width));
+        }
+        QCOMPARE(ReadAll(file), expected);
+        CloseDatabaseConnection();
+    }
+
+    // A save waits while another program holds the file (its own save) and
+    // goes on once the file is free; one that cannot have it within a few
+    // seconds says which file and why, in Swedish, and writes nothing.
+    void aSaveWaitsForAnotherProgramsHold_data()
+    {
+        QTest::addColumn<QString>("seconds");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("held a moment") << "0.5" << true;
+        QTest::newRow("held too long") << "8" << false;
+    }
+    void aSaveWaitsForAnotherProgramsHold()
+    {
+        QFETCH(QString, seconds);
+        QFETCH(bool, saved);
+        const QString file = path("held.sav");
+        QFile::remove(file);
+        QVERIFY(LoadSettingsFile(file));
+        QProcess holder;
+        holder.start("flock", {"--exclusive", file, "sh", "-c", "echo held; sleep " + seconds});
+        QVERIFY(holder.waitForReadyRead(10000));
+        gblSettings.CompanyName = "Väntat";
+        QElapsedTimer waited;
+        waited.start();
+        QCOMPARE(SaveSettings(), saved);
+        QVERIFY(waited.elapsed() >= 300);
+        if (saved) {
+            QCOMPARE(DecodeSettingsRecord(ReadAll(file)).CompanyName, QString("Väntat"));
+        } else {
+            QCOMPARE(SettingsErrorString(),
+                     "Inställningarna kunde inte sparas i " + file + ": filen är låst av ett annat program");
+            QCOMPARE(QFileInfo(file).size(), 0);
+        }
+        holder.kill();
+        holder.waitForFinished();
     }
 
     // The latest load's file is the one saves go to.
@@ -422,8 +531,10 @@ private Q_SLOTS:
     {
         gblSettings = SettingsRecord();
         gblSettings.CompanyName = "kvar";
-        QVERIFY(!LoadSettingsFile(tmp.path() + "/no/such/folder/auktion.sav"));
-        QVERIFY(!SettingsErrorString().isEmpty());
+        const QString missing = tmp.path() + "/no/such/folder/auktion.sav";
+        QVERIFY(!LoadSettingsFile(missing));
+        QCOMPARE(SettingsErrorString(),
+                 "Inställningsfilen " + missing + " kan inte läsas: mappen eller filen finns inte");
         QCOMPARE(gblSettings.CompanyName, QString("kvar"));
     }
 

@@ -1,0 +1,93 @@
+// The bulk imports from Excel on a database server: the server gets its
+// figures for the table each one filled, so that the next searches are not
+// planned for an empty table (a full scan per chunk of the object search on
+// a big auction, until the server's own maintenance comes by).
+
+#include "documents/ObjectSheet.h"
+#include "klubbix/payments/CustomerImport.h"
+#include "klubbix/payments/frmImporteraExcel.h"
+#include "platform/documents/XlsxBook.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/data/modAccessHandler.h"
+#include "tests/support/BothEngines.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace klubbix;
+
+namespace {
+
+const QString kAuction = QStringLiteral("Vårauktion");
+
+// A workbook whose first sheet holds `rows` from its row `first` (1-based),
+// every value a text.
+QString writeSheet(const QString &path, int first, const QList<QStringList> &rows)
+{
+    XlsxBook book;
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            book.text(first - 1 + r, c, rows[r][c]);
+    QString error;
+    const QByteArray bytes = book.finish(&error);
+    QFile file(path);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+// Whether the server analysed `table` on a program's request.
+bool analysed(const char *table)
+{
+    return QueryCount("SELECT count(*) FROM pg_stat_user_tables WHERE relname = ? AND last_analyze IS NOT NULL",
+                      {QString::fromUtf8(table)}) == 1;
+}
+
+} // namespace
+
+class ExcelImportServerTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void importsLeaveTheServerItsFigures()
+    {
+        TestEnvironment env;
+        OPEN_UPGRADED_ON(env, Engine::Server);
+        QList<ShownMessage> shown;
+        RecordMessages(shown);
+        ExecOrFail("INSERT INTO auktion (namn, datum) VALUES (?, '2026-12-14')", {kAuction});
+        gblCurrentAuction = kAuction;
+        QTemporaryDir dir;
+        QVERIFY(!analysed("objekt") && !analysed("kund"));
+
+        QList<QStringList> objects;
+        for (int number = 1; number <= 3; ++number)
+            objects << QStringList{QString::number(number), QStringLiteral("Vas"), QStringLiteral("100"),
+                                   QStringLiteral("7"), QStringLiteral("50"), QStringLiteral("80"),
+                                   QStringLiteral("0"), QStringLiteral("V")};
+        const QString objectBook = writeSheet(dir.filePath(QStringLiteral("objekt.xlsx")), kObjectSheetFirstRow, objects);
+        QVERIFY(!objectBook.isEmpty());
+        frmImporteraExcel importer;
+        importer.ImportObjectsFromExcel(objectBook);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("Import av data är klar. Auktionen måste nu startas om!"));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt"), qint64(3));
+        QTRY_VERIFY(analysed("objekt"));
+
+        const QString customerBook = writeSheet(dir.filePath(QStringLiteral("kunder.xlsx")), 1,
+                                                {{QStringLiteral("5"), QString(), QString(), QStringLiteral("Åke")},
+                                                 {QStringLiteral("6"), QString(), QString(), QStringLiteral("Örjan")}});
+        QString error;
+        QVERIFY2(ImportCustomersFromExcel(customerBook, &error), qPrintable(error));
+        QCOMPARE(QueryCount("SELECT count(*) FROM kund"), qint64(2));
+        QTRY_VERIFY(analysed("kund"));
+        SetMessageHook({});
+    }
+};
+
+QTEST_MAIN(ExcelImportServerTest)
+#include "test_excel_import_pg.moc"

@@ -1,0 +1,191 @@
+#include "tests/support/ServerRelay.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// A socket filter that keeps no packet: the socket's TCP never sees them.
+void dropEverything(int fd)
+{
+    static sock_filter dropAll[] = {{BPF_RET | BPF_K, 0, 0, 0}};
+    const sock_fprog program = {1, dropAll};
+    ::setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program);
+}
+
+void dropNothing(int fd)
+{
+    int unused = 0;
+    ::setsockopt(fd, SOL_SOCKET, SO_DETACH_FILTER, &unused, sizeof unused);
+}
+
+int connectToServer(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (fd < 0 || size_t(name.size()) >= sizeof address.sun_path) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Moves what `from` has to `to`; false when `from` ended or failed.
+bool forward(int from, int to)
+{
+    char buffer[65536];
+    const ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n <= 0)
+        return false;
+    for (ssize_t done = 0; done < n;) {
+        const ssize_t written = ::write(to, buffer + done, size_t(n - done));
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+} // namespace
+
+ServerRelay::ServerRelay(const QString &socketFolder) : serverSocket_(socketFolder + QStringLiteral("/.s.PGSQL.5432"))
+{
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    wakeRead_ = wake[0];
+    wakeWrite_ = wake[1];
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 16) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return;
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { run(); });
+}
+
+ServerRelay::~ServerRelay()
+{
+    stop_ = true;
+    wake();
+    if (thread_.joinable())
+        thread_.join();
+    for (const Pair &pair : pairs_) {
+        ::close(pair.client);
+        ::close(pair.server);
+    }
+    for (const int fd : {listener_, wakeRead_, wakeWrite_})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+void ServerRelay::silence()
+{
+    std::lock_guard lock(mutex_);
+    silent_ = true;
+    // A connection the relay accepts later inherits the listener's filter.
+    dropEverything(listener_);
+    for (const Pair &pair : pairs_)
+        dropEverything(pair.client);
+    wake();
+}
+
+void ServerRelay::resume()
+{
+    std::lock_guard lock(mutex_);
+    if (silent_) {
+        for (const Pair &pair : pairs_) {
+            ::close(pair.client);
+            ::close(pair.server);
+        }
+        pairs_.clear();
+    }
+    silent_ = false;
+    dropNothing(listener_);
+    wake();
+}
+
+void ServerRelay::wake()
+{
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = ::write(wakeWrite_, &byte, 1);
+}
+
+void ServerRelay::run()
+{
+    while (!stop_) {
+        std::vector<pollfd> watched;
+        {
+            std::lock_guard lock(mutex_);
+            watched.push_back({wakeRead_, POLLIN, 0});
+            watched.push_back({listener_, POLLIN, 0});
+            // While silent nothing is read: what was sent stays where it is.
+            if (!silent_)
+                for (const Pair &pair : pairs_) {
+                    watched.push_back({pair.client, POLLIN, 0});
+                    watched.push_back({pair.server, POLLIN, 0});
+                }
+        }
+        if (::poll(watched.data(), watched.size(), -1) < 0 && errno != EINTR)
+            return;
+        if (watched[0].revents) {
+            char drain[64];
+            while (::read(wakeRead_, drain, sizeof drain) > 0) {
+            }
+        }
+        std::lock_guard lock(mutex_);
+        // A pair closed since the poll (resume) is no longer in the list;
+        // only an accept here could reuse its numbers, so that comes last.
+        for (size_t i = 2; i < watched.size(); ++i) {
+            if (silent_ || !(watched[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const auto pair = std::find_if(pairs_.begin(), pairs_.end(), [&](const Pair &p) {
+                return p.client == watched[i].fd || p.server == watched[i].fd;
+            });
+            if (pair == pairs_.end())
+                continue;
+            const bool fromClient = pair->client == watched[i].fd;
+            if (!forward(watched[i].fd, fromClient ? pair->server : pair->client)) {
+                ::close(pair->client);
+                ::close(pair->server);
+                pairs_.erase(pair);
+            }
+        }
+        if (watched[1].revents & POLLIN) {
+            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0) {
+                const int server = connectToServer(serverSocket_);
+                if (server < 0) {
+                    ::close(client);
+                } else {
+                    if (silent_)
+                        dropEverything(client);
+                    pairs_.push_back({client, server});
+                }
+            }
+        }
+    }
+}

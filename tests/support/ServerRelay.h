@@ -1,0 +1,59 @@
+#pragma once
+// A TCP relay in front of the test server, which listens on a Unix socket
+// only: the programs connect to 127.0.0.1 at the relay's port as to a server
+// across the network, and the relay forwards every connection to the
+// server's socket. It can make the server go silent, as a server switched off
+// or a pulled cable does: nothing is forwarded and nothing is answered, not
+// even by TCP, while no connection is closed; and then forward again.
+//
+// Silence is made by a socket filter that drops every packet arriving at the
+// relay's sockets before TCP sees it: the program's packets go unacknowledged
+// and new connections unanswered, where a relay that merely stopped reading
+// would still have its kernel acknowledge everything. It runs on a thread of
+// its own, since the test's thread waits inside the driver.
+
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class ServerRelay
+{
+public:
+    // Relays to the server whose socket lies in `socketFolder`; port() is 0
+    // when the relay could not start.
+    explicit ServerRelay(const QString &socketFolder);
+    ~ServerRelay();
+    ServerRelay(const ServerRelay &) = delete;
+    ServerRelay &operator=(const ServerRelay &) = delete;
+
+    int port() const { return port_; }
+    // The server goes silent for every connection, old and new.
+    void silence();
+    // The server answers again, as one back after a power cut: without the
+    // sessions the silence cut (their programs gave up on them; their
+    // transactions end), and forwarding every new connection.
+    void resume();
+
+private:
+    struct Pair {
+        int client = -1; // the program's side, on TCP
+        int server = -1; // the server's socket
+    };
+
+    void run();
+    void wake();
+
+    QString serverSocket_;
+    int listener_ = -1;
+    int port_ = 0;
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    std::mutex mutex_;
+    std::vector<Pair> pairs_;
+    bool silent_ = false;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
