@@ -3,7 +3,7 @@
 #include "customer/CountryCodes.h"
 #include "shared/core/modLang.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/MemoBox.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QAction>
 #include <QCheckBox>

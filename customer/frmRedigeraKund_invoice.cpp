@@ -12,7 +12,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/stores/CustomerRecordStore.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -16,7 +16,7 @@
 #include "shared/data/stores/CustomerRecordStore.h"
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

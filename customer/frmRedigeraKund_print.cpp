@@ -14,7 +14,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/stores/CustomerRecordStore.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QLineEdit>
 #include <QPrinter>

@@ -3,7 +3,7 @@
 #include "display/Colours.h"
 #include "display/frmStart.h"
 #include "shared/core/WebSite.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include "platform/ui/MessageBox.h"
 #include "platform/core/Numbers.h"

@@ -9,7 +9,7 @@
 // what the load does not set (the selling-speed history) carries on.
 
 #include "display/SellingSpeed.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QPixmap>
 #include <QPointer>

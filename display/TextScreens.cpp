@@ -1,7 +1,7 @@
 #include "display/TextScreens.h"
 
 #include "display/Colours.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include "shared/core/ObjectNumbers.h"
 #include "shared/data/modAccessHandler.h"

@@ -9,7 +9,7 @@
 #include "shared/data/stores/BidStore.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include "platform/core/Numbers.h"
 #include "platform/ui/FlexGrid.h"

@@ -2,7 +2,7 @@
 
 #include "display/Colours.h"
 #include "display/LiveScreen.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include "platform/ui/FlexGrid.h"
 #include "platform/core/Numbers.h"

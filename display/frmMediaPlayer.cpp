@@ -2,7 +2,7 @@
 
 #include "shared/core/ObjectNumbers.h"
 #include "shared/core/modLang.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include "platform/core/ProgramFolder.h"
 

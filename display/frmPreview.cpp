@@ -5,7 +5,7 @@
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ObjectStore.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include "platform/core/ProgramFolder.h"
 

@@ -5,7 +5,7 @@
 #include "shared/ui/Manifest.h"
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/SplashWindow.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include "platform/ui/MessageBox.h"
 #include "platform/core/ProgramFolder.h"

@@ -10,7 +10,7 @@
 #include "display/frmMediaPlayer.h"
 #include "display/frmPreview.h"
 #include "shared/ui/ClickLabel.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QAction>
 #include <QCheckBox>

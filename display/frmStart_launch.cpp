@@ -10,7 +10,7 @@
 #include "display/frmAuktionist.h"
 #include "display/frmMediaPlayer.h"
 #include "display/frmPreview.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include "platform/ui/MessageBox.h"
 #include "platform/core/Numbers.h"

@@ -1,20 +1,11 @@
 #include "documents/BuyerDocument.h"
 
-#include "shared/core/BidRules.h"
-#include "shared/core/CurrentAuction.h"
 #include "platform/ui/MessageBox.h"
-#include "shared/core/ObjectNumbers.h"
 #include "platform/documents/SheetStyles.h"
 #include "platform/documents/XlsxBook.h"
-#include "shared/data/DbResult.h"
-#include "shared/data/modAccessHandler.h"
-#include "shared/data/modFilSparning.h"
-#include "shared/data/modHelpFunktions.h"
 #include "shared/core/modLang.h"
-#include "shared/data/stores/ReceiptStore.h"
 
 #include <QApplication>
-#include <QSqlError>
 
 namespace {
 
@@ -40,124 +31,18 @@ QString title(BuyerDocumentKind kind)
     return {};
 }
 
-// The per-object amounts of the listed objects, with the royalty notices
-// shown as often as the settings are asked.
+// The per-object amounts of the listed objects.
 QList<DocumentLine> Lines(const BuyerDocumentData &data)
 {
     QList<DocumentLine> lines;
-    for (const BuyerObjectRow &object : data.objects) {
-        GetDdsThreshold();
-        const DocumentLine line = DocumentLineFor(object.pris, object.droitdesuit, data.fees, data.dds);
-        if (line.royaltyApplies)
-            GetDdsRate();
-        lines << line;
-    }
+    for (const BuyerObjectRow &object : data.objects)
+        lines << DocumentLineFor(object.pris, object.droitdesuit, data.fees, data.dds);
     return lines;
 }
 
 double Units(Money m) { return m.toDouble(); }
 
 } // namespace
-
-bool ReadOpenAuctionTerms(OpenAuctionTerms *terms, QString *error)
-{
-    terms->auction = gblCurrentAuction;
-    terms->vatPercentText = gblVatPercent;
-    terms->buyerFeeText = gblBuyerFeePercent;
-    terms->hammerFeeText = gblHammerFee;
-    // The desk's reading of the fees, so that no document computes VAT
-    // where the desk booked none.
-    terms->fees = CurrentAuctionFees();
-    terms->dds = CurrentDdsSettings();
-    terms->now = QDateTime::currentDateTime();
-    if (terms->fees.isValid())
-        return true;
-    *error = Translate(QStringLiteral("Auktionens avgifter eller moms är inget tal."));
-    return false;
-}
-
-BuyerTotals DocumentTotals(const QList<BuyerObjectRow> &objects, const OpenAuctionTerms &terms)
-{
-    QList<BoughtObject> bought;
-    bought.reserve(objects.size());
-    for (const BuyerObjectRow &object : objects)
-        bought.append({object.pris, object.droitdesuit});
-    return BuyerTotalsAtDesk(bought, terms.fees, terms.dds);
-}
-
-bool CheckObjectPrices(const QList<BuyerObjectRow> &objects, const OpenAuctionTerms &terms, QString *error)
-{
-    for (const BuyerObjectRow &object : objects) {
-        if (!DocumentLineFor(object.pris, object.droitdesuit, terms.fees, terms.dds).valid) {
-            *error = Translate(QStringLiteral("Priset är inget tal för objekt")) + u' ' +
-                     ObjectNumberText(object.objektnr) + QStringLiteral(": ") + object.pris;
-            return false;
-        }
-    }
-    return true;
-}
-
-bool SelectBuyerDocument(const QString &customerNumber, const QString &objectNumber, qint64 receiptNumber,
-                         bool allObjects, bool invoice, BuyerDocumentData *data, QString *error,
-                         bool requireKnownBuyer)
-{
-    BuyerDocumentData d;
-    d.allObjects = allObjects;
-    d.kind = invoice ? BuyerDocumentKind::Invoice : allObjects ? BuyerDocumentKind::List : BuyerDocumentKind::Receipt;
-    d.receiptNumber = receiptNumber;
-    if (!ReadOpenAuctionTerms(&d, error))
-        return false;
-
-    if (customerNumber.trimmed().isEmpty()) {
-        if (objectNumber.trimmed().isEmpty()) {
-            *error = Translate(QStringLiteral("Ett 'Kundnr' måste anges först!"));
-            return false;
-        }
-        const std::optional<double> number = ParseObjectNumber(objectNumber);
-        if (!number) {
-            *error = Translate(QStringLiteral("Felaktigt objektnr angivet!"));
-            return false;
-        }
-        DbResult<QList<BuyerObjectRow>> objects = PaymentStore::ReadUnpaidObject(gblConnection(), d.auction, *number);
-        if (!objects) {
-            *error = objects.errorText();
-            return false;
-        }
-        d.objects = std::move(*objects);
-    } else {
-        const std::optional<qint64> customer = WholeCustomerNumber(customerNumber);
-        std::optional<CustomerAddress> address;
-        if (customer) {
-            DbResult<std::optional<CustomerAddress>> read =
-                PaymentStore::ReadCustomerAddress(gblConnection(), *customer);
-            if (!read) {
-                *error = read.errorText();
-                return false;
-            }
-            address = *read;
-        }
-        if (!address && (requireKnownBuyer || !customer)) {
-            *error = Translate(QStringLiteral("Det finns ingen kund med angivet 'Kundnr'"));
-            return false;
-        }
-        d.customer = customer;
-        d.buyerFound = address.has_value();
-        if (address)
-            d.buyer = *address;
-        const BuyerObjects which = d.kind == BuyerDocumentKind::List ? BuyerObjects::All : BuyerObjects::NotPaid;
-        DbResult<QList<BuyerObjectRow>> objects =
-            PaymentStore::ReadBuyerObjects(gblConnection(), d.auction, *customer, which);
-        if (!objects) {
-            *error = objects.errorText();
-            return false;
-        }
-        d.objects = std::move(*objects);
-    }
-    if (!CheckObjectPrices(d.objects, d, error))
-        return false;
-    *data = d;
-    return true;
-}
 
 std::optional<Document> BuildBuyerWorkbook(const BuyerDocumentData &data, QString *error)
 {
@@ -266,7 +151,7 @@ std::optional<Document> BuildBuyerWorkbook(const BuyerDocumentData &data, QStrin
     // Formatted cells that hold nothing still carry their fill and borders.
     auto formatOnly = [&](int row, int col) { book.blank(row - 1, col, styleAt(row, col)); };
 
-    const SettingsRecord &settings = gblSettings;
+    const HouseLines &house = data.house;
     const QString today = data.now.toString(QStringLiteral("yyyy-MM-dd"));
 
     // Header block.
@@ -282,11 +167,11 @@ std::optional<Document> BuildBuyerWorkbook(const BuyerDocumentData &data, QStrin
         text(7, E, sixteenBlanks() + data.buyer.adress);
         text(8, E, sixteenBlanks() + data.buyer.postnr + u' ' + data.buyer.ort);
     }
-    text(2, A, settings.CompanyAddress.trimmed());
-    text(3, A, settings.CompanyPostalCode.trimmed());
-    text(4, A, settings.CompanyTown.trimmed());
-    text(5, A, Translate(QStringLiteral("Fax:")) + u' ' + settings.CompanyFax.trimmed());
-    text(6, A, Translate(QStringLiteral("Tfn:")) + QStringLiteral("  ") + settings.CompanyPhone.trimmed());
+    text(2, A, house.address.trimmed());
+    text(3, A, house.postalCode.trimmed());
+    text(4, A, house.town.trimmed());
+    text(5, A, Translate(QStringLiteral("Fax:")) + u' ' + house.fax.trimmed());
+    text(6, A, Translate(QStringLiteral("Tfn:")) + QStringLiteral("  ") + house.phone.trimmed());
     text(8, A, title(data.kind));
     for (int col = A; col <= H; ++col)
         formatOnly(9, col);
@@ -359,12 +244,9 @@ std::optional<Document> BuildBuyerWorkbook(const BuyerDocumentData &data, QStrin
     formula(T + 1, H, QStringLiteral("SUM(C%1:%2%3)").arg(T + 1).arg(lastSummed).arg(T + 1), double(totals.total));
 
     // The house's text lines.
-    text(T + 4, A, settings.ReceiptText1.trimmed());
-    const QString more[] = {settings.ReceiptText2, settings.ReceiptText3, settings.ReceiptText4,
-                            settings.ReceiptText5, settings.ReceiptText6, settings.ReceiptText7,
-                            settings.ReceiptText8, settings.ReceiptText9};
-    for (int i = 0; i < 8; ++i)
-        text(T + 6 + i, A, more[i].trimmed());
+    text(T + 4, A, house.receiptTexts[0].trimmed());
+    for (int i = 1; i < 9; ++i)
+        text(T + 5 + i, A, house.receiptTexts[i].trimmed());
 
     Document document;
     document.xlsx = book.finish(error);
@@ -375,47 +257,6 @@ std::optional<Document> BuildBuyerWorkbook(const BuyerDocumentData &data, QStrin
                     (data.customer ? u' ' + Translate(QStringLiteral("kund")) + u' ' + QString::number(*data.customer)
                                    : QString());
     return document;
-}
-
-bool WriteBuyerDocumentRows(const BuyerDocumentData &data, int copies, QString *error)
-{
-    for (int copy = 0; copy < copies; ++copy) {
-        if (data.kind == BuyerDocumentKind::Invoice && data.customer) {
-            const DbResult<void> dated =
-                ReceiptStore::SetInvoiceDate(gblConnection(), *data.customer, data.auction, data.now);
-            if (!dated) {
-                *error = dated.errorText();
-                return false;
-            }
-        }
-        if (!WriteObjectReceiptLines(data.objects, data.receiptNumber, data.auction,
-                                     data.customer ? QString::number(*data.customer) : QStringLiteral(""),
-                                     QStringLiteral(".   "), data.now, error))
-            return false;
-    }
-    return true;
-}
-
-bool WriteObjectReceiptLines(const QList<BuyerObjectRow> &objects, qint64 receiptNumber, const QString &auction,
-                             const QString &buyer, const QString &separator, const QDateTime &now, QString *error)
-{
-    QList<ReceiptLine> lines;
-    lines.reserve(objects.size());
-    const QString price = Translate(QStringLiteral("Pris:")) + u' ';
-    for (const BuyerObjectRow &object : objects) {
-        ReceiptLine line;
-        line.kvittonr = receiptNumber;
-        line.auktionsnamn = auction;
-        line.kundnrKöp = buyer;
-        line.kundnrSälj = object.kundnrSälj;
-        line.txt = price + object.pris + separator + object.beskrivning;
-        lines.append(line);
-    }
-    if (const DbResult<void> written = ReceiptStore::InsertReceiptLines(gblConnection(), lines, now); !written) {
-        *error = written.errorText();
-        return false;
-    }
-    return true;
 }
 
 bool WriteBuyerDocument(const QString &customerNumber, const QString &objectNumber, qint64 receiptNumber,
@@ -430,11 +271,14 @@ bool WriteBuyerDocument(const QString &customerNumber, const QString &objectNumb
     BuyerDocumentData data;
     if (!SelectBuyerDocument(customerNumber, objectNumber, receiptNumber, allObjects, invoice, &data, &error))
         return fail(error);
+    AskRoyaltySettings(data.objects, data);
     const std::optional<Document> document = BuildBuyerWorkbook(data, &error);
     if (!document)
         return fail(error);
     if (!OutputDocument(*document, output, copies,
-                        [&data](int outgoing, QString *e) { return WriteBuyerDocumentRows(data, outgoing, e); },
+                        [&data](int outgoing, QString *e) {
+                            return CommitDocumentRows(DocumentRowsOf(data), outgoing, e);
+                        },
                         &error))
         return fail(error);
     return true;
@@ -451,19 +295,8 @@ bool OutputDocument(const Document &document, const OutputRequest &output, int c
     const std::optional<PreparedDocument> prepared = out.prepare(document, output, error);
     if (!prepared)
         return false;
-    if (writeRows) {
-        // The rows go in together, and the lock is let go before any message.
-        DbTransaction transaction;
-        bool written = transaction.isActive() && writeRows(outgoing, error);
-        if (written && !transaction.commit())
-            written = false;
-        if (!written && error->isEmpty())
-            *error = dbErrorText(transaction.lastError());
-        if (!written) {
-            transaction.rollback();
-            return false;
-        }
-    }
+    if (writeRows && !writeRows(outgoing, error))
+        return false;
     for (int copy = 0; copy < outgoing; ++copy)
         if (!out.deliver(*prepared, error))
             return false;

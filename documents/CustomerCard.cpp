@@ -1,34 +1,16 @@
 #include "documents/CustomerCard.h"
 
-#include "shared/core/BidRules.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/documents/SheetStyles.h"
 #include "platform/documents/XlsxBook.h"
 #include "shared/core/modLang.h"
-#include "shared/data/modAccessHandler.h"
-#include "shared/data/stores/PaymentStore.h"
+#include "shared/data/DocumentData.h"
 
 #include <QApplication>
 
-std::optional<Document> BuildCustomerCard(const QString &customerNumber, QString *error)
+std::optional<Document> BuildCustomerCard(const QString &customerNumber, const std::optional<QStringList> &row,
+                                          QString *error)
 {
-    std::optional<QStringList> row;
-    if (!customerNumber.trimmed().isEmpty()) {
-        const std::optional<qint64> customer = WholeCustomerNumber(customerNumber);
-        if (customer) {
-            DbResult<std::optional<QStringList>> read = PaymentStore::ReadCustomerCardRow(gblConnection(), *customer);
-            if (!read) {
-                *error = read.errorText();
-                return std::nullopt;
-            }
-            row = std::move(*read);
-        }
-        if (!row) {
-            *error = Translate(QStringLiteral("Det finns ingen kund med angivet 'Kundnr'"));
-            return std::nullopt;
-        }
-    }
-
     XlsxBook book;
     SheetStyles styles(book);
     CellStyle font;
@@ -78,7 +60,10 @@ bool WriteCustomerCard(const QString &customerNumber, const OutputRequest &outpu
         MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
         return false;
     };
-    const std::optional<Document> document = BuildCustomerCard(customerNumber, &error);
+    std::optional<QStringList> row;
+    if (!SelectCustomerCard(customerNumber, &row, &error))
+        return fail();
+    const std::optional<Document> document = BuildCustomerCard(customerNumber, row, &error);
     if (!document)
         return fail();
     DocumentOutput &out = CurrentDocumentOutput();

@@ -7,12 +7,15 @@
 #include "platform/documents/DocumentOutput.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
-// The card's workbook; nullopt with the message to show in *error when the
-// number names no customer or the database fails.
-std::optional<Document> BuildCustomerCard(const QString &customerNumber, QString *error);
+// The card's workbook of the customer's row (SelectCustomerCard, DocumentData.h;
+// nullopt for an empty number); nullopt with the reason in *error when the
+// workbook cannot be made.
+std::optional<Document> BuildCustomerCard(const QString &customerNumber, const std::optional<QStringList> &row,
+                                          QString *error);
 
 // The card printed (one copy), shown or saved; shows the reason of a failure
 // (OK only). True when it went out.

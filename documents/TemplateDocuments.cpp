@@ -3,13 +3,7 @@
 #include "platform/documents/XlsxReader.h"
 #include "platform/documents/XlsxTemplate.h"
 #include "platform/ui/MessageBox.h"
-#include "shared/core/CurrentAuction.h"
-#include "shared/core/ObjectNumbers.h"
 #include "shared/core/modLang.h"
-#include "shared/data/modFilSparning.h"
-#include "shared/data/modHelpFunktions.h"
-#include "shared/data/modAccessHandler.h"
-#include "shared/data/stores/ReceiptStore.h"
 
 #include <QApplication>
 
@@ -109,7 +103,9 @@ bool WriteBuyerDocumentFromTemplate(const QString &customerNumber, const QString
         document = BuildTemplateBuyerDocument(data, path, &error);
     if (!document ||
         !OutputDocument(*document, output, copies,
-                        [&data](int outgoing, QString *e) { return WriteBuyerDocumentRows(data, outgoing, e); },
+                        [&data](int outgoing, QString *e) {
+                            return CommitDocumentRows(DocumentRowsOf(data), outgoing, e);
+                        },
                         &error)) {
         ShowFailure(TemplateFailure(error, path));
         return false;
@@ -118,29 +114,6 @@ bool WriteBuyerDocumentFromTemplate(const QString &customerNumber, const QString
 }
 
 // --- The cash receipt ------------------------------------------------------------
-
-bool SelectCashReceipt(const QString &objectNumber, qint64 receiptNumber, CashReceiptData *data, QString *error)
-{
-    CashReceiptData d;
-    d.receiptNumber = receiptNumber;
-    if (!ReadOpenAuctionTerms(&d, error))
-        return false;
-    const std::optional<double> number = ParseObjectNumber(objectNumber);
-    if (!number) {
-        *error = Translate(QStringLiteral("Felaktigt objektnr angivet!"));
-        return false;
-    }
-    DbResult<QList<BuyerObjectRow>> objects = PaymentStore::ReadAuctionObject(gblConnection(), d.auction, *number);
-    if (!objects) {
-        *error = objects.errorText();
-        return false;
-    }
-    d.objects = std::move(*objects);
-    if (!CheckObjectPrices(d.objects, d, error))
-        return false;
-    *data = d;
-    return true;
-}
 
 std::optional<Document> BuildCashReceipt(const CashReceiptData &data, const QString &templatePath, QString *error)
 {
@@ -167,11 +140,7 @@ std::optional<Document> BuildCashReceipt(const CashReceiptData &data, const QStr
     int row = kCashObjectRow;
     double firstTotal = 0;
     for (const BuyerObjectRow &object : data.objects) {
-        // The royalty settings' notices, as often as they are asked.
-        GetDdsThreshold();
         const DocumentLine line = DocumentLineFor(object.pris, object.droitdesuit, data.fees, data.dds);
-        if (line.royaltyApplies)
-            GetDdsRate();
         const BuyerTotals amounts = row == kCashObjectRow && data.charged ? *data.charged
                                                                           : DocumentTotals({object}, data);
         if (!amounts.valid) {
@@ -194,28 +163,17 @@ std::optional<Document> BuildCashReceipt(const CashReceiptData &data, const QStr
     // Row 14's total stands there whether an object was found or not.
     sheet->setFormula(CellAddress(8, kCashObjectRow), sum.arg(kCashObjectRow), firstTotal);
 
-    const SettingsRecord &s = gblSettings;
-    sheet->setText(QStringLiteral("A28"), s.ReceiptText1.trimmed());
-    const QString more[] = {s.ReceiptText2, s.ReceiptText3, s.ReceiptText4, s.ReceiptText5,
-                            s.ReceiptText6, s.ReceiptText7, s.ReceiptText8, s.ReceiptText9};
-    for (int i = 0; i < 8; ++i)
-        sheet->setText(CellAddress(1, 30 + i), more[i].trimmed());
-    sheet->setText(QStringLiteral("A2"), s.CompanyAddress.trimmed());
-    sheet->setText(QStringLiteral("A3"), s.CompanyPostalCode.trimmed());
-    sheet->setText(QStringLiteral("A4"), s.CompanyTown.trimmed());
-    sheet->setText(QStringLiteral("A5"), Translate(QStringLiteral("Fax:")) + u' ' + s.CompanyFax.trimmed());
+    const HouseLines &house = data.house;
+    sheet->setText(QStringLiteral("A28"), house.receiptTexts[0].trimmed());
+    for (int i = 1; i < 9; ++i)
+        sheet->setText(CellAddress(1, 29 + i), house.receiptTexts[i].trimmed());
+    sheet->setText(QStringLiteral("A2"), house.address.trimmed());
+    sheet->setText(QStringLiteral("A3"), house.postalCode.trimmed());
+    sheet->setText(QStringLiteral("A4"), house.town.trimmed());
+    sheet->setText(QStringLiteral("A5"), Translate(QStringLiteral("Fax:")) + u' ' + house.fax.trimmed());
     sheet->setText(QStringLiteral("A6"), Translate(QStringLiteral("Tfn:")) + QStringLiteral("  ") +
-                                             s.CompanyPhone.trimmed());
+                                             house.phone.trimmed());
     return Finish(*sheet, Translate(QStringLiteral("KVITTO")) + u' ' + QString::number(data.receiptNumber), error);
-}
-
-bool WriteCashReceiptRows(const CashReceiptData &data, int copies, QString *error)
-{
-    for (int copy = 0; copy < copies; ++copy)
-        if (!WriteObjectReceiptLines(data.objects, data.receiptNumber, data.auction, QStringLiteral("0"),
-                                     QStringLiteral(".  "), data.now, error))
-            return false;
-    return true;
 }
 
 bool WriteCashReceipt(const QString &templatePath, const QString &objectNumber, qint64 receiptNumber,
@@ -224,11 +182,15 @@ bool WriteCashReceipt(const QString &templatePath, const QString &objectNumber, 
     QString error;
     CashReceiptData data;
     std::optional<Document> document;
-    if (SelectCashReceipt(objectNumber, receiptNumber, &data, &error))
+    if (SelectCashReceipt(objectNumber, receiptNumber, &data, &error)) {
+        AskRoyaltySettings(data.objects, data);
         document = BuildCashReceipt(data, templatePath, &error);
+    }
     if (!document ||
         !OutputDocument(*document, output, copies,
-                        [&data](int outgoing, QString *e) { return WriteCashReceiptRows(data, outgoing, e); },
+                        [&data](int outgoing, QString *e) {
+                            return CommitDocumentRows(DocumentRowsOf(data), outgoing, e);
+                        },
                         &error)) {
         ShowFailure(TemplateFailure(error, templatePath));
         return false;
@@ -239,7 +201,7 @@ bool WriteCashReceipt(const QString &templatePath, const QString &objectNumber, 
 // --- The small receipt and the customer-number sheet ------------------------------
 
 std::optional<Document> BuildSmallReceipt(const QString &templateFolder, const SmallReceiptAmounts &amounts,
-                                          QString *error)
+                                          const HouseLines &house, QString *error)
 {
     std::optional<XlsxTemplate> sheet = OpenTemplate(TemplatePath(templateFolder, kSmallReceiptTemplate), error);
     if (!sheet)
@@ -253,17 +215,16 @@ std::optional<Document> BuildSmallReceipt(const QString &templateFolder, const S
     for (int i = 0; i < 6; ++i)
         sheet->setText(CellAddress(3, rows[i]), values[i]);
     sheet->setDate(QStringLiteral("B12"), QDate::currentDate());
-    const SettingsRecord &s = gblSettings;
-    sheet->setText(QStringLiteral("B15"), s.CompanyAddress.trimmed());
-    sheet->setText(QStringLiteral("B16"), s.CompanyPostalCode.trimmed() + u' ' + s.CompanyTown.trimmed());
-    sheet->setText(QStringLiteral("B17"), s.CompanyPhone.trimmed());
+    sheet->setText(QStringLiteral("B15"), house.address.trimmed());
+    sheet->setText(QStringLiteral("B16"), house.postalCode.trimmed() + u' ' + house.town.trimmed());
+    sheet->setText(QStringLiteral("B17"), house.phone.trimmed());
     return Finish(*sheet, Translate(QStringLiteral("Kvitto")), error);
 }
 
 bool WriteSmallReceipt(const QString &templateFolder, const SmallReceiptAmounts &amounts, const OutputRequest &output)
 {
     QString error;
-    const std::optional<Document> document = BuildSmallReceipt(templateFolder, amounts, &error);
+    const std::optional<Document> document = BuildSmallReceipt(templateFolder, amounts, ReadHouseLines(), &error);
     if (!document || !OutputDocument(*document, output, 1, {}, &error)) {
         ShowFailure(TemplateFailure(error, TemplatePath(templateFolder, kSmallReceiptTemplate)));
         return false;

@@ -15,7 +15,7 @@
 #include "documents/BuyerDocument.h"
 #include "platform/documents/DocumentOutput.h"
 #include "shared/core/Money.h"
-#include "shared/data/stores/PaymentStore.h"
+#include "shared/data/DocumentData.h"
 
 #include <QDateTime>
 #include <QList>
@@ -37,7 +37,7 @@ QString TemplateFailure(const QString &reason, const QString &templatePath);
 
 // The template filled for the document SelectBuyerDocument read (called
 // with requireKnownBuyer false: an unknown buyer leaves A3 to A8 as the
-// template has them). Rows: WriteBuyerDocumentRows.
+// template has them). Rows: DocumentRowsOf.
 std::optional<Document> BuildTemplateBuyerDocument(const BuyerDocumentData &data, const QString &templatePath,
                                                    QString *error);
 
@@ -49,23 +49,9 @@ bool WriteBuyerDocumentFromTemplate(const QString &customerNumber, const QString
 
 // --- The cash receipt -----------------------------------------------------------
 
-struct CashReceiptData : OpenAuctionTerms
-{
-    QList<BuyerObjectRow> objects; // the object, or none when the number matches nothing
-    qint64 receiptNumber = 0;
-    // What was charged for the object when the sale was booked; without it
-    // the receipt states what the payment desk charges for the object
-    // (DocumentTotals). Either way the object's row holds whole kronor and
-    // its total is the amount charged.
-    std::optional<BuyerTotals> charged;
-};
-
-// Reads the object `objectNumber` (Swedish text, "12,1") of the open
-// auction, paid or not, and the fees. False with the message in *error.
-bool SelectCashReceipt(const QString &objectNumber, qint64 receiptNumber, CashReceiptData *data, QString *error);
+// The cash receipt of the object CashReceiptData holds (SelectCashReceipt
+// reads it; AskRoyaltySettings before building); rows: DocumentRowsOf.
 std::optional<Document> BuildCashReceipt(const CashReceiptData &data, const QString &templatePath, QString *error);
-// One `kvitto` row (buyer "0") per object and copy; no transaction of its own.
-bool WriteCashReceiptRows(const CashReceiptData &data, int copies, QString *error);
 // The whole cash receipt, `copies` copies printed or one shown. Shows the
 // reason of a failure.
 bool WriteCashReceipt(const QString &templatePath, const QString &objectNumber, qint64 receiptNumber,
@@ -85,7 +71,7 @@ struct SmallReceiptAmounts
 };
 
 std::optional<Document> BuildSmallReceipt(const QString &templateFolder, const SmallReceiptAmounts &amounts,
-                                          QString *error);
+                                          const HouseLines &house, QString *error);
 bool WriteSmallReceipt(const QString &templateFolder, const SmallReceiptAmounts &amounts,
                        const OutputRequest &output);
 

@@ -9,7 +9,7 @@
 #include "shared/core/ObjectNumbers.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>

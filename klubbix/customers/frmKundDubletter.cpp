@@ -5,7 +5,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/CustomerRegisterReads.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

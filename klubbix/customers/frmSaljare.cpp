@@ -4,7 +4,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/CustomerNameReads.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 #include "klubbix/main/NewsSite.h"
 #include "klubbix/main/Pictures.h"
 #include "shared/data/modCheckVersions.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 #include "shared/ui/WindowLabels.h"
 
 #include <QGuiApplication>

@@ -11,7 +11,7 @@
 #include "shared/data/modFilSparning.h"
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/SplashWindow.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -15,8 +15,8 @@
 #include "shared/ui/Manifest.h"
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/ui/Twips.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>

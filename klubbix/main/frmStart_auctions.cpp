@@ -7,12 +7,12 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/modLang.h"
-#include "shared/core/Notice.h"
+#include "platform/core/Notice.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/AuctionReads.h"
 #include "shared/data/stores/ObjectStore.h"
-#include "shared/ui/Twips.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QComboBox>
 #include <QSqlError>

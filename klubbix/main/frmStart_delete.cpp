@@ -10,7 +10,7 @@
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/AuctionStore.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <optional>
 

@@ -18,7 +18,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/stores/AuctionStore.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QCheckBox>

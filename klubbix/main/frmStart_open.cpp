@@ -13,7 +13,7 @@
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/AuctionReads.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 #include "shared/ui/WindowLabels.h"
 
 #include <QAction>

@@ -12,7 +12,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/ui/EventWatcher.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>

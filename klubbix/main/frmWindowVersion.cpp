@@ -1,7 +1,7 @@
 #include "klubbix/main/frmWindowVersion.h"
 
 #include "klubbix/main/SystemInfo.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QGuiApplication>
 #include <QLabel>

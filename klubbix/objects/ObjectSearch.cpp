@@ -7,7 +7,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/stores/ObjectStore.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

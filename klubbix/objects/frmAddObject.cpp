@@ -29,8 +29,8 @@
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/ui/Twips.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>

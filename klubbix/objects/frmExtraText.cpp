@@ -6,7 +6,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "shared/data/stores/CustomerNameReads.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 #include "shared/ui/WindowLabels.h"
 
 #include <QGroupBox>

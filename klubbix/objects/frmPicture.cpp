@@ -3,7 +3,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "shared/core/ObjectNumbers.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QFileInfo>
 #include <QImage>

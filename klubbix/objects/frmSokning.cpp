@@ -8,8 +8,8 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ResultPageReads.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/ui/Twips.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
 #include "shared/ui/WindowLabels.h"
 
 #include <QCheckBox>

@@ -13,7 +13,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
 #include "shared/core/ObjectNumbers.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 #include "shared/ui/WindowLabels.h"
 
 #include <QAction>

@@ -15,7 +15,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/BidStore.h"
 #include "shared/data/stores/ObjectStore.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -15,7 +15,7 @@
 #include "shared/data/stores/BidStore.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,7 +11,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modFilSparning.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

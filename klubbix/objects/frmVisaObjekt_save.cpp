@@ -17,7 +17,7 @@
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/modLog.h"
 #include "shared/data/stores/ObjectStore.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

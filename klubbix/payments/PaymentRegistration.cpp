@@ -11,6 +11,7 @@
 #include "shared/data/modHelpFunktions.h"
 #include "platform/core/Numbers.h"
 #include "shared/core/ObjectNumbers.h"
+#include "shared/data/DocumentData.h"
 #include "shared/data/stores/RegistrationStore.h"
 
 #include <functional>
@@ -125,7 +126,7 @@ PaymentOutcome registerPaymentRows(const PaymentRequest &request, BuyerDocumentD
         if (!receiptNumber)
             return fail(receiptNumber.errorText());
         data.receiptNumber = *receiptNumber;
-        if (!WriteBuyerDocumentRows(data, std::max(request.copies, 0), &error))
+        if (!WriteDocumentRows(DocumentRowsOf(data), std::max(request.copies, 0), &error))
             return fail(error);
         if (!InsertIncome(data.auction, buyer, QString::number(due.price), QString::number(due.hammerFees),
                           QString::number(due.buyerFee), QString::number(due.vat), QString::number(due.royalty),
@@ -168,6 +169,7 @@ PaymentOutcome RegisterPayment(const PaymentRequest &request)
         if (!document)
             error = TemplateFailure(error, templatePath);
     } else {
+        AskRoyaltySettings(data.objects, data);
         document = BuildBuyerWorkbook(data, &error);
     }
     if (!document || !OutputDocument(*document, request.output, request.copies, {}, &error))
@@ -191,7 +193,7 @@ PaymentOutcome RegisterCashSale(const CashSaleRequest &request)
         if (!receiptNumber)
             return fail(receiptNumber.errorText());
         data.receiptNumber = *receiptNumber;
-        if (!WriteCashReceiptRows(data, std::max(request.copies, 0), &error))
+        if (!WriteDocumentRows(DocumentRowsOf(data), std::max(request.copies, 0), &error))
             return fail(error);
         const QString *boxes[] = {&request.price, &request.hammerFee, &request.buyerFee,
                                   &request.vat,   &request.royalty,   &request.total};
@@ -232,6 +234,7 @@ PaymentOutcome RegisterCashSale(const CashSaleRequest &request)
         return outcome;
     QString error;
     const QString templatePath = TemplatePath(request.templateFolder, kCashReceiptTemplate);
+    AskRoyaltySettings(data.objects, data);
     const std::optional<Document> document = BuildCashReceipt(data, templatePath, &error);
     if (!document)
         error = TemplateFailure(error, templatePath);

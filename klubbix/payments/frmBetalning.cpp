@@ -9,7 +9,7 @@
 #include "platform/core/Numbers.h"
 #include "shared/core/ObjectNumbers.h"
 #include "shared/ui/ShowOnce.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 #include "shared/ui/WindowLabels.h"
 #include "klubbix/settings/frmSiteMapp.h"
 #include "klubbix/objects/frmVisaObjekt.h"

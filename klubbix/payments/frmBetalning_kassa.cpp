@@ -18,7 +18,7 @@
 #include "shared/data/stores/PaymentStore.h"
 #include "shared/data/stores/RegistrationStore.h"
 #include "shared/ui/ClickLabel.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QCheckBox>

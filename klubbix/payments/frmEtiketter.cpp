@@ -13,8 +13,8 @@
 #include "shared/data/stores/PrintedListReads.h"
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/ui/Twips.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
 #include "shared/ui/WindowLabels.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/FocusTextBox.h"
 #include "shared/ui/MemoBox.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 #include "shared/ui/WindowLabels.h"
 
 #include <QAction>

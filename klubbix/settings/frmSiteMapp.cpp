@@ -2,7 +2,7 @@
 
 #include "klubbix/main/Pictures.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QAction>
 #include <QGroupBox>

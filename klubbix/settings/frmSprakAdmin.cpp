@@ -13,7 +13,7 @@
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/FocusTextBox.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -13,7 +13,7 @@
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/DictionaryStore.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QFile>

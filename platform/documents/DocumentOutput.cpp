@@ -4,8 +4,8 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PagePrinter.h"
-#include "shared/core/modLang.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/core/PlatformText.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -41,7 +41,7 @@ bool WriteAtomically(const QString &path, const QByteArray &bytes, QString *erro
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
-            *error = Translate(QStringLiteral("Filen kunde inte sparas:")) + u' ' + QDir::toNativeSeparators(path) +
+            *error = Worded(PlatformText::FileNotSaved) + u' ' + QDir::toNativeSeparators(path) +
                      QStringLiteral(" (") + file.errorString() + u')';
         return false;
     }
@@ -164,8 +164,7 @@ bool ConvertToPdf(const QString &xlsxFile, const QString &pdfFile, QString *erro
     const QString soffice = CurrentOfficePrograms().oneOff;
     if (soffice.isEmpty()) {
         if (error)
-            *error = Translate(QStringLiteral("LibreOffice (soffice) är inte installerat, så dokumentet kan inte "
-                                              "skrivas ut."));
+            *error = Worded(PlatformText::OfficeMissingToPrint);
         return false;
     }
     QFile::remove(pdfFile);
@@ -177,7 +176,7 @@ bool ConvertToPdf(const QString &xlsxFile, const QString &pdfFile, QString *erro
     // A document the office could not read is not tried again by another.
     if (answer == KeptOfficeAnswer::Refused) {
         if (error)
-            *error = Translate(QStringLiteral("LibreOffice kunde inte göra om dokumentet till PDF.")) + u' ' + why;
+            *error = Worded(PlatformText::OfficeMadeNoPdf) + u' ' + why;
         return false;
     }
     if (!why.isEmpty())
@@ -187,7 +186,7 @@ bool ConvertToPdf(const QString &xlsxFile, const QString &pdfFile, QString *erro
     if (ConvertOnce(soffice, xlsxFile, pdfFile, &output))
         return true;
     if (error)
-        *error = Translate(QStringLiteral("LibreOffice kunde inte göra om dokumentet till PDF.")) +
+        *error = Worded(PlatformText::OfficeMadeNoPdf) +
                  (output.isEmpty() ? QString() : u' ' + output);
     return false;
 }
@@ -197,7 +196,7 @@ bool ConvertToXlsx(const QString &workbook, const QString &xlsxFile, QString *er
     const QString soffice = CurrentOfficePrograms().oneOff;
     if (soffice.isEmpty()) {
         if (error)
-            *error = Translate(QStringLiteral("LibreOffice (soffice) är inte installerat."));
+            *error = Worded(PlatformText::OfficeMissing);
         return false;
     }
     QFile::remove(xlsxFile);
@@ -205,7 +204,7 @@ bool ConvertToXlsx(const QString &workbook, const QString &xlsxFile, QString *er
     if (ConvertOnce(soffice, workbook, xlsxFile, &output, QStringLiteral("xlsx")))
         return true;
     if (error)
-        *error = Translate(QStringLiteral("LibreOffice kunde inte läsa arbetsboken.")) +
+        *error = Worded(PlatformText::OfficeCannotReadWorkbook) +
                  (output.isEmpty() ? QString() : u' ' + output);
     return false;
 }
@@ -292,7 +291,7 @@ bool OfficeOutput::deliver(const PreparedDocument &prepared, QString *error)
         const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
         if (lp.isEmpty()) {
             if (error)
-                *error = Translate(QStringLiteral("Utskriftsprogrammet lp saknas (paketet cups-client)."));
+                *error = Worded(PlatformText::PrintProgramMissing);
             return false;
         }
         QStringList arguments;
@@ -303,7 +302,7 @@ bool OfficeOutput::deliver(const PreparedDocument &prepared, QString *error)
         if (Run(lp, arguments, kPrintTimeoutMs, &output))
             return true;
         if (error)
-            *error = Translate(QStringLiteral("Skrivaren tog inte emot utskriften:")) + u' ' + output;
+            *error = Worded(PlatformText::PrinterRefused) + u' ' + output;
         return false;
     }
     }

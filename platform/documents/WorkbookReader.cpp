@@ -1,7 +1,7 @@
 #include "platform/documents/WorkbookReader.h"
 
 #include "platform/documents/DocumentOutput.h"
-#include "shared/core/modLang.h"
+#include "platform/core/PlatformText.h"
 
 #include <QDate>
 #include <QFile>
@@ -192,7 +192,7 @@ bool FreexlOpens(const QString &path)
     return opens;
 }
 
-QString Damaged(const QString &detail) { return Translate(QStringLiteral("Arbetsboken är skadad:")) + u' ' + detail; }
+QString Damaged(const QString &detail) { return Worded(PlatformText::WorkbookDamaged) + u' ' + detail; }
 
 std::optional<XlsxSheet> ReadXlsWithFreexl(const QString &path, QString *error)
 {
@@ -200,7 +200,7 @@ std::optional<XlsxSheet> ReadXlsWithFreexl(const QString &path, QString *error)
     if (freexl_open(path.toLocal8Bit().constData(), &handle) != FREEXL_OK) {
         if (handle)
             freexl_close(handle);
-        *error = Translate(QStringLiteral("Filen kan inte läsas som Excel-arbetsbok."));
+        *error = Worded(PlatformText::NotReadableAsWorkbook);
         return std::nullopt;
     }
     XlsxSheet sheet;
@@ -209,7 +209,7 @@ std::optional<XlsxSheet> ReadXlsWithFreexl(const QString &path, QString *error)
     if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK
         || freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
         freexl_close(handle);
-        *error = Translate(QStringLiteral("Arbetsboken har inget kalkylblad."));
+        *error = Worded(PlatformText::NoWorksheet);
         return std::nullopt;
     }
     for (unsigned int row = 0; row < rows; ++row) {
@@ -217,7 +217,7 @@ std::optional<XlsxSheet> ReadXlsWithFreexl(const QString &path, QString *error)
             FreeXL_CellValue value;
             if (freexl_get_cell_value(handle, row, column, &value) != FREEXL_OK) {
                 freexl_close(handle);
-                *error = Damaged(Translate(QStringLiteral("Cellen %1 kan inte läsas."))
+                *error = Damaged(Worded(PlatformText::CellUnreadable)
                                      .arg(CellAddress(column + 1, int(row) + 1)));
                 return std::nullopt;
             }
@@ -259,13 +259,13 @@ std::optional<XlsxSheet> ReadXls(const QString &path, const QByteArray &data, co
     // A compound file that is no workbook must not reach the office:
     // it would read it as text and give made-up rows.
     if (!FreexlOpens(path)) {
-        *reason = Translate(QStringLiteral("Filen kan inte läsas som Excel-arbetsbok.")) + u' ' + name;
+        *reason = Worded(PlatformText::NotReadableAsWorkbook) + u' ' + name;
         return std::nullopt;
     }
     const std::optional<QByteArray> stream = WorkbookStream(data);
     const std::optional<bool> formulas = stream ? FirstSheetHoldsFormulas(*stream) : std::nullopt;
     if (!formulas) {
-        *reason = Damaged(Translate(QStringLiteral("Arbetsbokens dataström kan inte läsas.")));
+        *reason = Damaged(Worded(PlatformText::DataStreamUnreadable));
         return std::nullopt;
     }
     if (!*formulas)
@@ -274,14 +274,14 @@ std::optional<XlsxSheet> ReadXls(const QString &path, const QByteArray &data, co
     const QString converted = dir.filePath(QStringLiteral("converted.xlsx"));
     const auto convert = reading.convert ? reading.convert : ConvertToXlsx;
     if (!convert(path, converted, reason)) {
-        *reason = Translate(QStringLiteral("Arbetsboken har formler som inte kan läsas:")) + u' ' + *reason;
+        *reason = Worded(PlatformText::FormulasUnreadable) + u' ' + *reason;
         return std::nullopt;
     }
     std::optional<XlsxSheet> sheet = ReadXlsxFile(converted, 0, reason, reading.limits);
     // The sheet holds a formula, so it has cells: an empty one is what the
     // office makes of a file it could not read.
     if (sheet && sheet->isEmpty()) {
-        *reason = Damaged(Translate(QStringLiteral("LibreOffice läste arbetsboken som tom.")));
+        *reason = Damaged(Worded(PlatformText::OfficeReadWorkbookEmpty));
         return std::nullopt;
     }
     return sheet;
@@ -326,11 +326,11 @@ std::optional<XlsxSheet> ReadWorkbookSheet(const QString &path, QString *error, 
     QFile file(path);
     const QString name = QFileInfo(path).fileName();
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        reason = Translate(QStringLiteral("Filen kan inte öppnas:")) + u' ' + (path.isEmpty() ? QString() : name) +
+        reason = Worded(PlatformText::FileCannotOpen) + u' ' + (path.isEmpty() ? QString() : name) +
                  (path.isEmpty() ? QString() : QStringLiteral(" (") + file.errorString() + u')');
     } else if (file.size() > reading.limits.parts.package) {
-        reason = Translate(QStringLiteral("Filen kan inte läsas som Excel-arbetsbok.")) + u' ' +
-                 Translate(QStringLiteral("Filen är större än %1.")).arg(ZipSizeText(reading.limits.parts.package));
+        reason = Worded(PlatformText::NotReadableAsWorkbook) + u' ' +
+                 Worded(PlatformText::FileLargerThan).arg(ZipSizeText(reading.limits.parts.package));
     } else {
         const QByteArray data = file.readAll();
         if (data.startsWith("PK\x03\x04"))
@@ -338,11 +338,11 @@ std::optional<XlsxSheet> ReadWorkbookSheet(const QString &path, QString *error, 
         else if (data.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
             sheet = ReadXls(path, data, reading, &reason);
         else
-            reason = Translate(QStringLiteral("Filen är ingen Excel-arbetsbok:")) + u' ' + name;
+            reason = Worded(PlatformText::NoWorkbook) + u' ' + name;
     }
     // A formula whose result was never stored would read as empty.
     if (const QString cell = sheet ? FormulaWithoutValue(*sheet) : QString(); !cell.isEmpty()) {
-        reason = Translate(QStringLiteral("Cellen har en formel utan sparat värde:")) + u' ' + cell;
+        reason = Worded(PlatformText::FormulaWithoutValue) + u' ' + cell;
         sheet.reset();
     }
     if (!sheet && error)

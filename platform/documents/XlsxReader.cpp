@@ -1,6 +1,6 @@
 #include "platform/documents/XlsxReader.h"
 
-#include "shared/core/modLang.h"
+#include "platform/core/PlatformText.h"
 
 #include <QDate>
 #include <QFile>
@@ -15,17 +15,17 @@ namespace {
 constexpr int kMaxColumn = 16384;  // XFD
 constexpr int kMaxRow = 1048576;
 
-QString Damaged(const QString &detail) { return Translate(QStringLiteral("Arbetsboken är skadad:")) + u' ' + detail; }
+QString Damaged(const QString &detail) { return Worded(PlatformText::WorkbookDamaged) + u' ' + detail; }
 
 QString Unreadable(const QString &detail)
 {
-    return Translate(QStringLiteral("Filen kan inte läsas som Excel-arbetsbok.")) + u' ' + detail;
+    return Worded(PlatformText::NotReadableAsWorkbook) + u' ' + detail;
 }
 
 // The reason for a part whose XML is not well-formed.
 QString XmlError(const QString &part, const QXmlStreamReader &r)
 {
-    return Damaged(Translate(QStringLiteral("Delen %1 är inte giltig XML (rad %2): %3"))
+    return Damaged(Worded(PlatformText::PartNotXml)
                        .arg(part, QString::number(r.lineNumber()), r.errorString()));
 }
 
@@ -36,7 +36,7 @@ bool NextToken(QXmlStreamReader &r)
 {
     r.readNext();
     if (r.tokenType() == QXmlStreamReader::DTD)
-        r.raiseError(Translate(QStringLiteral("en dokumenttypdeklaration (DOCTYPE) hör inte hemma i en arbetsbok")));
+        r.raiseError(Worded(PlatformText::DoctypeInWorkbook));
     return !r.hasError();
 }
 
@@ -93,7 +93,7 @@ bool SharedStrings(const QByteArray &xml, const QString &part, qint64 limit, QSt
     while (!r.atEnd() && NextToken(r)) {
         if (r.isStartElement() && r.name() == u"si") {
             if (strings->size() == limit) {
-                *error = Unreadable(Translate(QStringLiteral("Arbetsboken har fler än %1 delade texter."))
+                *error = Unreadable(Worded(PlatformText::TooManySharedTexts)
                                         .arg(QString::number(limit)));
                 return false;
             }
@@ -178,7 +178,7 @@ bool FindParts(ZipPackage &package, int index, WorkbookParts *parts, QString *er
     const QString relsPart = QString::fromLatin1(kWorkbookRelsPart);
     for (const QString &part : {workbookPart, relsPart}) {
         if (!package.contains(part)) {
-            *error = Unreadable(Translate(QStringLiteral("Delen %1 saknas.")).arg(part));
+            *error = Unreadable(Worded(PlatformText::PartMissing).arg(part));
             return false;
         }
     }
@@ -223,11 +223,11 @@ bool FindParts(ZipPackage &package, int index, WorkbookParts *parts, QString *er
         return false;
     }
     if (parts->sheet.isEmpty()) {
-        *error = Translate(QStringLiteral("Arbetsboken har inget kalkylblad."));
+        *error = Worded(PlatformText::NoWorksheet);
         return false;
     }
     if (!package.contains(parts->sheet)) {
-        *error = Damaged(Translate(QStringLiteral("Delen %1 saknas.")).arg(parts->sheet));
+        *error = Damaged(Worded(PlatformText::PartMissing).arg(parts->sheet));
         return false;
     }
     return true;
@@ -276,7 +276,7 @@ bool SetValue(XlsxCell *cell, QStringView type, const QString &value, const QStr
               int row, QString *error)
 {
     const auto badValue = [&] {
-        *error = Damaged(Translate(QStringLiteral("Cellen %1 har ett värde som inte kan läsas: %2"))
+        *error = Damaged(Worded(PlatformText::CellValueUnreadable)
                              .arg(CellAddress(column, row), value));
         return false;
     };
@@ -284,7 +284,7 @@ bool SetValue(XlsxCell *cell, QStringView type, const QString &value, const QStr
     if (type == u"s") {
         const int index = QStringView(value).trimmed().toInt(&ok);
         if (!ok || index < 0 || index >= strings.size()) {
-            *error = Damaged(Translate(QStringLiteral("Cellen %1 pekar på en delad text som saknas (nr %2)."))
+            *error = Damaged(Worded(PlatformText::CellSharedTextMissing)
                                  .arg(CellAddress(column, row), value));
             return false;
         }
@@ -486,7 +486,7 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
             bool ok = true;
             row = number.isEmpty() ? row + 1 : number.toInt(&ok);
             if (!ok || row < 1 || row > kMaxRow) {
-                reason = Damaged(Translate(QStringLiteral("Ogiltigt radnummer: %1")).arg(number.toString()));
+                reason = Damaged(Worded(PlatformText::BadRowNumber).arg(number.toString()));
                 return fail();
             }
             column = 0;
@@ -500,16 +500,16 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
             row = std::max(row, 1);
             ++column;
             if (column > kMaxColumn) {
-                reason = Damaged(Translate(QStringLiteral("Ogiltig celladress: %1")).arg(CellAddress(column, row)));
+                reason = Damaged(Worded(PlatformText::BadCellAddress).arg(CellAddress(column, row)));
                 return fail();
             }
         } else if (!SplitAddress(reference, &column, &row)) {
-            reason = Damaged(Translate(QStringLiteral("Ogiltig celladress: %1")).arg(reference.toString()));
+            reason = Damaged(Worded(PlatformText::BadCellAddress).arg(reference.toString()));
             return fail();
         }
         const QStringView type = attributes.value("t");
         if (!KnownType(type)) {
-            reason = Damaged(Translate(QStringLiteral("Cellen %1 har en okänd celltyp: %2"))
+            reason = Damaged(Worded(PlatformText::UnknownCellType)
                                  .arg(CellAddress(column, row), type.toString()));
             return fail();
         }
@@ -544,7 +544,7 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
         if (hasValue && !SetValue(&cell, type, value, strings, column, row, &reason))
             return fail();
         if (++cells > limits.cells) {
-            reason = Unreadable(Translate(QStringLiteral("Kalkylbladet har fler än %1 celler med innehåll."))
+            reason = Unreadable(Worded(PlatformText::TooManyCells)
                                     .arg(QString::number(limits.cells)));
             return fail();
         }
@@ -568,7 +568,7 @@ std::optional<XlsxSheet> ReadXlsxFile(const QString &path, int index, QString *e
     if (file.size() > limits.parts.package) {
         if (error)
             *error = Unreadable(
-                Translate(QStringLiteral("Filen är större än %1.")).arg(ZipSizeText(limits.parts.package)));
+                Worded(PlatformText::FileLargerThan).arg(ZipSizeText(limits.parts.package)));
         return std::nullopt;
     }
     return ReadXlsxSheet(file.readAll(), index, error, limits);

@@ -4,7 +4,7 @@
 #include "platform/documents/XlsxReader.h"
 #include "platform/documents/XmlText.h"
 #include "platform/documents/ZipEntries.h"
-#include "shared/core/modLang.h"
+#include "platform/core/PlatformText.h"
 
 #include <QFile>
 
@@ -83,7 +83,7 @@ bool Parse(const QByteArray &xml, QDomDocument *doc, const QString &part, QStrin
     if (doc->setContent(xml, false, &message, &line, &column))
         return true;
     if (error)
-        *error = Translate(QStringLiteral("Mallen är skadad:")) + u' ' + part + u' ' + message;
+        *error = Worded(PlatformText::TemplateDamaged) + u' ' + part + u' ' + message;
     return false;
 }
 
@@ -150,12 +150,12 @@ std::optional<XlsxTemplate> XlsxTemplate::ReadFile(const QString &path, QString 
     QFile file(path);
     if (!file.exists()) {
         if (error)
-            *error = Translate(QStringLiteral("Mallen finns inte"));
+            *error = Worded(PlatformText::TemplateMissing);
         return std::nullopt;
     }
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = Translate(QStringLiteral("Mallen kunde inte läsas:")) + u' ' + file.errorString();
+            *error = Worded(PlatformText::TemplateUnreadable) + u' ' + file.errorString();
         return std::nullopt;
     }
     return Read(file.readAll(), error);
@@ -174,12 +174,12 @@ bool XlsxTemplate::load(const QByteArray &xlsx, QString *error)
     QString reason;
     if (!ReadZipEntries(xlsx, &entries_, &reason)) {
         if (error)
-            *error = Translate(QStringLiteral("Mallen är ingen .xlsx-arbetsbok:")) + u' ' + reason;
+            *error = Worded(PlatformText::TemplateNoWorkbookBecause) + u' ' + reason;
         return false;
     }
     if (!entries_.contains(kWorkbook) || !entries_.contains(kWorkbookRels) || !entries_.contains(kContentTypes)) {
         if (error)
-            *error = Translate(QStringLiteral("Mallen är ingen .xlsx-arbetsbok"));
+            *error = Worded(PlatformText::TemplateNoWorkbook);
         return false;
     }
     if (!Parse(entries_.value(kWorkbook), &workbook_, kWorkbook, error))
@@ -196,7 +196,7 @@ bool XlsxTemplate::load(const QByteArray &xlsx, QString *error)
             sheetPath_ = ResolveTarget(kWorkbook, rel.attribute(QStringLiteral("Target")));
     if (first.isNull() || sheetPath_.isEmpty() || !entries_.contains(sheetPath_)) {
         if (error)
-            *error = Translate(QStringLiteral("Mallen har inget arbetsblad"));
+            *error = Worded(PlatformText::TemplateNoWorksheet);
         return false;
     }
     if (!Parse(entries_.value(sheetPath_), &sheet_, sheetPath_, error))
@@ -204,7 +204,7 @@ bool XlsxTemplate::load(const QByteArray &xlsx, QString *error)
     QDomElement sheetData = Child(sheet_.documentElement(), QStringLiteral("sheetData"));
     if (sheetData.isNull()) {
         if (error)
-            *error = Translate(QStringLiteral("Mallen har inget arbetsblad"));
+            *error = Worded(PlatformText::TemplateNoWorksheet);
         return false;
     }
     NumberRowsAndCells(sheetData);
@@ -504,8 +504,7 @@ bool XlsxTemplate::insertRows(int at, int count, QString *error)
         return true;
     auto refuse = [&] {
         if (error)
-            *error = Translate(QStringLiteral("Mallen kan inte få fler rader: den har en tabell, en pivottabell eller "
-                                              "ett diagram nedanför rad")) +
+            *error = Worded(PlatformText::TemplateCannotGrow) +
                      u' ' + QString::number(at);
         return false;
     };

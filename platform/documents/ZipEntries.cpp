@@ -1,6 +1,6 @@
 #include "platform/documents/ZipEntries.h"
 
-#include "shared/core/modLang.h"
+#include "platform/core/PlatformText.h"
 
 #include <zlib.h>
 
@@ -187,7 +187,7 @@ bool ZipPackage::open(const QByteArray &zip, QString *error, const ZipLimits &li
     entries_.clear();
     index_.clear();
     unpacked_ = 0;
-    const QString noDirectory = Translate(QStringLiteral("Zip-paketets innehållsförteckning saknas eller är skadad."));
+    const QString noDirectory = Worded(PlatformText::ZipDirectoryDamaged);
     const auto fail = [&] {
         entries_.clear();
         index_.clear();
@@ -256,7 +256,7 @@ bool ZipPackage::read(const QString &name, QByteArray *content, QString *error, 
         return false;
     };
     const auto damaged = [&] {
-        return fail(ZipFailure::Damaged, Translate(QStringLiteral("Delen %1 är skadad.")).arg(name));
+        return fail(ZipFailure::Damaged, Worded(PlatformText::ZipPartDamaged).arg(name));
     };
     const auto found = index_.constFind(name);
     if (found == index_.cend())
@@ -272,7 +272,7 @@ bool ZipPackage::read(const QString &name, QByteArray *content, QString *error, 
     // Encrypted entries (bit 0) and other methods than stored and deflated.
     if ((entry.flags & 1) || (entry.method != 0 && entry.method != 8))
         return fail(ZipFailure::Unsupported,
-                    Translate(QStringLiteral("Delen %1 är packad på ett sätt som inte kan läsas.")).arg(name));
+                    Worded(PlatformText::ZipPartPackedUnreadably).arg(name));
     // The entry's own limit, or the package's when less of it is left; a
     // declared size beyond them is refused before any work.
     const qint64 room = std::min(limits_.entry, limits_.package - unpacked_);
@@ -280,8 +280,8 @@ bool ZipPackage::read(const QString &name, QByteArray *content, QString *error, 
     if (claimed > room)
         return fail(ZipFailure::TooLarge,
                     claimed > limits_.entry
-                        ? Translate(QStringLiteral("Delen %1 är större än %2.")).arg(name, ZipSizeText(limits_.entry))
-                        : Translate(QStringLiteral("Paketet packas upp till mer än %1."))
+                        ? Worded(PlatformText::ZipPartLargerThan).arg(name, ZipSizeText(limits_.entry))
+                        : Worded(PlatformText::ZipPackageLargerThan)
                               .arg(ZipSizeText(limits_.package)));
     // The packed bytes in place; a stored entry is copied out whole.
     const QByteArray raw = QByteArray::fromRawData(zip_.constData() + data, qsizetype(entry.packed));

@@ -1,7 +1,7 @@
 #include "platform/ui/Desktop.h"
 
 #include "platform/ui/MessageBox.h"
-#include "shared/core/modLang.h"
+#include "platform/core/PlatformText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,7 +66,7 @@ void SetDesktopFileOpener(std::function<bool(const QUrl &url)> opener)
 
 QString FileNotOpenedText(const QString &path)
 {
-    return Translate(QStringLiteral("Inget program öppnade filen. Den ligger här, där du kan öppna eller flytta den:")) +
+    return Worded(PlatformText::FileNotOpenedByDesktop) +
            u'\n' + QDir::toNativeSeparators(path);
 }
 

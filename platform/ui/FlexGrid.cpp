@@ -2,7 +2,7 @@
 
 #include "platform/core/Numbers.h"
 #include "platform/ui/FlexGridModel.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QCollator>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "platform/ui/MessageBox.h"
 
-#include "shared/core/Notice.h"
+#include "platform/core/Notice.h"
 
 #include <QAbstractButton>
 #include <QApplication>

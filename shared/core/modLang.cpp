@@ -3,6 +3,7 @@
 #include "platform/core/Cp1252.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/ProgramFolder.h"
+#include "shared/core/PlatformWords.h"
 #include "shared/core/QtTranslations.h"
 
 #include <QCoreApplication>
@@ -69,6 +70,13 @@ QString Lookup(const QString &text, TranslationRule rule)
     }
     return text;
 }
+
+// The platform pieces' reasons take their words from here in every program
+// and test that links the translations (each of them translates something).
+const bool kPlatformWorded = [] {
+    SetPlatformWording(&PlatformWords);
+    return true;
+}();
 
 } // namespace
 

@@ -5,7 +5,7 @@
 #include "platform/data/OdbcConnection.h"
 #include "platform/data/OdbcDsn.h"
 #include "platform/data/PresenceLock.h"
-#include "shared/core/Notice.h"
+#include "platform/core/Notice.h"
 #include "shared/core/Schema.h"
 #include "shared/core/SystemErrorText.h"
 #include "shared/core/modLang.h"

@@ -1,7 +1,7 @@
 #include "shared/data/modCheckVersions.h"
 
 #include "shared/core/modLang.h"
-#include "shared/core/Notice.h"
+#include "platform/core/Notice.h"
 #include "shared/core/Version.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"

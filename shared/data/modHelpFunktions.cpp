@@ -4,7 +4,7 @@
 #include "platform/core/ProcessLauncher.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
-#include "shared/core/Notice.h"
+#include "platform/core/Notice.h"
 #include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"

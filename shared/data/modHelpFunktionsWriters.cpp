@@ -6,7 +6,7 @@
 
 #include "platform/core/Cp1252.h"
 #include "shared/core/modLang.h"
-#include "shared/core/Notice.h"
+#include "platform/core/Notice.h"
 #include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"

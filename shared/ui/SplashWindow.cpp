@@ -1,6 +1,6 @@
 #include "shared/ui/SplashWindow.h"
 
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "tests/display/DisplayTestSupport.h"
 #include "display/Colours.h"
 #include "display/TextScreens.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -13,7 +13,7 @@
 
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/FlexGrid.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "shared/ui/Manifest.h"
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/StoredBoxes.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 #include "webpublish/ftp/HeaderBand.h"
 #include "webpublish/ftp/UploadNumbers.h"
 #include "webpublish/ftp/clsFTP.h"

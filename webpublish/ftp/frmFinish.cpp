@@ -1,7 +1,7 @@
 #include "webpublish/ftp/frmFinish.h"
 
 #include "shared/ui/ProgramEnd.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 #include "webpublish/ftp/HeaderBand.h"
 
 #include <QCloseEvent>

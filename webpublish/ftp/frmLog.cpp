@@ -1,7 +1,7 @@
 #include "webpublish/ftp/frmLog.h"
 
 #include "shared/core/Version.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QListWidget>
 

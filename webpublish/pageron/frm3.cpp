@@ -6,7 +6,7 @@
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/StoredBoxes.h"
 #include "shared/ui/TranslateForm.h"
-#include "shared/ui/WaitCursor.h"
+#include "platform/ui/WaitCursor.h"
 #include "webpublish/pageron/Program.h"
 #include "webpublish/pageron/frm1.h"
 #include "webpublish/pageron/frm2.h"

@@ -67,6 +67,18 @@ DbResult<void> SetInvoiceDate(const QSqlDatabase &db, qint64 customer, const QSt
     return {};
 }
 
+DbResult<void> InsertDocumentRows(const QSqlDatabase &db, const DocumentRows &rows, int copies)
+{
+    for (int copy = 0; copy < copies; ++copy) {
+        if (rows.invoiceOf)
+            if (DbResult<void> dated = SetInvoiceDate(db, *rows.invoiceOf, rows.auction, rows.now); !dated)
+                return dated;
+        if (DbResult<void> written = InsertReceiptLines(db, rows.lines, rows.now); !written)
+            return written;
+    }
+    return {};
+}
+
 QStringList Statements()
 {
     return {lineStatement(1), lineStatement(kRowsPerStatement), invoiceDateUpdate(), invoiceDateInsert()};

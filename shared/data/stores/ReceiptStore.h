@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
+
 struct ReceiptLine
 {
     qint64 kvittonr = 0;     // 0 on lists and invoices
@@ -33,6 +35,20 @@ DbResult<void> InsertReceiptLines(const QSqlDatabase &db, const QList<ReceiptLin
 // Sets `faktura_datum` ("yyyy-MM-dd HH:mm:ss") of the buyer's `kostnader` row
 // for the auction, inserting the row when there is none.
 DbResult<void> SetInvoiceDate(const QSqlDatabase &db, qint64 customer, const QString &auction, const QDateTime &now);
+
+// What a document leaves behind for each copy that goes out: for an invoice
+// its buyer's date for the auction, then every line, in order.
+struct DocumentRows
+{
+    QList<ReceiptLine> lines;
+    std::optional<qint64> invoiceOf; // the buyer of an invoice; nullopt for other documents
+    QString auction;
+    QDateTime now;
+};
+
+// Writes the rows of `copies` copies (none for 0), stopping at the first
+// failure.
+DbResult<void> InsertDocumentRows(const QSqlDatabase &db, const DocumentRows &rows, int copies);
 
 // Every statement this store runs, each once.
 QStringList Statements();

@@ -11,7 +11,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/ui/ProgramEnd.h"
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 #include "tests/klubbix/main/MainTestSupport.h"
 #include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"

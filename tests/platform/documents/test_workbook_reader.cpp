@@ -10,6 +10,7 @@
 #include "platform/documents/WorkbookReader.h"
 #include "platform/documents/XlsxBook.h"
 #include "platform/documents/ZipEntries.h"
+#include "shared/core/PlatformWords.h"
 #include "tests/support/OfficeConvert.h"
 
 #include <QFile>
@@ -284,6 +285,11 @@ class WorkbookReaderTest : public QObject
     }
 
 private Q_SLOTS:
+    // The reasons read as the programs show them: in words the translation
+    // module gives the platform pieces (it installs them wherever it is
+    // linked; these tests use the platform alone).
+    void initTestCase() { SetPlatformWording(&PlatformWords); }
+
     void handTypedWorkbookIsReadExactly()
     {
         QString error;

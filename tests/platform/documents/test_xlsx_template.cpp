@@ -8,6 +8,7 @@
 #include "platform/documents/XlsxReader.h"
 #include "platform/documents/XlsxTemplate.h"
 #include "platform/documents/ZipEntries.h"
+#include "shared/core/PlatformWords.h"
 
 #include <QTest>
 
@@ -74,6 +75,11 @@ class XlsxTemplateTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The reasons read as the programs show them: in words the translation
+    // module gives the platform pieces (it installs them wherever it is
+    // linked; these tests use the platform alone).
+    void initTestCase() { SetPlatformWording(&PlatformWords); }
+
     void formulaReferences_data()
     {
         QTest::addColumn<QString>("formula");

@@ -7,8 +7,8 @@
 // SQLite's own settings kept off the server, and driver logs that keep
 // nothing the programs send.
 
+#include "platform/core/Notice.h"
 #include "platform/data/OdbcDsn.h"
-#include "shared/core/Notice.h"
 #include "shared/core/Schema.h"
 #include "shared/data/PageCache.h"
 #include "shared/data/SqlDialect.h"

@@ -1,4 +1,4 @@
-#include "shared/core/Notice.h"
+#include "platform/core/Notice.h"
 
 #include <QtDebug>
 

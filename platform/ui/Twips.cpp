@@ -1,4 +1,4 @@
-#include "shared/ui/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>
