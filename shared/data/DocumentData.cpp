@@ -17,16 +17,37 @@ QList<ReceiptLine> ObjectLines(const QList<BuyerObjectRow> &objects, qint64 rece
 {
     QList<ReceiptLine> lines;
     lines.reserve(objects.size());
+    const QString price = Translate(QStringLiteral("Pris:")) + u' ';
     for (const BuyerObjectRow &object : objects) {
         ReceiptLine line;
         line.kvittonr = receiptNumber;
         line.auktionsnamn = auction;
         line.kundnrKöp = buyer;
         line.kundnrSälj = object.kundnrSälj;
-        line.txt = Translate(QStringLiteral("Pris:")) + u' ' + object.pris + separator + object.beskrivning;
+        line.txt = price + object.pris + separator + object.beskrivning;
         lines.append(line);
     }
     return lines;
+}
+
+// The object the clerk's `objectNumber` names in `auction`, as `read` reads
+// it (a list of none or one); false with the reason in *error.
+bool readNumberedObject(const QString &objectNumber, const QString &auction,
+                        DbResult<QList<BuyerObjectRow>> (*read)(const QSqlDatabase &, const QString &, double),
+                        QList<BuyerObjectRow> *objects, QString *error)
+{
+    const std::optional<double> number = ParseObjectNumber(objectNumber);
+    if (!number) {
+        *error = Translate(QStringLiteral("Felaktigt objektnr angivet!"));
+        return false;
+    }
+    DbResult<QList<BuyerObjectRow>> got = read(gblConnection(), auction, *number);
+    if (!got) {
+        *error = got.errorText();
+        return false;
+    }
+    *objects = std::move(*got);
+    return true;
 }
 
 } // namespace
@@ -98,17 +119,8 @@ bool SelectBuyerDocument(const QString &customerNumber, const QString &objectNum
             *error = Translate(QStringLiteral("Ett 'Kundnr' måste anges först!"));
             return false;
         }
-        const std::optional<double> number = ParseObjectNumber(objectNumber);
-        if (!number) {
-            *error = Translate(QStringLiteral("Felaktigt objektnr angivet!"));
+        if (!readNumberedObject(objectNumber, d.auction, PaymentStore::ReadUnpaidObject, &d.objects, error))
             return false;
-        }
-        DbResult<QList<BuyerObjectRow>> objects = PaymentStore::ReadUnpaidObject(gblConnection(), d.auction, *number);
-        if (!objects) {
-            *error = objects.errorText();
-            return false;
-        }
-        d.objects = std::move(*objects);
     } else {
         const std::optional<qint64> customer = WholeCustomerNumber(customerNumber);
         std::optional<CustomerAddress> address;
@@ -150,17 +162,8 @@ bool SelectCashReceipt(const QString &objectNumber, qint64 receiptNumber, CashRe
     d.receiptNumber = receiptNumber;
     if (!ReadOpenAuctionTerms(&d, error))
         return false;
-    const std::optional<double> number = ParseObjectNumber(objectNumber);
-    if (!number) {
-        *error = Translate(QStringLiteral("Felaktigt objektnr angivet!"));
+    if (!readNumberedObject(objectNumber, d.auction, PaymentStore::ReadAuctionObject, &d.objects, error))
         return false;
-    }
-    DbResult<QList<BuyerObjectRow>> objects = PaymentStore::ReadAuctionObject(gblConnection(), d.auction, *number);
-    if (!objects) {
-        *error = objects.errorText();
-        return false;
-    }
-    d.objects = std::move(*objects);
     if (!CheckObjectPrices(d.objects, d, error))
         return false;
     *data = d;
