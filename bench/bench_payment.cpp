@@ -118,7 +118,7 @@ bool fillReceiptLines(int count)
 // (SQLite keeps none unless asked, and the programs never ask).
 bool refreshStatistics()
 {
-    return BenchEngine() != Engine::Server || BenchExec(QStringLiteral("ANALYZE"));
+    return BenchEngine() != SqlEngine::Server || BenchExec(QStringLiteral("ANALYZE"));
 }
 
 bool makeUnpaid()
@@ -156,7 +156,7 @@ bool measurePayments(const QString &size, const QString &databaseFile, const klu
                          .arg(copies ? QLatin1String("with receipt") : QLatin1String("transaction"), size),
                      Median(times));
     }
-    if (BenchEngine() != Engine::Sqlite)
+    if (BenchEngine() != SqlEngine::Sqlite)
         return true;
     std::vector<double> raw;
     for (int run = 0; run < runs; ++run) {
