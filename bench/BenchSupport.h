@@ -5,8 +5,10 @@
 // main figures of both side by side at the end.
 
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/ProgramHeap.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/SqlDialect.h"
 #include "shared/data/modFilSparning.h"
 #include "tests/support/BothEngines.h"
 #include "tests/support/TestEnvironment.h"
@@ -21,6 +23,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -32,6 +35,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -108,6 +112,24 @@ inline bool BenchExec(const QString &sql, const QVariantList &values = {})
     return false;
 }
 
+// The name of the server database the benchmark measures, for the raw peer's
+// own connection to it (empty on SQLite).
+inline QString &BenchServerDatabase()
+{
+    static QString name;
+    return name;
+}
+
+// Notes the open connection's server database (see BenchServerDatabase).
+inline void NoteServerDatabase()
+{
+    if (BenchEngine() != SqlEngine::Server)
+        return;
+    QSqlQuery query(gblConnection());
+    if (query.exec(QStringLiteral("SELECT current_database()")) && query.next())
+        BenchServerDatabase() = query.value(0).toString();
+}
+
 // Opens the environment's upgraded database on the engine measured now;
 // false (with a line on stderr) when it cannot.
 inline bool OpenBenchDatabase(TestEnvironment &env)
@@ -115,11 +137,21 @@ inline bool OpenBenchDatabase(TestEnvironment &env)
     BenchExtensionPath() = UnicodeExtensionPath();
     QString why;
     if (OpenUpgradedOn(env, BenchEngine(), &why)) {
+        NoteServerDatabase();
         EndOnAnyMessage();
         return true;
     }
     std::fprintf(stderr, "could not open the database: %s\n", qPrintable(why));
     return false;
+}
+
+// What a house's database has after its tables filled: the server's figures
+// about them refreshed (its own vacuum does that after large writes), so
+// that a benchmark measures the plans a house gets. SQLite keeps none
+// unless asked, and the programs never ask.
+inline bool RefreshServerStatistics()
+{
+    return BenchEngine() != SqlEngine::Server || BenchExec(QStringLiteral("ANALYZE"));
 }
 
 // A piece of SQL the fills need that the engines spell differently: the
@@ -282,6 +314,17 @@ inline std::vector<double> MedianOfChildren(int children, const QStringList &arg
     return medians;
 }
 
+// Pages this process has faulted in so far (minor faults: memory taken
+// fresh from the system, or a file page already cached). The difference
+// around a piece of work says how much fresh memory it touched, which is
+// most of what a first use in a new process costs beyond a later one.
+inline double PagesFaultedIn()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_minflt);
+}
+
 inline void PrintChildFigures(const std::vector<double> &figures)
 {
     std::printf("FIGURES");
@@ -295,6 +338,7 @@ inline bool OpenInheritedDatabase()
 {
     BenchExtensionPath() = UnicodeExtensionPath();
     if (OpenDatabaseConnection(QString::fromLatin1(kDataSourceName))) {
+        NoteServerDatabase();
         EndOnAnyMessage();
         return true;
     }
@@ -314,17 +358,143 @@ inline void OpenBenchAuction()
     gblSettings.DdsThreshold = 2000;
 }
 
-// The raw figure beside ours (SQLite only; nan on the server): the same
-// statement run straight on the database file with SQLite's C interface (our extension loaded, as the data
-// source loads it), every column of every row read as text, nothing drawn.
-// Milliseconds from prepare to the last row; -1 (and a line on stderr) on a
-// failure. `*rows` gets the number of rows.
-inline double RawSqliteMs(const QString &databaseFile, const QString &sql, const QVariantList &values,
-                          int *rows = nullptr)
+// The raw peer on the server: the benchmark's own connection through
+// PostgreSQL's client library to the database the data source reaches, as
+// the programs' connections set up (see RawServerConnection).
+class RawServer
 {
-    // The server has no file to read raw.
-    if (BenchEngine() == SqlEngine::Server)
-        return NAN;
+public:
+    RawServer() = default;
+    ~RawServer() { PQfinish(connection_); }
+    RawServer(const RawServer &) = delete;
+    RawServer &operator=(const RawServer &) = delete;
+
+    // The connection, opened at the first call; null (with a line on
+    // stderr) when it cannot be.
+    PGconn *connection()
+    {
+        if (connection_)
+            return connection_;
+        const QByteArray info = QStringLiteral("host=%1 dbname=%2 user=klubbix")
+                                    .arg(TestEnvironment::testServerSocket(), BenchServerDatabase())
+                                    .toUtf8();
+        connection_ = PQconnectdb(info.constData());
+        bool ok = PQstatus(connection_) == CONNECTION_OK;
+        // The session as the programs begin theirs (the server functions
+        // their statements call on the path).
+        for (const QString &statement : SessionStartStatements()) {
+            if (!ok)
+                break;
+            PGresult *result = PQexec(connection_, statement.toUtf8().constData());
+            ok = PQresultStatus(result) == PGRES_TUPLES_OK || PQresultStatus(result) == PGRES_COMMAND_OK;
+            PQclear(result);
+        }
+        if (!ok) {
+            std::fprintf(stderr, "raw server connection failed: %s\n", PQerrorMessage(connection_));
+            PQfinish(connection_);
+            connection_ = nullptr;
+        }
+        return connection_;
+    }
+
+private:
+    PGconn *connection_ = nullptr;
+};
+
+inline PGconn *RawServerConnection()
+{
+    static RawServer server;
+    return server.connection();
+}
+
+// `sql`, written for SQLite as the stores write theirs, in the server's form
+// the programs send (ServerStatement), its "?" numbered as libpq takes them.
+inline QByteArray RawServerStatement(const QString &sql)
+{
+    const QString server = ServerStatement(sql);
+    QString out;
+    int number = 0;
+    QChar quote;
+    for (const QChar c : server) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'?') {
+            out += u'$' + QString::number(++number);
+            continue;
+        }
+        out += c;
+    }
+    return out.toUtf8();
+}
+
+// Runs `sql` (SQLite's form, see RawServerStatement) with `values` bound as
+// texts, as the programs' driver sends them (EngineValue), on the raw
+// connection; every column of every row read as text. Null with a line on
+// stderr when it fails; the caller clears the result.
+inline PGresult *RawServerExec(const QString &sql, const QVariantList &values)
+{
+    PGconn *connection = RawServerConnection();
+    if (!connection)
+        return nullptr;
+    std::vector<QByteArray> texts;
+    std::vector<const char *> pointers;
+    texts.reserve(size_t(values.size()));
+    for (const QVariant &value : values) {
+        const QVariant sent = EngineValue(value);
+        texts.push_back(sent.isNull() ? QByteArray() : sent.toString().toUtf8());
+        pointers.push_back(sent.isNull() ? nullptr : texts.back().constData());
+    }
+    PGresult *result = PQexecParams(connection, RawServerStatement(sql).constData(), int(pointers.size()), nullptr,
+                                    pointers.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        std::fprintf(stderr, "raw server statement failed: %s\n%s\n", qPrintable(sql), PQerrorMessage(connection));
+        PQclear(result);
+        return nullptr;
+    }
+    return result;
+}
+
+// The raw figure beside ours: the same statement run straight on the
+// database, nothing drawn. On SQLite with its C interface on the file (our
+// extension loaded, as the data source loads it), on the server through
+// libpq (RawServerExec); every column of every row read as text. Milliseconds
+// from sending (SQLite: prepare) to the last row; -1 (and a line on stderr)
+// on a failure. `*rows` gets the number of rows.
+inline double RawSqliteMs(const QString &databaseFile, const QString &sql, const QVariantList &values,
+                          int *rows = nullptr);
+
+inline double RawPeerMs(const QString &databaseFile, const QString &sql, const QVariantList &values,
+                        int *rows = nullptr)
+{
+    if (BenchEngine() != SqlEngine::Server)
+        return RawSqliteMs(databaseFile, sql, values, rows);
+    if (!RawServerConnection())
+        return -1;
+    QElapsedTimer clock;
+    clock.start();
+    PGresult *result = RawServerExec(sql, values);
+    if (!result)
+        return -1;
+    qint64 length = 0;
+    const int n = PQntuples(result);
+    for (int row = 0; row < n; ++row)
+        for (int c = 0; c < PQnfields(result); ++c)
+            length += PQgetlength(result, row, c);
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    PQclear(result);
+    [[maybe_unused]] static volatile qint64 sink;
+    sink = length;
+    if (rows)
+        *rows = n;
+    return ms;
+}
+
+inline double RawSqliteMs(const QString &databaseFile, const QString &sql, const QVariantList &values, int *rows)
+{
     sqlite3 *db = nullptr;
     auto failed = [&](const char *what) {
         std::fprintf(stderr, "raw %s failed: %s\n", what, db ? sqlite3_errmsg(db) : "no connection");

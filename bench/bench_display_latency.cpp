@@ -4,7 +4,9 @@
 // 4000 ms. A second connection saves hammer prices as the object view does
 // (one transaction per object), one every 1 to 2 seconds. For each save the
 // time from the commit until the previous-object row shows the price is
-// measured. Then an idle screen's statements per second are counted.
+// measured. Then an idle screen's statements per second are counted. On
+// SQLite and on the database server, where the screen's change check is the
+// server's change counter.
 //
 //   bench_display_latency [saves]   (default 20)
 
@@ -34,10 +36,7 @@ const QString kAuction = QStringLiteral("Vårauktion");
 
 bool Exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
-    query.prepare(sql);
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    if (query.exec())
+    if (ExecBound(query, sql, values))
         return true;
     std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(query.lastError().text()));
     return false;
@@ -53,11 +52,9 @@ void Wait(int ms)
 
 } // namespace
 
-int main(int argc, char **argv)
+// One engine's measurements (the engine BenchEngine() names).
+static int measure(int saves)
 {
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    const int saves = RunsFromArguments(argc, argv, 20);
     TestEnvironment env;
     if (!OpenBenchDatabase(env))
         return 1;
@@ -86,7 +83,9 @@ int main(int argc, char **argv)
     Wait(4500); // the first regular poll
 
     QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("writer"));
-    writer.setDatabaseName(QString::fromLatin1(kDataSourceName));
+    // As the programs open a server data source.
+    writer.setDatabaseName(QString::fromLatin1(kDataSourceName) +
+                           (BenchEngine() == SqlEngine::Server ? u';' + ServerConnectionAttributes() : QString()));
     if (!writer.open()) {
         std::fprintf(stderr, "second connection: %s\n", qPrintable(writer.lastError().text()));
         return 1;
@@ -96,11 +95,16 @@ int main(int argc, char **argv)
     for (int n = 1; n <= saves; ++n) {
         Wait(1000 + int(QRandomGenerator::global()->bounded(1000)));
         const QString price = QString::number(1000 + n);
-        QSqlQuery save(writer);
-        writer.transaction();
-        Exec(save, QStringLiteral("UPDATE objekt SET pris = ?, kundnr_köp = ? WHERE auktionsnamn = ? AND objektnr = ?"),
-             {price, QStringLiteral("17"), kAuction, n});
-        writer.commit();
+        {
+            // As the object view saves: under the write lock.
+            DbTransaction transaction(writer);
+            QSqlQuery save(writer);
+            if (!Exec(save,
+                      QStringLiteral("UPDATE objekt SET pris = ?, kundnr_köp = ? WHERE auktionsnamn = ? AND objektnr = ?"),
+                      {price, QStringLiteral("17"), kAuction, n}) ||
+                !transaction.commit())
+                return 1;
+        }
         QElapsedTimer shown;
         shown.start();
         const QString expected = QStringLiteral("1 %1").arg(price.mid(1));
@@ -124,6 +128,17 @@ int main(int argc, char **argv)
                 saves, Median(delays), *std::max_element(delays.begin(), delays.end()));
     std::printf("idle screen: %.1f statements per second (%d change checks, %d polls in 10 s)\n", perSecond,
                 checks, polls);
+    RecordFigure(QStringLiteral("sale shown after the commit, median"), Median(delays));
+    RecordFigure(QStringLiteral("sale shown after the commit, worst"), *std::max_element(delays.begin(), delays.end()));
     screen->close();
     return 0;
+}
+
+int main(int argc, char **argv)
+{
+    ConfigureProgramHeap(); // as every program does first
+    UseOffscreenUnlessSet();
+    QApplication app(argc, argv);
+    const int saves = RunsFromArguments(argc, argv, 20);
+    return MeasureOnBothEngines([saves] { return measure(saves); });
 }

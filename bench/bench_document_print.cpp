@@ -156,6 +156,7 @@ std::vector<double> ConnectedClientConversions(const QString &xlsx, const QTempo
 
 int main(int argc, char **argv)
 {
+    ConfigureProgramHeap(); // as every program does first
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     const int runs = RunsFromArguments(argc, argv, 10);

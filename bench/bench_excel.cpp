@@ -3,13 +3,15 @@
 // 10,000 and 50,000 objects into a workbook, then imports each sheet into an
 // empty auction. Beside them, from the same run, their peers: the same cells
 // written by libxlsxwriter alone into a file, and the sheet read by our
-// workbook reader with the rows inserted raw through SQLite (one prepared
-// insert, one transaction).
+// workbook reader with the rows inserted raw (one insert bound per row, one
+// transaction) through SQLite's own interface, or on the server through
+// libpq. On SQLite and on the database server.
 //
 //   build-dir/bin/bench_excel [runs] [size ...]
 //
 // Goals: 10,000 objects exported in under 0.5 s and imported in under 0.6 s
-// with the dialog shown; 50,000 within 6 times the figure of 10,000.
+// with the dialog shown; 50,000 within 6 times the figure of 10,000; on the
+// server within twice SQLite's figures.
 
 #include "bench/BenchSupport.h"
 #include "klubbix/payments/ExcelFiles.h"
@@ -33,6 +35,7 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -84,9 +87,98 @@ double libxlsxwriterMs(const QList<ObjectRow> &rows, const QString &path)
     return clock.nsecsElapsed() / 1e6;
 }
 
+// The import's insert, one row; auction name last.
+constexpr const char *kRawInsert =
+    "INSERT INTO objekt (objektnr, beskrivning, pris, kundnr_sälj, bevakningspris, utropspris, droitdesuit, typ, "
+    "kundnr_köp, BESKRIVNING_EXTRA, SKICK, START_PRICE, CATEGORY, auktionsnamn, betald, återköp) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Nej', '0')";
+
+// Hands each object row of the sheet (from row 3 to the first without a
+// number) to `insert` as the insert's values; false when `insert` fails.
+bool forEachSheetRow(const XlsxSheet &sheet, const QString &auction,
+                     const std::function<bool(const QVariantList &)> &insert)
+{
+    for (int row = 3;; ++row) {
+        const QString a = SheetCellText(sheet, 1, row);
+        if (a.isEmpty())
+            return true;
+        QVariantList values{QString(a).replace(u',', u'.').toDouble()};
+        for (int column = 2; column <= 13; ++column)
+            values << SheetCellText(sheet, column, row);
+        values << auction;
+        if (!insert(values))
+            return false;
+    }
+}
+
+// The peer of the import on the server: the same inserts through libpq, one
+// prepared statement bound per row in one transaction.
+bool rawServerInserts(const XlsxSheet &sheet, const QString &auction)
+{
+    PGconn *server = RawServerConnection();
+    if (!server)
+        return false;
+    PGresult *prepared = PQprepare(server, "insert", RawServerStatement(QString::fromUtf8(kRawInsert)).constData(), 14,
+                                   nullptr);
+    bool ok = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+    PQclear(prepared);
+    PQclear(PQexec(server, "BEGIN"));
+    ok = ok && forEachSheetRow(sheet, auction, [&](const QVariantList &values) {
+        std::vector<QByteArray> texts;
+        std::vector<const char *> pointers;
+        for (const QVariant &value : values)
+            texts.push_back(EngineValue(value).toString().toUtf8());
+        for (const QByteArray &text : texts)
+            pointers.push_back(text.constData());
+        PGresult *result = PQexecPrepared(server, "insert", int(pointers.size()), pointers.data(), nullptr, nullptr, 0);
+        const bool inserted = PQresultStatus(result) == PGRES_COMMAND_OK;
+        PQclear(result);
+        return inserted;
+    });
+    PGresult *end = PQexec(server, ok ? "COMMIT" : "ROLLBACK");
+    ok = ok && PQresultStatus(end) == PGRES_COMMAND_OK;
+    PQclear(end);
+    PQclear(PQexec(server, "DEALLOCATE insert"));
+    if (!ok)
+        std::fprintf(stderr, "raw server insert: %s\n", PQerrorMessage(server));
+    return ok;
+}
+
+// The peer of the import on SQLite: the same inserts through SQLite's own
+// interface, one prepared statement bound per row in one transaction.
+bool rawSqliteInserts(const XlsxSheet &sheet, const QString &databaseFile, const QString &auction)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(databaseFile.toUtf8().constData(), &db) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(db, 30000);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr;
+    if (sqlite3_prepare_v2(db, kRawInsert, -1, &insert, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "raw insert: %s\n", sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return false;
+    }
+    const bool inserted = forEachSheetRow(sheet, auction, [&](const QVariantList &values) {
+        sqlite3_bind_double(insert, 1, values[0].toDouble());
+        for (int column = 1; column < values.size(); ++column) {
+            const QByteArray text = values[column].toString().toUtf8();
+            sqlite3_bind_text(insert, column + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        const bool done = sqlite3_step(insert) == SQLITE_DONE;
+        if (!done)
+            std::fprintf(stderr, "raw insert: %s\n", sqlite3_errmsg(db));
+        sqlite3_reset(insert);
+        return done;
+    });
+    sqlite3_finalize(insert);
+    const bool committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return inserted && committed;
+}
+
 // The peer of the import: the sheet read by our reader, its rows inserted
-// into `auction` raw through SQLite, one prepared insert bound per row in one
-// transaction.
+// into `auction` raw.
 double readerAndInsertsMs(const QString &sheetPath, const QString &databaseFile, const QString &auction)
 {
     QElapsedTimer clock;
@@ -97,41 +189,9 @@ double readerAndInsertsMs(const QString &sheetPath, const QString &databaseFile,
         std::fprintf(stderr, "reader: %s\n", qPrintable(error));
         return -1;
     }
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(databaseFile.toUtf8().constData(), &db) != SQLITE_OK)
-        return -1;
-    sqlite3_busy_timeout(db, 30000);
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt *insert = nullptr;
-    const char *sql = "INSERT INTO objekt (objektnr, beskrivning, pris, kundnr_sälj, bevakningspris, utropspris, "
-                      "droitdesuit, typ, kundnr_köp, BESKRIVNING_EXTRA, SKICK, START_PRICE, CATEGORY, auktionsnamn, "
-                      "betald, återköp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Nej', '0')";
-    if (sqlite3_prepare_v2(db, sql, -1, &insert, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "raw insert: %s\n", sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return -1;
-    }
-    const QByteArray name = auction.toUtf8();
-    for (int row = 3;; ++row) {
-        const QString a = SheetCellText(*sheet, 1, row);
-        if (a.isEmpty())
-            break;
-        sqlite3_bind_double(insert, 1, QString(a).replace(u',', u'.').toDouble());
-        for (int column = 2; column <= 13; ++column) {
-            const QByteArray text = SheetCellText(*sheet, column, row).toUtf8();
-            sqlite3_bind_text(insert, column, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
-        sqlite3_bind_text(insert, 14, name.constData(), int(name.size()), SQLITE_STATIC);
-        if (sqlite3_step(insert) != SQLITE_DONE) {
-            std::fprintf(stderr, "raw insert: %s\n", sqlite3_errmsg(db));
-            break;
-        }
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    const bool committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return committed ? clock.nsecsElapsed() / 1e6 : -1;
+    const bool inserted = BenchEngine() == SqlEngine::Server ? rawServerInserts(*sheet, auction)
+                                                          : rawSqliteInserts(*sheet, databaseFile, auction);
+    return inserted ? clock.nsecsElapsed() / 1e6 : -1;
 }
 
 struct Figures {
@@ -140,17 +200,9 @@ struct Figures {
 
 } // namespace
 
-int main(int argc, char **argv)
+// One engine's measurements (the engine BenchEngine() names).
+static int measure(int runs, const std::vector<int> &sizes)
 {
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    const int runs = RunsFromArguments(argc, argv, 3);
-    std::vector<int> sizes;
-    for (int i = 2; i < argc; ++i)
-        sizes.push_back(std::max(1, std::atoi(argv[i])));
-    if (sizes.empty())
-        sizes = {1000, 10000, 50000};
-
     TestEnvironment env;
     if (!OpenBenchDatabase(env))
         return 1;
@@ -172,7 +224,7 @@ int main(int argc, char **argv)
     std::map<int, Figures> figures;
     for (int size : sizes) {
         const QString source = QStringLiteral("Källa %1").arg(size);
-        if (!addObjects(source, size))
+        if (!addObjects(source, size) || !RefreshServerStatistics())
             return 1;
         Figures &f = figures[size];
         for (int run = 0; run < runs; ++run) {
@@ -224,6 +276,10 @@ int main(int argc, char **argv)
         std::printf("  import (dialog, log):          %8.0f ms   reader + raw inserts: %5.0f ms\n", Median(f.imported),
                     Median(f.inserted));
         std::fflush(stdout);
+        RecordFigure(QStringLiteral("export of %1 objects").arg(size), Median(f.exported));
+        RecordFigure(QStringLiteral("export of %1, libxlsxwriter alone").arg(size), Median(f.written));
+        RecordFigure(QStringLiteral("import of %1 objects").arg(size), Median(f.imported));
+        RecordFigure(QStringLiteral("import of %1, reader + raw inserts").arg(size), Median(f.inserted));
     }
     if (figures.count(10000) && figures.count(50000)) {
         const Figures &ten = figures[10000];
@@ -231,5 +287,21 @@ int main(int argc, char **argv)
         std::printf("growth from 10,000 to 50,000: export %.1f times, import %.1f times (linear: 5)\n",
                     Median(fifty.exported) / Median(ten.exported), Median(fifty.imported) / Median(ten.imported));
     }
+    SetDocumentOutput(nullptr);
+    SetExcelFileChooser({});
     return 0;
+}
+
+int main(int argc, char **argv)
+{
+    ConfigureProgramHeap(); // as every program does first
+    UseOffscreenUnlessSet();
+    QApplication app(argc, argv);
+    const int runs = RunsFromArguments(argc, argv, 3);
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(std::max(1, std::atoi(argv[i])));
+    if (sizes.empty())
+        sizes = {1000, 10000, 50000};
+    return MeasureOnBothEngines([&] { return measure(runs, sizes); });
 }

@@ -3,8 +3,10 @@
 // through the real search window (offscreen) over all auctions with the
 // wildcard option on, and prints the time from "Sök nu" to the first hit
 // added and painted and to the last hit added and painted; then the query
-// alone, without a grid, and the same hits read raw from the file with
-// SQLite, for comparison. All of it on SQLite and on the database server.
+// alone, without a grid, and the same hits read raw in one statement, for
+// comparison: from the file with SQLite's own interface, from the server
+// through libpq. All of it on SQLite and on the database server, whose
+// statistics are refreshed after the fill as a house's are.
 //
 //   build-dir/bin/bench_object_search [runs]
 
@@ -109,7 +111,7 @@ static int measure(int runs)
         return 1;
     QElapsedTimer fillClock;
     fillClock.start();
-    if (!fillDatabase())
+    if (!fillDatabase() || !RefreshServerStatistics())
         return 1;
     std::printf("filled %d objects in %d auctions in %lld ms\n", kAuctions * kObjectsPerAuction, kAuctions,
                 fillClock.elapsed());
@@ -165,16 +167,16 @@ static int measure(int runs)
         queryOnly.push_back(double(query.elapsed()));
     }
 
-    // The same hits in one statement straight from the file: with the
+    // The same hits in one statement straight from the database: with the
     // description upper-cased on both sides, and with LIKE folding alone.
     const QString raw = QStringLiteral("SELECT objektnr, beskrivning, auktionsnamn, pris, kundnr_sälj, kundnr_köp, "
                                        "datum FROM objekt WHERE %1 LIKE ? ORDER BY auktionsnamn, objektnr");
     std::vector<double> rawUpper, rawFolding;
     for (int run = 0; run < runs; ++run) {
-        rawUpper.push_back(RawSqliteMs(env.databaseFile(), raw.arg(QStringLiteral("upper(beskrivning)")),
+        rawUpper.push_back(RawPeerMs(env.databaseFile(), raw.arg(QStringLiteral("upper(beskrivning)")),
                                        {QStringLiteral("%KRISTALLVAS%")}));
         rawFolding.push_back(
-            RawSqliteMs(env.databaseFile(), raw.arg(QStringLiteral("beskrivning")), {QStringLiteral("%KRISTALLVAS%")}));
+            RawPeerMs(env.databaseFile(), raw.arg(QStringLiteral("beskrivning")), {QStringLiteral("%KRISTALLVAS%")}));
     }
 
     std::printf("hits: %d of %d objects\n", hits, kAuctions * kObjectsPerAuction);
@@ -185,6 +187,7 @@ static int measure(int runs)
     std::printf("query alone:       median %.0f ms\n", Median(queryOnly));
     std::printf("raw, upper():      median %.0f ms\n", Median(rawUpper));
     std::printf("raw, LIKE alone:   median %.0f ms\n", Median(rawFolding));
+    RecordFigure(QStringLiteral("object search, raw in one statement"), Median(rawFolding));
     RecordFigure(QStringLiteral("object search, first row painted"), Median(firstShown));
     RecordFigure(QStringLiteral("object search, last row painted"), Median(lastShown));
     RecordFigure(QStringLiteral("object search, query alone"), Median(queryOnly));
@@ -194,6 +197,7 @@ static int measure(int runs)
 
 int main(int argc, char **argv)
 {
+    ConfigureProgramHeap(); // as every program does first
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     const int runs = RunsFromArguments(argc, argv, 5);

@@ -1,7 +1,8 @@
 // Opening an auction of 1,000, 10,000 and 100,000 objects (one in ten with
 // advance bids) from the main window's list into the object list window
-// (offscreen), through the real opening code, against the raw SQLite fetch
-// of the same object rows from the same file. Prints the medians, their
+// (offscreen), through the real opening code, against the raw fetch of the
+// same object rows from the same database (SQLite's own interface on the
+// file, or libpq on the server). Prints the medians, their
 // ratio and the memory the open list holds; then the update of the last
 // object's row after a save (the row and the column widths), and the main
 // window's auction list of 1,000 auctions of 1,000 objects each against its
@@ -75,7 +76,7 @@ bool addAuction(const QString &name, int objects)
 // Every row and every column the object list shows, read raw from the file.
 double rawFetchMs(const TestEnvironment &env, const QString &auction, int *rows)
 {
-    return RawSqliteMs(env.databaseFile(),
+    return RawPeerMs(env.databaseFile(),
                        QStringLiteral("SELECT objektnr, kundnr_sälj, beskrivning, CATEGORY, kundnr_köp, pris, betald, "
                                       "återköp, typ FROM objekt WHERE auktionsnamn = ? ORDER BY objektnr"),
                        {auction}, rows);
@@ -110,7 +111,7 @@ bool addListAuctions(int count, int objects)
 // The auction list's rows and counts read raw in one query, nothing drawn.
 double rawAuctionListMs(const TestEnvironment &env)
 {
-    return RawSqliteMs(env.databaseFile(),
+    return RawPeerMs(env.databaseFile(),
                        QStringLiteral("SELECT a.namn, a.datum, a.momsPåAv, a.PUBLISH_ON_WWW, a.FINISH, a.slagavgift, "
                                       "a.kopareavgift, a.moms, (SELECT count(*) FROM objekt o WHERE o.auktionsnamn = "
                                       "a.namn) FROM auktion a ORDER BY a.datum DESC"),
@@ -131,7 +132,7 @@ int startUp(const QString &programFolder, const QString &databaseFile)
     main.Form_Load();
     const double loaded = clock.nsecsElapsed() / 1e6;
     const double raw =
-        RawSqliteMs(databaseFile, QStringLiteral("SELECT auktionsnamn, count(*) FROM objekt GROUP BY auktionsnamn"), {});
+        RawPeerMs(databaseFile, QStringLiteral("SELECT auktionsnamn, count(*) FROM objekt GROUP BY auktionsnamn"), {});
     PrintChildFigures({loaded, raw});
     return 0;
 }
@@ -153,6 +154,7 @@ int firstOpening(const QString &programFolder, const QString &auction, const QSt
     if (row < 1)
         return 1;
     main.MSFlexGrid1->setRow(row);
+    const double faultsBefore = PagesFaultedIn();
     QElapsedTimer clock;
     clock.start();
     main.MSFlexGrid1_DblClick();
@@ -162,13 +164,14 @@ int firstOpening(const QString &programFolder, const QString &auction, const QSt
         return 1;
     QCoreApplication::processEvents();
     const double shown = clock.nsecsElapsed() / 1e6;
-    const double raw = RawSqliteMs(databaseFile,
+    const double faults = PagesFaultedIn() - faultsBefore;
+    const double raw = RawPeerMs(databaseFile,
                                    QStringLiteral("SELECT objektnr, kundnr_sälj, beskrivning, CATEGORY, kundnr_köp, "
                                                   "pris, betald, återköp, typ FROM objekt WHERE auktionsnamn = ? "
                                                   "ORDER BY objektnr"),
                                    {auction});
     delete list;
-    PrintChildFigures({open, shown, raw});
+    PrintChildFigures({open, shown, raw, faults});
     return 0;
 }
 
@@ -199,6 +202,8 @@ static int measure(int runs, int argc, char **argv)
     for (int size : sizes)
         if (!addAuction(QStringLiteral("Auktion %1").arg(size), size))
             return 1;
+    if (!RefreshServerStatistics())
+        return 1;
 
     frmStart main;
     main.Form_Load();
@@ -210,7 +215,7 @@ static int measure(int runs, int argc, char **argv)
 
     for (int size : sizes) {
         const QString auction = QStringLiteral("Auktion %1").arg(size);
-        std::vector<double> fetch, open, shown, memory, rewrite;
+        std::vector<double> fetch, open, shown, memory, rewrite, faults;
         int rows = 0;
         for (int run = 0; run < runs; ++run)
             fetch.push_back(rawFetchMs(env, auction, &rows));
@@ -227,6 +232,7 @@ static int measure(int runs, int argc, char **argv)
             main.MSFlexGrid1->setRow(row);
 
             const double heapBefore = heapInUseMiB();
+            const double faultsBefore = PagesFaultedIn();
             QElapsedTimer clock;
             clock.start();
             main.MSFlexGrid1_DblClick();
@@ -238,6 +244,7 @@ static int measure(int runs, int argc, char **argv)
             }
             QCoreApplication::processEvents();
             shown.push_back(clock.nsecsElapsed() / 1e6);
+            faults.push_back(PagesFaultedIn() - faultsBefore);
             listed = list->MSFlexGrid1->rows() - 1;
             memory.push_back(heapInUseMiB() - heapBefore);
             // A save in the object view rewrites the object's row (read
@@ -259,29 +266,33 @@ static int measure(int runs, int argc, char **argv)
         const double fetchMs = Median(fetch);
         const double openMs = Median(open);
         std::printf("%d objects (%d fetched, %d listed):\n", size, rows, listed);
-        std::printf("  raw SQLite fetch:     median %.1f ms\n", fetchMs);
+        std::printf("  raw fetch:            median %.1f ms\n", fetchMs);
         std::printf("  opening (handler):    median %.1f ms\n", openMs);
         std::printf("  opening until shown:  median %.1f ms\n", Median(shown));
         std::printf("  ratio opening/raw:    %.1f\n", fetchMs > 0 ? openMs / fetchMs : 0.0);
-        std::printf("  memory of the list:   median %.1f MiB\n", Median(memory));
+        std::printf("  memory of the list:   median %.1f MiB (%.2f KiB per object)\n", Median(memory),
+                    listed > 0 ? Median(memory) * 1024.0 / listed : 0.0);
+        std::printf("  pages faulted in:     median %.0f\n", Median(faults));
         std::printf("  save's row update:    median %.2f ms\n", Median(rewrite));
         RecordFigure(QStringLiteral("opening %1 objects until shown").arg(size), Median(shown));
+        RecordFigure(QStringLiteral("opening %1 objects, raw fetch").arg(size), fetchMs);
 
         const std::vector<double> first = MedianOfChildren(
             runs, {QStringLiteral("--first-opening"), programFolder, auction, env.databaseFile()});
-        if (first.size() < 3)
+        if (first.size() < 4)
             return 1;
         RecordFigure(QStringLiteral("first opening of %1 objects in a new process").arg(size), first[0]);
+        RecordFigure(QStringLiteral("first opening of %1 objects, raw fetch").arg(size), first[2]);
         std::printf("  first opening in a new process (%d processes): median %.1f ms, until shown %.1f ms;"
-                    " raw SQLite fetch in that process %.1f ms\n",
-                    runs, first[0], first[1], first[2]);
+                    " raw fetch in that process %.1f ms; %.0f pages faulted in\n",
+                    runs, first[0], first[1], first[2], first[3]);
     }
 
     if (!allSizes)
         return 0;
     const int listAuctions = 1000;
     const int listObjects = 1000;
-    if (!addListAuctions(listAuctions, listObjects))
+    if (!addListAuctions(listAuctions, listObjects) || !RefreshServerStatistics())
         return 1;
     std::vector<double> listMs, plainMs;
     for (int run = 0; run < runs; ++run) {
@@ -292,22 +303,24 @@ static int measure(int runs, int argc, char **argv)
         listMs.push_back(clock.nsecsElapsed() / 1e6);
     }
     std::printf("auction list (%d rows, %d objects each):\n", main.MSFlexGrid1->rows() - 1, listObjects);
-    std::printf("  raw SQLite query:     median %.1f ms\n", Median(plainMs));
+    std::printf("  raw query:            median %.1f ms\n", Median(plainMs));
     std::printf("  listing (handler):    median %.1f ms\n", Median(listMs));
     RecordFigure(QStringLiteral("auction list of %1").arg(listAuctions), Median(listMs));
+    RecordFigure(QStringLiteral("auction list of %1, raw query").arg(listAuctions), Median(plainMs));
     const std::vector<double> start =
         MedianOfChildren(runs, {QStringLiteral("--start-up"), programFolder, env.databaseFile()});
     if (start.size() < 2)
         return 1;
     RecordFigure(QStringLiteral("main window loaded in a new process"), start[0]);
     std::printf("  main window loaded in a new process (%d processes): median %.1f ms;"
-                " raw SQLite count per auction in that process %.1f ms\n",
+                " raw count per auction in that process %.1f ms\n",
                 runs, start[0], start[1]);
     return 0;
 }
 
 int main(int argc, char **argv)
 {
+    ConfigureProgramHeap(); // as every program does first
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--start-up") == 0)

@@ -1,16 +1,17 @@
 // Registers the payment of a buyer with 30 unpaid objects as the house's
 // history grows: an auction of 1,000 objects beside 1,000 receipt lines
 // written before, then 1,000,000 receipt lines, then an auction of 1,000,000
-// objects beside them. At each size: the write transaction (receipt number,
-// payment row, paid marks; no receipt copy) and the payment with one receipt
-// built for the recording output. The objects are made unpaid again between
-// runs, outside the timing. Median of the runs, on SQLite and on the database
+// objects beside them. At each size: the payment's write transaction as a
+// payment with one receipt runs it (receipt number, its 30 receipt lines,
+// payment row, paid marks), and the whole payment with that receipt built
+// for the recording output. The objects are made unpaid again between runs,
+// outside the timing. Median of the runs, on SQLite and on the database
 // server (its statistics refreshed after each fill, as the server's own
-// vacuum keeps a house's), beside the peer figure of the same run on SQLite:
-// the receipt number, the 30 receipt lines and the paid marks written raw
-// through SQLite in one transaction. Ends with how much each figure grew with
-// the receipt lines and with the objects. Usage: bench_payment [runs]
-// (default 20).
+// vacuum keeps a house's), beside the raw peer of the same run: the receipt
+// number, the 30 receipt lines and the paid marks written in one write
+// transaction through SQLite's own interface, or on the server through
+// libpq. Ends with how much each figure grew with the receipt lines and with
+// the objects. Usage: bench_payment [runs] (default 20).
 
 #include "bench/BenchSupport.h"
 
@@ -77,6 +78,46 @@ double rawPaymentMs(const QString &databaseFile, const QString &auction)
     return ok ? ms : -1;
 }
 
+// The same writes on the server through libpq, each statement a round trip
+// as a plain client sends it, in a transaction that takes the write lock as
+// every writer's there does.
+double rawServerPaymentMs(const QString &auction)
+{
+    if (!RawServerConnection())
+        return -1;
+    QElapsedTimer clock;
+    clock.start();
+    bool ok = true;
+    auto run = [&](const QString &sql, const QVariantList &values) -> PGresult * {
+        if (!ok)
+            return nullptr;
+        PGresult *result = RawServerExec(sql, values);
+        ok = result != nullptr;
+        return result;
+    };
+    for (const QString &begin : BeginWriteStatements())
+        PQclear(run(begin, {}));
+    PGresult *next = run(QStringLiteral("SELECT coalesce(max(kvittonr), 0) + 1 FROM kvitto"), {});
+    const QString receipt = next && PQntuples(next) == 1 ? QString::fromUtf8(PQgetvalue(next, 0, 0)) : QString();
+    PQclear(next);
+    PGresult *objects = run(QStringLiteral("SELECT objektnr, kundnr_sälj, beskrivning, pris FROM objekt WHERE "
+                                           "auktionsnamn = ? AND kundnr_köp = '7' AND betald = 'Nej'"),
+                            {auction});
+    for (int row = 0; ok && objects && row < PQntuples(objects); ++row)
+        PQclear(run(QStringLiteral("INSERT INTO kvitto (kvittonr, datum, tid, auktionsnamn, kundnr_köp, kundnr_sälj, "
+                                   "txt) VALUES (?, '2024-05-01', '12:00:00', ?, '7', ?, ?)"),
+                    {receipt.toLongLong(), auction, QString::fromUtf8(PQgetvalue(objects, row, 1)),
+                     QString::fromUtf8(PQgetvalue(objects, row, 2))}));
+    PQclear(objects);
+    PQclear(run(QStringLiteral("UPDATE objekt SET betald = 'Ja' WHERE auktionsnamn = ? AND kundnr_köp = '7'"),
+                {auction}));
+    PQclear(run(QStringLiteral("COMMIT"), {}));
+    const double ms = clock.nsecsElapsed() / 1e6;
+    if (!ok)
+        PQclear(PQexec(RawServerConnection(), "ROLLBACK"));
+    return ok ? ms : -1;
+}
+
 constexpr int kSmall = 1000;
 constexpr int kLarge = 1000000;
 
@@ -114,13 +155,6 @@ bool fillReceiptLines(int count)
                       .arg(*next));
 }
 
-// The server's statistics as its vacuum keeps them after a large insert
-// (SQLite keeps none unless asked, and the programs never ask).
-bool refreshStatistics()
-{
-    return BenchEngine() != SqlEngine::Server || BenchExec(QStringLiteral("ANALYZE"));
-}
-
 bool makeUnpaid()
 {
     return BenchExec(QStringLiteral("UPDATE objekt SET betald = 'Nej' WHERE auktionsnamn = ? AND kundnr_köp = '7'"),
@@ -130,7 +164,15 @@ bool makeUnpaid()
 // The payment's figures at the present size, named after it.
 bool measurePayments(const QString &size, const QString &databaseFile, const klubbix::PaymentAmounts &shown, int runs)
 {
-    for (int copies : {0, 1}) {
+    struct Figure {
+        const char *name;
+        klubbix::PaymentOutcome (*registration)(const klubbix::PaymentRequest &);
+    };
+    const Figure figures[] = {
+        {"transaction", klubbix::RegisterPaymentTransaction},
+        {"with receipt", klubbix::RegisterPayment},
+    };
+    for (const Figure &figure : figures) {
         std::vector<double> times;
         for (int run = 0; run < runs; ++run) {
             if (!makeUnpaid())
@@ -139,35 +181,35 @@ bool measurePayments(const QString &size, const QString &databaseFile, const klu
             request.buyer = 7;
             request.shown = shown;
             request.kind = QStringLiteral("Kontant");
-            request.copies = copies;
+            request.copies = 1;
             QElapsedTimer timer;
             timer.start();
-            const klubbix::PaymentOutcome outcome = klubbix::RegisterPayment(request);
+            const klubbix::PaymentOutcome outcome = figure.registration(request);
             times.push_back(timer.nsecsElapsed() / 1e6);
             if (!outcome.registered || !outcome.message.isEmpty()) {
                 std::fprintf(stderr, "%s\n", qPrintable(outcome.message));
                 return false;
             }
         }
-        const char *what = copies ? "with one receipt built for the fake output" : "the write transaction alone";
-        std::printf("payment of 30 objects, %s, %s: median %.1f ms (%d runs)\n", qPrintable(size), what, Median(times),
-                    runs);
-        RecordFigure(QStringLiteral("payment, %1, %2")
-                         .arg(copies ? QLatin1String("with receipt") : QLatin1String("transaction"), size),
-                     Median(times));
+        std::printf("payment of 30 objects, %s, %s: median %.1f ms (%d runs)\n", qPrintable(size),
+                    figure.registration == klubbix::RegisterPayment
+                        ? "with one receipt built for the fake output"
+                        : "its write transaction (30 receipt lines)",
+                    Median(times), runs);
+        RecordFigure(QStringLiteral("payment, %1, %2").arg(QLatin1String(figure.name), size), Median(times));
     }
-    if (BenchEngine() != SqlEngine::Sqlite)
-        return true;
     std::vector<double> raw;
     for (int run = 0; run < runs; ++run) {
         if (!makeUnpaid())
             return false;
-        raw.push_back(rawPaymentMs(databaseFile, gblCurrentAuction));
+        raw.push_back(BenchEngine() == SqlEngine::Server ? rawServerPaymentMs(gblCurrentAuction)
+                                                      : rawPaymentMs(databaseFile, gblCurrentAuction));
         if (raw.back() < 0)
             return false;
     }
-    std::printf("raw SQLite, %s, the receipt number, 30 receipt lines and the paid marks: median %.1f ms\n",
+    std::printf("raw, %s, the receipt number, 30 receipt lines and the paid marks: median %.1f ms\n",
                 qPrintable(size), Median(raw));
+    RecordFigure(QStringLiteral("payment, raw peer, %1").arg(size), Median(raw));
     return true;
 }
 
@@ -187,7 +229,7 @@ static int measure(int runs)
         if (!fillObjects(1, kSmall) || !fillReceiptLines(kSmall) || !fill.commit())
             return 1;
     }
-    if (!refreshStatistics())
+    if (!RefreshServerStatistics())
         return 1;
     RecordingOutput output;
     SetDocumentOutput(&output);
@@ -220,7 +262,7 @@ static int measure(int runs)
             if (!size.grow() || !fill.commit())
                 return 1;
         }
-        if (!refreshStatistics())
+        if (!RefreshServerStatistics())
             return 1;
         std::printf("-- %s (filled in %.1f s)\n", size.name, fillClock.nsecsElapsed() / 1e9);
         std::fflush(stdout);
@@ -255,6 +297,7 @@ static void printGrowth()
 
 int main(int argc, char **argv)
 {
+    ConfigureProgramHeap(); // as every program does first
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     const int runs = RunsFromArguments(argc, argv, 20);

@@ -4,10 +4,11 @@
 // letter to a narrow beginning, prints the time from the key to the grid
 // refilled (the search handler returning) and to the grid painted; then the
 // first keystroke in a window just opened, over 50,000 and over 200,000
-// customers, beside the same search run raw on the file with SQLite; then the
+// customers, beside the same search run raw (SQLite's own interface on the
+// file, libpq on the server); then the
 // first keystroke of a new process (the benchmark starts itself again once
 // per run), beside the raw search in that process. All of it on SQLite and
-// on the database server (the raw figures on SQLite only).
+// on the database server, whose statistics are refreshed after each fill.
 //
 // Goal: the first keystroke of a process under 30 ms.
 //
@@ -98,7 +99,7 @@ struct Keystroke {
 double rawBroadestMs(const QString &databaseFile)
 {
     const CustomerCondition condition = BeginsWithCondition(QStringLiteral("kundnr"), QStringLiteral("1"));
-    return RawSqliteMs(databaseFile,
+    return RawPeerMs(databaseFile,
                        QStringLiteral("SELECT kundnr, förnamn, efternamn, telefonnr, adress FROM kund WHERE ") +
                            condition.sql,
                        condition.values);
@@ -122,6 +123,7 @@ int firstKeystroke(const QString &databaseFile)
     clock.start();
     QCoreApplication::processEvents();
     const double readied = double(clock.nsecsElapsed()) / 1e6;
+    const double faultsBefore = PagesFaultedIn();
     clock.restart();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
     QApplication::sendEvent(window.TboxKundnr, &press);
@@ -129,7 +131,8 @@ int firstKeystroke(const QString &databaseFile)
     window.MSFlexGrid1->viewport()->repaint();
     QCoreApplication::processEvents();
     const double painted = double(clock.nsecsElapsed()) / 1e6;
-    PrintChildFigures({refilled, painted, rawBroadestMs(databaseFile), readied});
+    const double faults = PagesFaultedIn() - faultsBefore;
+    PrintChildFigures({refilled, painted, rawBroadestMs(databaseFile), readied, faults});
     return 0;
 }
 
@@ -143,7 +146,7 @@ static int measure(int runs)
         return 1;
     QElapsedTimer fillClock;
     fillClock.start();
-    if (!fillDatabase(1, kCustomers))
+    if (!fillDatabase(1, kCustomers) || !RefreshServerStatistics())
         return 1;
     std::printf("filled %d customers in %lld ms\n", kCustomers, fillClock.elapsed());
 
@@ -203,7 +206,7 @@ static int measure(int runs)
     // The first keystroke in a window just opened, and the raw figure of
     // the broadest search.
     auto firstKeyInNewWindow = [&](const char *label) {
-        std::vector<double> refilled, painted, raw;
+        std::vector<double> refilled, painted, raw, faults;
         int rows = 0;
         for (int run = 0; run < runs; ++run) {
             frmSokKund fresh;
@@ -213,6 +216,7 @@ static int measure(int runs)
             if (!QTest::qWaitForWindowExposed(&fresh))
                 return false;
             QCoreApplication::processEvents(); // the window readies its search once drawn
+            const double faultsBefore = PagesFaultedIn();
             QElapsedTimer clock;
             clock.start();
             QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
@@ -221,27 +225,30 @@ static int measure(int runs)
             fresh.MSFlexGrid1->viewport()->repaint();
             QCoreApplication::processEvents();
             painted.push_back(double(clock.nsecsElapsed()) / 1e6);
+            faults.push_back(PagesFaultedIn() - faultsBefore);
             rows = fresh.MSFlexGrid1->rows() - 1;
             raw.push_back(rawBroadestMs(env.databaseFile()));
         }
-        std::printf("%-23s %8d %12.1f ms %29s %12.1f ms   raw SQLite %.1f ms\n", label, rows, Median(refilled), "",
-                    Median(painted), Median(raw));
+        std::printf("%-23s %8d %12.1f ms %29s %12.1f ms   raw %.1f ms; %.0f pages faulted in\n", label, rows,
+                    Median(refilled), "", Median(painted), Median(raw), Median(faults));
         RecordFigure(QStringLiteral("%1, refilled").arg(QLatin1String(label)), Median(refilled));
+        RecordFigure(QStringLiteral("%1, raw").arg(QLatin1String(label)), Median(raw));
         const std::vector<double> first =
             MedianOfChildren(runs, {QStringLiteral("--first-keystroke"), env.databaseFile()});
-        if (first.size() < 4)
+        if (first.size() < 5)
             return false;
         RecordFigure(QStringLiteral("%1, first of a new process").arg(QLatin1String(label)), first[0]);
-        std::printf("%-23s %8s %12.1f ms %29s %12.1f ms   raw SQLite in that process %.1f ms"
-                    " (readied when drawn in %.1f ms)\n",
-                    "  first of a new process", "", first[0], "", first[1], first[2], first[3]);
+        RecordFigure(QStringLiteral("%1, raw in a new process").arg(QLatin1String(label)), first[2]);
+        std::printf("%-23s %8s %12.1f ms %29s %12.1f ms   raw in that process %.1f ms"
+                    " (readied when drawn in %.1f ms); %.0f pages faulted in\n",
+                    "  first of a new process", "", first[0], "", first[1], first[2], first[3], first[4]);
         return true;
     };
     if (!firstKeyInNewWindow("new window, 1"))
         return 1;
     QElapsedTimer more;
     more.start();
-    if (!fillDatabase(kCustomers + 1, 200000))
+    if (!fillDatabase(kCustomers + 1, 200000) || !RefreshServerStatistics())
         return 1;
     std::printf("filled up to 200000 customers in %lld ms\n", more.elapsed());
     if (!firstKeyInNewWindow("200,000: new window, 1"))
@@ -251,6 +258,7 @@ static int measure(int runs)
 
 int main(int argc, char **argv)
 {
+    ConfigureProgramHeap(); // as every program does first
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--first-keystroke") == 0)

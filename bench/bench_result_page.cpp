@@ -96,6 +96,7 @@ double perWordStatementMs(int objects, int share)
 
 int main(int argc, char **argv)
 {
+    ConfigureProgramHeap(); // as every program does first
     UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     const int runs = RunsFromArguments(argc, argv, 7);
@@ -111,7 +112,7 @@ int main(int argc, char **argv)
     qsizetype pageSize = 0;
     for (int run = 0; run < runs; ++run) {
         int rows = 0;
-        raw.push_back(RawSqliteMs(env.databaseFile(), kRawObjects, {kAuction}, &rows));
+        raw.push_back(RawPeerMs(env.databaseFile(), kRawObjects, {kAuction}, &rows));
         if (rows != objects) {
             std::fprintf(stderr, "raw read gave %d rows\n", rows);
             return 1;
@@ -144,7 +145,7 @@ int main(int argc, char **argv)
 
     std::printf("result page of %d objects (%d dictionary words, page %lld characters), %d runs:\n", objects,
                 kDictionaryWords, qlonglong(pageSize), runs);
-    std::printf("  raw SQLite read of the rows:      median %.1f ms\n", Median(raw));
+    std::printf("  raw read of the rows:             median %.1f ms\n", Median(raw));
     std::printf("  the page's read of the rows:      median %.1f ms\n", Median(read));
     std::printf("  untranslated page (written):      median %.1f ms\n", Median(swedish));
     std::printf("  translated page (written):        median %.1f ms\n", Median(english));

@@ -2,7 +2,8 @@
 // (offscreen), the start command pressed, a consistent copy of a database of
 // about 100 MB written and sent to a local FTP server (pyftpdlib, as in the
 // tests). Beside it, from the same run: the copy alone, and the same file sent
-// by curl to the same server.
+// by curl to the same server. On SQLite and on the database server, whose
+// upload includes the SQLite copy made from a snapshot of the server.
 //
 //   build-dir/bin/bench_upload [runs] [megabytes]
 //
@@ -29,9 +30,20 @@ using namespace klubbixftp;
 
 namespace {
 
-// Objects with long descriptions until the file holds about `megabytes`.
+// Objects with long descriptions until the database holds about `megabytes`;
+// on SQLite written to the file raw, after the connection is closed.
 bool fill(const QString &databaseFile, int megabytes)
 {
+    if (BenchEngine() == SqlEngine::Server) {
+        const bool filled = BenchExec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                                     "WHERE i < %1) INSERT INTO objekt (objektnr, auktionsnamn, "
+                                                     "beskrivning) SELECT i, 'Stor', repeat('x', 1000) || i FROM n")
+                                          .arg(megabytes * 720)) &&
+                              RefreshServerStatistics();
+        CloseDatabaseConnection();
+        return filled;
+    }
+    CloseDatabaseConnection();
     sqlite3 *db = nullptr;
     if (sqlite3_open(databaseFile.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
@@ -62,17 +74,12 @@ double curlMs(const QString &file, quint16 port)
 
 } // namespace
 
-int main(int argc, char **argv)
+// One engine's measurements (the engine BenchEngine() names).
+static int measure(int runs, int megabytes)
 {
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    const int runs = RunsFromArguments(argc, argv, 3);
-    const int megabytes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100;
-
     TestEnvironment env;
     if (!OpenBenchDatabase(env))
         return 1;
-    CloseDatabaseConnection();
     if (!fill(env.databaseFile(), megabytes))
         return std::fprintf(stderr, "could not fill the database\n"), 1;
     // The listing file and the manifest go to a program folder of our own.
@@ -122,7 +129,7 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         clock.start();
         DatabaseCopyFailure failure;
-        if (!SnapshotDatabase(env.databaseFile(), copy, &failure))
+        if (!SnapshotDataSource(QString::fromLatin1(kDataSourceName), env.databaseFile(), copy, &failure))
             return std::fprintf(stderr, "the copy failed\n"), 1;
         copies.push_back(double(clock.nsecsElapsed()) / 1e6);
         const double sent = curlMs(copy, server.port);
@@ -138,5 +145,18 @@ int main(int argc, char **argv)
     std::printf("  curl sending the copy:                 %7.0f ms\n", curl);
     std::printf("  goal, copy + 1.5 x curl:               %7.0f ms (%s)\n", copy + 1.5 * curl,
                 upload <= copy + 1.5 * curl ? "met" : "not met");
+    RecordFigure(QStringLiteral("upload, copy + send (window)"), upload);
+    RecordFigure(QStringLiteral("upload, copy alone"), copy);
+    RecordFigure(QStringLiteral("upload, curl sending the copy"), curl);
     return 0;
+}
+
+int main(int argc, char **argv)
+{
+    ConfigureProgramHeap(); // as every program does first
+    UseOffscreenUnlessSet();
+    QApplication app(argc, argv);
+    const int runs = RunsFromArguments(argc, argv, 3);
+    const int megabytes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100;
+    return MeasureOnBothEngines([=] { return measure(runs, megabytes); });
 }

@@ -2,6 +2,7 @@
 // auction, started by the main program.
 
 #include "customer/frmRedigeraKund.h"
+#include "platform/core/ProgramHeap.h"
 #include "shared/ui/Manifest.h"
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/TestTrace.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    ConfigureProgramHeap();
     // Taken before Qt reads its own options, so that an auction word such as
     // "-style" reaches the window unchanged.
     QStringList arguments;

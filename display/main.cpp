@@ -2,6 +2,7 @@
 
 #include "display/LiveScreen.h"
 #include "display/frmSplash.h"
+#include "platform/core/ProgramHeap.h"
 #include "shared/ui/Manifest.h"
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/SingleInstance.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char *argv[])
 {
+    ConfigureProgramHeap();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("display"));
     InstallTestTraceIfAsked(app);

@@ -399,17 +399,21 @@ bool WriteBuyerDocumentRows(const BuyerDocumentData &data, int copies, QString *
 bool WriteObjectReceiptLines(const QList<BuyerObjectRow> &objects, qint64 receiptNumber, const QString &auction,
                              const QString &buyer, const QString &separator, const QDateTime &now, QString *error)
 {
+    QList<ReceiptLine> lines;
+    lines.reserve(objects.size());
+    const QString price = Translate(QStringLiteral("Pris:")) + u' ';
     for (const BuyerObjectRow &object : objects) {
         ReceiptLine line;
         line.kvittonr = receiptNumber;
         line.auktionsnamn = auction;
         line.kundnrKöp = buyer;
         line.kundnrSälj = object.kundnrSälj;
-        line.txt = Translate(QStringLiteral("Pris:")) + u' ' + object.pris + separator + object.beskrivning;
-        if (const DbResult<void> written = ReceiptStore::InsertReceiptLine(gblConnection(), line, now); !written) {
-            *error = written.errorText();
-            return false;
-        }
+        line.txt = price + object.pris + separator + object.beskrivning;
+        lines.append(line);
+    }
+    if (const DbResult<void> written = ReceiptStore::InsertReceiptLines(gblConnection(), lines, now); !written) {
+        *error = written.errorText();
+        return false;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "klubbix/main/frmSplash.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/ProgramHeap.h"
 #include "platform/documents/KeptOffice.h"
 #include "shared/ui/Manifest.h"
 #include "shared/ui/ProgramEnd.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char *argv[])
 {
+    ConfigureProgramHeap();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Klubbix"));
     InstallTestTraceIfAsked(app);

@@ -270,10 +270,7 @@ void frmSokKund::search(const Search &spec, const QString &typed)
             const int row = ++count;
             if (row >= grid->rows())
                 grid->setRows(std::max(row + 1, grid->rows() * 2));
-            for (int col = 0; col < columns && col < texts.size(); ++col) {
-                if (!texts.at(col).isEmpty())
-                    grid->setTextMatrix(row, col, texts.at(col).toString());
-            }
+            grid->setRowTexts(row, texts);
             grid->setRow(row);
             grid->setCol(0);
             grid->setCellPicture(personIcon_);

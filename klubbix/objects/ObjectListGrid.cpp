@@ -95,8 +95,14 @@ bool WriteObjectRow(FlexGrid &grid, int row, const ObjectRow &object, PaidText p
     // Styles of the row's earlier contents go first (a fresh row has none),
     // then the texts.
     grid.clearRowStyles(row);
-    for (int col = 0; col < kObjectGridColumns; ++col)
-        grid.setTextMatrix(row, col, cells[col]);
+    // The six cells in one write (a wider grid keeps its other cells).
+    QStringList beyond;
+    for (int col = kObjectGridColumns; col < grid.cols(); ++col)
+        beyond << grid.textMatrix(row, col);
+    QList<QStringView> texts(std::begin(cells), std::end(cells));
+    for (const QString &text : beyond)
+        texts << text;
+    grid.setRowTexts(row, texts);
 
     grid.setCol(kColPaid);
     if (object.paid == QLatin1String("Nej")) {

@@ -80,11 +80,14 @@ std::optional<int> ReceiptCopiesSetting(const QString &text)
     return copies;
 }
 
-PaymentOutcome RegisterPayment(const PaymentRequest &request)
+namespace {
+
+// Step 1 of RegisterPayment: the write transaction. Fills `data` with what
+// the receipt is built from.
+PaymentOutcome registerPaymentRows(const PaymentRequest &request, BuyerDocumentData &data)
 {
     PaymentOutcome outcome;
     const QString buyer = QString::number(request.buyer);
-    BuyerDocumentData data;
     const bool registered = Register([&](QString *reason) {
         auto fail = [reason](const QString &why) {
             *reason = why;
@@ -137,7 +140,22 @@ PaymentOutcome RegisterPayment(const PaymentRequest &request)
         return outcome;
     outcome.registered = true;
     outcome.receiptNumber = data.receiptNumber;
-    if (request.copies <= 0)
+    return outcome;
+}
+
+} // namespace
+
+PaymentOutcome RegisterPaymentTransaction(const PaymentRequest &request)
+{
+    BuyerDocumentData data;
+    return registerPaymentRows(request, data);
+}
+
+PaymentOutcome RegisterPayment(const PaymentRequest &request)
+{
+    BuyerDocumentData data;
+    PaymentOutcome outcome = registerPaymentRows(request, data);
+    if (!outcome.registered || request.copies <= 0)
         return outcome;
 
     // The receipt, after the commit: a failure here leaves the payment.

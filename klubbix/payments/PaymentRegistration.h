@@ -64,6 +64,10 @@ struct PaymentOutcome
 };
 
 PaymentOutcome RegisterPayment(const PaymentRequest &request);
+// Step 1 alone, as RegisterPayment runs it: the write transaction with the
+// `kvitto` rows of `request.copies` copies, and no receipt built (what a
+// payment holds the write lock for).
+PaymentOutcome RegisterPaymentTransaction(const PaymentRequest &request);
 
 // The message of a registration that finds nothing left to pay (translated).
 QString NothingToPayMessage();

@@ -331,9 +331,11 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
             failed(Row(row) + Translate(QStringLiteral("objektnumret finns redan i auktionen:")) + u' ' + a);
             return;
         }
+        // Written with the rows gathered before it: the failure is theirs
+        // as much as this row's.
         if (const auto inserted = inserter.insert(object); !inserted) {
             transaction.rollback();
-            failed(Row(row) + inserted.errorText());
+            failed(inserted.errorText());
             return;
         }
         taken.insert(*number);
@@ -343,6 +345,11 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
     }
     if (imported > 0)
         showRow(imported);
+    if (const auto written = inserter.finish(); !written) {
+        transaction.rollback();
+        failed(written.errorText());
+        return;
+    }
     if (!transaction.commit()) {
         failed(dbErrorText(transaction.lastError()));
         return;

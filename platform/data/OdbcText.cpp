@@ -10,7 +10,6 @@
 #include <sqlucode.h>
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -33,29 +32,40 @@ QSqlError statementError(SQLHANDLE statement)
 
 } // namespace
 
-std::optional<QString> ReadWholeText(const QSqlQuery &query, int column, QSqlError *error, OdbcTextForm form)
+std::optional<QByteArray> ReadWholeTextUnits(const QSqlQuery &query, int column, QSqlError *error,
+                                             OdbcTextForm form)
 {
+    const bool wide = form == OdbcTextForm::Wide;
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
     const bool odbc = query.driver() && qstrcmp(query.driver()->metaObject()->className(), "QODBCDriver") == 0;
     if (!odbc || handle.metaType() != QMetaType::fromType<SQLHANDLE>()) {
         // Not an ODBC statement: Qt's own reading is all there is.
-        return query.value(column).toString();
+        const QVariant value = query.value(column);
+        if (value.isNull())
+            return QByteArray();
+        const QString text = value.toString();
+        if (wide)
+            return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+        const QByteArray bytes = text.toUtf8();
+        return bytes.isNull() ? QByteArray("", 0) : bytes; // empty, not null
     }
     const SQLHANDLE statement = *static_cast<const SQLHANDLE *>(handle.constData());
 
-    // The text's code units are gathered and decoded once at the end: a
-    // piece may end inside a character. Lengths are in bytes; a piece that
-    // fills the buffer leaves room for one terminating unit.
-    const bool wide = form == OdbcTextForm::Wide;
+    // The units go straight into the one array returned, which grows once to
+    // the length the driver reports after the first piece. Lengths are in
+    // bytes; a piece that fills the room leaves room for one terminating
+    // unit.
+    static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
     const SQLSMALLINT type = wide ? SQL_C_WCHAR : SQL_C_CHAR;
-    const size_t unit = wide ? sizeof(SQLWCHAR) : 1;
-    QByteArray bytes;
-    std::vector<char> buffer(256 * 1024);
+    const qsizetype unit = wide ? qsizetype(sizeof(SQLWCHAR)) : 1;
+    QByteArray units(256 * 1024, Qt::Uninitialized);
+    qsizetype filled = 0;
     bool anyPiece = false;
     for (;;) {
         SQLLEN length = 0;
+        const qsizetype room = units.size() - filled;
         const SQLRETURN result =
-            SQLGetData(statement, SQLUSMALLINT(column + 1), type, buffer.data(), SQLLEN(buffer.size()), &length);
+            SQLGetData(statement, SQLUSMALLINT(column + 1), type, units.data() + filled, SQLLEN(room), &length);
         if (result == SQL_NO_DATA)
             break; // the whole text was read by the calls before
         if (!SQL_SUCCEEDED(result)) {
@@ -64,25 +74,23 @@ std::optional<QString> ReadWholeText(const QSqlQuery &query, int column, QSqlErr
             return std::nullopt;
         }
         if (length == SQL_NULL_DATA)
-            return QString();
+            return QByteArray();
         anyPiece = true;
-        // A piece fills the buffer less its terminating zero when more
+        // A piece fills the room less its terminating unit when more
         // follows; `length` is then what was left before this piece, or
         // unknown.
-        const bool more = result == SQL_SUCCESS_WITH_INFO &&
-                          (length == SQL_NO_TOTAL || size_t(length) > buffer.size() - unit);
-        const size_t piece = more ? buffer.size() - unit : size_t(length);
-        bytes.append(buffer.data(), qsizetype(piece));
+        const bool more =
+            result == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || qsizetype(length) > room - unit);
+        const qsizetype piece = more ? room - unit : qsizetype(length);
+        filled += piece;
         if (!more)
             break;
-        const size_t left = length == SQL_NO_TOTAL ? buffer.size() * 2 : size_t(length) - piece;
-        buffer.assign(left + unit, 0);
+        const qsizetype left = length == SQL_NO_TOTAL ? units.size() * 2 : qsizetype(length) - piece;
+        units.resize(filled + left + unit);
     }
     if (!anyPiece)
-        return QString();
-    QString text = wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()),
-                                             bytes.size() / qsizetype(sizeof(char16_t)))
-                        : QString::fromUtf8(bytes);
+        return QByteArray();
     // Empty, not null: the value was there.
-    return text.isNull() ? QString(u""_qs) : text;
+    units.truncate(filled);
+    return units;
 }

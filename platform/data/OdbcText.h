@@ -7,9 +7,9 @@
 // piece: a text of a megabyte takes seconds. Read here, the text comes in
 // one piece (or a few, each at least as large as what is left).
 
+#include <QByteArray>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QString>
 
 #include <optional>
 
@@ -20,8 +20,12 @@
 enum class OdbcTextForm { Utf8, Wide };
 
 // The text of `column` in the row `query` stands on (after next()), read
-// with SQLGetData on the query's own statement in `form`; a null value gives
-// a null text. Not for a column Qt has already read (value()). std::nullopt,
-// with the driver's error in *error, on a failure.
-std::optional<QString> ReadWholeText(const QSqlQuery &query, int column, QSqlError *error,
-                                     OdbcTextForm form = OdbcTextForm::Utf8);
+// with SQLGetData on the query's own statement in `form`, as the code units
+// came: UTF-8 bytes, or UTF-16 units of two bytes each in the machine's
+// order. The caller decodes what it needs of it, when it needs it: a long
+// list never has to exist whole a second time. A null value gives a null
+// array, any other an array that is not null. Not for a column Qt has
+// already read (value()). std::nullopt, with the driver's error in *error,
+// on a failure.
+std::optional<QByteArray> ReadWholeTextUnits(const QSqlQuery &query, int column, QSqlError *error,
+                                             OdbcTextForm form);

@@ -1,9 +1,9 @@
 #include "platform/ui/FlexGrid.h"
 
 #include "platform/core/Numbers.h"
+#include "platform/ui/FlexGridModel.h"
 #include "shared/ui/Twips.h"
 
-#include <QAbstractTableModel>
 #include <QCollator>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,15 +12,10 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <bit>
 #include <numeric>
-#include <set>
 #include <vector>
 
 namespace {
-
-constexpr int kBoldRole = Qt::UserRole + 1;
-constexpr int kRowDataRole = Qt::UserRole + 2;
 
 Qt::Alignment toQtAlignment(FlexGrid::Alignment alignment)
 {
@@ -40,394 +35,6 @@ Qt::Alignment toQtAlignment(FlexGrid::Alignment alignment)
 }
 
 } // namespace
-
-// The grid's cells: one plain row per data row, holding its texts, the few
-// cells that carry a style and the row's hidden value. A long list then costs
-// a string per cell and nothing per unstyled cell. While the grid does not
-// paint (Redraw off) changes to cells are not reported: switching painting
-// on repaints everything anyway. Rows and columns added or removed are always
-// reported, so that the view and its selection keep the right shape.
-class FlexGridModel : public QAbstractTableModel
-{
-public:
-    struct Style {
-        QColor back;
-        QColor fore;
-        bool bold = false;
-        QPixmap picture;
-        QString toolTip;
-        bool isPlain() const
-        {
-            return !back.isValid() && !fore.isValid() && !bold && picture.isNull() && toolTip.isEmpty();
-        }
-    };
-    struct Row {
-        QList<QString> texts;                      // up to the last cell written
-        std::vector<std::pair<int, Style>> styles; // styled cells only, by column
-        QVariant data;
-    };
-
-    explicit FlexGridModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : int(rows_.size());
-    }
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : cols_; }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= rowCount() || index.column() >= cols_)
-            return QVariant();
-        const Row &row = rows_[size_t(index.row())];
-        const int col = index.column();
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole: {
-            const QString &cell = text(row, col);
-            return cell.isEmpty() ? QVariant() : QVariant(cell);
-        }
-        case kRowDataRole:
-            return col == 0 ? row.data : QVariant();
-        default:
-            break;
-        }
-        const Style *cellStyle = style(row, col);
-        if (!cellStyle)
-            return QVariant();
-        switch (role) {
-        case Qt::BackgroundRole:
-            return cellStyle->back.isValid() ? QVariant(QBrush(cellStyle->back)) : QVariant();
-        case Qt::ForegroundRole:
-            return cellStyle->fore.isValid() ? QVariant(QBrush(cellStyle->fore)) : QVariant();
-        case Qt::DecorationRole:
-            return cellStyle->picture.isNull() ? QVariant() : QVariant(cellStyle->picture);
-        case kBoldRole:
-            return cellStyle->bold ? QVariant(true) : QVariant();
-        case Qt::ToolTipRole:
-            return cellStyle->toolTip.isEmpty() ? QVariant() : QVariant(cellStyle->toolTip);
-        default:
-            return QVariant();
-        }
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal)
-            return QAbstractTableModel::headerData(section, orientation, role);
-        if (section < 0 || section >= cols_)
-            return QVariant();
-        // A caption, even an empty one: without it the header would show
-        // column numbers.
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return captions_.at(section);
-        if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(headerAlignment_.at(section));
-        return QVariant();
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
-    }
-
-    // --- For the grid (rows and columns 0-based here) ---
-
-    void setQuiet(bool quiet) { quiet_ = quiet; }
-
-    const QString &caption(int col) const { return captions_.at(col); }
-    void setCaption(int col, const QString &caption)
-    {
-        captions_[col] = caption;
-        emit headerDataChanged(Qt::Horizontal, col, col);
-    }
-    Qt::Alignment headerAlignment(int col) const { return headerAlignment_.at(col); }
-    void setHeaderAlignment(int col, Qt::Alignment alignment)
-    {
-        headerAlignment_[col] = alignment;
-        emit headerDataChanged(Qt::Horizontal, col, col);
-    }
-
-    static const QString &text(const Row &row, int col)
-    {
-        static const QString empty;
-        return col < row.texts.size() ? row.texts.at(col) : empty;
-    }
-    const QString &text(int row, int col) const { return text(rows_[size_t(row)], col); }
-
-    void setText(int row, int col, const QString &text)
-    {
-        QList<QString> &texts = rows_[size_t(row)].texts;
-        if (col >= texts.size()) {
-            if (text.isEmpty())
-                return;
-            // The whole row at once: a list fills its rows cell by cell.
-            texts.resize(cols_);
-            texts.squeeze();
-        }
-        const bool keyed = col == lookupCol_ && lookupValid_;
-        if (keyed)
-            lookupRemove(row, texts[col]);
-        texts[col] = text;
-        if (keyed)
-            lookupAdd(row, text);
-        changed(row, col);
-    }
-
-    static const Style *style(const Row &row, int col)
-    {
-        for (const auto &[styledCol, cellStyle] : row.styles)
-            if (styledCol == col)
-                return &cellStyle;
-        return nullptr;
-    }
-    const Style *style(int row, int col) const { return style(rows_[size_t(row)], col); }
-
-    // Changes the cell's style; a style that ends up plain is dropped.
-    template <typename Change>
-    void changeStyle(int row, int col, Change change)
-    {
-        auto &styles = rows_[size_t(row)].styles;
-        auto found = std::find_if(styles.begin(), styles.end(), [col](const auto &s) { return s.first == col; });
-        if (found == styles.end()) {
-            Style fresh;
-            change(fresh);
-            if (fresh.isPlain())
-                return; // clearing what is not there
-            styles.emplace_back(col, std::move(fresh));
-        } else {
-            change(found->second);
-            if (found->second.isPlain())
-                styles.erase(found);
-        }
-        changed(row, col);
-    }
-
-    void clearStyles(int row)
-    {
-        auto &styles = rows_[size_t(row)].styles;
-        for (auto it = styles.begin(); it != styles.end();) {
-            Style &cellStyle = it->second;
-            cellStyle.back = QColor();
-            cellStyle.fore = QColor();
-            cellStyle.bold = false;
-            cellStyle.picture = QPixmap();
-            const int col = it->first;
-            it = cellStyle.isPlain() ? styles.erase(it) : it + 1;
-            changed(row, col);
-        }
-    }
-
-    const QVariant &rowData(int row) const { return rows_[size_t(row)].data; }
-    void setRowData(int row, const QVariant &value) { rows_[size_t(row)].data = value; }
-
-    void reserveRows(int count) { rows_.reserve(size_t(std::max(count, 0))); }
-
-    void setRowCount(int count)
-    {
-        const int old = rowCount();
-        if (count > old) {
-            beginInsertRows(QModelIndex(), old, count - 1);
-            rows_.resize(size_t(count));
-            // New rows are empty; the rows above keep their numbers.
-            if (lookupValid_)
-                for (int row = old; row < count; ++row)
-                    emptyRows_.insert(row);
-            endInsertRows();
-        } else if (count < old) {
-            beginRemoveRows(QModelIndex(), count, old - 1);
-            rows_.resize(size_t(count));
-            lookupValid_ = false;
-            endRemoveRows();
-        }
-    }
-
-    void setColumnCount(int count)
-    {
-        if (count > cols_) {
-            beginInsertColumns(QModelIndex(), cols_, count - 1);
-            captions_.resize(count);
-            headerAlignment_.resize(count, Qt::AlignLeft | Qt::AlignVCenter);
-            cols_ = count;
-            endInsertColumns();
-        } else if (count < cols_) {
-            beginRemoveColumns(QModelIndex(), count, cols_ - 1);
-            // A column that comes back later comes back empty.
-            for (Row &row : rows_) {
-                if (row.texts.size() > count)
-                    row.texts.resize(count);
-                std::erase_if(row.styles, [count](const auto &s) { return s.first >= count; });
-                if (count == 0)
-                    row.data = QVariant();
-            }
-            captions_.resize(count);
-            headerAlignment_.resize(count);
-            cols_ = count;
-            if (lookupCol_ >= count)
-                lookupCol_ = -1;
-            lookupValid_ = false;
-            endRemoveColumns();
-        }
-    }
-
-    void insertRow(int at, Row row)
-    {
-        beginInsertRows(QModelIndex(), at, at);
-        rows_.insert(rows_.begin() + at, std::move(row));
-        // A row added at the end moves no other row.
-        if (lookupValid_ && at == rowCount() - 1)
-            lookupAdd(at, text(at, lookupCol_));
-        else
-            lookupValid_ = false;
-        endInsertRows();
-    }
-
-    void removeRow(int at)
-    {
-        beginRemoveRows(QModelIndex(), at, at);
-        rows_.erase(rows_.begin() + at);
-        lookupValid_ = false;
-        endRemoveRows();
-    }
-
-    // Empties every cell, drops every style and row value.
-    void clearCells()
-    {
-        lookupValid_ = false;
-        for (Row &row : rows_)
-            row = Row();
-        if (!quiet_ && !rows_.empty() && cols_ > 0)
-            emit dataChanged(index(0, 0), index(rowCount() - 1, cols_ - 1));
-    }
-
-    // Puts the rows into `order` (new row i is old row order[i]). Indexes the
-    // view keeps stay at their row numbers.
-    void reorder(const std::vector<int> &order)
-    {
-        emit layoutAboutToBeChanged();
-        std::vector<Row> sorted;
-        sorted.reserve(rows_.size());
-        for (int from : order)
-            sorted.push_back(std::move(rows_[size_t(from)]));
-        rows_.swap(sorted);
-        lookupValid_ = false;
-        emit layoutChanged();
-    }
-
-    // --- Finding a row by a cell's text ---
-
-    // From now on rows are found in `col` through a lookup of its texts kept
-    // with the rows, built here and kept up to date as cells change; rows
-    // inserted in the middle, removed or sorted have it built again at the
-    // next search.
-    void keepLookup(int col)
-    {
-        lookupCol_ = col;
-        buildLookup();
-    }
-
-    // First row at or after `from` whose cell in `col` reads `text`; -1 when
-    // none.
-    int findRow(const QString &text, int col, int from) const
-    {
-        from = std::max(from, 0);
-        if (col != lookupCol_) {
-            for (int row = from; row < rowCount(); ++row)
-                if (this->text(row, col) == text)
-                    return row;
-            return -1;
-        }
-        if (!lookupValid_)
-            const_cast<FlexGridModel *>(this)->buildLookup();
-        if (text.isEmpty()) {
-            const auto found = emptyRows_.lower_bound(from);
-            return found == emptyRows_.end() ? -1 : *found;
-        }
-        int best = -1;
-        const size_t mask = slots_.size() - 1;
-        for (size_t slot = qHash(text) & mask; slots_[slot] != kFreeSlot; slot = (slot + 1) & mask) {
-            const int row = slots_[slot];
-            if (row >= from && (best < 0 || row < best) && this->text(row, col) == text)
-                best = row;
-        }
-        return best;
-    }
-
-private:
-    // The lookup: an open-addressing table of row numbers by the hash of
-    // their text (empty texts, which every new row has, are kept apart in
-    // order), one int per slot, at most half the slots in use.
-    static constexpr int kFreeSlot = -1;
-    static constexpr int kRemovedSlot = -2;
-
-    void buildLookup()
-    {
-        emptyRows_.clear();
-        slots_.assign(std::max<size_t>(64, std::bit_ceil(size_t(rowCount()) * 2 + 1)), kFreeSlot);
-        usedSlots_ = 0;
-        lookupValid_ = lookupCol_ >= 0;
-        if (!lookupValid_)
-            return;
-        for (int row = 0; row < rowCount(); ++row)
-            lookupAdd(row, text(row, lookupCol_));
-    }
-
-    void lookupAdd(int row, const QString &text)
-    {
-        if (text.isEmpty()) {
-            emptyRows_.insert(row);
-            return;
-        }
-        if ((usedSlots_ + 1) * 2 > slots_.size()) {
-            // Half full (of rows added or of removed entries): the row's
-            // text is in place already, so the lookup is made afresh.
-            buildLookup();
-            return;
-        }
-        const size_t mask = slots_.size() - 1;
-        size_t slot = qHash(text) & mask;
-        while (slots_[slot] >= 0)
-            slot = (slot + 1) & mask;
-        if (slots_[slot] == kFreeSlot)
-            ++usedSlots_;
-        slots_[slot] = row;
-    }
-
-    void lookupRemove(int row, const QString &text)
-    {
-        if (text.isEmpty()) {
-            emptyRows_.erase(row);
-            return;
-        }
-        const size_t mask = slots_.size() - 1;
-        for (size_t slot = qHash(text) & mask; slots_[slot] != kFreeSlot; slot = (slot + 1) & mask) {
-            if (slots_[slot] == row) {
-                slots_[slot] = kRemovedSlot;
-                return;
-            }
-        }
-    }
-
-    void changed(int row, int col)
-    {
-        if (!quiet_) {
-            const QModelIndex cell = index(row, col);
-            emit dataChanged(cell, cell);
-        }
-    }
-
-    std::vector<Row> rows_;
-    QList<QString> captions_;
-    QList<Qt::Alignment> headerAlignment_;
-    int cols_ = 0;
-    bool quiet_ = false;
-
-    int lookupCol_ = -1;
-    bool lookupValid_ = false;
-    std::vector<int> slots_;
-    size_t usedSlots_ = 0;
-    std::set<int> emptyRows_;
-};
 
 // A column's header cell seen as a table item: reads and writes go to the
 // grid's caption and header alignment.
@@ -461,7 +68,7 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         option->displayAlignment = grid_->displayAlignment(index.column(), option->text);
-        if (index.data(kBoldRole).toBool()) {
+        if (index.data(FlexGridModel::kBoldRole).toBool()) {
             option->font.setBold(true);
             option->fontMetrics = QFontMetrics(option->font);
         }
@@ -647,6 +254,36 @@ int FlexGrid::headingWidth(int col) const
     return header->fontMetrics().horizontalAdvance(heading) + inset;
 }
 
+const FlexGrid::LongestCells &FlexGrid::longestCells(int col) const
+{
+    if (longestCellsGeneration_ != cells_->generation() || longestCells_.size() != size_t(cols())) {
+        constexpr size_t kMeasured = 8;
+        using Candidate = std::pair<qsizetype, int>;
+        auto consider = [](std::vector<Candidate> &longest, Candidate candidate) {
+            // A min-heap of the longest texts met so far.
+            if (longest.size() < kMeasured) {
+                longest.push_back(candidate);
+                std::push_heap(longest.begin(), longest.end(), std::greater<>());
+            } else if (candidate.first > longest.front().first) {
+                std::pop_heap(longest.begin(), longest.end(), std::greater<>());
+                longest.back() = candidate;
+                std::push_heap(longest.begin(), longest.end(), std::greater<>());
+            }
+        };
+        longestCells_.assign(size_t(cols()), LongestCells());
+        for (int row = 0; row < cells_->rowCount(); ++row) {
+            for (int c = 0; c < cols(); ++c) {
+                const FlexGridModel::Style *style = cells_->style(row, c);
+                const bool widened = style && (style->bold || !style->picture.isNull());
+                LongestCells &longest = longestCells_[size_t(c)];
+                consider(widened ? longest.styled : longest.plain, {cells_->text(row, c).size(), row});
+            }
+        }
+        longestCellsGeneration_ = cells_->generation();
+    }
+    return longestCells_[size_t(col)];
+}
+
 // The width the data cells of a column need (text, picture, bold mark and
 // margins) as the delegate measures a cell. Measuring every cell of a long
 // list takes longer than filling it, so only the cells with the longest
@@ -654,35 +291,16 @@ int FlexGrid::headingWidth(int col) const
 // picture or bold text makes a cell wider than its length alone.
 int FlexGrid::cellsWidth(int col) const
 {
-    constexpr size_t kMeasured = 8;
-    using Candidate = std::pair<qsizetype, int>; // text length, model row
-    std::vector<Candidate> plain;
-    std::vector<Candidate> styled;
-    auto consider = [](std::vector<Candidate> &longest, Candidate candidate) {
-        // A min-heap of the longest texts met so far.
-        if (longest.size() < kMeasured) {
-            longest.push_back(candidate);
-            std::push_heap(longest.begin(), longest.end(), std::greater<>());
-        } else if (candidate.first > longest.front().first) {
-            std::pop_heap(longest.begin(), longest.end(), std::greater<>());
-            longest.back() = candidate;
-            std::push_heap(longest.begin(), longest.end(), std::greater<>());
-        }
-    };
-    for (int row = 0; row < cells_->rowCount(); ++row) {
-        const FlexGridModel::Style *style = cells_->style(row, col);
-        const bool widened = style && (style->bold || !style->picture.isNull());
-        consider(widened ? styled : plain, {cells_->text(row, col).size(), row});
-    }
+    const LongestCells &longest = longestCells(col);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     int width = 0;
-    for (const std::vector<Candidate> *longest : {&plain, &styled}) {
+    for (const auto *rows : {&longest.plain, &longest.styled}) {
         // A text met again (a common name, a telephone prefix) measures the
         // same: once is enough.
         QStringList measured;
-        for (const auto &[length, row] : *longest) {
-            const QString &text = cells_->text(row, col);
+        for (const auto &[length, row] : *rows) {
+            const QString text = cells_->text(row, col).toString();
             if (measured.contains(text))
                 continue;
             measured << text;
@@ -787,7 +405,7 @@ QString FlexGrid::textMatrix(int row, int col) const
     if (row == 0) {
         return cells_->caption(col);
     }
-    return cells_->text(row - 1, col);
+    return cells_->text(row - 1, col).toString();
 }
 
 bool FlexGrid::setTextMatrix(int row, int col, const QString &text)
@@ -800,6 +418,14 @@ bool FlexGrid::setTextMatrix(int row, int col, const QString &text)
         return true;
     }
     cells_->setText(row - 1, col, text);
+    return true;
+}
+
+bool FlexGrid::setRowTexts(int row, const QList<QStringView> &texts)
+{
+    if (row < 1 || row >= rows())
+        return false;
+    cells_->setTexts(row - 1, texts);
     return true;
 }
 
@@ -909,7 +535,7 @@ bool FlexGrid::setToolTipMatrix(int row, int col, const QString &tip)
 {
     if (!validDataCell(row, col))
         return false;
-    cells_->changeStyle(row - 1, col, [&tip](FlexGridModel::Style &style) { style.toolTip = tip; });
+    cells_->setToolTip(row - 1, col, tip);
     return true;
 }
 
@@ -923,8 +549,7 @@ bool FlexGrid::clearRowStyles(int row)
 
 QString FlexGrid::toolTipMatrix(int row, int col) const
 {
-    const FlexGridModel::Style *style = validDataCell(row, col) ? cells_->style(row - 1, col) : nullptr;
-    return style ? style->toolTip : QString();
+    return validDataCell(row, col) ? cells_->toolTip(row - 1, col).toString() : QString();
 }
 
 QPixmap FlexGrid::cellPicture() const
@@ -960,10 +585,12 @@ bool FlexGrid::addItem(const QStringList &cells, int index)
         index = oldRows;
     if (index < 1 || index > oldRows)
         return false;
-    FlexGridModel::Row row;
-    row.texts = cells.mid(0, cols());
+    QList<QStringView> texts;
+    texts.reserve(std::min(cells.size(), qsizetype(cols())));
+    for (qsizetype c = 0; c < cells.size() && c < cols(); ++c)
+        texts << cells.at(c);
     syncing_ = true;
-    cells_->insertRow(index - 1, std::move(row));
+    cells_->insertRow(index - 1, texts);
     syncing_ = false;
     afterRowCountChange(oldRows);
     return true;
@@ -1017,14 +644,14 @@ bool FlexGrid::sort(int settings)
     if (!numeric)
         textKey.reserve(count);
     for (int r = 0; r < count; ++r) {
-        const QString &cellText = cells_->text(r, col_);
+        const QStringView cellText = cells_->text(r, col_);
         const std::optional<double> number = ParseSwedishNumber(cellText);
         const bool isNumber = number.has_value();
         value[r] = number.value_or(0.0);
         if (generic)
             category[r] = cellText.trimmed().isEmpty() ? 0 : (isNumber ? 1 : 2);
         if (!numeric)
-            textKey.push_back(collator.sortKey(cellText));
+            textKey.push_back(collator.sortKey(cellText.toString()));
     }
 
     auto less = [&](int a, int b) {

@@ -23,6 +23,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QTableView>
 #include <QTableWidgetItem>
 #include <QVariant>
@@ -150,6 +151,11 @@ public:
 
     QString textMatrix(int row, int col) const;
     bool setTextMatrix(int row, int col, const QString &text);
+    // The texts of every cell of data row `row` at once, from column 0 on:
+    // cells beyond the texts are emptied, texts beyond cols() dropped; styles
+    // and tool tips stay. For a list filled row by row, as setTextMatrix
+    // cell by cell would write them. False for no data row.
+    bool setRowTexts(int row, const QList<QStringView> &texts);
 
     // The current cell (Row, Col). Setting either also collapses the selection
     // to that cell (RowSel = Row, ColSel = Col), as FlexGrid does.
@@ -280,15 +286,26 @@ private:
     void applyColWidth(int col);
     int headingWidth(int col) const; // 0 for a blank heading
     int cellsWidth(int col) const;
+    // The rows whose cells cellsWidth measures in each column: those with
+    // the longest texts, plain ones apart from those a style widens. Found
+    // for every column in one pass over the rows, kept until the cells
+    // change: a window fits its columns one by one, on every resize.
+    struct LongestCells {
+        std::vector<std::pair<qsizetype, int>> plain; // text length, model row
+        std::vector<std::pair<qsizetype, int>> styled;
+    };
+    const LongestCells &longestCells(int col) const;
     void applyStyleSheet();
     Qt::Alignment displayAlignment(int col, const QString &text) const;
     void updateMouseCell(int row, int col);
     int headerSectionAt(const QPoint &pos) const;
 
-    // The cells live in a model of plain rows (texts, the few styled cells,
-    // the row's data) rather than in an item per cell; the header captions
-    // stay the table's own header items.
+    // The cells live in a model of packed rows (FlexGridModel.h) rather
+    // than in an item per cell; the header captions stay the table's own
+    // header items.
     FlexGridModel *cells_ = nullptr;
+    mutable std::vector<LongestCells> longestCells_;
+    mutable quint64 longestCellsGeneration_ = 0;
     mutable std::vector<std::unique_ptr<QTableWidgetItem>> headerItems_;
     QString formatString_;
     QVector<int> colTwips_;

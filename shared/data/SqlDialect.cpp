@@ -399,7 +399,9 @@ QString ListRowsStatement(const QStringList &columns, const QString &from)
     // puts it in the server's.
     QStringList values;
     for (const QString &column : columns)
-        values << QStringLiteral("translate(coalesce((%1)::text, ''), chr(30) || chr(31), '  ')").arg(column);
+        // Two replace() calls: the server's translate() costs twice as much
+        // per value, a third of a long list's time.
+        values << QStringLiteral("replace(replace(coalesce((%1)::text, ''), chr(30), ' '), chr(31), ' ')").arg(column);
     return QStringLiteral("SELECT string_agg(listed, chr(30)) FROM (SELECT concat_ws(chr(31), %1) AS listed FROM %2) "
                           "AS listed_rows")
         .arg(values.join(QStringLiteral(", ")), from);
@@ -510,6 +512,32 @@ QStringList EngineSupportStatements(const QStringList &tables)
         "END LOOP; END $$");
     return statements;
 }
+
+QStringList SearchIndexStatements()
+{
+    if (currentEngine() == SqlEngine::Sqlite)
+        return {};
+    // Out of the tables' schema, in the one of the server functions the
+    // programs put last on their path, so that the extension's functions and
+    // operators change nothing for anyone else's statements there. The
+    // extension is a trusted one: the database's owner, or any role that may
+    // create in the database, makes it without being a superuser.
+    return {
+        QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm') THEN "
+                       "CREATE SCHEMA IF NOT EXISTS %1; CREATE EXTENSION pg_trgm SCHEMA %1; END IF; "
+                       "EXCEPTION WHEN insufficient_privilege OR undefined_file OR feature_not_supported THEN NULL; "
+                       "END $$")
+            .arg(QLatin1String(kSupportSchema)),
+        // Wherever the extension is: an administrator may have made it in
+        // another schema.
+        QStringLiteral("DO $$ DECLARE s text; BEGIN SELECT n.nspname INTO s FROM pg_extension e JOIN pg_namespace n "
+                       "ON n.oid = e.extnamespace WHERE e.extname = 'pg_trgm'; IF s IS NOT NULL THEN "
+                       "EXECUTE format('CREATE INDEX IF NOT EXISTS objekt_beskrivning_trigram ON objekt USING gin "
+                       "(beskrivning %I.gin_trgm_ops)', s); END IF; END $$"),
+    };
+}
+
+bool ChunkedSearchPays() { return currentEngine() == SqlEngine::Sqlite; }
 
 QList<UniqueKey> UniqueKeys()
 {

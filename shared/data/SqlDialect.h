@@ -114,7 +114,7 @@ QString AnalyzeTablesStatement(const QStringList &tables);
 // record separator (character 30) in the order `from` gives them; null when
 // there is no row.
 QString ListRowsStatement(const QStringList &columns, const QString &from);
-// How that one long text is read from the statement (ReadWholeText): from
+// How that one long text is read from the statement (ReadWholeTextUnits): from
 // SQLite as the UTF-8 it keeps, the fastest; from the server as wide
 // characters, which its driver hands over whole whatever the process's
 // locale, where it converts a narrow text into the locale's character set
@@ -140,6 +140,24 @@ QString EngineSupportPresentStatement();
 // rowid, the order in which the rows were added, which an update leaves as it
 // is. Empty on SQLite, where every table has one of its own.
 QString AddRowNumberStatement(const QString &table);
+
+// What the upgrade runs after the indexes, so that the object search's LIKE
+// with a wildcard in front need not read every description on the server
+// (nothing on SQLite, which reads its file faster than the server its
+// table): a trigram index on the description, from the server's own
+// extension pg_trgm. A role that may not make the extension (it lacks the
+// right to create in the database, or the server lacks the extension) leaves
+// it unmade without failing, and the search then reads every description as
+// before; the index is made where the extension is there, whoever made it.
+QStringList SearchIndexStatements();
+
+// Whether a search read in chunks (each after the last hit of the chunk
+// before, see ObjectStore::SearchDescriptions) costs each chunk only its own
+// rows: on SQLite, which walks the index of auction and number from the key,
+// yes. On the server, whose trigram index (SearchIndexStatements) finds every
+// hit and sorts them for any chunk, no: there the rest after the first chunk
+// comes in one statement.
+bool ChunkedSearchPays();
 
 // A key the server holds unique: the auction's name as the programs compare
 // it (letter case ignored) and the customer number. The programs test a name

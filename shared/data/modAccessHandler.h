@@ -305,7 +305,8 @@ bool CreateTableIfMissing(const QString &table, const QList<FieldDefinition> &co
 // database has none).
 bool CreateDeliveredTablesIfMissing(QString *error = nullptr);
 // Creates the indexes of the tables the upgrade creates where they are
-// missing (run once those tables are there).
+// missing (run once those tables are there), and the object search's index
+// where the engine has one (SearchIndexStatements).
 bool CreateUpgradeIndexesIfMissing(QString *error = nullptr);
 // The names of the tables in the database, as the engine's catalogue spells
 // them; false with the engine's reason in *error when the list cannot be read.

@@ -280,7 +280,13 @@ bool CreateDeliveredTablesIfMissing(QString *error)
 
 bool CreateUpgradeIndexesIfMissing(QString *error)
 {
-    return createIndexes(Schema::UpgradeIndexStatements(), error);
+    if (!createIndexes(Schema::UpgradeIndexStatements(), error))
+        return false;
+    QSqlQuery query(gblConnection());
+    for (const QString &statement : SearchIndexStatements())
+        if (!query.exec(statement))
+            return fail(error, engineError(query));
+    return true;
 }
 
 bool ListTables(QStringList *names, QString *error)

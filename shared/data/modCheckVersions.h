@@ -6,7 +6,7 @@
 #include <QString>
 
 // The running program's version: major, minor and revision in decimal without
-// leading zeros, joined by "." ("4.1.26").
+// leading zeros, joined by "." ("4.1.27").
 QString ProgramVersionText();
 
 // Does nothing when SchemaVersion in the settings record (blanks around it

@@ -1,6 +1,7 @@
 // The FTP publisher KlubbixFTP: uploads a copy of the shared database to the
 // web host. Started by Klubbix without arguments; no second-copy check.
 
+#include "platform/core/ProgramHeap.h"
 #include "shared/core/QtTranslations.h"
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/TestTrace.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char *argv[])
 {
+    ConfigureProgramHeap();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KlubbixFTP"));
     // The program ends through its end commands, which store the settings.

@@ -1,6 +1,7 @@
 // The web page generator pageron: writes an auction's result page as HTML.
 
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/ProgramHeap.h"
 #include "shared/ui/Manifest.h"
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/SingleInstance.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    ConfigureProgramHeap();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pageron"));
     InstallTestTraceIfAsked(app);

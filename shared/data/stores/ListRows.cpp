@@ -6,10 +6,13 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringDecoder>
+
+#include <cstring>
 
 namespace {
 
-constexpr QChar kRecordSeparator(0x1e);
+constexpr char16_t kRecordSeparator = 0x1e;
 constexpr QChar kUnitSeparator(0x1f);
 
 } // namespace
@@ -24,18 +27,19 @@ DbResult<qint64> ReadListRows(const QSqlDatabase &db, const QStringList &columns
         return query.lastError();
     if (!query.next())
         return query.lastError().isValid() ? DbResult<qint64>(query.lastError()) : DbResult<qint64>(0);
+    const OdbcTextForm form = LongTextForm();
     QSqlError error;
-    const std::optional<QString> value = ReadWholeText(query, 0, &error, LongTextForm());
+    const std::optional<QByteArray> value = ReadWholeTextUnits(query, 0, &error, form);
     if (!value)
         return error;
     // No rows: group_concat gives null.
     if (value->isNull())
         return qint64(0);
-    const QString &all = *value;
+
     QList<QStringView> texts;
     texts.reserve(columns.size());
     qint64 handed = 0;
-    for (const QStringView row : QStringView(all).tokenize(kRecordSeparator)) {
+    auto handRow = [&](QStringView row) {
         texts.clear();
         for (const QStringView text : row.tokenize(kUnitSeparator))
             texts << text;
@@ -43,8 +47,37 @@ DbResult<qint64> ReadListRows(const QSqlDatabase &db, const QStringList &columns
         while (texts.size() < columns.size())
             texts << QStringView();
         ++handed;
-        if (!onRow(texts))
+        return onRow(texts);
+    };
+
+    if (form == OdbcTextForm::Wide) {
+        const QStringView all(reinterpret_cast<const char16_t *>(value->constData()),
+                              value->size() / qsizetype(sizeof(char16_t)));
+        for (const QStringView row : all.tokenize(QChar(kRecordSeparator))) {
+            if (!handRow(row))
+                break;
+        }
+        return handed;
+    }
+
+    // UTF-8: each row is decoded on its own into one text used again for the
+    // next, so the list never exists a second time as UTF-16, which for a
+    // long list was as much memory again as its rows in the grid. The
+    // separators are single bytes that never occur inside a UTF-8 letter.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString row;
+    const char *const end = value->constData() + value->size();
+    for (const char *next = value->constData();;) {
+        const char *rowEnd = static_cast<const char *>(std::memchr(next, kRecordSeparator, size_t(end - next)));
+        const bool last = !rowEnd;
+        if (last)
+            rowEnd = end;
+        const QByteArrayView bytes(next, rowEnd - next);
+        row.resize(bytes.size()); // room enough: a letter takes no fewer bytes than UTF-16 units
+        row.truncate(utf8.appendToBuffer(row.data(), bytes) - row.constData());
+        if (!handRow(row) || last)
             break;
+        next = rowEnd + 1;
     }
     return handed;
 }

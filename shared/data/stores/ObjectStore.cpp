@@ -3,6 +3,7 @@
 
 #include "shared/core/Schema.h"
 #include "shared/data/stores/ListRows.h"
+#include "shared/data/stores/StoreSql.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QSqlError>
@@ -181,13 +182,12 @@ QString hammerStatement()
         .arg(table(), assignments.join(QStringLiteral(", ")), auction(), number());
 }
 
-QString importStatement()
+// `rows` imported objects in one statement.
+QString importStatement(qsizetype rows)
 {
-    QStringList marks;
-    for (qsizetype i = 0; i < kImportColumns.size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-        .arg(table(), columnList(kImportColumns), marks.join(QStringLiteral(", ")));
+    const QString row = u'(' + store_sql::repeated(QStringLiteral("?"), kImportColumns.size()) + u')';
+    return QStringLiteral("INSERT INTO %1(%2) VALUES %3")
+        .arg(table(), columnList(kImportColumns), store_sql::repeated(row, rows));
 }
 
 QString largestStatement()
@@ -483,24 +483,32 @@ DbResult<qint64> UpdateHammerPrice(const QSqlDatabase &db, const ObjectRow &row)
 DbResult<void> InsertObject(const QSqlDatabase &db, const ObjectRow &row)
 {
     ObjectInserter inserter(db);
-    return inserter.insert(row);
+    if (const DbResult<void> inserted = inserter.insert(row); !inserted)
+        return inserted;
+    return inserter.finish();
 }
 
-ObjectInserter::ObjectInserter(const QSqlDatabase &db) : query_(db)
-{
-    ReopenIfLost(db.driver());
-    query_.setForwardOnly(true);
-    prepared_ = query_.prepare(importStatement());
-}
+ObjectInserter::ObjectInserter(const QSqlDatabase &db) : db_(db) {}
 
 DbResult<void> ObjectInserter::insert(const ObjectRow &row)
 {
-    if (!prepared_)
-        return query_.lastError();
-    for (qsizetype i = 0; i < kImportColumns.size(); ++i)
-        query_.bindValue(int(i), valueOf(row, kImportColumns[i]));
-    if (!query_.exec())
-        return query_.lastError();
+    for (Member member : kImportColumns)
+        pending_ << valueOf(row, member);
+    if (++rows_ < store_sql::kRowsPerStatement)
+        return {};
+    return finish();
+}
+
+DbResult<void> ObjectInserter::finish()
+{
+    if (rows_ == 0)
+        return {};
+    QSqlQuery query(db_);
+    const bool written = ExecBound(query, importStatement(rows_), pending_);
+    pending_.clear();
+    rows_ = 0;
+    if (!written)
+        return query.lastError();
     return {};
 }
 
@@ -699,9 +707,10 @@ DbResult<qint64> SearchDescriptions(const QSqlDatabase &db, const std::optional<
             return query.lastError();
         if (chunk == SearchChunk::Rest || inChunk < chunkRows)
             return handed; // the last chunk came short: no more hits
-        // A null in the key compares as nothing: the rest by position then.
+        // A null in the key compares as nothing: the rest by position then,
+        // as on an engine where every chunk costs the whole search.
         const bool nullKey = std::any_of(lastKey.cbegin(), lastKey.cend(), [](const QVariant &v) { return v.isNull(); });
-        chunk = nullKey ? SearchChunk::Rest : SearchChunk::After;
+        chunk = nullKey || !ChunkedSearchPays() ? SearchChunk::Rest : SearchChunk::After;
         chunkRows = std::min(chunkRows * 4, kLargestSearchChunk);
     }
 }
@@ -907,7 +916,8 @@ QStringList Statements()
 {
     return {objectStatement(),
             hammerStatement(),
-            importStatement(),
+            importStatement(1),
+            importStatement(store_sql::kRowsPerStatement),
             ListRowsStatement(sheetColumns(), sheetFrom()),
             buyerObjectsStatement(),
             largestStatement(),
@@ -948,7 +958,8 @@ QStringList Statements()
 QStringList WriteLockStatements()
 {
     return {hammerStatement(),
-            importStatement(),
+            importStatement(1),
+            importStatement(store_sql::kRowsPerStatement),
             countWithNumberStatement(),
             findStatement(Neighbour::Exact),
             bidOnlyDecisionStatement(),

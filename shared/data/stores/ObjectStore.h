@@ -71,17 +71,22 @@ DbResult<qint64> UpdateHammerPrice(const QSqlDatabase &db, const ObjectRow &row)
 // stay null. Tests nothing: the caller makes sure the number is free. Opens
 // no transaction: the caller runs it inside its own.
 DbResult<void> InsertObject(const QSqlDatabase &db, const ObjectRow &row);
-// InsertObject for many rows (an import): the statement is prepared once and
-// bound again for every row.
+// InsertObject for many rows (an import): the rows are written many to a
+// statement, so that an import costs a server one round trip per few hundred
+// objects instead of one each. insert() may only gather the row; finish()
+// writes what is gathered, and must come before the commit. A failure of
+// either is the write of the rows gathered since the last one written.
 class ObjectInserter
 {
 public:
     explicit ObjectInserter(const QSqlDatabase &db);
     DbResult<void> insert(const ObjectRow &row);
+    DbResult<void> finish();
 
 private:
-    QSqlQuery query_;
-    bool prepared_ = false;
+    QSqlDatabase db_;
+    QVariantList pending_;
+    qsizetype rows_ = 0;
 };
 
 // --- Several objects -----------------------------------------------------------
@@ -143,7 +148,9 @@ DbResult<bool> HasAdvanceBids(const QSqlDatabase &db, const QString &auction, do
 // auction name and then object number: in `auction`, or in every auction
 // when it is nullopt. Only number,
 // description, auction, price, seller, buyer and date are read. The hits are
-// read in chunks, so the first come before the whole table has been scanned.
+// read in chunks, so the first come before the whole table has been scanned
+// (where a chunk costs the whole search, the first and then the rest; see
+// ChunkedSearchPays).
 // `onHit` returning false stops the search there (not a failure). Gives the
 // number of hits handed over.
 DbResult<qint64> SearchDescriptions(const QSqlDatabase &db, const std::optional<QString> &auction,

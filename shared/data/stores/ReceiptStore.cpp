@@ -7,16 +7,21 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace ReceiptStore {
 
+using store_sql::kRowsPerStatement;
+using store_sql::repeated;
 using store_sql::table;
 
 namespace {
 
-QString lineStatement()
+// `rows` lines in one statement.
+QString lineStatement(qsizetype rows)
 {
-    return "INSERT INTO " + table(Schema::kKvitto) +
-        " (kvittonr, datum, tid, auktionsnamn, kundnr_köp, kundnr_sälj, txt) VALUES (?, ?, ?, ?, ?, ?, ?)";
+    return "INSERT INTO " + table(Schema::kKvitto) + " (kvittonr, datum, tid, auktionsnamn, kundnr_köp, kundnr_sälj, "
+        "txt) VALUES " + repeated(QStringLiteral("(?, ?, ?, ?, ?, ?, ?)"), rows);
 }
 
 QString invoiceDateUpdate()
@@ -31,13 +36,21 @@ QString invoiceDateInsert()
 
 } // namespace
 
-DbResult<void> InsertReceiptLine(const QSqlDatabase &db, const ReceiptLine &line, const QDateTime &now)
+DbResult<void> InsertReceiptLines(const QSqlDatabase &db, const QList<ReceiptLine> &lines, const QDateTime &now)
 {
+    const QString date = now.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString time = now.toString(QStringLiteral("HH:mm:ss"));
     QSqlQuery query(db);
-    if (!ExecBound(query, lineStatement(),
-                   {line.kvittonr, now.toString(QStringLiteral("yyyy-MM-dd")), now.toString(QStringLiteral("HH:mm:ss")),
-                    line.auktionsnamn, line.kundnrKöp, line.kundnrSälj, line.txt}))
-        return query.lastError();
+    for (qsizetype first = 0; first < lines.size(); first += kRowsPerStatement) {
+        const qsizetype rows = std::min(kRowsPerStatement, lines.size() - first);
+        QVariantList values;
+        values.reserve(rows * 7);
+        for (const ReceiptLine &line : lines.mid(first, rows))
+            values << line.kvittonr << date << time << line.auktionsnamn << line.kundnrKöp << line.kundnrSälj
+                   << line.txt;
+        if (!ExecBound(query, lineStatement(rows), values))
+            return query.lastError();
+    }
     return {};
 }
 
@@ -56,7 +69,7 @@ DbResult<void> SetInvoiceDate(const QSqlDatabase &db, qint64 customer, const QSt
 
 QStringList Statements()
 {
-    return {lineStatement(), invoiceDateUpdate(), invoiceDateInsert()};
+    return {lineStatement(1), lineStatement(kRowsPerStatement), invoiceDateUpdate(), invoiceDateInsert()};
 }
 
 QStringList WriteLockStatements()

@@ -8,6 +8,7 @@
 #include "shared/data/DbResult.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -24,8 +25,10 @@ struct ReceiptLine
 
 namespace ReceiptStore {
 
-// Inserts the line dated `now` (`datum` "yyyy-MM-dd", `tid` "HH:mm:ss").
-DbResult<void> InsertReceiptLine(const QSqlDatabase &db, const ReceiptLine &line, const QDateTime &now);
+// Inserts the lines, in their order, dated `now` (`datum` "yyyy-MM-dd",
+// `tid` "HH:mm:ss"): many in each statement, so that a payment's lines cost
+// one round trip to a server instead of one each.
+DbResult<void> InsertReceiptLines(const QSqlDatabase &db, const QList<ReceiptLine> &lines, const QDateTime &now);
 
 // Sets `faktura_datum` ("yyyy-MM-dd HH:mm:ss") of the buyer's `kostnader` row
 // for the auction, inserting the row when there is none.

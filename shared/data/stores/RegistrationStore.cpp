@@ -7,9 +7,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace RegistrationStore {
 
+using store_sql::kRowsPerStatement;
 using store_sql::readRows;
+using store_sql::repeated;
 using store_sql::table;
 
 namespace {
@@ -19,11 +23,12 @@ QString greatestStatement()
     return "SELECT max(kvittonr) FROM " + table(Schema::kKvitto);
 }
 
-QString paidStatement()
+// The paid marks of `objects` objects in one statement.
+QString paidStatement(qsizetype objects)
 {
     return "UPDATE " + table(Schema::kObjekt) +
-        " SET betald = 'Ja', betald_datum = ? WHERE auktionsnamn = ? AND kundnr_köp = ? AND objektnr = ? "
-        "AND betald = 'Nej'";
+        " SET betald = 'Ja', betald_datum = ? WHERE auktionsnamn = ? AND kundnr_köp = ? AND objektnr IN (" +
+        repeated(QStringLiteral("?"), objects) + ") AND betald = 'Nej'";
 }
 
 QString unpaidBuyersStatement(bool knownOnly)
@@ -52,9 +57,14 @@ DbResult<void> MarkObjectsPaid(const QSqlDatabase &db, const QString &auction, c
 {
     const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QSqlQuery query(db);
-    for (double number : numbers)
-        if (!ExecBound(query, paidStatement(), {stamp, auction, buyer, number}))
+    for (qsizetype first = 0; first < numbers.size(); first += kRowsPerStatement) {
+        const qsizetype objects = std::min(kRowsPerStatement, numbers.size() - first);
+        QVariantList values{stamp, auction, buyer};
+        for (double number : numbers.mid(first, objects))
+            values << number;
+        if (!ExecBound(query, paidStatement(objects), values))
             return query.lastError();
+    }
     return {};
 }
 
@@ -66,12 +76,13 @@ DbResult<QStringList> ReadUnpaidBuyers(const QSqlDatabase &db, const QString &au
 
 QStringList Statements()
 {
-    return {greatestStatement(), paidStatement(), unpaidBuyersStatement(true), unpaidBuyersStatement(false)};
+    return {greatestStatement(), paidStatement(1), paidStatement(kRowsPerStatement), unpaidBuyersStatement(true),
+            unpaidBuyersStatement(false)};
 }
 
 QStringList WriteLockStatements()
 {
-    return {greatestStatement(), paidStatement()};
+    return {greatestStatement(), paidStatement(1), paidStatement(kRowsPerStatement)};
 }
 
 } // namespace RegistrationStore

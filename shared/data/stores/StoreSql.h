@@ -22,6 +22,25 @@ namespace store_sql {
 // The table's name quoted, since some names hold letters outside ASCII.
 inline QString table(const char *name) { return u'"' + QString::fromUtf8(name) + u'"'; }
 
+// The rows a statement that writes many at once (a multi-row insert, an IN
+// list) takes at most: one round trip to a server for a whole payment, and
+// its values well below SQLite's limit of bound values.
+inline constexpr qsizetype kRowsPerStatement = 500;
+
+// `count` groups of `group` joined by ", " (a VALUES row "(?, ?)" or one "?"
+// of an IN list).
+inline QString repeated(const QString &group, qsizetype count)
+{
+    QString out;
+    out.reserve((group.size() + 2) * count);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i)
+            out += QLatin1String(", ");
+        out += group;
+    }
+    return out;
+}
+
 // A column's text; a null value gives a null text.
 inline QString textOf(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
 

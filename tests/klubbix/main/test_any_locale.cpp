@@ -4,6 +4,7 @@
 // program and database unchanged.
 
 #include "shared/data/modAccessHandler.h"
+#include "tests/support/Locales.h"
 #include "tests/support/RunningProgram.h"
 #include "tests/support/SettingsFileSupport.h"
 #include "tests/support/TestEnvironment.h"
@@ -57,12 +58,7 @@ class AnyLocaleTest : public QObject
 private Q_SLOTS:
     void programsOpenTheDatabase_data()
     {
-        QTest::addColumn<QByteArray>("variable");
-        QTest::addColumn<QByteArray>("value");
-        QTest::newRow("no locale at all") << QByteArray() << QByteArray();
-        QTest::newRow("POSIX") << QByteArray("LANG") << QByteArray("POSIX");
-        QTest::newRow("Swedish, not installed") << QByteArray("LANG") << QByteArray("sv_SE.UTF-8");
-        QTest::newRow("LC_ALL, not installed") << QByteArray("LC_ALL") << QByteArray("sv_FI.ISO-8859-1");
+        AddLocaleRows();
     }
     void programsOpenTheDatabase()
     {

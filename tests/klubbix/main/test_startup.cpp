@@ -265,7 +265,7 @@ private Q_SLOTS:
         auto *splash = new frmSplash(false);
         QCOMPARE(splash->Form_Load(), frmSplash::LoadResult::Started);
         QVERIFY(messages_.shown.isEmpty());
-        QCOMPARE(splash->lblVersion->text(), QStringLiteral("Version 4.1.26"));
+        QCOMPARE(splash->lblVersion->text(), QStringLiteral("Version 4.1.27"));
         QVERIFY(splash->isVisible());
         QVERIFY(splash->Timer1->isActive());
         QVERIFY(!splash->languageChooser());

@@ -101,7 +101,7 @@ class FailedLookupTest : public QObject
         for (const ShownMessage &message : std::as_const(shown_)) {
             const QString &text = message.text;
             QVERIFY2(text.contains(QStringLiteral("Förbindelsen med databasservern bröts")) ||
-                         text.contains(QStringLiteral("locked")),
+                         text.contains(QStringLiteral("Databasen var upptagen av en annan arbetsplats för länge")),
                      qPrintable(text));
         }
         shown_.clear();

@@ -9,6 +9,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "tests/support/BothEngines.h"
+#include "tests/support/ServerCut.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -23,21 +24,6 @@ namespace {
 
 const QString kAuction = QStringLiteral("Vårauktion 2024");
 const QString kCluster = QStringLiteral(KLUBBIX_SOURCE_DIR "/scripts/pg-test-cluster");
-
-// The message for a cut connection, whatever the driver said.
-void verifyCutMessage(const QString &text)
-{
-    QVERIFY2(text.startsWith(QStringLiteral("Förbindelsen med databasservern bröts.")), qPrintable(text));
-}
-
-// A read of object 12 as a window makes it; its error text when it fails.
-QString readObject()
-{
-    const DbResult<std::optional<ObjectRow>> read = ObjectStore::ReadObject(gblConnection(), kAuction, 12);
-    if (!read.ok())
-        return read.errorText();
-    return read->has_value() ? QString() : QStringLiteral("object 12 not found");
-}
 
 // A write transaction as a window makes one: object 12 renumbered to
 // `number`; its error text when it fails.
@@ -104,15 +90,15 @@ private Q_SLOTS:
         QFETCH(bool, writeFirst);
         QVERIFY(cluster("restart"));
 
-        const QString cut = writeFirst ? renumberObject(12, 13) : readObject();
-        verifyCutMessage(cut);
+        const QString cut = writeFirst ? renumberObject(12, 13) : ReadObjectFailure(kAuction, 12);
+        VerifyCutMessage(cut);
         QVERIFY2(!cut.contains(QStringLiteral("terminating")) && !cut.contains(QStringLiteral("connection lost")),
                  qPrintable(cut));
         QCOMPARE(objectsNumbered(12), qint64(1));
 
         QCOMPARE(renumberObject(12, 13), QString());
         QCOMPARE(objectsNumbered(13), qint64(1));
-        QCOMPARE(readObject(), QStringLiteral("object 12 not found"));
+        QCOMPARE(ReadObjectFailure(kAuction, 12), QStringLiteral("object 12 not found"));
     }
 
     // A transaction whose connection was cut midway is not done: its later
@@ -134,10 +120,10 @@ private Q_SLOTS:
                 QSqlQuery after(gblConnection());
                 QVERIFY(!ExecBound(after, "INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (?, ?, 'Bord')",
                                    {number, kAuction}));
-                verifyCutMessage(dbErrorText(after.lastError()));
+                VerifyCutMessage(dbErrorText(after.lastError()));
             }
             QVERIFY(!transaction.commit());
-            verifyCutMessage(dbErrorText(transaction.lastError()));
+            VerifyCutMessage(dbErrorText(transaction.lastError()));
         }
         QCOMPARE(renumberObject(12, 14), QString());
         QCOMPARE(objectsNumbered(20), qint64(0));
@@ -167,12 +153,12 @@ private Q_SLOTS:
     {
         QVERIFY(cluster("pause"));
         for (int action = 0; action < 3; ++action) {
-            verifyCutMessage(action % 2 ? renumberObject(12, 15) : readObject());
-            verifyCutMessage(dbErrorText(DbWriteTransaction().lastError()));
+            VerifyCutMessage(action % 2 ? renumberObject(12, 15) : ReadObjectFailure(kAuction, 12));
+            VerifyCutMessage(dbErrorText(DbWriteTransaction().lastError()));
         }
         QVERIFY(cluster("restart"));
         // The server is tried again after a short pause, not at every statement.
-        QTRY_COMPARE_WITH_TIMEOUT(readObject(), QString(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(ReadObjectFailure(kAuction, 12), QString(), 30000);
         QCOMPARE(renumberObject(12, 15), QString());
         QCOMPARE(objectsNumbered(15), qint64(1));
     }

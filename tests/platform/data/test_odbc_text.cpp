@@ -17,7 +17,7 @@ class OdbcTextTest : public QObject
     Q_OBJECT
     TestEnvironment env;
 
-    QString readBack(const QVariant &value, bool *isNull, OdbcTextForm form = OdbcTextForm::Utf8)
+    QString readBack(const QVariant &value, bool *isNull, OdbcTextForm form)
     {
         QSqlQuery query(gblConnection());
         query.setForwardOnly(true);
@@ -27,11 +27,15 @@ class OdbcTextTest : public QObject
         if (!query.exec() || !query.next())
             return QStringLiteral("exec failed: ") + query.lastError().text();
         QSqlError error;
-        const std::optional<QString> text = ReadWholeText(query, 0, &error, form);
-        if (!text)
+        const std::optional<QByteArray> units = ReadWholeTextUnits(query, 0, &error, form);
+        if (!units)
             return QStringLiteral("read failed: ") + error.text();
-        *isNull = text->isNull();
-        return *text;
+        *isNull = units->isNull();
+        if (form == OdbcTextForm::Utf8)
+            return QString::fromUtf8(*units);
+        if (units->size() % 2 != 0)
+            return QStringLiteral("an odd number of bytes");
+        return QString::fromUtf16(reinterpret_cast<const char16_t *>(units->constData()), units->size() / 2);
     }
 
 private Q_SLOTS:

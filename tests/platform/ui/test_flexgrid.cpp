@@ -196,6 +196,25 @@ private Q_SLOTS:
         // Fitting again starts from the given width: less room narrows it.
         QVERIFY(grid.fitColToCells(0, 1500));
         QCOMPARE(grid.columnWidth(0), 100);
+
+        // Each fitting sees the cells as they are then: a row written
+        // whole, a picture, a row removed.
+        const QString longer = "Vårauktion i Stora salen med tavlor, möbler och mattor";
+        QVERIFY(grid.fontMetrics().horizontalAdvance(longer) > 200);
+        grid.setRowTexts(2, {u"2024-05-01", longer});
+        QVERIFY(grid.fitColToCells(1));
+        const int withLongText = grid.columnWidth(1);
+        QVERIFY(withLongText > grid.fontMetrics().horizontalAdvance(longer));
+        QPixmap picture(40, 12);
+        picture.fill(Qt::green);
+        grid.setRow(2);
+        grid.setCol(1);
+        grid.setCellPicture(picture);
+        QVERIFY(grid.fitColToCells(1));
+        QVERIFY(grid.columnWidth(1) >= withLongText + 40);
+        QVERIFY(grid.removeItem(2));
+        QVERIFY(grid.fitColToCells(1));
+        QCOMPARE(grid.columnWidth(1), 200);
     }
 
     void textMatrixAndRowCount()
@@ -317,6 +336,160 @@ private Q_SLOTS:
         QVERIFY(grid.cellFontBold());
         grid.setCol(0);
         QCOMPARE(grid.cellPicture().size(), QSize(12, 12));
+    }
+
+    // A row keeps its cells packed together and the grid keeps equal styles
+    // once for all cells, yet every cell keeps its own text, tool tip and
+    // style through every kind of change: a grid changed at random is
+    // compared, cell by cell, with a plain table of the same changes.
+    void cellsKeepTheirOwnContents()
+    {
+        struct Cell {
+            QString text;
+            QString tip;
+            QColor back;
+            QColor fore;
+            bool bold = false;
+            int picture = 0; // the side of the square picture; 0 for none
+        };
+        FlexGrid grid;
+        grid.setFormatString("A|B|C");
+        grid.setRows(1);
+        QList<QList<Cell>> table; // the data rows
+        int cols = 3;
+        QRandomGenerator random(11);
+        const QStringList texts{"", "1", "Nej", "Tavla, olja på duk", "åäö ÅÄÖ", "x\ty", QString(300, u'z')};
+        const QList<QColor> colours{QColor(), QColor(Qt::red), QColor(Qt::white), QColor(0, 0, 200)};
+        QPixmap small(8, 8);
+        small.fill(Qt::green);
+        QPixmap large(14, 14);
+        large.fill(Qt::blue);
+        auto pickText = [&] { return texts.at(int(random.bounded(int(texts.size())))); };
+        auto someTexts = [&] {
+            QStringList given;
+            for (int n = int(random.bounded(cols + 2)); n > 0; --n)
+                given << pickText();
+            return given;
+        };
+        auto withTexts = [&](const QStringList &given) {
+            QList<Cell> row(cols);
+            for (int c = 0; c < cols && c < given.size(); ++c)
+                row[c].text = given[c];
+            return row;
+        };
+
+        for (int step = 0; step < 600; ++step) {
+            const int rows = int(table.size());
+            const int row = rows > 0 ? int(random.bounded(rows)) : -1; // in `table`; the grid's is one more
+            const int col = int(random.bounded(cols));
+            switch (random.bounded(12)) {
+            case 0:
+            case 1:
+                if (row >= 0) {
+                    const QString text = pickText();
+                    QVERIFY(grid.setTextMatrix(row + 1, col, text));
+                    table[row][col].text = text;
+                }
+                break;
+            case 2:
+                if (row >= 0) {
+                    const QStringList given = someTexts();
+                    QVERIFY(grid.setRowTexts(row + 1, QList<QStringView>(given.begin(), given.end())));
+                    for (int c = 0; c < cols; ++c)
+                        table[row][c].text = given.value(c);
+                }
+                break;
+            case 3:
+                if (row >= 0) {
+                    const QString tip = pickText();
+                    QVERIFY(grid.setToolTipMatrix(row + 1, col, tip));
+                    table[row][col].tip = tip;
+                }
+                break;
+            case 4:
+            case 5:
+                if (row >= 0) {
+                    grid.setRow(row + 1);
+                    grid.setCol(col);
+                    Cell &cell = table[row][col];
+                    switch (random.bounded(4)) {
+                    case 0:
+                        cell.back = colours.at(int(random.bounded(int(colours.size()))));
+                        QVERIFY(grid.setCellBackColor(cell.back));
+                        break;
+                    case 1:
+                        cell.fore = colours.at(int(random.bounded(int(colours.size()))));
+                        QVERIFY(grid.setCellForeColor(cell.fore));
+                        break;
+                    case 2:
+                        cell.bold = random.bounded(2) == 0;
+                        QVERIFY(grid.setCellFontBold(cell.bold));
+                        break;
+                    default:
+                        cell.picture = QList<int>{0, 8, 14}.at(int(random.bounded(3)));
+                        QVERIFY(grid.setCellPicture(cell.picture == 0 ? QPixmap() : cell.picture == 8 ? small : large));
+                        break;
+                    }
+                }
+                break;
+            case 6:
+                if (row >= 0) {
+                    QVERIFY(grid.clearRowStyles(row + 1));
+                    for (Cell &cell : table[row])
+                        cell = Cell{cell.text, cell.tip, {}, {}, false, 0};
+                }
+                break;
+            case 7:
+                // Fewer columns drop cells; they come back empty.
+                cols = 1 + int(random.bounded(4));
+                grid.setCols(cols);
+                for (QList<Cell> &cells : table)
+                    cells.resize(cols);
+                break;
+            case 8: {
+                const int at = int(random.bounded(rows + 1));
+                const QStringList given = someTexts();
+                QVERIFY(grid.addItem(given, at + 1));
+                table.insert(at, withTexts(given));
+                break;
+            }
+            case 9:
+                if (row >= 0) {
+                    QVERIFY(grid.removeItem(row + 1));
+                    table.removeAt(row);
+                }
+                break;
+            case 10: {
+                const int to = int(random.bounded(10));
+                grid.setRows(to + 1);
+                table.resize(to, QList<Cell>(cols));
+                break;
+            }
+            default:
+                if (step % 5 == 0) {
+                    grid.clear();
+                    for (QList<Cell> &cells : table)
+                        cells = QList<Cell>(cols);
+                }
+                break;
+            }
+
+            QCOMPARE(grid.rows(), int(table.size()) + 1);
+            QCOMPARE(grid.cols(), cols);
+            for (int r = 0; r < table.size(); ++r) {
+                for (int c = 0; c < cols; ++c) {
+                    const Cell &cell = table[r][c];
+                    QCOMPARE(grid.textMatrix(r + 1, c), cell.text);
+                    QCOMPARE(grid.toolTipMatrix(r + 1, c), cell.tip);
+                    grid.setRow(r + 1);
+                    grid.setCol(c);
+                    QCOMPARE(grid.cellBackColor(), cell.back.isValid() ? cell.back : QColor(Qt::white));
+                    QCOMPARE(grid.cellForeColor(), cell.fore.isValid() ? cell.fore : QColor(Qt::black));
+                    QCOMPARE(grid.cellFontBold(), cell.bold);
+                    QCOMPARE(grid.cellPicture().width(), cell.picture);
+                }
+            }
+        }
     }
 
     void alignmentAsDrawn()
@@ -691,11 +864,16 @@ private Q_SLOTS:
         for (int step = 0; step < 400; ++step) {
             const int rows = plain.rows();
             const int op = int(random.bounded(20));
-            if (op < 10 && rows > 1) {
+            if (op < 7 && rows > 1) {
                 const int row = 1 + int(random.bounded(rows - 1));
                 const QString text = key();
                 kept.setTextMatrix(row, 0, text);
                 plain.setTextMatrix(row, 0, text);
+            } else if (op < 10 && rows > 1) {
+                const int row = 1 + int(random.bounded(rows - 1));
+                const QString text = key();
+                kept.setRowTexts(row, {text, u"w"});
+                plain.setRowTexts(row, {text, u"w"});
             } else if (op < 13) {
                 const QString cells = key() + QStringLiteral("\ty");
                 kept.addItem(cells);

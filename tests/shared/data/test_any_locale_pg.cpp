@@ -11,6 +11,7 @@
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/data/stores/ResultPageReads.h"
 #include "tests/support/BothEngines.h"
+#include "tests/support/Locales.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -96,12 +97,7 @@ class AnyLocaleServerTest : public QObject
 private Q_SLOTS:
     void textsArriveWhole_data()
     {
-        QTest::addColumn<QByteArray>("variable");
-        QTest::addColumn<QByteArray>("value");
-        QTest::newRow("no locale at all") << QByteArray() << QByteArray();
-        QTest::newRow("POSIX") << QByteArray("LANG") << QByteArray("POSIX");
-        QTest::newRow("Swedish, not installed") << QByteArray("LANG") << QByteArray("sv_SE.UTF-8");
-        QTest::newRow("LC_ALL, not installed") << QByteArray("LC_ALL") << QByteArray("sv_FI.ISO-8859-1");
+        AddLocaleRows();
     }
     void textsArriveWhole()
     {

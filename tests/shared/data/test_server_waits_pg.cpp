@@ -12,6 +12,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "tests/support/BothEngines.h"
+#include "tests/support/ServerCut.h"
 #include "tests/support/ServerRelay.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -31,20 +32,6 @@ const QString kAuction = QStringLiteral("Vårauktion 2024");
 // a loaded machine.
 constexpr ServerWaits kWaits{2, 3, 30000};
 constexpr qint64 kLateMs = 6000;
-
-void verifyCutMessage(const QString &text)
-{
-    QVERIFY2(text.startsWith(QStringLiteral("Förbindelsen med databasservern bröts.")), qPrintable(text));
-}
-
-// A read of object 12 as a window makes it; its error text when it fails.
-QString readObject()
-{
-    const DbResult<std::optional<ObjectRow>> read = ObjectStore::ReadObject(gblConnection(), kAuction, 12);
-    if (!read.ok())
-        return read.errorText();
-    return read->has_value() ? QString() : QStringLiteral("object 12 not found");
-}
 
 qint64 objectsNumbered(double number)
 {
@@ -81,7 +68,7 @@ private Q_SLOTS:
     {
         relay_->resume();
         // The connection a test before cut is opened again by this action.
-        QTRY_COMPARE_WITH_TIMEOUT(readObject().startsWith(QStringLiteral("Förbindelsen")), false, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ReadObjectFailure(kAuction, 12).startsWith(QStringLiteral("Förbindelsen")), false, 20000);
         ExecOrFail("DELETE FROM objekt");
         ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, typ) VALUES (12, ?, 'Vas', 'V')",
                    {kAuction});
@@ -112,7 +99,7 @@ private Q_SLOTS:
         if (when == 0) {
             relay_->silence();
             waited.start();
-            message = readObject();
+            message = ReadObjectFailure(kAuction, 12);
         } else if (when == 1) {
             std::thread silencer([this] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -136,13 +123,13 @@ private Q_SLOTS:
             message = dbErrorText(transaction.lastError());
         }
         const qint64 elapsed = waited.elapsed();
-        verifyCutMessage(message);
+        VerifyCutMessage(message);
         QVERIFY2(elapsed < kWaits.silenceSeconds * 1000 + kLateMs, qPrintable(QString::number(elapsed)));
 
         // The server answers again: the next action works, on the rows as
         // they were.
         relay_->resume();
-        QCOMPARE(readObject(), QString());
+        QCOMPARE(ReadObjectFailure(kAuction, 12), QString());
         QCOMPARE(objectsNumbered(20), qint64(0));
     }
 
@@ -152,7 +139,7 @@ private Q_SLOTS:
     void aNewConnectionGivesUpAfterTheConnectTimeOut()
     {
         relay_->silence();
-        verifyCutMessage(readObject());
+        VerifyCutMessage(ReadObjectFailure(kAuction, 12));
         QVERIFY(DatabaseConnectionLost());
         // Asking for the connection does not wait for the server.
         QElapsedTimer waited;
@@ -161,15 +148,15 @@ private Q_SLOTS:
         QVERIFY(waited.elapsed() < 1000);
 
         waited.restart();
-        verifyCutMessage(readObject());
+        VerifyCutMessage(ReadObjectFailure(kAuction, 12));
         QVERIFY2(waited.elapsed() < kWaits.connectSeconds * 1000 + kLateMs, qPrintable(QString::number(waited.elapsed())));
         // Tried again only after a pause: the next action says so at once.
         waited.restart();
-        verifyCutMessage(readObject());
+        VerifyCutMessage(ReadObjectFailure(kAuction, 12));
         QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
 
         relay_->resume();
-        QTRY_COMPARE_WITH_TIMEOUT(readObject(), QString(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ReadObjectFailure(kAuction, 12), QString(), 20000);
         QCOMPARE(objectsNumbered(12), qint64(1));
     }
 };

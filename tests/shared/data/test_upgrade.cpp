@@ -122,7 +122,7 @@ private Q_SLOTS:
     }
     void cleanup() { SetMessageHook({}); }
 
-    void versionText() { QCOMPARE(ProgramVersionText(), QString("4.1.26")); }
+    void versionText() { QCOMPARE(ProgramVersionText(), QString("4.1.27")); }
 
     // The delivered database ends up exactly as the schema describes it: the
     // six new tables, the added columns with their types, sizes and required
@@ -172,8 +172,8 @@ private Q_SLOTS:
                  QStringList({"Språk 1", "Språk2 ", "Språk 3", "Språk 4"}));
         QVERIFY(!q.next());
 
-        QCOMPARE(gblSettings.SchemaVersion, QString("4.1.26"));
-        QCOMPARE(storedSchemaVersion(), QString("4.1.26"));
+        QCOMPARE(gblSettings.SchemaVersion, QString("4.1.27"));
+        QCOMPARE(storedSchemaVersion(), QString("4.1.27"));
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, QString("Databasen har uppdaterats utan problem!"));
         QCOMPARE(shown[0].icon, QMessageBox::Information);
@@ -250,8 +250,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("storedVersion");
         QTest::addColumn<bool>("runs");
-        QTest::newRow("same version with blanks") << "  4.1.26  " << false;
-        QTest::newRow("same version") << "4.1.26" << false;
+        QTest::newRow("same version with blanks") << "  4.1.27  " << false;
+        QTest::newRow("same version") << "4.1.27" << false;
         QTest::newRow("older version") << "4.1.25" << true;
     }
     void secondRun()
@@ -271,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(column("SELECT LANG_2_DEF FROM inställningar"), QVariantList{"Engelska"});
         QCOMPARE(column("SELECT PUBLISH_ON_WWW FROM auktion"), QVariantList{QVariant()});
         QCOMPARE(shown.size(), runs ? 1 : 0);
-        QCOMPARE(gblSettings.SchemaVersion, runs ? QString("4.1.26") : storedVersion);
+        QCOMPARE(gblSettings.SchemaVersion, runs ? QString("4.1.27") : storedVersion);
     }
 
     // A step that really fails rolls the whole upgrade back, names the step and
@@ -322,7 +322,7 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, QString("Databasen har uppdaterats utan problem!"));
         QVERIFY(!columnNamesOf("kund").contains("kost3_text"));
-        QCOMPARE(storedSchemaVersion(), QString("4.1.26"));
+        QCOMPARE(storedSchemaVersion(), QString("4.1.27"));
     }
 
     // Names are matched without regard to case, Swedish letters included: a

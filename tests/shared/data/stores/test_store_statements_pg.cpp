@@ -97,10 +97,12 @@ QList<TableRead> sqlitePlanReads(const QStringList &details)
 {
     static const QRegularExpression read(QStringLiteral("^(SCAN|SEARCH) (\\S+)(.*)$"));
     static const QRegularExpression condition(QStringLiteral("\\(([^()]*)\\)$"));
+    static const QRegularExpression constantRows(QStringLiteral("^SCAN (\\d+ )?CONSTANT ROWS?$"));
     QList<TableRead> reads;
     for (const QString &detail : details) {
         const QRegularExpressionMatch m = read.match(detail);
-        if (!m.hasMatch() || detail == QLatin1String("SCAN CONSTANT ROW"))
+        // The statement's own values ("VALUES (?), (?)") are no table.
+        if (!m.hasMatch() || constantRows.match(detail).hasMatch())
             continue;
         const QString rest = m.captured(3);
         TableRead r;
@@ -441,6 +443,7 @@ private slots:
         QTest::newRow("object by number")
             << "SELECT beskrivning FROM objekt WHERE auktionsnamn = ? AND objektnr = ?" << true;
         QTest::newRow("small table") << "SELECT namn FROM auktion WHERE moms = ?" << true;
+        QTest::newRow("rows of its own") << "INSERT INTO kvitto (kvittonr, txt) VALUES (?, ?), (?, ?)" << true;
         QTest::newRow("no index") << "SELECT txt FROM kvitto WHERE txt = ?" << false;
         QTest::newRow("auction alone") << "SELECT objektnr FROM objekt WHERE auktionsnamn = ? AND beskrivning = ?"
                                        << false;
