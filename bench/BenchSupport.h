@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -64,11 +65,23 @@ inline QString &BenchExtensionPath()
     return path;
 }
 
-// The engine the benchmark measures now: the one its parent chose for this
-// process (StartEngineChild; the first-use children inherit it).
-inline Engine &BenchEngine()
+// The engine a child process of MeasureOnBothEngines measures
+// (KLUBBIX_BENCH_ENGINE), or none in the process that starts them.
+inline std::optional<SqlEngine> EngineOfThisProcess()
 {
-    static Engine engine = DefaultEngine();
+    const QByteArray name = qgetenv("KLUBBIX_BENCH_ENGINE");
+    if (name == "server")
+        return SqlEngine::Server;
+    if (name == "sqlite")
+        return SqlEngine::Sqlite;
+    return std::nullopt;
+}
+
+// The engine the benchmark measures now: the one its parent chose for this
+// process (MeasureOnBothEngines; the first-use children inherit it).
+inline SqlEngine &BenchEngine()
+{
+    static SqlEngine engine = EngineOfThisProcess().value_or(SqlEngine::Sqlite);
     return engine;
 }
 
@@ -110,7 +123,7 @@ inline QString &BenchServerDatabase()
 // Notes the open connection's server database (see BenchServerDatabase).
 inline void NoteServerDatabase()
 {
-    if (BenchEngine() != Engine::Server)
+    if (BenchEngine() != SqlEngine::Server)
         return;
     QSqlQuery query(gblConnection());
     if (query.exec(QStringLiteral("SELECT current_database()")) && query.next())
@@ -138,14 +151,14 @@ inline bool OpenBenchDatabase(TestEnvironment &env)
 // unless asked, and the programs never ask.
 inline bool RefreshServerStatistics()
 {
-    return BenchEngine() != Engine::Server || BenchExec(QStringLiteral("ANALYZE"));
+    return BenchEngine() != SqlEngine::Server || BenchExec(QStringLiteral("ANALYZE"));
 }
 
 // A piece of SQL the fills need that the engines spell differently: the
 // date `days` (an SQL expression) days after `base` as 'yyyy-mm-dd' text.
 inline QString BenchDayAfter(const char *base, const QString &days)
 {
-    if (BenchEngine() == Engine::Server)
+    if (BenchEngine() == SqlEngine::Server)
         return QStringLiteral("to_char(date '%1' + (%2), 'YYYY-MM-DD')").arg(QLatin1String(base), days);
     return QStringLiteral("date('%1', '+' || (%2) || ' days')").arg(QLatin1String(base), days);
 }
@@ -153,7 +166,7 @@ inline QString BenchDayAfter(const char *base, const QString &days)
 // `number` (an SQL expression) as text of four digits with leading zeros.
 inline QString BenchFourDigits(const QString &number)
 {
-    if (BenchEngine() == Engine::Server)
+    if (BenchEngine() == SqlEngine::Server)
         return QStringLiteral("lpad(CAST(%1 AS TEXT), 4, '0')").arg(number);
     return QStringLiteral("substr('0000' || (%1), -4)").arg(number);
 }
@@ -177,7 +190,7 @@ inline void RecordFigure(const QString &name, double ms)
         it->first = key;
         it->second[0] = it->second[1] = NAN;
     }
-    it->second[BenchEngine() == Engine::Server ? 1 : 0] = ms;
+    it->second[BenchEngine() == SqlEngine::Server ? 1 : 0] = ms;
 }
 
 // The test server the server's runs use: the one at KLUBBIX_PG_SOCKET, or a
@@ -219,23 +232,27 @@ private:
 // failure's exit code, else 0.
 inline int MeasureOnBothEngines(const std::function<int()> &measure)
 {
-    if (const std::optional<Engine> engine = EngineOfThisProcess()) {
+    if (const std::optional<SqlEngine> engine = EngineOfThisProcess()) {
         BenchEngine() = *engine;
         const int code = measure();
         CloseDatabaseConnection();
         for (const auto &[name, ms] : BenchFigures())
-            std::printf("@figure %f %s\n", ms[BenchEngine() == Engine::Server ? 1 : 0], name.c_str());
+            std::printf("@figure %f %s\n", ms[BenchEngine() == SqlEngine::Server ? 1 : 0], name.c_str());
         return code;
     }
     BenchServer server;
     int failed = 0;
-    for (Engine engine : {Engine::Sqlite, Engine::Server}) {
+    for (SqlEngine engine : kTestEngines) {
         BenchEngine() = engine;
         std::printf("== %s ==\n", EngineName(engine));
         std::fflush(stdout);
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        StartEngineChild(run, engine, QCoreApplication::arguments().mid(1));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KLUBBIX_BENCH_ENGINE"),
+                           engine == SqlEngine::Server ? QStringLiteral("server") : QStringLiteral("sqlite"));
+        run.setProcessEnvironment(environment);
+        run.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
         run.waitForStarted();
         QByteArray pending;
         auto forward = [&](bool all) {
@@ -260,7 +277,7 @@ inline int MeasureOnBothEngines(const std::function<int()> &measure)
         if (code != 0 && failed == 0)
             failed = code;
     }
-    BenchEngine() = Engine::Sqlite;
+    BenchEngine() = SqlEngine::Sqlite;
     std::printf("\n%-50s %12s %12s %8s\n", "figure (median)", "SQLite", "server", "server/");
     for (const auto &[name, ms] : BenchFigures())
         std::printf("%-50s %9.1f ms %9.1f ms %7.1fx\n", name.c_str(), ms[0], ms[1], ms[1] / ms[0]);
@@ -453,7 +470,7 @@ inline double RawSqliteMs(const QString &databaseFile, const QString &sql, const
 inline double RawPeerMs(const QString &databaseFile, const QString &sql, const QVariantList &values,
                         int *rows = nullptr)
 {
-    if (BenchEngine() != Engine::Server)
+    if (BenchEngine() != SqlEngine::Server)
         return RawSqliteMs(databaseFile, sql, values, rows);
     if (!RawServerConnection())
         return -1;

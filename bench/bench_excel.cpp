@@ -189,7 +189,7 @@ double readerAndInsertsMs(const QString &sheetPath, const QString &databaseFile,
         std::fprintf(stderr, "reader: %s\n", qPrintable(error));
         return -1;
     }
-    const bool inserted = BenchEngine() == Engine::Server ? rawServerInserts(*sheet, auction)
+    const bool inserted = BenchEngine() == SqlEngine::Server ? rawServerInserts(*sheet, auction)
                                                           : rawSqliteInserts(*sheet, databaseFile, auction);
     return inserted ? clock.nsecsElapsed() / 1e6 : -1;
 }

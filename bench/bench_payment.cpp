@@ -202,7 +202,7 @@ bool measurePayments(const QString &size, const QString &databaseFile, const klu
     for (int run = 0; run < runs; ++run) {
         if (!makeUnpaid())
             return false;
-        raw.push_back(BenchEngine() == Engine::Server ? rawServerPaymentMs(gblCurrentAuction)
+        raw.push_back(BenchEngine() == SqlEngine::Server ? rawServerPaymentMs(gblCurrentAuction)
                                                       : rawPaymentMs(databaseFile, gblCurrentAuction));
         if (raw.back() < 0)
             return false;

@@ -34,7 +34,7 @@ namespace {
 // on SQLite written to the file raw, after the connection is closed.
 bool fill(const QString &databaseFile, int megabytes)
 {
-    if (BenchEngine() == Engine::Server) {
+    if (BenchEngine() == SqlEngine::Server) {
         const bool filled = BenchExec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                                                      "WHERE i < %1) INSERT INTO objekt (objektnr, auktionsnamn, "
                                                      "beskrivning) SELECT i, 'Stor', repeat('x', 1000) || i FROM n")

@@ -101,7 +101,7 @@ class ControlWindowFixture
 public:
     static inline const QString kAuction = QStringLiteral("Vårauktion");
 
-    bool setUp(qint16 language = 1, Engine engine = Engine::Sqlite)
+    bool setUp(qint16 language = 1, SqlEngine engine = SqlEngine::Sqlite)
     {
         display::InstallFontSubstitutes();
         env = std::make_unique<TestEnvironment>();

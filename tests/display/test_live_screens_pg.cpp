@@ -50,11 +50,11 @@ private:
     }
 
 private Q_SLOTS:
-    // The server's child runs only the cases with a server row, on the server.
+    // The cases with engine rows open theirs, the others SQLite.
     void init()
     {
-        REQUIRE_TEST_SERVER(DefaultEngine());
-        QVERIFY(f_.setUp(1, DefaultEngine()));
+        REQUIRE_TEST_SERVER(RowEngine());
+        QVERIFY(f_.setUp(1, RowEngine()));
     }
     void cleanup() { f_.tearDown(); }
 
@@ -319,7 +319,7 @@ private Q_SLOTS:
     void aSaleElsewhereShowsAtOnce_data() { AddEngineRows(); }
     void aSaleElsewhereShowsAtOnce()
     {
-        QFETCH(Engine, engine);
+        QFETCH(SqlEngine, engine);
         QVERIFY(IsOpenOn(engine));
         InsertObjects(kAuction, 1, 3);
         f_.control->tboxPoll->setText(QStringLiteral("9999"));
@@ -412,5 +412,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN_EACH_ENGINE(LiveScreensTest, "aSaleElsewhereShowsAtOnce")
+QTEST_MAIN(LiveScreensTest)
 #include "test_live_screens_pg.moc"

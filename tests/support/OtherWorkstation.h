@@ -1,6 +1,7 @@
 #pragma once
 // A second workstation's connection to the same data source, beside the
-// program's own: what it sees and holds while the program works.
+// program's own (the one the program has open, else KlubbaV2): what it sees
+// and holds while the program works.
 
 #include "shared/data/modAccessHandler.h"
 
@@ -14,7 +15,7 @@ public:
     OtherWorkstation()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("other"));
-        db.setDatabaseName(kDataSourceName);
+        db.setDatabaseName(IsDatabaseOpen() ? GetDatabaseName() : QString::fromLatin1(kDataSourceName));
         opened_ = db.open();
     }
     ~OtherWorkstation()

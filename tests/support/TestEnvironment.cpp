@@ -66,14 +66,38 @@ QString TestEnvironment::queryServer(const QString &statement) const
 TestEnvironment::~TestEnvironment()
 {
     CloseDatabaseConnection();
-    if (!serverDatabase_.isEmpty()) {
-        // FORCE: a program the test started and left running must not keep
-        // the database on the server.
-        const QString failure = runOnServer(QStringLiteral("DROP DATABASE IF EXISTS ") + serverDatabase_ +
-                                                       QStringLiteral(" WITH (FORCE)"));
-        if (!failure.isEmpty())
-            qWarning("Cannot drop the test database %s: %s", qPrintable(serverDatabase_), qPrintable(failure));
-    }
+    dropServerDatabase();
+}
+
+void TestEnvironment::dropServerDatabase()
+{
+    if (serverDatabase_.isEmpty())
+        return;
+    // FORCE: a program the test started and left running must not keep
+    // the database on the server.
+    const QString failure =
+        runOnServer(QStringLiteral("DROP DATABASE IF EXISTS ") + serverDatabase_ + QStringLiteral(" WITH (FORCE)"));
+    if (!failure.isEmpty())
+        qWarning("Cannot drop the test database %s: %s", qPrintable(serverDatabase_), qPrintable(failure));
+    serverDatabase_.clear();
+}
+
+void TestEnvironment::UseDatabaseFile()
+{
+    CloseDatabaseConnection();
+    dropServerDatabase();
+}
+
+namespace {
+bool bothEnginesInThisProcess = false;
+} // namespace
+
+void TestEnvironment::RunBothEnginesInThisProcess() { bothEnginesInThisProcess = true; }
+
+QString TestEnvironment::dataSourceName() const
+{
+    return QString::fromLatin1(bothEnginesInThisProcess && !serverDatabase_.isEmpty() ? kServerDataSourceName
+                                                                                       : kDataSourceName);
 }
 
 QString TestEnvironment::testServerSocket() { return qEnvironmentVariable("KLUBBIX_PG_SOCKET"); }
@@ -96,15 +120,18 @@ bool TestEnvironment::UseServerDataSource(QString *error)
     if (socket.isEmpty())
         return fail(QStringLiteral("no test server (KLUBBIX_PG_SOCKET is not set)"));
     CloseDatabaseConnection();
+    dropServerDatabase();
     // Lower case and ASCII only: the server folds unquoted names to lower case.
     const QString name = QStringLiteral("klubbix_test_") + QUuid::createUuid().toString(QUuid::Id128);
     if (const QString failure = runOnServer(QStringLiteral("CREATE DATABASE ") + name); !failure.isEmpty())
         return fail(failure);
     serverDatabase_ = name;
-    const QString text = QStringLiteral("[KlubbaV2]\nDriver=PostgreSQL Unicode\nServername=") + socket +
-                         QStringLiteral("\nDatabase=") + name + QStringLiteral("\nUserName=klubbix\nKlubbixFolder=") +
-                         databaseFolder() + QStringLiteral("\n");
-    if (!writeOdbcIni(text))
+    const QString attributes = QStringLiteral("]\nDriver=PostgreSQL Unicode\nServername=") + socket +
+                               QStringLiteral("\nDatabase=") + name +
+                               QStringLiteral("\nUserName=klubbix\nKlubbixFolder=") + databaseFolder() +
+                               QStringLiteral("\n");
+    if (!writeOdbcIni(u'[' + QLatin1String(kDataSourceName) + attributes + u'[' +
+                      QLatin1String(kServerDataSourceName) + attributes))
         return fail(QStringLiteral("cannot write ") + home() + QStringLiteral("/.odbc.ini"));
     return true;
 }
@@ -151,7 +178,7 @@ bool TestEnvironment::writeOdbcIni(const QString &text) const
 
 bool TestEnvironment::openUpgradedDatabase()
 {
-    if (!serverDatabase_.isEmpty() ? !OpenDatabaseConnection(kDataSourceName) : !openFreshDatabase())
+    if (!serverDatabase_.isEmpty() ? !OpenDatabaseConnection(dataSourceName()) : !openFreshDatabase())
         return false;
     gblSettings.SchemaVersion.clear();
     SetMessageHook([](const ShownMessage &) { return QMessageBox::Ok; });

@@ -41,13 +41,31 @@ public:
     // klubbix, trust authentication); empty when the test run has none.
     static QString testServerSocket();
     // Creates a fresh, empty, uniquely named database on the test server and
-    // writes ~/.odbc.ini with one server data source KlubbaV2 for it, whose
-    // shared folder (KlubbixFolder) is databaseFolder(); every program started
-    // from the test then opens the server. Opens nothing itself. The database
-    // is dropped when the environment ends. False with the reason in *error.
+    // writes ~/.odbc.ini with the server data source KlubbaV2 for it, whose
+    // shared folder (KlubbixFolder) is databaseFolder(): every program started
+    // from the test then opens the server. The same data source is written
+    // again under kServerDataSourceName for this process (dataSourceName()).
+    // Opens nothing itself. The database is dropped when the environment ends
+    // or uses another. False with the reason in *error.
     bool UseServerDataSource(QString *error = nullptr);
+    // Back to the database file: drops the server database UseServerDataSource
+    // made; openFreshDatabase then registers KlubbaV2 for the file again.
+    void UseDatabaseFile();
     // The server database UseServerDataSource made; empty before.
     QString serverDatabase() const { return serverDatabase_; }
+
+    // The driver manager keeps the driver it first found for a data source
+    // name for the whole process: a process that opened KlubbaV2 on the SQLite
+    // file would go on opening it with SQLite's driver after the file names
+    // the server (the driver itself reads the rest of the data source anew).
+    // So a process that runs both engines (BothEngines.h) opens the server
+    // under a name of its own, which only ever names a server; the programs a
+    // test starts open KlubbaV2, and so does a test on the server alone.
+    static constexpr const char *kServerDataSourceName = "KlubbaV2Server";
+    static void RunBothEnginesInThisProcess();
+    // The name this process opens the environment's database by: KlubbaV2,
+    // or kServerDataSourceName on the server in a process that runs both.
+    QString dataSourceName() const;
     // Runs one statement on that database through psql, from another process
     // (the driver manager of this one keeps the data source it first read);
     // the empty text when it succeeded, else psql's complaint.
@@ -58,6 +76,7 @@ public:
     QString queryServer(const QString &statement) const;
 
 private:
+    void dropServerDatabase();
     bool writeOdbcIni(const QString &text) const;
 
     QTemporaryDir dir_;

@@ -67,15 +67,17 @@ void verifySwedishOnly(const QString &text)
 class SharedFolderTest : public QObject
 {
     Q_OBJECT
+    const SqlEngine engine_;
     std::unique_ptr<TestEnvironment> env_;
     std::unique_ptr<TestProgramFolder> folder_;
     MessageFixture messages_;
     QList<int> programEnds_;
     bool mounted_ = false;
 
-private Q_SLOTS:
-    void initTestCase_data() { AddEngineRows(); }
+public:
+    explicit SharedFolderTest(SqlEngine engine) : engine_(engine) {}
 
+private Q_SLOTS:
     void init()
     {
         env_ = std::make_unique<TestEnvironment>();
@@ -106,8 +108,8 @@ private Q_SLOTS:
         mounted_ = mountSmall(shared, QStringLiteral("size=3m"), &why);
         if (!mounted_)
             QSKIP(qPrintable(QStringLiteral("cannot mount a small file system here (%1)").arg(why)));
-        if (CURRENT_ENGINE() == Engine::Server) {
-            REQUIRE_TEST_SERVER(Engine::Server);
+        if (engine_ == SqlEngine::Server) {
+            REQUIRE_TEST_SERVER(engine_);
             QVERIFY2(env_->UseServerDataSource(&why), qPrintable(why));
         } else {
             QVERIFY(env_->openFreshDatabase());
@@ -120,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(klubbix.process.exitCode(), 1);
         // SQLite cannot open its file there at all: the connection's own
         // message names the file and ends the start before the check.
-        const QString said = CURRENT_ENGINE() == Engine::Server
+        const QString said = engine_ == SqlEngine::Server
                                  ? QStringLiteral("Det går inte att skriva i databasmappen %1: mappen ligger på en "
                                                   "skrivskyddad enhet")
                                        .arg(shared)
@@ -130,8 +132,8 @@ private Q_SLOTS:
         QVERIFY2(klubbix.trace().contains(shared), qPrintable(klubbix.trace()));
         QVERIFY(klubbix.shownWindows().isEmpty());
 
-        if (CURRENT_ENGINE() == Engine::Server) {
-            QVERIFY(OpenDatabaseConnection(kDataSourceName));
+        if (engine_ == SqlEngine::Server) {
+            QVERIFY(OpenDatabaseConnection(env_->dataSourceName()));
             QStringList tables;
             QVERIFY2(ListTables(&tables, &why), qPrintable(why));
             QCOMPARE(tables, QStringList());
@@ -148,7 +150,7 @@ private Q_SLOTS:
         mounted_ = mountSmall(shared, QStringLiteral("size=3m"), &why);
         if (!mounted_)
             QSKIP(qPrintable(QStringLiteral("cannot mount a small file system here (%1)").arg(why)));
-        OPEN_UPGRADED_ON_ENGINE(*env_);
+        OPEN_UPGRADED_ON(*env_, engine_);
         folder_->use();
         QVERIFY(LoadSettings());
         gblSettings.BackupOnExit = -1;
@@ -189,5 +191,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN_EACH_ENGINE(SharedFolderTest)
+QTEST_MAIN_ON_EACH_ENGINE(SharedFolderTest)
 #include "test_shared_folder_pg.moc"

@@ -76,16 +76,18 @@ QList<QStringList> runTogether(const QString &go, const QList<QStringList> &comm
 class ConcurrentWritesTest : public QObject
 {
     Q_OBJECT
+    const SqlEngine engine_;
     std::unique_ptr<TestEnvironment> env;
     QList<ShownMessage> shown;
 
-private Q_SLOTS:
-    void initTestCase_data() { AddEngineRows(); }
+public:
+    explicit ConcurrentWritesTest(SqlEngine engine) : engine_(engine) {}
 
+private Q_SLOTS:
     void init()
     {
         env = std::make_unique<TestEnvironment>();
-        OPEN_UPGRADED_ON_ENGINE(*env);
+        OPEN_UPGRADED_ON(*env, engine_);
         RecordMessages(shown);
         shown.clear();
         gblCurrentAuction = kAuction;
@@ -332,7 +334,7 @@ private Q_SLOTS:
         // The wait shortened, each engine's own way: SQLite's by its data
         // source, the server's by the connection's waits.
         CloseDatabaseConnection();
-        if (CURRENT_ENGINE() == Engine::Sqlite)
+        if (engine_ == SqlEngine::Sqlite)
             QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "Timeout", QStringLiteral("1500")));
         ServerWaits waits;
         waits.lockWaitMs = 1500;
@@ -386,7 +388,7 @@ private Q_SLOTS:
         // The other program holds the SQLite file's write lock; on the
         // server the same waiting is the advisory lock's, shown by the
         // workstations above.
-        if (CURRENT_ENGINE() == Engine::Server)
+        if (engine_ == SqlEngine::Server)
             QSKIP("holds the SQLite file's lock");
         ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, typ) VALUES (12, ?, 'Vas', 'V')",
                    {kAuction});
@@ -470,5 +472,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN_EACH_ENGINE(ConcurrentWritesTest)
+QTEST_MAIN_ON_EACH_ENGINE(ConcurrentWritesTest)
 #include "test_concurrent_writes_pg.moc"

@@ -50,8 +50,10 @@ bool retried(const std::function<bool()> &save)
 class FailedLookupTest : public QObject
 {
     Q_OBJECT
-    Engine engine_ = Engine::Sqlite;
+    const SqlEngine engine_;
     QString cluster_;
+    // The shared test server's socket, while the private one stands in.
+    QByteArray socket_;
     std::unique_ptr<TestEnvironment> env_;
     // The other program that holds the SQLite file.
     QProcess holder_;
@@ -66,7 +68,7 @@ class FailedLookupTest : public QObject
     void stopTheDatabase()
     {
         stopped_ = true;
-        if (engine_ == Engine::Server) {
+        if (engine_ == SqlEngine::Server) {
             QVERIFY(cluster("pause"));
             return;
         }
@@ -81,7 +83,7 @@ class FailedLookupTest : public QObject
     void startTheDatabase()
     {
         stopped_ = false;
-        if (engine_ == Engine::Server) {
+        if (engine_ == SqlEngine::Server) {
             QVERIFY(cluster("restart"));
             return;
         }
@@ -95,7 +97,7 @@ class FailedLookupTest : public QObject
     // a look-up shows none.
     void verifyOnlyDatabaseMessages(bool lookUp = false)
     {
-        QVERIFY(!shown_.isEmpty() || (lookUp && engine_ == Engine::Sqlite));
+        QVERIFY(!shown_.isEmpty() || (lookUp && engine_ == SqlEngine::Sqlite));
         for (const ShownMessage &message : std::as_const(shown_)) {
             const QString &text = message.text;
             QVERIFY2(text.contains(QStringLiteral("Förbindelsen med databasservern bröts")) ||
@@ -105,17 +107,20 @@ class FailedLookupTest : public QObject
         shown_.clear();
     }
 
+public:
+    explicit FailedLookupTest(SqlEngine engine) : engine_(engine) {}
+
 private Q_SLOTS:
     void initTestCase()
     {
-        engine_ = DefaultEngine();
         env_ = std::make_unique<TestEnvironment>();
-        if (engine_ == Engine::Server) {
-            REQUIRE_TEST_SERVER(Engine::Server);
+        if (engine_ == SqlEngine::Server) {
+            REQUIRE_TEST_SERVER(engine_);
             cluster_ = QStringLiteral("/tmp/klubbix-pg-lookup-%1").arg(QCoreApplication::applicationPid());
             QVERIFY(cluster("start"));
+            socket_ = qgetenv("KLUBBIX_PG_SOCKET");
             qputenv("KLUBBIX_PG_SOCKET", cluster_.toUtf8());
-            OPEN_UPGRADED_ON(*env_, Engine::Server);
+            OPEN_UPGRADED_ON(*env_, engine_);
         } else {
             QVERIFY(env_->openUpgradedDatabase());
             // A short busy wait keeps the test quick; the programs wait 30 s.
@@ -150,8 +155,10 @@ private Q_SLOTS:
         SetMessageHook({});
         CloseDatabaseConnection();
         env_.reset();
-        if (!cluster_.isEmpty())
+        if (!cluster_.isEmpty()) {
             cluster("stop");
+            qputenv("KLUBBIX_PG_SOCKET", socket_);
+        }
     }
 
     void objectViewKeepsTheTypedSellerForTheRetry()
@@ -235,5 +242,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN_EACH_ENGINE(FailedLookupTest)
+QTEST_MAIN_ON_EACH_ENGINE(FailedLookupTest)
 #include "test_failed_lookup_pg.moc"

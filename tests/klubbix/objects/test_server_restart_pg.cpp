@@ -54,12 +54,12 @@ class ServerRestartTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        REQUIRE_TEST_SERVER(Engine::Server);
+        REQUIRE_TEST_SERVER(SqlEngine::Server);
         folder_ = QStringLiteral("/tmp/klubbix-pg-restart-%1").arg(QCoreApplication::applicationPid());
         QVERIFY(cluster("start"));
         qputenv("KLUBBIX_PG_SOCKET", folder_.toUtf8());
         env_ = std::make_unique<TestEnvironment>();
-        OPEN_UPGRADED_ON(*env_, Engine::Server);
+        OPEN_UPGRADED_ON(*env_, SqlEngine::Server);
         ExecOrFail("INSERT INTO auktion (namn, datum) VALUES (?, '2024-05-01')", {kAuction});
     }
 

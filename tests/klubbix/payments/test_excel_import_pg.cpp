@@ -56,7 +56,7 @@ private Q_SLOTS:
     void importsLeaveTheServerItsFigures()
     {
         TestEnvironment env;
-        OPEN_UPGRADED_ON(env, Engine::Server);
+        OPEN_UPGRADED_ON(env, SqlEngine::Server);
         QList<ShownMessage> shown;
         RecordMessages(shown);
         ExecOrFail("INSERT INTO auktion (namn, datum) VALUES (?, '2026-12-14')", {kAuction});

@@ -94,7 +94,7 @@ class PaymentRegistrationTest : public QObject
 
     // The upgraded database on `engine` with translation on, the desk's
     // hooks and settings, and buyers 7 and 8.
-    void openOn(Engine engine)
+    void openOn(SqlEngine engine)
     {
         OPEN_UPGRADED_ON(*env, engine);
         gblTranslationOn = true;
@@ -123,11 +123,11 @@ class PaymentRegistrationTest : public QObject
     }
 
 private Q_SLOTS:
-    // The server's child runs only the cases with a server row, on the server.
+    // The cases with engine rows open theirs, the others SQLite.
     void init()
     {
         env = new TestEnvironment;
-        openOn(DefaultEngine());
+        openOn(RowEngine());
     }
     void cleanup()
     {
@@ -451,7 +451,7 @@ private Q_SLOTS:
     void twoWorkstationsPayTheSameBuyers_data() { AddEngineRows(); }
     void twoWorkstationsPayTheSameBuyers()
     {
-        QFETCH(Engine, engine);
+        QFETCH(SqlEngine, engine);
         QVERIFY(IsOpenOn(engine));
         constexpr int kBuyers = 300;
         openAuction("25", "18", "20");
@@ -654,6 +654,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN_EACH_ENGINE(PaymentRegistrationTest, "twoWorkstationsPayTheSameBuyers")
+QTEST_MAIN(PaymentRegistrationTest)
 
 #include "test_payment_registration_pg.moc"

@@ -73,10 +73,9 @@ class DictionaryExchangeTest : public QObject
     }
 
 private Q_SLOTS:
-    // The server's child runs only the cases with a server row, on the server.
     void initTestCase()
     {
-        OPEN_UPGRADED_ON(env, DefaultEngine());
+        OPEN_UPGRADED_ON(env, SqlEngine::Sqlite);
         gblTranslationOn = true;
         gblLanguageIndex = 1;
         LoadTranslations();
@@ -86,8 +85,13 @@ private Q_SLOTS:
 
     void cleanupTestCase() { SetDocumentOutput(nullptr); }
 
+    // The cases with engine rows run on theirs, the others on SQLite.
     void init()
     {
+        if (!IsOpenOn(RowEngine())) {
+            OPEN_UPGRADED_ON(env, RowEngine());
+            messages.install();
+        }
         ExecOrFail("DELETE FROM språk");
         messages.clear();
         output.calls.clear();
@@ -151,7 +155,7 @@ private Q_SLOTS:
     void aFailureMidwayImportsNothing_data() { AddEngineRows(); }
     void aFailureMidwayImportsNothing()
     {
-        QFETCH(Engine, engine);
+        QFETCH(SqlEngine, engine);
         QVERIFY(IsOpenOn(engine));
         // The third row's translation is longer than the column holds.
         frmSprakAdmin &w = open();
@@ -330,5 +334,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN_EACH_ENGINE(DictionaryExchangeTest, "aFailureMidwayImportsNothing")
+QTEST_MAIN(DictionaryExchangeTest)
 #include "test_dictionary_exchange_pg.moc"

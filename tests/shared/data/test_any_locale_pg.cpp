@@ -104,7 +104,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, variable);
         QFETCH(QByteArray, value);
         TestEnvironment env;
-        OPEN_UPGRADED_ON(env, Engine::Server);
+        OPEN_UPGRADED_ON(env, SqlEngine::Server);
         ExecOrFail("INSERT INTO auktion (namn, datum) VALUES (?, '2026-12-14')", {kAuction});
         for (int i = 0; i < kDescriptions.size(); ++i)
             ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, kundnr_köp, pris) VALUES (?, ?, ?, "

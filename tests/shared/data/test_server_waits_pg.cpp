@@ -49,7 +49,7 @@ class ServerWaitsTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        REQUIRE_TEST_SERVER(Engine::Server);
+        REQUIRE_TEST_SERVER(SqlEngine::Server);
         relay_ = std::make_unique<ServerRelay>(TestEnvironment::testServerSocket());
         QVERIFY(relay_->port() > 0);
         env_ = std::make_unique<TestEnvironment>();

@@ -33,6 +33,7 @@ QString expectedRow(int i)
 class ListRowsTest : public QObject
 {
     Q_OBJECT
+    const SqlEngine engine_;
     TestEnvironment env;
 
     // The rows of kGenerated below `below`, read until `stopAfter` rows.
@@ -49,9 +50,11 @@ class ListRowsTest : public QObject
                             });
     }
 
+public:
+    explicit ListRowsTest(SqlEngine engine) : engine_(engine) {}
+
 private Q_SLOTS:
-    void initTestCase_data() { AddEngineRows(); }
-    void init() { OPEN_UPGRADED_ON_ENGINE(env); }
+    void init() { OPEN_UPGRADED_ON(env, engine_); }
 
     void rowsComeWholeAndInOrder()
     {
@@ -83,5 +86,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN_EACH_ENGINE(ListRowsTest)
+QTEST_MAIN_ON_EACH_ENGINE(ListRowsTest)
 #include "test_list_rows_pg.moc"

@@ -25,16 +25,18 @@ constexpr int kObjects = 1200;
 class ObjectChunksTest : public QObject
 {
     Q_OBJECT
+    const SqlEngine engine_;
     TestEnvironment env;
     QStringList expected_;
 
-private Q_SLOTS:
-    void initTestCase_data() { AddEngineRows(); }
+public:
+    explicit ObjectChunksTest(SqlEngine engine) : engine_(engine) {}
 
+private Q_SLOTS:
     // Three objects share each number, so chunk borders fall among equals.
     void initTestCase()
     {
-        OPEN_UPGRADED_ON(env, DefaultEngine());
+        OPEN_UPGRADED_ON(env, engine_);
         ExecOrFail(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                                   "INSERT INTO objekt (auktionsnamn, objektnr, beskrivning) SELECT ?, i / 3, 'Vas ' || i "
                                   "FROM n")
@@ -109,5 +111,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN_EACH_ENGINE(ObjectChunksTest)
+QTEST_MAIN_ON_EACH_ENGINE(ObjectChunksTest)
 #include "test_object_chunks_pg.moc"

@@ -21,11 +21,14 @@ const QString kAuction = QStringLiteral("Vårauktion");
 class RowOrderTest : public QObject
 {
     Q_OBJECT
+    const SqlEngine engine_;
     TestEnvironment env;
 
+public:
+    explicit RowOrderTest(SqlEngine engine) : engine_(engine) {}
+
 private Q_SLOTS:
-    void initTestCase_data() { AddEngineRows(); }
-    void init() { OPEN_UPGRADED_ON_ENGINE(env); }
+    void init() { OPEN_UPGRADED_ON(env, engine_); }
 
     // Neither "stol" nor "STOL" is spelled as the word "Stol": the first row
     // of the two translates it, also after its other translations changed.
@@ -80,5 +83,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN_EACH_ENGINE(RowOrderTest)
+QTEST_MAIN_ON_EACH_ENGINE(RowOrderTest)
 #include "test_row_order_pg.moc"

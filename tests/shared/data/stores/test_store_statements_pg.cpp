@@ -256,6 +256,8 @@ class StoreStatementsTest : public QObject
     Q_OBJECT
     TestEnvironment env;
     const SqlEngine engine_;
+    // The customers the quick search cases share are in the database.
+    bool customersStored_ = false;
 
 public:
     explicit StoreStatementsTest(SqlEngine engine) : engine_(engine) {}
@@ -265,10 +267,7 @@ private slots:
     // delivered tables too.
     void initTestCase()
     {
-        if (engine_ == SqlEngine::Server)
-            USE_SERVER_DATA_SOURCE(env);
-        QVERIFY(env.openUpgradedDatabase());
-        QCOMPARE(CurrentEngine(), engine_);
+        OPEN_UPGRADED_ON(env, engine_);
     }
 
     // The check itself: it refuses what the schema does not have, reads and
@@ -326,7 +325,7 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QString, typed);
         QFETCH(QStringList, numbers);
-        static const bool stored = [] {
+        const bool stored = customersStored_ || [] {
             const QList<QVariantList> customers = {
                 {1, "Åke", "Öberg", "Åkes Bygg AB", "Storgatan 1"},
                 {2, "åsa", "Andersson", {}, "Lillgatan 2"},
@@ -349,6 +348,7 @@ private slots:
             return true;
         }();
         QVERIFY(stored);
+        customersStored_ = true;
         const CustomerRegisterReads::CustomerCondition condition =
             CustomerRegisterReads::BeginsWithCondition(column, typed);
         QStringList found;
@@ -501,14 +501,6 @@ private slots:
     }
 };
 
-// Each engine in a child process of its own.
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    return RunEachEngineInAChild([&] {
-        StoreStatementsTest test(DefaultEngine() == Engine::Server ? SqlEngine::Server : SqlEngine::Sqlite);
-        return QTest::qExec(&test, argc, argv);
-    });
-}
+QTEST_MAIN_ON_EACH_ENGINE(StoreStatementsTest)
 
 #include "test_store_statements_pg.moc"

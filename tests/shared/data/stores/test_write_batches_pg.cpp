@@ -38,11 +38,14 @@ QStringList column(const QString &sql, const QVariantList &values = {})
 class WriteBatchesTest : public QObject
 {
     Q_OBJECT
+    const SqlEngine engine_;
     TestEnvironment env;
 
+public:
+    explicit WriteBatchesTest(SqlEngine engine) : engine_(engine) {}
+
 private Q_SLOTS:
-    void initTestCase_data() { AddEngineRows(); }
-    void init() { OPEN_UPGRADED_ON_ENGINE(env); }
+    void init() { OPEN_UPGRADED_ON(env, engine_); }
 
     void importedObjectsComeOnceInSheetOrder()
     {
@@ -128,5 +131,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN_EACH_ENGINE(WriteBatchesTest)
+QTEST_MAIN_ON_EACH_ENGINE(WriteBatchesTest)
 #include "test_write_batches_pg.moc"
