@@ -1,7 +1,7 @@
 #pragma once
-// The program's one connection to the shared database, the data-source
-// registration, the database folder, two small shared statements, and the
-// file maintenance (compaction, backup, size).
+// The program's one connection to the shared database, built by job: the
+// opening (ConnectionOpening.cpp), Statements.cpp, Transactions.cpp, the file
+// maintenance (FileMaintenance.cpp) and the schema definitions (see below).
 
 #include <QSqlDatabase>
 #include <QSqlError>

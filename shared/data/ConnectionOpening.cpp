@@ -1,0 +1,497 @@
+// The one connection: the data-source registration, the opening of either
+// engine with the checks a new connection must pass before the programs rely
+// on it, the presence lock, the start-up's refusal of a file that is not an
+// auction database, the connection's names and folder, and the reopening of
+// a lost server connection.
+
+#include "shared/data/modAccessHandler.h"
+
+#include "platform/core/ProgramFolder.h"
+#include "platform/data/DriverOutput.h"
+#include "platform/data/OdbcConnection.h"
+#include "platform/data/OdbcDsn.h"
+#include "shared/core/Schema.h"
+#include "shared/core/modLang.h"
+#include "shared/data/ConnectionState.h"
+#include "shared/data/DbResult.h"
+#include "shared/data/PageCache.h"
+#include "shared/data/SqlDialect.h"
+#include "shared/data/SqliteFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <functional>
+#include <optional>
+
+#include <langinfo.h>
+
+namespace connection {
+
+ConnectionState &state()
+{
+    static ConnectionState s;
+    return s;
+}
+
+QString lockFilePath(const QString &databaseFile)
+{
+    const QFileInfo info(databaseFile);
+    return info.absolutePath() + '/' + info.completeBaseName() + ".ldb";
+}
+
+} // namespace connection
+
+using namespace connection;
+
+namespace {
+
+// The attribute of a server data source that names the folder every
+// workstation shares (settings file, logs), since there is no database file
+// whose folder it could be.
+const char *const kFolderAttribute = "KlubbixFolder";
+
+// WAL with the driver's default synchronous=NORMAL can lose the last commits
+// (a hammer price, a payment) to a power cut; FULL syncs every commit.
+const char *const kSyncAttribute = "SyncPragma";
+const char *const kSyncFull = "FULL";
+
+// A data source registered by an earlier version lacks the full sync: bring
+// it up to date before opening. A data source the user does not own (a system
+// one) is left as its administrator wrote it.
+void requireDurableCommits(const QString &name)
+{
+    if (ReadDataSourceAttribute(name, kSyncAttribute).compare(QLatin1String(kSyncFull), Qt::CaseInsensitive) == 0)
+        return;
+    QString error;
+    if (!SetUserDataSourceAttribute(name, kSyncAttribute, kSyncFull, &error))
+        qWarning("Cannot set %s=%s in the data source %s: %s", kSyncAttribute, kSyncFull, qPrintable(name),
+                 qPrintable(error));
+}
+
+// The ODBC driver manager converts the texts between the program and the
+// driver in the character set of the process's character type, which the
+// environment chooses (LANG, LC_ALL): with none, POSIX, or a locale that is not
+// installed, that is ASCII and every å, ä and ö is lost on its way. The
+// programs work in UTF-8 whatever the environment says.
+void useUtf8CharacterType()
+{
+    const char *codeset = ::nl_langinfo(CODESET);
+    if (codeset && (qstricmp(codeset, "UTF-8") == 0 || qstricmp(codeset, "utf8") == 0))
+        return;
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        std::setlocale(LC_CTYPE, "C.utf8");
+}
+
+// The driver opens any file lazily and only writes to stderr when the
+// extension named by LoadExt does not load; ask the new connection itself
+// before anyone relies on it. It must also have opened `file`, the one whose
+// presence lock we hold and whose folder the programs use: the driver manager
+// answers the driver's look-up of the data source from a cache that does not
+// see a file edited by hand for a while.
+QString connectionFault(const QSqlDatabase &db, const QString &file)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
+        return dbErrorText(query.lastError());
+    if (!query.exec(QStringLiteral("SELECT 'åäö', upper('åäö')")) || !query.next())
+        return dbErrorText(query.lastError());
+    const QString plain = query.value(0).toString();
+    const QString upper = query.value(1).toString();
+    if (plain != QStringLiteral("åäö"))
+        return Translate(QStringLiteral("Svenska tecken kommer inte oförändrade fram mellan programmet och databasen "
+                                        "(teckenkonverteringen i ODBC):")) +
+            QStringLiteral(" \"åäö\" → \"") + plain + u'"';
+    if (upper != QStringLiteral("ÅÄÖ"))
+        return Translate(QStringLiteral("Datakällans tillägg för svenska bokstäver (LoadExt) är inte laddat:")) +
+            QStringLiteral(" upper('åäö') → \"") + upper + u'"';
+    if (!query.exec(QStringLiteral("PRAGMA database_list")))
+        return dbErrorText(query.lastError());
+    QString opened;
+    while (query.next())
+        if (query.value(1).toString() == QLatin1String("main"))
+            opened = query.value(2).toString();
+    if (QFileInfo(opened).canonicalFilePath() != QFileInfo(file).canonicalFilePath())
+        return QStringLiteral("the driver opened ") + opened + QStringLiteral(" instead of ") + file;
+    // The program's page cache (PageCache.h); SQLite drops what it holds
+    // whenever another program writes.
+    if (!query.exec(PageCacheStatement(kProgramPageCacheKiB)))
+        return dbErrorText(query.lastError());
+    return {};
+}
+
+// What keeps a new server connection from serving the programs, in Swedish;
+// empty when nothing does. The server answered already (the driver connected).
+QString serverConnectionFault(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT current_setting('server_encoding'), current_setting('client_encoding'), "
+                                   "upper('åäö')")) ||
+        !query.next())
+        return dbErrorText(query.lastError());
+    if (query.value(0).toString() != QLatin1String("UTF8") || query.value(1).toString() != QLatin1String("UTF8") ||
+        query.value(2).toString() != QStringLiteral("ÅÄÖ"))
+        return Translate(QStringLiteral("Databasen på servern är inte i UTF-8 (servern: %1, förbindelsen: %2); svenska tecken "
+                              "skulle förvanskas. Skapa databasen med ENCODING 'UTF8'."))
+            .arg(query.value(0).toString(), query.value(1).toString());
+    for (const QString &statement : SessionStartStatements())
+        if (!query.exec(statement))
+            return dbErrorText(query.lastError());
+    return {};
+}
+
+// The tables of an auction database as delivered; a database that holds any
+// of them is taken for one of ours.
+QStringList deliveredTableNames()
+{
+    QStringList names;
+    for (const Schema::Table &table : Schema::Tables())
+        if (table.origin == Schema::Origin::Delivered)
+            names << QString::fromUtf8(table.name);
+    return names;
+}
+
+bool holdsADeliveredTable(const QStringList &present)
+{
+    const QStringList delivered = deliveredTableNames();
+    return std::any_of(delivered.cbegin(), delivered.cend(),
+                       [&present](const QString &name) { return present.contains(name, Qt::CaseInsensitive); });
+}
+
+// Why the server database `database` on `db` is not ours to work in, in
+// Swedish; empty when it may be. An empty database is ours to fill (the
+// upgrade or a move makes the tables); one that holds tables but none of an
+// auction database belongs to another system, and nothing may be written
+// into it (the upgrade would add our tables there).
+QString foreignServerDatabase(const QSqlDatabase &db, const QString &database)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(AllServerTablesStatement()))
+        return dbErrorText(query.lastError());
+    QStringList present;
+    while (query.next())
+        present << query.value(0).toString();
+    if (present.isEmpty() || holdsADeliveredTable(present))
+        return {};
+    return Translate(QStringLiteral("Databasen %1 på servern är ingen auktionsdatabas: den har tabeller, men ingen av "
+                                    "dem som en auktionsdatabas har (%2). Ingenting har skrivits i den."))
+        .arg(database, deliveredTableNames().join(QStringLiteral(", ")));
+}
+
+// Opens the QODBC connection `name` to its data source, with the driver's
+// `attributes` ("Key=value;…") over the data source's own; the driver's or
+// `check`'s complaint when it cannot serve, the connection then removed.
+QString openOdbcConnection(const QString &name, const std::function<QString(const QSqlDatabase &)> &check,
+                           const QString &attributes = {})
+{
+    useUtf8CharacterType();
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", name);
+        // QODBC puts "DSN=" in front of the text itself (unless it names a
+        // driver or server).
+        db.setDatabaseName(attributes.isEmpty() ? name : name + u';' + attributes);
+        // The driver's whole reason: what it wrote to standard error too.
+        CapturedStandardError driverOutput;
+        const bool opened = db.open();
+        const QString written = driverOutput.finish();
+        if (!opened)
+            failure = dbErrorText(db.lastError()) + (written.isEmpty() ? QString() : u'\n' + written);
+        else
+            failure = check(db);
+        if (!failure.isEmpty())
+            db.close();
+    }
+    if (!failure.isEmpty())
+        QSqlDatabase::removeDatabase(name);
+    return failure.trimmed();
+}
+
+// Opens a server data source: the server answers, the database is there and
+// speaks UTF-8, and the data source names the shared folder.
+bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
+{
+    const QString server = ReadDataSourceAttribute(name, "Servername");
+    const QString database = ReadDataSourceAttribute(name, "Database");
+    const QString where = Translate(QStringLiteral("%1 (databasen %2 på servern %3)"))
+                              .arg(name, database.isEmpty() ? QStringLiteral("?") : database,
+                                   server.isEmpty() ? QStringLiteral("?") : server);
+    auto fail = [why, &where](const QString &reason) {
+        qWarning("Cannot open the database %s: %s", qPrintable(where), qPrintable(reason));
+        if (why)
+            *why = DatabaseOpenFailure{where, reason};
+        return false;
+    };
+    const QString folder = ReadDataSourceAttribute(name, kFolderAttribute);
+    if (folder.isEmpty())
+        return fail(Translate(QStringLiteral("Datakällan %1 anger ingen gemensam mapp för inställningar och loggar (%2=)."))
+                        .arg(name, QLatin1String(kFolderAttribute)));
+    if (!QFileInfo(folder).isDir())
+        return fail(Translate(QStringLiteral("Den gemensamma mappen %1 (%2= i datakällan %3) finns inte."))
+                        .arg(folder, QLatin1String(kFolderAttribute), name));
+    if (database.isEmpty())
+        return fail(Translate(QStringLiteral("Datakällan %1 anger ingen databas (Database=).")).arg(name));
+    SetCurrentEngine(SqlEngine::Server);
+    QString foreign;
+    const QString failure = openOdbcConnection(
+        name,
+        [&](const QSqlDatabase &db) {
+            if (const QString fault = serverConnectionFault(db); !fault.isEmpty())
+                return fault;
+            foreign = foreignServerDatabase(db, database);
+            return foreign;
+        },
+        ServerConnectionAttributes());
+    if (!failure.isEmpty()) {
+        SetCurrentEngine(SqlEngine::Sqlite);
+        if (!foreign.isEmpty())
+            return fail(foreign);
+        return fail(Translate(QStringLiteral("Servern svarar inte eller har ingen sådan databas:")) + u' ' + failure);
+    }
+    ConnectionState &s = state();
+    s.name = name;
+    s.folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    return true;
+}
+
+// The server's lock wait ends as SQLite's busy wait does.
+static_assert(ServerWaits{}.lockWaitMs == kBusyTimeoutMs);
+
+// While the server cannot be reached, a lost connection is tried again at
+// most this often, so that a program does not wait for the server at every
+// statement.
+constexpr qint64 kReopenPauseMs = 2000;
+
+// The server connection `db` is lost: the driver found it cut, or the
+// attempt to replace it failed (it is closed then).
+bool serverConnectionLost(const QSqlDatabase &db)
+{
+    return CurrentEngine() == SqlEngine::Server && (!db.isOpen() || OdbcConnectionDead(db));
+}
+
+// Replaces a lost server connection (the server restarted, the network went
+// away) by a new one to the same data source, in place, so that every copy
+// of the connection follows. Never while a transaction is open on it: the
+// transaction that lost its connection was undone by the server and is
+// reported as not done; nothing of it is run again on the new connection,
+// and its statements go on failing until it ends.
+void reopenIfLost(QSqlDatabase db)
+{
+    ConnectionState &s = state();
+    if (s.name.isEmpty() || s.transactions.value(db.driver()) > 0 || !serverConnectionLost(db))
+        return;
+    if (s.reopenFailed.isValid() && !s.reopenFailed.hasExpired(kReopenPauseMs))
+        return;
+    db.close();
+    // The driver's own words for the log: dbErrorText would only say the
+    // connection is lost.
+    const QString failure = db.open() ? serverConnectionFault(db) : db.lastError().text().trimmed();
+    if (failure.isEmpty()) {
+        s.reopenFailed.invalidate();
+        return;
+    }
+    db.close();
+    qWarning("Cannot connect to the database server again: %s", qPrintable(failure));
+    s.reopenFailed.start();
+}
+
+} // namespace
+
+QSqlDatabase gblConnection()
+{
+    if (state().name.isEmpty())
+        return QSqlDatabase();
+    return QSqlDatabase::database(state().name, false);
+}
+
+void ReopenIfLost(const QSqlDriver *driver)
+{
+    // Only a server connection is ever lost; SQLite's costs nothing here.
+    if (state().name.isEmpty() || CurrentEngine() != SqlEngine::Server)
+        return;
+    const QSqlDatabase db = QSqlDatabase::database(state().name, false);
+    if (driver == db.driver())
+        reopenIfLost(db);
+}
+
+bool DatabaseConnectionLost()
+{
+    return !state().name.isEmpty() && serverConnectionLost(QSqlDatabase::database(state().name, false));
+}
+
+bool RegisterDataSource(const QString &name, const QString &folder)
+{
+    if (name.isEmpty() || folder.isEmpty())
+        return false;
+    const QString database = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + '/' + name + ".mdb";
+    const DsnAttributes attributes = {
+        {"Description", "Klubbix auction database"},
+        {"Database", database},
+        {"LoadExt", UnicodeExtensionPath()},
+        {"Timeout", QString::number(kBusyTimeoutMs)},
+        {"JournalMode", "WAL"},
+        {kSyncAttribute, kSyncFull},
+        {"NoCreat", "1"},
+        // Customer and receipt numbers are 64-bit; without this the driver
+        // hands INTEGER columns over as 32-bit values.
+        {"BigInt", "1"},
+    };
+    return WriteUserDataSource(name, QString::fromLatin1(kOdbcDriver), attributes);
+}
+
+bool DataSourceExists(const QString &name)
+{
+    return !ReadDataSourceAttribute(name, "Driver").isEmpty() || !ReadDataSourceAttribute(name, "Database").isEmpty();
+}
+
+bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
+{
+    CloseDatabaseConnection();
+    auto fail = [why](const QString &file, const QString &reason) {
+        qWarning("Cannot open the database %s: %s", qPrintable(file), qPrintable(reason));
+        if (why)
+            *why = DatabaseOpenFailure{file, reason};
+        return false;
+    };
+    if (EngineOfDriver(ReadDataSourceAttribute(name, "Driver")) == SqlEngine::Server)
+        return openServerConnection(name, why);
+    const QString configured = ReadDataSourceAttribute(name, "Database");
+    if (configured.isEmpty()) {
+        return fail(QString(), DataSourceExists(name) ? QStringLiteral("the data source names no database file (Database)")
+                                                      : QStringLiteral("the data source ") + name +
+                                                            QStringLiteral(" is not registered"));
+    }
+    const QString file = QDir::cleanPath(QFileInfo(configured).absoluteFilePath());
+    const QFileInfo info(file);
+    if (!info.exists())
+        return fail(file, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    if (!info.isFile())
+        return fail(file, QString::fromLocal8Bit(std::strerror(info.isDir() ? EISDIR : EINVAL)));
+    requireDurableCommits(name);
+
+    ConnectionState &s = state();
+    // Presence first, file second: a compaction elsewhere holds the lock
+    // exclusively until the compacted file has taken the old one's place, so
+    // waiting here means we open the new file, never the one being replaced.
+    if (!s.presence.acquireShared(lockFilePath(file))) {
+        const int error = errno;
+        return fail(file, QStringLiteral("cannot take the presence lock ") + lockFilePath(file) +
+                              QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
+    }
+    const QString failure =
+        openOdbcConnection(name, [&file](const QSqlDatabase &db) { return connectionFault(db, file); });
+    if (!failure.isEmpty()) {
+        s.presence.release();
+        return fail(file, failure);
+    }
+    s.name = name;
+    s.filePath = file;
+    s.folder = QFileInfo(file).absolutePath();
+    return true;
+}
+
+namespace {
+
+// Why the file an SQLite data source names is not an auction database of
+// ours, or nothing when it may be one. Only what is certain refuses: an empty file
+// (the driver would make it an empty database, writing into it) and an SQLite
+// file without any of the delivered tables. The file is only read.
+std::optional<DatabaseOpenFailure> notOurDatabase(const QString &name)
+{
+    // A server data source names a database on the server, never a file:
+    // a file of that name in the working folder is none of its business.
+    if (EngineOfDriver(ReadDataSourceAttribute(name, "Driver")) != SqlEngine::Sqlite)
+        return std::nullopt;
+    const QString configured = ReadDataSourceAttribute(name, "Database");
+    if (configured.isEmpty())
+        return std::nullopt;
+    const QString file = QDir::cleanPath(QFileInfo(configured).absoluteFilePath());
+    const QFileInfo info(file);
+    if (!info.isFile())
+        return std::nullopt;
+    if (info.size() == 0)
+        return DatabaseOpenFailure{file, QStringLiteral("the file is empty: it holds no auction database")};
+    {
+        QFile header(file);
+        if (!header.open(QIODevice::ReadOnly) || header.read(16) != QByteArray("SQLite format 3", 16))
+            return std::nullopt;
+    }
+    SqliteFile database(file, SQLITE_OPEN_READONLY);
+    QString tables;
+    if (!database.run("SELECT group_concat(name, ' ') FROM sqlite_master WHERE type = 'table'", QString(), &tables))
+        return std::nullopt;
+    if (holdsADeliveredTable(tables.split(u' ', Qt::SkipEmptyParts)))
+        return std::nullopt;
+    return DatabaseOpenFailure{file, QStringLiteral("the file holds none of the tables of an auction database (") +
+                                         deliveredTableNames().join(QStringLiteral(", ")) + u')'};
+}
+
+} // namespace
+
+bool ConnectAtStartUp(const QString &name, const QString &programFolder, DatabaseOpenFailure *why)
+{
+    // A file that is not ours is refused before the driver opens it, since
+    // opening writes into it.
+    auto open = [&] {
+        if (const auto refusal = notOurDatabase(name)) {
+            qWarning("Cannot open the database %s: %s", qPrintable(refusal->file), qPrintable(refusal->reason));
+            if (why)
+                *why = *refusal;
+            return false;
+        }
+        return OpenDatabaseConnection(name, why);
+    };
+    if (open())
+        return true;
+    if (DataSourceExists(name))
+        return false;
+    RegisterDataSource(name, programFolder);
+    return open();
+}
+
+QString DescribeOpenFailure(const DatabaseOpenFailure &failure)
+{
+    QString text = QStringLiteral("\n\n");
+    if (!failure.file.isEmpty())
+        text += QDir::toNativeSeparators(failure.file) + u'\n';
+    return text + failure.reason;
+}
+
+void CloseDatabaseConnection()
+{
+    ConnectionState &s = state();
+    if (s.name.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(s.name, false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(s.name);
+    s.presence.release();
+    s.name.clear();
+    s.filePath.clear();
+    s.folder.clear();
+    SetCurrentEngine(SqlEngine::Sqlite);
+}
+
+bool IsDatabaseOpen() { return !state().name.isEmpty(); }
+
+QString GetDatabaseName() { return state().name; }
+
+QString GetDatabaseFilePath() { return state().filePath; }
+
+QString GetDatabaseFolder() { return state().folder; }

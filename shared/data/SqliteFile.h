@@ -1,0 +1,45 @@
+#pragma once
+// A database file opened through SQLite itself, beside the shared connection:
+// the file maintenance copies and checks with it, and the opening reads a
+// file's tables with it before the driver may write into it. Internal to
+// shared/data.
+
+#include <QString>
+
+struct sqlite3;
+
+namespace connection {
+
+// What went wrong in the file maintenance: a number (SQLite's result code or
+// the system's errno) and a description in the user's words, as the messages
+// show them.
+struct Failure {
+    int code = 0;
+    QString text;
+    bool isSet() const { return !text.isEmpty(); }
+};
+
+// Runs one statement at a time on a file through SQLite itself.
+class SqliteFile
+{
+public:
+    SqliteFile(const QString &path, int flags);
+    ~SqliteFile();
+    SqliteFile(const SqliteFile &) = delete;
+    SqliteFile &operator=(const SqliteFile &) = delete;
+
+    bool ok() const { return !failure_.isSet(); }
+    Failure failure() const { return failure_; }
+
+    // Executes `sql` with one optional text parameter; the first column of the
+    // first row (if any) goes to *firstValue.
+    bool run(const char *sql, const QString &parameter = QString(), QString *firstValue = nullptr);
+
+private:
+    void setFailure();
+
+    sqlite3 *db_ = nullptr;
+    Failure failure_;
+};
+
+} // namespace connection
