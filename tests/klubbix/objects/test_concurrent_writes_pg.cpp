@@ -71,6 +71,16 @@ QList<QStringList> runTogether(const QString &go, const QList<QStringList> &comm
     return lines;
 }
 
+// Starts a probe workstation that writes objects 1 and 2 in a write
+// transaction and then holds it open; true once it says it holds it.
+bool startHoldingWorkstation(QProcess &workstation)
+{
+    workstation.start(QStringLiteral(KLUBBIX_PROBE),
+                      {QStringLiteral("hold"), kAuction, QStringLiteral("1"), QStringLiteral("2")});
+    return workstation.waitForStarted() && workstation.waitForReadyRead(60000) &&
+           workstation.readLine().trimmed() == "holding";
+}
+
 } // namespace
 
 class ConcurrentWritesTest : public QObject
@@ -304,11 +314,7 @@ private Q_SLOTS:
     void killedWorkstationLosesNothingCommitted()
     {
         QProcess workstation;
-        workstation.start(QStringLiteral(KLUBBIX_PROBE),
-                          {QStringLiteral("hold"), kAuction, QStringLiteral("1"), QStringLiteral("2")});
-        QVERIFY(workstation.waitForStarted());
-        QVERIFY(workstation.waitForReadyRead(60000));
-        QCOMPARE(workstation.readLine().trimmed(), QByteArray("holding"));
+        QVERIFY(startHoldingWorkstation(workstation));
         workstation.kill();
         QVERIFY(workstation.waitForFinished(60000));
 
@@ -342,11 +348,7 @@ private Q_SLOTS:
         const auto defaultWaits = qScopeGuard([] { SetServerWaits({}); });
         QVERIFY(OpenDatabaseConnection(kDataSourceName));
         QProcess workstation;
-        workstation.start(QStringLiteral(KLUBBIX_PROBE),
-                          {QStringLiteral("hold"), kAuction, QStringLiteral("1"), QStringLiteral("2")});
-        QVERIFY(workstation.waitForStarted());
-        QVERIFY(workstation.waitForReadyRead(60000));
-        QCOMPARE(workstation.readLine().trimmed(), QByteArray("holding"));
+        QVERIFY(startHoldingWorkstation(workstation));
 
         QElapsedTimer waited;
         waited.start();
