@@ -102,6 +102,22 @@ using namespace klubbix;
 
 namespace {
 
+// Makes `name` the open auction with its terms, as the main window's opening
+// does; false when it cannot be read.
+bool openAuction(const QString &name)
+{
+    const DbResult<std::optional<AuctionRow>> auction = AuctionReads::ReadAuction(gblConnection(), name);
+    if (!auction || !*auction)
+        return false;
+    gblCurrentAuction = (*auction)->name;
+    gblCurrentAuctionDate = (*auction)->date;
+    gblVatFree = qint16((*auction)->vatFree.toInt());
+    gblVatPercent = (*auction)->vatPercent;
+    gblBuyerFeePercent = (*auction)->buyerFeePercent;
+    gblHammerFee = (*auction)->hammerFee;
+    return true;
+}
+
 // One line, whatever line ends a message holds.
 void say(const QString &line)
 {
@@ -157,15 +173,8 @@ int pay(const QStringList &args)
 {
     if (args.size() != 4)
         return 2;
-    const DbResult<std::optional<AuctionRow>> auction = AuctionReads::ReadAuction(gblConnection(), args[0]);
-    if (!auction || !*auction)
+    if (!openAuction(args[0]))
         return 1;
-    gblCurrentAuction = (*auction)->name;
-    gblCurrentAuctionDate = (*auction)->date;
-    gblVatFree = qint16((*auction)->vatFree.toInt());
-    gblVatPercent = (*auction)->vatPercent;
-    gblBuyerFeePercent = (*auction)->buyerFeePercent;
-    gblHammerFee = (*auction)->hammerFee;
     gblSettings.ReceiptCopies = QStringLiteral("1");
     // Royalty settings as a house has them, so the summary shows no notice.
     gblSettings.DdsPercent = 5;
@@ -275,15 +284,8 @@ int viewPrices(const QStringList &args)
 {
     if (args.size() != 5)
         return 2;
-    const DbResult<std::optional<AuctionRow>> auction = AuctionReads::ReadAuction(gblConnection(), args[0]);
-    if (!auction || !*auction)
+    if (!openAuction(args[0]))
         return 1;
-    gblCurrentAuction = (*auction)->name;
-    gblCurrentAuctionDate = (*auction)->date;
-    gblVatFree = qint16((*auction)->vatFree.toInt());
-    gblVatPercent = (*auction)->vatPercent;
-    gblBuyerFeePercent = (*auction)->buyerFeePercent;
-    gblHammerFee = (*auction)->hammerFee;
     gblSettings.DdsPercent = 5;
     gblSettings.DdsThreshold = 2000;
     const QString price = args[3];
