@@ -11,15 +11,27 @@
 
 #include <cstring>
 
-bool OdbcConnectionDead(const QSqlDatabase &db)
+namespace {
+
+// The ODBC connection handle of `db`; null unless it is an open ODBC one.
+SQLHANDLE connectionHandle(const QSqlDatabase &db)
 {
     const QSqlDriver *driver = db.driver();
     if (!driver || !db.isOpen() || qstrcmp(driver->metaObject()->className(), "QODBCDriver") != 0)
-        return false;
+        return nullptr;
     const QVariant handle = driver->handle();
     if (handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return nullptr;
+    return *static_cast<const SQLHANDLE *>(handle.constData());
+}
+
+} // namespace
+
+bool OdbcConnectionDead(const QSqlDatabase &db)
+{
+    const SQLHANDLE connection = connectionHandle(db);
+    if (!connection)
         return false;
-    const SQLHANDLE connection = *static_cast<const SQLHANDLE *>(handle.constData());
     SQLUINTEGER dead = SQL_CD_FALSE;
     return SQL_SUCCEEDED(SQLGetConnectAttr(connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
            dead == SQL_CD_TRUE;
@@ -39,4 +51,16 @@ QString OdbcStatementState(const QSqlQuery &query)
     if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, statement, 1, state, &native, nullptr, 0, &length)))
         return {};
     return QString::fromLatin1(reinterpret_cast<const char *>(state));
+}
+
+QString OdbcDatabaseProduct(const QSqlDatabase &db)
+{
+    const SQLHANDLE connection = connectionHandle(db);
+    if (!connection)
+        return {};
+    SQLCHAR name[128] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(connection, SQL_DBMS_NAME, name, sizeof name, &length)))
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char *>(name));
 }

@@ -1,0 +1,517 @@
+// The server dialect (PostgreSQL): the common form read into the server's
+// words, values bound as the server compares them as SQLite does, the write
+// lock every writer takes, and what the upgrade makes on the server so that
+// SQLite's functions and row numbers are there.
+
+#include "shared/data/SqlDialect.h"
+
+#include "shared/data/CommonSql.h"
+#include "platform/data/OdbcConnection.h"
+
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// One fixed key for the write lock of every workstation.
+constexpr const char *kWriteLockKey = "4715001";
+
+// The server schema of our own that holds what the upgrade makes so that
+// the server takes SQLite's statements: out of the way of anything else in
+// the database, and apart from the tables' schema, so that the tables and
+// the functions never trade places (a schema named as the role, as
+// "klubbix" would be, would come first on the server's default search path).
+constexpr const char *kSupportSchema = "klubbix_support";
+
+// The function the upgrade makes for SQLite's CAST of a text to a whole
+// number (the common form's CAST(x AS INTEGER) is read into it).
+constexpr const char *kIntegerOfText = "klubbix_integer";
+
+ServerWaits &serverWaits()
+{
+    static ServerWaits waits;
+    return waits;
+}
+
+class ServerDialect final : public SqlDialect
+{
+public:
+    SqlEngine engine() const override { return SqlEngine::Server; }
+    QString engineName() const override { return QStringLiteral("PostgreSQL"); }
+
+    // On the server a number, null or not, goes as its text: the server's
+    // driver sends a number with its type, and the server has no comparison
+    // of a text column with a number (SQLite converts); a text it types from
+    // where the value stands.
+    QVariant value(const QVariant &value) const override
+    {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return value.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QString::number(value.toLongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // Shortest text that reads back as the same number.
+        return value.isNull() ? QVariant(QMetaType(QMetaType::QString))
+                              : QVariant(QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
+    default:
+        return value;
+    }
+}
+    QString quotedName(const QString &name) const override { return ServerQuotedName(name); }
+
+    bool databaseIsAFile() const override { return false; }
+
+    QString connectionAttributes() const override
+    {
+    // The driver puts the bound values into the statement's text itself and
+    // sends it in one message, with the savepoint that keeps a failed
+    // statement from undoing its transaction (as on SQLite). Prepared on the
+    // server, each statement took three round trips instead (the savepoint,
+    // the statement, and freeing its plan when the query is done with), which
+    // made a write transaction of 30 rows several times slower.
+    QString attributes = QStringLiteral("UseServerSidePrepare=0");
+    // The driver's logs (Debian registers it with CommLog=1) would keep what
+    // the programs send, names and addresses included, in a file anyone on
+    // the computer can read.
+    attributes += QStringLiteral(";CommLog=0;Debug=0");
+    // The waits, handed to the server's client library as they are. A
+    // silent server is noticed when what was sent stays unacknowledged for
+    // the whole time (the user time-out), or, while a statement waits for
+    // its answer, when the keepalives that begin after a third of it go
+    // unanswered. The server is asked to do the same for its end of the
+    // connection, so that the session of a workstation cut off inside a
+    // transaction ends and lets go of its locks. The lock wait is a setting
+    // of the session, so that every lock the server waits for, the write
+    // lock first, ends like SQLite's.
+    const ServerWaits &waits = CurrentServerWaits();
+    const int silence = qMax(waits.silenceSeconds, 3);
+    const int idle = silence / 3;
+    const int interval = qMax(silence / 6, 1);
+    attributes += QStringLiteral(";pqopt={connect_timeout=%1 keepalives=1 keepalives_idle=%2 keepalives_interval=%3 "
+                                 "keepalives_count=4 tcp_user_timeout=%4 options='-c lock_timeout=%5 "
+                                 "-c tcp_keepalives_idle=%2 -c tcp_keepalives_interval=%3 -c tcp_keepalives_count=4 "
+                                 "-c tcp_user_timeout=%4'}")
+                      .arg(qMax(waits.connectSeconds, 2))
+                      .arg(idle)
+                      .arg(interval)
+                      .arg(silence * 1000)
+                      .arg(waits.lockWaitMs);
+    return attributes;
+}
+
+    // The schema of our own that holds SQLite's functions is put at the end
+    // of the search path, so that the programs' statements find them and
+    // nobody else's SQL meets them; last, so that the tables stay in the
+    // schema the role's own path names first.
+    EngineSqlList sessionStartStatements() const override
+    {
+        return {engineSql(QStringLiteral("SELECT set_config('search_path', concat_ws(', ', "
+                                         "nullif(current_setting('search_path'), ''), '%1'), false)")
+                              .arg(QLatin1String(kSupportSchema)))};
+    }
+
+    EngineSql pageCacheStatement(int) const override { return {}; }
+
+    // As wide characters, which the driver hands over whole whatever the
+    // process's locale; it converts a narrow text into the locale's
+    // character set and fails on å, ä and ö under a POSIX one.
+    OdbcTextForm longTextForm() const override { return OdbcTextForm::Wide; }
+
+    bool isConnectionLost(const QSqlError &error) const override
+    {
+    // A driver that gives the SQLSTATE: class 08 is the connection's, 57P01
+    // the server's ending of the session. The PostgreSQL driver gives its
+    // own numbers and says it in words.
+    const QString code = error.nativeErrorCode();
+    if ((code.size() == 5 && code.startsWith(QLatin1String("08"))) || code == QLatin1String("57P01"))
+        return true;
+    static const char *const kLost[] = {
+        "connection has been lost",       "due to the connection lost",    "connection dead",
+        "server closed the connection",   "terminating connection",        "no connection to the server",
+        "could not send data to server",  "could not receive data from server",
+    };
+    const QString text = error.databaseText();
+    return std::any_of(std::begin(kLost), std::end(kLost),
+                       [&text](const char *lost) { return text.contains(QLatin1String(lost), Qt::CaseInsensitive); });
+}
+
+    bool isLockWaitOver(const QSqlError &error) const override
+    {
+        // SQLSTATE 55P03 where a driver gives it, and the server's words.
+        return error.nativeErrorCode() == QLatin1String("55P03") ||
+               error.databaseText().contains(QLatin1String("lock timeout"));
+    }
+
+    bool isUniqueKeyRefusal(const QSqlQuery &failed) const override
+    {
+        // The server's SQLSTATE for a value a unique index holds already.
+        return OdbcStatementState(failed) == QLatin1String("23505");
+    }
+
+    // A transaction that may write takes the write lock at its start, as
+    // every writer does here: a writer that took it only at its first write
+    // would hold the rows it wrote while it waits, and two such writers could
+    // wait for each other.
+    EngineSqlList beginStatements() const override { return beginWriteStatements(); }
+
+    EngineSqlList beginWriteStatements() const override
+    {
+        // Every check-then-write of every workstation runs one at a time, as
+        // SQLite's write lock makes them: the lock ends with the transaction,
+        // or with the session of a workstation that died in it.
+        return {engineSql(QStringLiteral("BEGIN")),
+                engineSql(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(QLatin1String(kWriteLockKey)))};
+    }
+
+    EngineSqlList beginSnapshotStatements() const override
+    {
+        // Numbers as their shortest exact text: a copy keeps every double as
+        // it is.
+        return {engineSql(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")),
+                engineSql(QStringLiteral("SET LOCAL extra_float_digits = 1"))};
+    }
+
+    // So that it takes the write lock first as every writer does here: a
+    // test and a write in one statement ("insert unless the name is taken")
+    // then see every other writer's work.
+    bool writeTakesItsOwnTransaction() const override { return true; }
+
+    EngineSql listRowsStatement(const QStringList &columns, const QString &from, QString *refusal) const override
+    {
+        // As list_row: null as the empty text, a separator inside a value as
+        // a blank. The aggregate takes the rows in the order the inner
+        // statement sorted them (an aggregate over a sorted subquery with no
+        // join keeps it). Each value and the rows' source are read from the
+        // common form; only what joins them is the server's own.
+        QStringList values;
+        for (const QString &column : columns) {
+            const QString value = serverForm(column, refusal);
+            if (value.isNull())
+                return {};
+            // Two replace() calls: the server's translate() costs twice as
+            // much per value, a third of a long list's time.
+            values << QStringLiteral("replace(replace(coalesce((%1)::text, ''), chr(30), ' '), chr(31), ' ')")
+                          .arg(value);
+        }
+        // The rows' source read as the end of a statement: a FROM clause
+        // alone is no statement.
+        const QString head = QStringLiteral("SELECT 1 ");
+        const QString rows = serverForm(head + QStringLiteral("FROM ") + from, refusal);
+        if (rows.isNull())
+            return {};
+        return engineSql(QStringLiteral("SELECT string_agg(listed, chr(30)) FROM (SELECT concat_ws(chr(31), %1) AS "
+                                        "listed %2) AS listed_rows")
+                             .arg(values.join(QStringLiteral(", ")), rows.mid(head.size())));
+    }
+
+    EngineSql changeStampStatement() const override
+    {
+        return engineSql(QStringLiteral("SELECT stamp FROM klubbix_changes"));
+    }
+
+    // No: the trigram index (searchIndexStatements) finds every hit and
+    // sorts them for any chunk, so the rest after the first chunk comes in
+    // one statement.
+    bool chunkedSearchPays() const override { return false; }
+
+    EngineSql openCursorStatement(const QString &cursor, const QString &select, QString *refusal) const override
+    {
+        const QString rows = serverForm(select, refusal);
+        if (rows.isNull())
+            return {};
+        return engineSql(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR %2").arg(cursor, rows));
+    }
+    EngineSql fetchCursorStatement(const QString &cursor, int rows) const override
+    {
+        return engineSql(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(rows).arg(cursor));
+    }
+    EngineSql closeCursorStatement(const QString &cursor) const override
+    {
+        return engineSql(QStringLiteral("CLOSE %1").arg(cursor));
+    }
+
+    // Whole numbers stay 64-bit, REAL is double precision and a sized text
+    // a varchar of that size.
+    QString columnType(const QString &sqliteType, int size) const override
+    {
+        const QString type = sqliteType.toUpper();
+        if (type == QLatin1String("INTEGER"))
+            return QStringLiteral("bigint");
+        if (type == QLatin1String("REAL"))
+            return QStringLiteral("double precision");
+        return size > 0 ? QStringLiteral("varchar(%1)").arg(size) : QStringLiteral("text");
+    }
+
+    // A counter row that statement triggers on `tables` bump once per
+    // transaction for changeStampStatement; SQLite's typeof(), quote() of a
+    // number, unicode(), LIKE of a whole number and CAST of a text to a whole
+    // number, in a schema of our own; and a row number for every table that
+    // has none yet (a database of an earlier version), given in the order
+    // the rows were stored. What an earlier version made in the tables' own
+    // schema moves to ours.
+    EngineSqlList engineSupportStatements(const QStringList &tables) const override
+    {
+    const QString schema = QLatin1String(kSupportSchema);
+    QStringList statements = {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS klubbix_changes (stamp bigint NOT NULL)"),
+        QStringLiteral("INSERT INTO klubbix_changes (stamp) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM klubbix_changes)"),
+        // An earlier version made the functions below in the tables' schema,
+        // where they changed how anyone's SQL there finds typeof(), quote()
+        // and unicode(). They go (the number's ILIKE and the triggers with
+        // the functions they call) and are made again in our own schema.
+        QStringLiteral("DO $$ DECLARE s text := quote_ident(current_schema()); BEGIN "
+                       "EXECUTE format('DROP FUNCTION IF EXISTS %1$s.typeof(anyelement), %1$s.unicode(text), "
+                       "%1$s.unicode(bigint), %1$s.klubbix_number_ilike(bigint, text), %1$s.quote(double precision), "
+                       "%1$s.klubbix_count_change(), %1$s.klubbix_integer(text) CASCADE', s); END $$"),
+        QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema),
+        // From here to where the path is put back, whatever is made lands in
+        // our schema: the first on the search path is where the server
+        // creates what a statement does not place itself. Set for the
+        // session, not the transaction, so that a statement run on its own
+        // keeps it too; a transaction that fails takes it back.
+        QStringLiteral("SELECT set_config('klubbix.search_path', current_setting('search_path'), false)"),
+        QStringLiteral("SELECT set_config('search_path', '%1, ' || current_setting('search_path'), false)").arg(schema),
+        // Once per transaction, however many statements it runs (an import of
+        // 10,000 rows changes the counter once): a setting of the transaction
+        // tells that it counted already.
+        QStringLiteral("CREATE OR REPLACE FUNCTION klubbix_count_change() RETURNS trigger LANGUAGE plpgsql AS "
+                       "'BEGIN IF current_setting(''klubbix.counted'', true) IS DISTINCT FROM ''yes'' THEN "
+                       "UPDATE klubbix_changes SET stamp = stamp + 1; "
+                       "PERFORM set_config(''klubbix.counted'', ''yes'', true); END IF; RETURN NULL; END'"),
+        // SQLite's typeof() for the statements that keep whole numbers
+        // apart from texts in a column that may hold both there.
+        QStringLiteral("CREATE OR REPLACE FUNCTION typeof(v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS "
+                       "'SELECT CASE WHEN v IS NULL THEN ''null'' "
+                       "WHEN pg_typeof(v) IN (''bigint''::regtype, ''integer''::regtype, ''smallint''::regtype) "
+                       "THEN ''integer'' "
+                       "WHEN pg_typeof(v) IN (''double precision''::regtype, ''real''::regtype, ''numeric''::regtype) "
+                       "THEN ''real'' ELSE ''text'' END'"),
+        // SQLite's unicode(): the code point of the first character, null for
+        // an empty text; of a number, of its text's first character.
+        QStringLiteral("CREATE OR REPLACE FUNCTION unicode(v text) RETURNS integer LANGUAGE sql IMMUTABLE AS "
+                       "'SELECT nullif(ascii(v), 0)'"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION unicode(v bigint) RETURNS integer LANGUAGE sql IMMUTABLE AS "
+                       "'SELECT ascii(v::text)'"),
+        // SQLite's LIKE of a whole number compares its text; the server has
+        // no ILIKE for a number.
+        QStringLiteral("CREATE OR REPLACE FUNCTION klubbix_number_ilike(v bigint, pattern text) RETURNS boolean "
+                       "LANGUAGE sql IMMUTABLE AS 'SELECT v::text ILIKE pattern'"),
+        QStringLiteral("DO 'BEGIN IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = ''~~*'' AND "
+                       "oprleft = ''bigint''::regtype AND oprright = ''text''::regtype AND "
+                       "oprnamespace = current_schema()::regnamespace) THEN "
+                       "CREATE OPERATOR ~~* (LEFTARG = bigint, RIGHTARG = text, FUNCTION = klubbix_number_ilike); "
+                       "END IF; END'"),
+        // SQLite's quote() of a number: its text whole (the server's float
+        // text gives the stored number back), NULL as the word.
+        QStringLiteral("CREATE OR REPLACE FUNCTION quote(v double precision) RETURNS text LANGUAGE sql IMMUTABLE AS "
+                       "'SELECT coalesce(v::text, ''NULL'')'"),
+        // SQLite's CAST of a text to a whole number, which never fails: the
+        // blanks in front (space, tab, line ends, vertical tab, form feed),
+        // one sign and the digits that follow are read, the rest is left; no
+        // digit is 0, and past the range of 64 bits the nearest end of it.
+        QStringLiteral("CREATE OR REPLACE FUNCTION %1(v text) RETURNS bigint LANGUAGE sql IMMUTABLE AS "
+                       "'SELECT CASE WHEN digits IS NULL THEN NULL WHEN length(digits) > 19 THEN clamped "
+                       "WHEN digits::numeric > 9223372036854775807 THEN clamped ELSE (sign || digits)::bigint END "
+                       "FROM (SELECT part[1] AS sign, coalesce(nullif(ltrim(part[2], ''0''), ''''), ''0'') AS digits, "
+                       "CASE WHEN part[1] = ''-'' THEN -9223372036854775807 - 1 ELSE 9223372036854775807 END "
+                       "AS clamped FROM regexp_match(v, ''^[ \\t\\n\\v\\f\\r]*([-+]?)([0-9]*)'') AS part) AS text_read'")
+            .arg(QLatin1String(kIntegerOfText)),
+        QStringLiteral("SELECT set_config('search_path', current_setting('klubbix.search_path'), false)"),
+    };
+    for (const QString &table : tables) {
+        const QString name = quotedName(table);
+        statements << QStringLiteral("CREATE OR REPLACE TRIGGER klubbix_changes AFTER INSERT OR UPDATE OR DELETE OR "
+                                     "TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE FUNCTION %2.klubbix_count_change()")
+                          .arg(name, schema);
+    }
+    // SQLite's rowid for every table of an earlier version that has none:
+    // numbered in the order the rows are stored (which "rowid" meant there),
+    // then counted on from the last.
+    statements << QStringLiteral(
+        "DO $$ DECLARE t regclass; next bigint; BEGIN "
+        "FOR t IN SELECT c.oid FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace "
+        "AND c.relkind = 'r' AND NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid "
+        "AND a.attname = 'rowid' AND NOT a.attisdropped) LOOP "
+        "EXECUTE format('ALTER TABLE %1$s ADD COLUMN rowid bigint', t); "
+        "EXECUTE format('UPDATE %1$s AS r SET rowid = n.number FROM (SELECT ctid AS place, "
+        "row_number() OVER (ORDER BY ctid) AS number FROM %1$s) AS n WHERE r.ctid = n.place', t); "
+        "EXECUTE format('SELECT count(*) + 1 FROM %1$s', t) INTO next; "
+        "EXECUTE format('ALTER TABLE %1$s ALTER COLUMN rowid SET NOT NULL, "
+        "ALTER COLUMN rowid ADD GENERATED ALWAYS AS IDENTITY (START WITH %2$s)', t, next); "
+        "END LOOP; END $$");
+    return all(statements);
+}
+
+    EngineSql engineSupportPresentStatement() const override
+    {
+    // Our schema's functions, the unique keys, and no table without its row
+    // number.
+    return engineSql(QStringLiteral("SELECT (SELECT count(DISTINCT p.proname) FROM pg_proc p JOIN pg_namespace n ON n.oid = "
+                          "p.pronamespace WHERE p.proname IN ('klubbix_count_change', '%2') AND n.nspname = '%1') = 2 "
+                          "AND to_regclass('klubbix_auktion_namn') IS NOT NULL AND to_regclass('klubbix_kund_kundnr') "
+                          "IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_class c "
+                          "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r' AND NOT EXISTS "
+                          "(SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = 'rowid' AND NOT "
+                          "a.attisdropped))")
+        .arg(QLatin1String(kSupportSchema), QLatin1String(kIntegerOfText)));
+}
+
+    // So that the object search's LIKE with a wildcard in front need not read
+    // every description: a trigram index on the description, from the
+    // server's own extension pg_trgm. A role that may not make the extension
+    // (it lacks the right to create in the database, or the server lacks the
+    // extension) leaves it unmade without failing, and the search then reads
+    // every description as before; the index is made where the extension is
+    // there, whoever made it.
+    EngineSqlList searchIndexStatements() const override
+    {
+    // Out of the tables' schema, in the one of the server functions the
+    // programs put last on their path, so that the extension's functions and
+    // operators change nothing for anyone else's statements there. The
+    // extension is a trusted one: the database's owner, or any role that may
+    // create in the database, makes it without being a superuser.
+    return all({
+        QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm') THEN "
+                       "CREATE SCHEMA IF NOT EXISTS %1; CREATE EXTENSION pg_trgm SCHEMA %1; END IF; "
+                       "EXCEPTION WHEN insufficient_privilege OR undefined_file OR feature_not_supported THEN NULL; "
+                       "END $$")
+            .arg(QLatin1String(kSupportSchema)),
+        // Wherever the extension is: an administrator may have made it in
+        // another schema.
+        QStringLiteral("DO $$ DECLARE s text; BEGIN SELECT n.nspname INTO s FROM pg_extension e JOIN pg_namespace n "
+                       "ON n.oid = e.extnamespace WHERE e.extname = 'pg_trgm'; IF s IS NOT NULL THEN "
+                       "EXECUTE format('CREATE INDEX IF NOT EXISTS objekt_beskrivning_trigram ON objekt USING gin "
+                       "(beskrivning %I.gin_trgm_ops)', s); END IF; END $$"),
+    });
+}
+
+    // The auction's name as the programs compare it (letter case ignored)
+    // and the customer number: a second line of defence behind the programs'
+    // test under the write lock.
+    QList<UniqueKey> uniqueKeys() const override
+    {
+    return {
+        {engineSql(QStringLiteral("SELECT string_agg(namn, ' / ' ORDER BY namn) FROM auktion WHERE namn IS NOT NULL "
+                        "GROUP BY upper(namn) HAVING count(*) > 1 ORDER BY 1")),
+         engineSql(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS klubbix_auktion_namn ON auktion (upper(namn))")),
+         QStringLiteral("Flera auktioner har samma namn (stora och små bokstäver räknas lika). Ge dem olika namn "
+                        "först:")},
+        {engineSql(QStringLiteral("SELECT kundnr::text FROM kund WHERE kundnr IS NOT NULL GROUP BY kundnr HAVING count(*) > 1 "
+                        "ORDER BY kundnr")),
+         engineSql(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS klubbix_kund_kundnr ON kund (kundnr)")),
+         QStringLiteral("Flera kunder har samma kundnummer. Ge dem olika nummer först:")},
+    };
+}
+
+    EngineSql analyzeTablesStatement(const QStringList &tables) const override
+    {
+        return tables.isEmpty() ? EngineSql() : engineSql(QStringLiteral("ANALYZE ") + quotedNames(tables));
+    }
+
+    EngineSql compactTablesStatement(const QStringList &tables) const override
+    {
+        return tables.isEmpty() ? EngineSql() : engineSql(QStringLiteral("VACUUM (ANALYZE) ") + quotedNames(tables));
+    }
+
+    EngineSql tableNamesStatement() const override
+    {
+        return engineSql(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                        "current_schema() AND table_type = 'BASE TABLE'"));
+    }
+
+    EngineSql columnNamesStatement() const override
+    {
+        return engineSql(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                        "current_schema() AND table_name = ? ORDER BY ordinal_position"));
+    }
+
+    // In any schema but the server's own and ours (a name outside the schema
+    // our tables are in as "schema.name").
+    EngineSql otherSystemsTablesStatement() const override
+    {
+        return engineSql(
+            QStringLiteral("SELECT CASE WHEN n.oid = current_schema()::regnamespace THEN c.relname "
+                           "ELSE n.nspname || '.' || c.relname END FROM pg_class c JOIN pg_namespace n ON "
+                           "n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname NOT IN "
+                           "('pg_catalog', 'information_schema', '%1') AND left(n.nspname, 3) <> 'pg_' ORDER BY 1")
+                .arg(QLatin1String(kSupportSchema)));
+    }
+
+    EngineSql databaseSizeStatement() const override
+    {
+        return engineSql(QStringLiteral("SELECT pg_database_size(current_database())"));
+    }
+
+    // Client sessions only: the server's own workers (autovacuum) are no one.
+    EngineSql otherConnectionsStatement() const override
+    {
+        return engineSql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                                        "pid <> pg_backend_pid() AND backend_type = 'client backend'"));
+    }
+
+    EngineSql versionStatement() const override { return engineSql(QStringLiteral("SHOW server_version")); }
+
+protected:
+    QString formOf(const QString &, const QString &serverForm) const override { return serverForm; }
+
+    // The row number before the first row: SQLite's rowid, the order in
+    // which the rows were added, which an update leaves as it is (a database
+    // moved to the server keeps its file's order).
+    EngineSqlList afterCreateTableStatements(const QString &table) const override
+    {
+        return {engineSql(
+            QStringLiteral("ALTER TABLE %1 ADD COLUMN rowid bigint GENERATED ALWAYS AS IDENTITY").arg(quotedName(table)))};
+    }
+
+private:
+    static EngineSqlList all(const QStringList &statements)
+    {
+        EngineSqlList out;
+        out.reserve(statements.size());
+        for (const QString &statement : statements)
+            out << engineSql(statement);
+        return out;
+    }
+    QString quotedNames(const QStringList &names) const
+    {
+        QStringList quoted;
+        for (const QString &name : names)
+            quoted << quotedName(name);
+        return quoted.join(QStringLiteral(", "));
+    }
+    // `common` in the server's words; a null text with *refusal set when it
+    // is not in the common form.
+    QString serverForm(const QString &common, QString *refusal) const
+    {
+        const Prepared prepared = prepare(common);
+        if (!prepared.refusal.isEmpty()) {
+            if (refusal)
+                *refusal = prepared.refusal;
+            return {};
+        }
+        return prepared.sql.text();
+    }
+};
+
+} // namespace
+
+void SetServerWaits(const ServerWaits &waits) { serverWaits() = waits; }
+const ServerWaits &CurrentServerWaits() { return serverWaits(); }
+
+const SqlDialect &SqlDialect::Server()
+{
+    static const ServerDialect dialect;
+    return dialect;
+}

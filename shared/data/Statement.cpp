@@ -1,0 +1,101 @@
+#include "shared/data/Statement.h"
+
+#include "shared/data/ConnectionState.h"
+#include "shared/data/modAccessHandler.h"
+
+#include <QSqlDriver>
+
+using namespace connection;
+
+Statement::Statement(const QSqlDatabase &db) : query_(db), dialect_(&DialectOf(db))
+{
+    query_.setForwardOnly(true);
+}
+
+bool Statement::refuse(const QString &why)
+{
+    error_ = QSqlError(QString(), why, QSqlError::StatementError);
+    return false;
+}
+
+bool Statement::prepare(const QString &sql)
+{
+    const SqlDialect::Prepared read = dialect_->prepare(sql);
+    if (!read.refusal.isEmpty())
+        return refuse(QStringLiteral("Not in the common form: ") + read.refusal);
+    if (!prepare(read.sql))
+        return false;
+    writes_ = read.writes;
+    return true;
+}
+
+bool Statement::prepare(const EngineSql &sql)
+{
+    error_ = QSqlError();
+    writes_ = false;
+    prepared_ = false;
+    if (sql.isEmpty())
+        return refuse(QStringLiteral("No statement for this engine"));
+    // The beginning of an action: a lost server connection is opened again
+    // first.
+    ReopenIfLost(query_.driver());
+    prepared_ = query_.prepare(sql.text());
+    return prepared_;
+}
+
+namespace {
+
+// Runs `sql` on the connection of `driver` beside the prepared statement.
+bool runBeside(const QSqlDriver *driver, const EngineSql &sql, QSqlError *error)
+{
+    QSqlQuery side(driver->createResult());
+    if (side.exec(sql.text()))
+        return true;
+    if (error && !error->isValid())
+        *error = side.lastError();
+    return false;
+}
+
+} // namespace
+
+bool Statement::run(const QVariantList &values)
+{
+    if (!prepared_)
+        return false;
+    const QSqlDriver *driver = query_.driver();
+    const bool ownTransaction =
+        writes_ && dialect_->writeTakesItsOwnTransaction() && driver && !state().transactions.contains(driver);
+    error_ = QSqlError();
+    if (ownTransaction) {
+        for (const EngineSql &begin : dialect_->beginWriteStatements()) {
+            if (!runBeside(driver, begin, &error_)) {
+                runBeside(driver, dialect_->rollbackStatement(), nullptr);
+                return false;
+            }
+        }
+    }
+    for (const QVariant &value : values)
+        query_.addBindValue(dialect_->value(value));
+    bool done = query_.exec();
+    // A commit that fails leaves nothing written: the connection was cut,
+    // which is what the error then reports.
+    if (ownTransaction) {
+        if (done && !runBeside(driver, dialect_->commitStatement(), &error_))
+            done = false;
+        if (!done)
+            runBeside(driver, dialect_->rollbackStatement(), nullptr);
+    }
+    return done;
+}
+
+bool Statement::run(const QString &sql, const QVariantList &values) { return prepare(sql) && run(values); }
+
+bool Statement::run(const EngineSql &sql, const QVariantList &values) { return prepare(sql) && run(values); }
+
+bool Statement::runEach(const EngineSqlList &statements)
+{
+    for (const EngineSql &statement : statements)
+        if (!run(statement))
+            return false;
+    return true;
+}
