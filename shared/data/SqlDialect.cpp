@@ -89,10 +89,9 @@ constexpr const char *kDialectProperty = "klubbixDialect";
 
 } // namespace
 
-const SqlDialect &DialectOf(const QSqlDatabase &db)
+const SqlDialect &DialectOf(const QSqlDriver *driver)
 {
-    QSqlDriver *driver = db.driver();
-    if (!driver || !db.isValid())
+    if (!driver)
         return SqlDialect::Sqlite();
     // Asked of the driver once per connection, and kept while it is closed
     // (a server connection that was cut is still the server's); the
@@ -101,12 +100,15 @@ const SqlDialect &DialectOf(const QSqlDatabase &db)
     const QVariant kept = driver->property(kDialectProperty);
     if (kept.isValid())
         return *static_cast<const SqlDialect *>(kept.value<const void *>());
-    if (!db.isOpen())
+    if (!driver->isOpen())
         return SqlDialect::Sqlite();
-    const SqlDialect &dialect = SqlDialect::ForProduct(OdbcDatabaseProduct(db));
-    driver->setProperty(kDialectProperty, QVariant::fromValue(static_cast<const void *>(&dialect)));
+    const SqlDialect &dialect = SqlDialect::ForProduct(OdbcDatabaseProduct(driver));
+    const_cast<QSqlDriver *>(driver)->setProperty(kDialectProperty,
+                                                  QVariant::fromValue(static_cast<const void *>(&dialect)));
     return dialect;
 }
+
+const SqlDialect &DialectOf(const QSqlDatabase &db) { return DialectOf(db.isValid() ? db.driver() : nullptr); }
 
 void ForgetDialect(const QSqlDatabase &db)
 {

@@ -19,6 +19,7 @@
 #include <utility>
 
 class QSqlDatabase;
+class QSqlDriver;
 class QSqlError;
 class QSqlQuery;
 
@@ -116,8 +117,11 @@ public:
     // The driver's connection attributes ("Key=value;…") a data source of
     // this engine is opened with, over the data source's own; empty when none.
     virtual QString connectionAttributes() const = 0;
-    // What a new connection runs before any other statement.
-    virtual EngineSqlList sessionStartStatements() const = 0;
+    // What keeps the new connection `db` from serving the programs, in the
+    // user's language; empty when nothing does. For a file, `file` is the one
+    // the connection must have opened. Whatever a new connection must run
+    // before any other statement it runs here.
+    virtual QString connectionFault(const QSqlDatabase &db, const QString &file) const = 0;
     // Sets the connection's page cache to `kib` KiB; empty where the engine
     // keeps no cache per connection.
     virtual EngineSql pageCacheStatement(int kib) const = 0;
@@ -162,10 +166,12 @@ public:
     // before) costs each chunk only its own rows.
     virtual bool chunkedSearchPays() const = 0;
 
-    // Reading a server's table in batches (copies to a file): a cursor over
-    // `select` (common form), the next `rows` rows of it, its end. Empty
-    // where the engine has none.
-    virtual EngineSql openCursorStatement(const QString &cursor, const QString &select, QString *refusal) const = 0;
+    // Reading a table in batches (copies to a file): a cursor over every row
+    // of `table` in the order of its row numbers, each row one JSON array of
+    // `columns` (which keeps null, numbers and texts apart exactly), the
+    // next `rows` rows of it, its end. Empty where the engine has none.
+    virtual EngineSql rowsAsJsonCursorStatement(const QString &cursor, const QString &table,
+                                                const QStringList &columns) const = 0;
     virtual EngineSql fetchCursorStatement(const QString &cursor, int rows) const = 0;
     virtual EngineSql closeCursorStatement(const QString &cursor) const = 0;
 
@@ -230,6 +236,8 @@ protected:
 // The dialect of the connection `db`, from what its driver says the database
 // is; SQLite's for a connection that is not open.
 const SqlDialect &DialectOf(const QSqlDatabase &db);
+// The same for the connection whose driver is `driver`.
+const SqlDialect &DialectOf(const QSqlDriver *driver);
 // The dialect of the data source `name` before it is opened, from the driver
 // it registers.
 const SqlDialect &DialectOfDataSource(const QString &name);

@@ -11,6 +11,7 @@
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/SqlDialect.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modCheckVersions.h"
 
@@ -19,11 +20,11 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 
 namespace {
@@ -137,7 +138,7 @@ bool copyTableFromServer(const QSqlDatabase &db, const SqliteDb &file, const Sch
     QStringList quotedColumns;
     QStringList marks;
     for (const Schema::Column &column : table.columns) {
-        columns << bracketed(QString::fromUtf8(column.name));
+        columns << QString::fromUtf8(column.name);
         quotedColumns << sqliteName(QString::fromUtf8(column.name));
         marks << QStringLiteral("?");
     }
@@ -152,15 +153,13 @@ bool copyTableFromServer(const QSqlDatabase &db, const SqliteDb &file, const Sch
     // copy's own rowid then follows, so that "the first row" stays the first;
     // through a cursor, a slice at a time, since the driver holds all the rows
     // a statement gives in memory.
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("DECLARE klubbix_copy NO SCROLL CURSOR FOR ") +
-                    ServerStatement(QStringLiteral("SELECT json_build_array(%1)::text FROM %2 ORDER BY rowid")
-                                        .arg(columns.join(QStringLiteral(", ")), bracketed(name)))))
+    Statement query(db);
+    const QString cursor = QStringLiteral("klubbix_copy");
+    if (!query.run(query.dialect().rowsAsJsonCursorStatement(cursor, name, columns)))
         return fail(error, name + QStringLiteral(": ") + dbErrorText(query.lastError()));
     qint64 count = 0;
     for (qint64 slice = -1; slice != 0;) {
-        if (!query.exec(QStringLiteral("FETCH FORWARD 10000 FROM klubbix_copy")))
+        if (!query.run(query.dialect().fetchCursorStatement(cursor, 10000)))
             return fail(error, name + QStringLiteral(": ") + dbErrorText(query.lastError()));
         slice = 0;
         while (query.next()) {
@@ -178,7 +177,7 @@ bool copyTableFromServer(const QSqlDatabase &db, const SqliteDb &file, const Sch
             return fail(error, name + QStringLiteral(": ") + dbErrorText(query.lastError()));
         count += slice;
     }
-    if (!query.exec(QStringLiteral("CLOSE klubbix_copy")))
+    if (!query.run(query.dialect().closeCursorStatement(cursor)))
         return fail(error, name + QStringLiteral(": ") + dbErrorText(query.lastError()));
     *rows = count;
     return true;
@@ -187,9 +186,8 @@ bool copyTableFromServer(const QSqlDatabase &db, const SqliteDb &file, const Sch
 // The number of rows of `table` on the connection `db`; -1 on failure.
 qint64 serverRowCount(const QSqlDatabase &db, const QString &table)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(ServerStatement(QStringLiteral("SELECT count(*) FROM ") + bracketed(table))) || !query.next())
+    Statement query(db);
+    if (!query.run(QStringLiteral("SELECT count(*) FROM ") + bracketed(table)) || !query.next())
         return -1;
     return query.value(0).toLongLong();
 }
@@ -288,17 +286,16 @@ FieldDefinition serverField(const QString &table, const QString &column, const Q
     return {column, QString::number(code)};
 }
 
-// The value of column `i` of the source's current row, as the server gets it
-// bound (see EngineValue).
+// The value of column `i` of the source's current row.
 QVariant sourceValue(sqlite3_stmt *row, int i)
 {
     switch (sqlite3_column_type(row, i)) {
     case SQLITE_NULL:
-        return EngineValue(QVariant(QMetaType(QMetaType::QString)));
+        return QVariant(QMetaType(QMetaType::QString));
     case SQLITE_INTEGER:
-        return EngineValue(QVariant(qint64(sqlite3_column_int64(row, i))));
+        return QVariant(qint64(sqlite3_column_int64(row, i)));
     case SQLITE_FLOAT:
-        return EngineValue(QVariant(sqlite3_column_double(row, i)));
+        return QVariant(sqlite3_column_double(row, i));
     default:
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(row, i)),
                                  sqlite3_column_bytes(row, i));
@@ -328,19 +325,16 @@ bool copyTableToServer(const SqliteDb &file, const QString &table, const QString
     const int batch = std::clamp(2000 / width, 1, 100);
     const QString row = u'(' + QStringList(width, QStringLiteral("?")).join(u',') + u')';
     auto insertStatement = [&](int rowCount) {
-        return EngineStatement(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                                   .arg(bracketed(table), target.join(QStringLiteral(", ")),
-                                        QStringList(rowCount, row).join(QStringLiteral(", "))));
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(bracketed(table), target.join(QStringLiteral(", ")), QStringList(rowCount, row).join(QStringLiteral(", ")));
     };
-    QSqlQuery full(gblConnection());
+    Statement full(gblConnection());
     if (!full.prepare(insertStatement(batch)))
         return fail(error, table + QStringLiteral(": ") + dbErrorText(full.lastError()));
     QVariantList pending;
-    auto flush = [&](QSqlQuery &query) {
-        for (qsizetype i = 0; i < pending.size(); ++i)
-            query.bindValue(int(i), pending[i]);
-        pending.clear();
-        if (query.exec())
+    auto flush = [&](Statement &query) {
+        const QVariantList values = std::exchange(pending, {});
+        if (query.run(values))
             return true;
         return fail(error, table + QStringLiteral(": ") + dbErrorText(query.lastError()));
     };
@@ -356,7 +350,7 @@ bool copyTableToServer(const SqliteDb &file, const QString &table, const QString
     if (step != SQLITE_DONE)
         return fail(error, table + QStringLiteral(": ") + file.message());
     if (!pending.isEmpty()) {
-        QSqlQuery rest(gblConnection());
+        Statement rest(gblConnection());
         if (!rest.prepare(insertStatement(int(pending.size() / width))))
             return fail(error, table + QStringLiteral(": ") + dbErrorText(rest.lastError()));
         if (!flush(rest))
