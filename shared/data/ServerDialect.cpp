@@ -128,15 +128,20 @@ public:
             return Translate(QStringLiteral("Databasen på servern är inte i UTF-8 (servern: %1, förbindelsen: %2); svenska tecken "
                                   "skulle förvanskas. Skapa databasen med ENCODING 'UTF8'."))
                 .arg(query.value(0).toString(), query.value(1).toString());
-        // The schema of our own that holds SQLite's functions is put at the end
-        // of the search path, so that the programs' statements find them and
-        // nobody else's SQL meets them; last, so that the tables stay in the
-        // schema the role's own path names first.
-        if (!query.run(engineSql(QStringLiteral("SELECT set_config('search_path', concat_ws(', ', "
-                                                "nullif(current_setting('search_path'), ''), '%1'), false)")
-                                     .arg(QLatin1String(kSupportSchema)))))
+        if (!query.runEach(sessionStartStatements()))
             return dbErrorText(query.lastError());
         return {};
+    }
+
+    // The schema of our own that holds SQLite's functions is put at the end
+    // of the search path, so that the programs' statements find them and
+    // nobody else's SQL meets them; last, so that the tables stay in the
+    // schema the role's own path names first.
+    EngineSqlList sessionStartStatements() const override
+    {
+        return {engineSql(QStringLiteral("SELECT set_config('search_path', concat_ws(', ', "
+                                         "nullif(current_setting('search_path'), ''), '%1'), false)")
+                              .arg(QLatin1String(kSupportSchema)))};
     }
 
     EngineSql pageCacheStatement(int) const override { return {}; }

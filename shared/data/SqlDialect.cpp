@@ -4,6 +4,7 @@
 
 #include "shared/data/SqlDialect.h"
 
+#include "shared/core/Schema.h"
 #include "shared/data/CommonSql.h"
 #include "platform/data/OdbcConnection.h"
 #include "platform/data/OdbcDsn.h"
@@ -50,22 +51,56 @@ SqlDialect::Prepared SqlDialect::prepare(const QString &common) const
     return {engineSql(formOf(common, reading.serverForm)), QString(), reading.writes};
 }
 
-EngineSqlList SqlDialect::createTableStatements(const QString &table, const QStringList &clauses) const
+QString SqlDialect::columnClause(const ColumnDefinition &column) const
 {
+    const QString name = quotedName(column.name);
+    const bool text = column.type.compare(QLatin1String("TEXT"), Qt::CaseInsensitive) == 0;
+    const bool sized = text && column.size > 0;
+    if (column.asDelivered)
+        return name + u' ' + columnType(column.type);
+    QString sql = name + u' ' + columnType(column.type, sized ? column.size : 0);
+    if (column.required)
+        sql += QStringLiteral(" NOT NULL");
+    if (sized)
+        sql += QStringLiteral(" CHECK(length(%1) <= %2)").arg(name).arg(column.size);
+    if (text && !column.allowZeroLength)
+        sql += QStringLiteral(" CHECK(%1 <> '')").arg(name);
+    return sql;
+}
+
+EngineSqlList SqlDialect::createTableStatements(const QString &table, const QList<ColumnDefinition> &columns) const
+{
+    QStringList clauses;
+    for (const ColumnDefinition &column : columns)
+        clauses << columnClause(column);
     EngineSqlList statements{
         engineSql(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedName(table), clauses.join(QLatin1String(", "))))};
     statements << afterCreateTableStatements(table);
     return statements;
 }
 
-EngineSql SqlDialect::addColumnStatement(const QString &table, const QString &clause) const
+EngineSql SqlDialect::addColumnStatement(const QString &table, const ColumnDefinition &column) const
 {
-    return engineSql(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quotedName(table), clause));
+    return engineSql(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quotedName(table), columnClause(column)));
 }
 
 EngineSql SqlDialect::dropColumnStatement(const QString &table, const QString &column) const
 {
     return engineSql(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quotedName(table), quotedName(column)));
+}
+
+ColumnDefinition SchemaColumnDefinition(const Schema::Column &column)
+{
+    return ColumnDefinition{QString::fromUtf8(column.name), QString::fromLatin1(column.type), column.size,
+                            column.required, true, column.origin == Schema::Origin::Delivered};
+}
+
+QList<ColumnDefinition> SchemaColumnDefinitions(const Schema::Table &table)
+{
+    QList<ColumnDefinition> columns;
+    for (const Schema::Column &column : table.columns)
+        columns << SchemaColumnDefinition(column);
+    return columns;
 }
 
 const SqlDialect &SqlDialect::ForDriver(const QString &driver)

@@ -206,8 +206,10 @@ bool CopyServerToSqliteFile(const QSqlDatabase &db, const QString &target, QList
         !file.exec(QStringLiteral("PRAGMA synchronous = OFF"), error) || !file.exec(QStringLiteral("BEGIN"), error))
         return false;
     for (const Schema::Table &table : Schema::Tables())
-        if (!file.exec(QString::fromStdString(Schema::SqliteCreateTableStatement(table)), error))
-            return false;
+        for (const EngineSql &create : SqlDialect::Sqlite().createTableStatements(QString::fromUtf8(table.name),
+                                                                                  SchemaColumnDefinitions(table)))
+            if (!file.exec(create.text(), error))
+                return false;
 
     QList<TableRowCount> counts;
     {

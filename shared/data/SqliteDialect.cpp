@@ -68,6 +68,7 @@ public:
             return dbErrorText(query.lastError());
         return {};
     }
+    EngineSqlList sessionStartStatements() const override { return {}; }
     EngineSql pageCacheStatement(int kib) const override
     {
         return engineSql(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));

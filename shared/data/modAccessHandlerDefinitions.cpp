@@ -91,9 +91,9 @@ QString findTable(const QString &table, QString *error)
     return storedName(tables, table);
 }
 
-// The column clause for ALTER TABLE ADD COLUMN and CREATE TABLE; the name in
-// upper case unless `asSpelled`.
-bool columnClause(const FieldDefinition &field, QString *clause, QString *error, bool asSpelled = false)
+// The column `field` declares, for ALTER TABLE ADD COLUMN and CREATE TABLE;
+// the name in upper case unless `asSpelled`.
+bool columnDefinition(const FieldDefinition &field, ColumnDefinition *column, QString *error, bool asSpelled = false)
 {
     if (!IsPlainIdentifier(field.name))
         return fail(error, QStringLiteral("Ogiltigt kolumnnamn: %1").arg(field.name));
@@ -128,17 +128,8 @@ bool columnClause(const FieldDefinition &field, QString *clause, QString *error,
     default:
         return fail(error, QStringLiteral("Okänd kolumntyp %1 för kolumnen %2").arg(field.typeCode, field.name));
     }
-
-    const SqlDialect &dialect = DialectOf(gblConnection());
-    const QString name = dialect.quotedName(asSpelled ? field.name : field.name.toUpper());
-    QString sql = name + ' ' + dialect.columnType(type, sized ? field.size : 0);
-    if (field.required)
-        sql += QStringLiteral(" NOT NULL");
-    if (sized && field.size > 0)
-        sql += QStringLiteral(" CHECK(length(%1) <= %2)").arg(name).arg(field.size);
-    if (textual && !field.allowZeroLength)
-        sql += QStringLiteral(" CHECK(%1 <> '')").arg(name);
-    *clause = sql;
+    *column = ColumnDefinition{asSpelled ? field.name : field.name.toUpper(), type, sized ? field.size : 0,
+                               field.required, !textual || field.allowZeroLength};
     return true;
 }
 
@@ -152,8 +143,8 @@ bool AddFieldIfMissing(const QString &column, const QString &typeCode, int size,
         return false;
     if (!IsPlainIdentifier(table))
         return fail(error, QStringLiteral("Ogiltigt tabellnamn: %1").arg(table));
-    QString clause;
-    if (!columnClause(FieldDefinition{column, typeCode, size, required, allowZeroLength}, &clause, error))
+    ColumnDefinition added;
+    if (!columnDefinition(FieldDefinition{column, typeCode, size, required, allowZeroLength}, &added, error))
         return false;
 
     QString listError;
@@ -167,7 +158,7 @@ bool AddFieldIfMissing(const QString &column, const QString &typeCode, int size,
         return true;
 
     Statement query(gblConnection());
-    if (!query.run(query.dialect().addColumnStatement(stored, clause)))
+    if (!query.run(query.dialect().addColumnStatement(stored, added)))
         return fail(error, engineError(query));
     if (firstRowValue.isEmpty())
         return true;
@@ -199,22 +190,22 @@ bool createTable(const QString &table, const QList<FieldDefinition> &columns, bo
     if (!listError.isEmpty())
         return fail(error, listError);
 
-    QStringList clauses;
+    QList<ColumnDefinition> definitions;
     QStringList names;
     for (const FieldDefinition &field : columns) {
-        QString clause;
-        if (!columnClause(field, &clause, error, asSpelled))
+        ColumnDefinition definition;
+        if (!columnDefinition(field, &definition, error, asSpelled))
             return false;
         if (!storedName(names, field.name).isEmpty())
             return fail(error, QStringLiteral("Kolumnen %1 finns två gånger.").arg(field.name));
         names << field.name;
-        clauses << clause;
+        definitions << definition;
     }
     // With what a new table needs besides: on the server the row number
     // before the first row, so that rows added later are numbered in the
     // order they come (a database moved to the server, its file's order).
     Statement query(gblConnection());
-    if (!query.runEach(query.dialect().createTableStatements(table, clauses)))
+    if (!query.runEach(query.dialect().createTableStatements(table, definitions)))
         return fail(error, engineError(query));
     return true;
 }
