@@ -219,8 +219,8 @@ std::span<const char *const> UpgradeIndexStatements()
     static constexpr const char *kIndexes[] = {
         // A customer's costs and invoice date in an auction; the telephone
         // bids on an object.
-        "CREATE INDEX IF NOT EXISTS kostnader_kund ON kostnader (AUKTIONSNAMN, KUNDNR)",
-        "CREATE INDEX IF NOT EXISTS telefon_bud_objekt ON TELEFON_BUD (AUKTIONSNAMN, OBJEKTNUMMER)",
+        "CREATE INDEX IF NOT EXISTS kostnader_kund ON kostnader (auktionsnamn, kundnr)",
+        "CREATE INDEX IF NOT EXISTS telefon_bud_objekt ON telefon_bud (auktionsnamn, objektnummer)",
     };
     return kIndexes;
 }
