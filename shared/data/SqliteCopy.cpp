@@ -11,6 +11,7 @@
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/SqlDialect.h"
+#include "shared/data/SqliteFile.h"
 #include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modCheckVersions.h"
@@ -26,6 +27,8 @@
 #include <algorithm>
 #include <utility>
 #include <cerrno>
+
+using connection::SqliteFile;
 
 namespace {
 
@@ -46,47 +49,10 @@ QString sqliteName(const QString &name)
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-class SqliteStatement;
-
-// An SQLite database file opened for a copy.
-class SqliteDb
-{
-public:
-    SqliteDb(const QString &path, int flags)
-    {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) == SQLITE_OK)
-            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        else
-            failure_ = message();
-    }
-    ~SqliteDb() { sqlite3_close(db_); }
-    SqliteDb(const SqliteDb &) = delete;
-    SqliteDb &operator=(const SqliteDb &) = delete;
-
-    // Why the file could not be opened; empty when it was.
-    const QString &openFailure() const { return failure_; }
-    QString message() const
-    {
-        return db_ ? SqliteFailureText(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)))
-                   : QStringLiteral("out of memory");
-    }
-    bool exec(const QString &sql, QString *error)
-    {
-        if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
-            return true;
-        return fail(error, message() + QStringLiteral(" (") + sql.left(80) + u')');
-    }
-    sqlite3 *handle() const { return db_; }
-
-private:
-    sqlite3 *db_ = nullptr;
-    QString failure_;
-};
-
 class SqliteStatement
 {
 public:
-    SqliteStatement(const SqliteDb &db, const QString &sql)
+    SqliteStatement(const SqliteFile &db, const QString &sql)
     {
         if (sqlite3_prepare_v2(db.handle(), sql.toUtf8().constData(), -1, &stmt_, nullptr) != SQLITE_OK)
             stmt_ = nullptr;
@@ -130,7 +96,7 @@ void bindValue(sqlite3_stmt *insert, int position, const QJsonValue &value, cons
 
 // Copies the rows of one table of the server's snapshot on `db` into the
 // copy; the number of rows in *rows.
-bool copyTableFromServer(const QSqlDatabase &db, const SqliteDb &file, const Schema::Table &table, qint64 *rows,
+bool copyTableFromServer(const QSqlDatabase &db, const SqliteFile &file, const Schema::Table &table, qint64 *rows,
                          QString *error)
 {
     const QString name = QString::fromUtf8(table.name);
@@ -197,9 +163,9 @@ qint64 serverRowCount(const QSqlDatabase &db, const QString &table)
 bool CopyServerToSqliteFile(const QSqlDatabase &db, const QString &target, QList<TableRowCount> *copied,
                             QString *error)
 {
-    SqliteDb file(target, SQLITE_OPEN_READWRITE);
-    if (!file.openFailure().isEmpty())
-        return fail(error, Translate(QStringLiteral("Kopian %1 kan inte öppnas: %2")).arg(target, file.openFailure()));
+    SqliteFile file(target, SQLITE_OPEN_READWRITE);
+    if (!file.ok())
+        return fail(error, Translate(QStringLiteral("Kopian %1 kan inte öppnas: %2")).arg(target, file.failure().text));
     // The caller flushes, checks and names the copy; a copy that fails is
     // removed whole, so writing it needs no journal on the disk.
     if (!file.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"), error) ||
@@ -307,7 +273,7 @@ QVariant sourceValue(sqlite3_stmt *row, int i)
 // Inserts the rows of the source's `table` (its `columns`, in order) into
 // `table` on the server in the file's row order, many rows to a statement, so
 // that the server numbers them in that order; the count in *rows.
-bool copyTableToServer(const SqliteDb &file, const QString &table, const QStringList &columns, qint64 *rows,
+bool copyTableToServer(const SqliteFile &file, const QString &table, const QStringList &columns, qint64 *rows,
                        QString *error)
 {
     QStringList source;
@@ -369,7 +335,7 @@ struct SourceTable {
     QStringList declared;
 };
 
-bool readSourceTables(const SqliteDb &file, QList<SourceTable> *tables, QString *error)
+bool readSourceTables(const SqliteFile &file, QList<SourceTable> *tables, QString *error)
 {
     SqliteStatement names(file, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
                                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
@@ -404,9 +370,9 @@ bool CopySqliteFileToServer(const QString &source, QList<TableRowCount> *copied,
                                                     "till en tom databas."))
                                .arg(present.join(QStringLiteral(", "))));
     }
-    SqliteDb file(source, SQLITE_OPEN_READONLY);
-    if (!file.openFailure().isEmpty())
-        return fail(error, source + QStringLiteral(": ") + file.openFailure());
+    SqliteFile file(source, SQLITE_OPEN_READONLY);
+    if (!file.ok())
+        return fail(error, source + QStringLiteral(": ") + file.failure().text);
     // One read transaction: the rows of every table as of one moment, even
     // while a program still writes to the file.
     if (!file.exec(QStringLiteral("BEGIN"), error))
@@ -473,9 +439,9 @@ QString SqliteFailureText(int code, const QString &message)
 
 bool CountSqliteFileRows(const QString &file, QList<TableRowCount> *tables, QString *error)
 {
-    SqliteDb db(file, SQLITE_OPEN_READONLY);
-    if (!db.openFailure().isEmpty())
-        return fail(error, file + QStringLiteral(": ") + db.openFailure());
+    SqliteFile db(file, SQLITE_OPEN_READONLY);
+    if (!db.ok())
+        return fail(error, file + QStringLiteral(": ") + db.failure().text);
     QList<SourceTable> found;
     if (!db.exec(QStringLiteral("BEGIN"), error) || !readSourceTables(db, &found, error))
         return false;
