@@ -1,12 +1,36 @@
 #pragma once
-// Temporary: replaced by the tokenizer of the common form.
+// The common form: the one way the programs write a statement. SQLite runs
+// it as it stands; the server runs the form made from it here, by rule, so
+// that a statement means the same on both engines or is refused on both
+// (SQLite's tests included). A word's kind shows in how it is written:
+// keywords in capitals, names with a lower-case letter or in quotes ("…" or
+// […]), functions in either case followed by "(". Texts are '…', values are
+// bound with a plain "?"; INTEGER, REAL and TEXT stand only in
+// CAST(expression AS type). No comments, no blob literals, none of either
+// engine's extras (::, :name, $1, backticks, ==), one statement without ";".
+// Whatever the reader does not know is refused with the place it stands at.
+
 #include <QString>
 
+// What reading a statement written in the common form gives.
 struct CommonSqlReading {
+    // Empty when every token is one the form knows; otherwise what was not
+    // understood and where ("unknown keyword FOO at 23: …", the place counted
+    // in characters from 0, then the statement from there), for a developer.
     QString refusal;
+    // The server's form of the statement; empty when refused.
     QString serverForm;
+    // True when the statement begins with INSERT, UPDATE or DELETE.
     bool writes = false;
 };
 
 CommonSqlReading ReadCommonSql(const QString &sql);
+
+// The server's function that reads a text as SQLite's CAST(x AS INTEGER)
+// does (the upgrade makes it; see ServerDialect.cpp).
+inline constexpr const char *kServerIntegerOfText = "klubbix_integer";
+
+// A name quoted as the server keeps it: folded to lower case (all letters,
+// å ä ö too, since the server folds only ASCII) and in double quotes, a
+// double quote inside doubled.
 QString ServerQuotedName(const QString &name);

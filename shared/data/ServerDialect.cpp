@@ -33,7 +33,7 @@ constexpr const char *kSupportSchema = "klubbix_support";
 
 // The function the upgrade makes for SQLite's CAST of a text to a whole
 // number (the common form's CAST(x AS INTEGER) is read into it).
-constexpr const char *kIntegerOfText = "klubbix_integer";
+constexpr const char *kIntegerOfText = kServerIntegerOfText;
 
 ServerWaits &serverWaits()
 {
