@@ -3,6 +3,7 @@
 #include "shared/core/Money.h"
 #include "shared/core/ObjectNumbers.h"
 #include "shared/core/Schema.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/stores/ObjectStore.h"
@@ -121,8 +122,8 @@ QString removePhoneStatement()
 
 DbResult<qint64> countOf(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, sql, values) || !query.next())
+    Statement query(db);
+    if (!query.run(sql, values) || !query.next())
         return query.lastError();
     return query.value(0).toLongLong();
 }
@@ -131,12 +132,12 @@ DbResult<qint64> countOf(const QSqlDatabase &db, const QString &sql, const QVari
 template <typename Row, typename Read>
 DbResult<QList<Row>> readRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values, Read read)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, sql, values))
+    Statement query(db);
+    if (!query.run(sql, values))
         return query.lastError();
     QList<Row> rows;
     while (query.next())
-        rows << read(query);
+        rows << read(query.query());
     if (query.lastError().isValid())
         return query.lastError();
     return rows;
@@ -162,8 +163,8 @@ PhoneBid phoneBidFrom(const QSqlQuery &query)
 
 DbResult<void> execute(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, sql, values))
+    Statement query(db);
+    if (!query.run(sql, values))
         return query.lastError();
     return {};
 }

@@ -4,7 +4,6 @@
 #include "shared/data/stores/StoreSql.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace LanguageNameStore {
@@ -22,8 +21,8 @@ QString writeStatement()
 
 DbResult<LanguageNames> ReadNames(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, readStatement(), {}))
+    Statement query(db);
+    if (!query.run(readStatement()))
         return query.lastError();
     LanguageNames names;
     if (query.next()) {
@@ -40,8 +39,8 @@ DbResult<void> WriteNames(const QSqlDatabase &db, const LanguageNames &names)
     QVariantList values;
     for (const QString &name : names)
         values << BoundText(name);
-    QSqlQuery query(db);
-    if (!ExecBound(query, writeStatement(), values))
+    Statement query(db);
+    if (!query.run(writeStatement(), values))
         return query.lastError();
     return {};
 }
