@@ -112,7 +112,7 @@ bool writeMailingList(const QString &filePath, const QString &sql, const QVarian
 
 const QString kMailingListSelection = QStringLiteral(
     "SELECT efternamn, förnamn, företagsnamn, epost FROM kund "
-    "WHERE (SEND_EMAIL = '1' OR SEND_EMAIL IS NULL) AND epost <> ''");
+    "WHERE (send_email = '1' OR send_email IS NULL) AND epost <> ''");
 
 } // namespace
 
@@ -222,8 +222,8 @@ bool InsertIncome(const QString &auctionName, const QString &buyerNumber, const 
                                 values.at(4), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
                                 BoundText(paymentKind), BoundText(description), values.at(5)};
     if (!query.run("INSERT INTO " + q(Schema::kInkomster) +
-                       " (AUKTIONSNAMN, \"KUNDNR_KÖP\", SUMMA_PRIS, SUMMA_SLAG, SUMMA_AVGIFT, SUMMA_MOMS,"
-                       " SUMMA_DDS, DATUM, TYP, BESKRIVNING, TOTAL_SUMMA)"
+                       " (auktionsnamn, \"KUNDNR_KÖP\", summa_pris, summa_slag, summa_avgift, summa_moms,"
+                       " summa_dds, datum, typ, beskrivning, total_summa)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    bound)) {
         setError(error, dbErrorText(query.lastError()));
@@ -241,8 +241,8 @@ bool ExportMailingListByCountry(const QString &filePath, const QString &countryP
 {
     // "%" means every customer who has a country at all.
     const QString sql = kMailingListSelection +
-                        (countryPattern == QLatin1String("%") ? QStringLiteral(" AND LAND <> '' AND LAND LIKE ?")
-                                                              : QStringLiteral(" AND LAND LIKE ?"));
+                        (countryPattern == QLatin1String("%") ? QStringLiteral(" AND land <> '' AND land LIKE ?")
+                                                              : QStringLiteral(" AND land LIKE ?"));
     return writeMailingList(filePath, sql, {BoundText(countryPattern)}, error);
 }
 

@@ -90,11 +90,12 @@ QString TranslateWord(const QString &word, const QString &column, QString *error
     Statement query(gblConnection());
     // The row spelled exactly as the word comes first, should the dictionary
     // hold the word in more than one letter case. Comparing lengths first
-    // spares the letter-case folding of most rows.
+    // spares the letter-case folding of most rows. The column is named in
+    // lower case, since a word in capitals is a keyword in a statement.
     const QString sql = QStringLiteral("SELECT %1 FROM %2 "
-                                       "WHERE length(LANG_1) = length(?) AND upper(LANG_1) = upper(?) "
-                                       "ORDER BY LANG_1 = ? DESC, rowid")
-                            .arg(QLatin1String(name), table());
+                                       "WHERE length(lang_1) = length(?) AND upper(lang_1) = upper(?) "
+                                       "ORDER BY lang_1 = ? DESC, rowid")
+                            .arg(QString::fromLatin1(name).toLower(), table());
     if (!query.run(sql, {BoundText(word), BoundText(word), BoundText(word)})) {
         setError(error, query);
         return word;

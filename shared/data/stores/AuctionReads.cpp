@@ -15,8 +15,8 @@ using store_sql::table;
 
 // The one place where the listed columns are spelled, in the order of
 // AuctionRow.
-const char *const kColumns[] = {"namn",   "datum",      "momsPåAv",     "PUBLISH_ON_WWW",
-                                "FINISH", "slagavgift", "kopareavgift", "moms"};
+const char *const kColumns[] = {"namn",   "datum",      "momsPåAv",     "publish_on_www",
+                                "finish", "slagavgift", "kopareavgift", "moms"};
 constexpr int kColumnCount = int(std::size(kColumns));
 
 QString columns()

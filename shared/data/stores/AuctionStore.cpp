@@ -14,17 +14,17 @@ using store_sql::table;
 
 QString auctions() { return table(Schema::kAuktion); }
 
-QString webStatement() { return "SELECT PUBLISH_ON_WWW, FINISH, ANBUDS_TXT FROM " + auctions() + " WHERE namn = ?"; }
+QString webStatement() { return "SELECT publish_on_www, finish, anbuds_txt FROM " + auctions() + " WHERE namn = ?"; }
 QString settingsStatement()
 {
     return "UPDATE " + auctions() +
-           " SET PUBLISH_ON_WWW = ?, FINISH = ?, ANBUDS_TXT = ?, moms = ?, kopareavgift = ?,"
+           " SET publish_on_www = ?, finish = ?, anbuds_txt = ?, moms = ?, kopareavgift = ?,"
            " slagavgift = ? WHERE namn = ?";
 }
 QString insertStatement()
 {
     return "INSERT INTO " + auctions() +
-           " (namn, datum, momsPåAv, kopareavgift, moms, slagavgift, PUBLISH_ON_WWW) "
+           " (namn, datum, momsPåAv, kopareavgift, moms, slagavgift, publish_on_www) "
            "SELECT ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM " +
            auctions() + " WHERE upper(namn) = upper(?))";
 }
@@ -36,9 +36,9 @@ struct AuctionRows {
 };
 constexpr AuctionRows kDeletedRows[] = {
     {Schema::kObjekt, "auktionsnamn"},      {Schema::kAnbud, "auktionsnamn"},
-    {Schema::kTelefonBud, "AUKTIONSNAMN"},  {Schema::kKostnader, "AUKTIONSNAMN"},
-    {Schema::kAuktion, "namn"},             {Schema::kInkomster, "AUKTIONSNAMN"},
-    {Schema::kUtgifter, "AUKTIONSNAMN"},
+    {Schema::kTelefonBud, "auktionsnamn"},  {Schema::kKostnader, "auktionsnamn"},
+    {Schema::kAuktion, "namn"},             {Schema::kInkomster, "auktionsnamn"},
+    {Schema::kUtgifter, "auktionsnamn"},
 };
 
 QString deleteStatement(const AuctionRows &rows)

@@ -71,12 +71,12 @@ QString customerStatement()
 QString costsStatement()
 {
     return "SELECT " + quotedList(kCostColumns) + ", \"FAKTURA_DATUM\" FROM " + kostnader() +
-        " WHERE KUNDNR = ? AND AUKTIONSNAMN = ?";
+        " WHERE kundnr = ? AND auktionsnamn = ?";
 }
 
 QString countriesStatement()
 {
-    return "SELECT DISTINCT LAND FROM " + kund() + " WHERE LAND IS NOT NULL";
+    return "SELECT DISTINCT land FROM " + kund() + " WHERE land IS NOT NULL";
 }
 QString categoriesStatement()
 {
@@ -109,7 +109,7 @@ QString auctionCountStatement()
 
 QString costCountStatement()
 {
-    return "SELECT count(*) FROM " + kostnader() + " WHERE KUNDNR = ? AND AUKTIONSNAMN = ?";
+    return "SELECT count(*) FROM " + kostnader() + " WHERE kundnr = ? AND auktionsnamn = ?";
 }
 
 QString costUpdateStatement()
@@ -118,7 +118,7 @@ QString costUpdateStatement()
     for (const QString &column : kCostColumns)
         sets << '"' + column + "\" = ?";
     return "UPDATE " + kostnader() + " SET " + sets.join(QStringLiteral(", ")) +
-        " WHERE KUNDNR = ? AND AUKTIONSNAMN = ?";
+        " WHERE kundnr = ? AND auktionsnamn = ?";
 }
 
 QString costInsertStatement()

@@ -166,9 +166,10 @@ QStringList Statements()
     for (int i = 0; i < kDuplicateFields; ++i)
         statements << matchStatement(i);
     // The quick search may search any column of the register, numbers and
-    // texts alike, and lists its rows as one value.
+    // texts alike, and lists its rows as one value. A column is named in
+    // lower case, as a statement names it (a word in capitals is a keyword).
     for (const Schema::Column &column : Schema::FindTable(Schema::kKund)->columns) {
-        const QString name = QString::fromUtf8(column.name);
+        const QString name = QString::fromUtf8(column.name).toLower();
         statements << ListRowsSelect({QStringLiteral("kundnr"), name},
                                      customers() + " WHERE " + BeginsWithCondition(name, QStringLiteral("å")).sql);
     }

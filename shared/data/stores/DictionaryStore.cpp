@@ -10,11 +10,14 @@
 namespace DictionaryStore {
 namespace {
 
-// The one place where the columns are spelled, in the order of DictionaryRow.
+// The one place where the columns are spelled, in the order of DictionaryRow,
+// as the schema and the messages name them.
 const char *const kColumns[5] = {"LANG_1", "LANG_2", "LANG_3", "LANG_4", "LANG_5"};
 
 QString table() { return '"' + QString::fromUtf8(Schema::kSprak) + '"'; }
-QString column(int i) { return QString::fromLatin1(kColumns[i]); }
+// A column as a statement names it: in lower case, since a word in capitals
+// is a keyword there.
+QString column(int i) { return QString::fromLatin1(kColumns[i]).toLower(); }
 
 QString allColumns()
 {
@@ -24,22 +27,22 @@ QString allColumns()
     return names.join(QStringLiteral(", "));
 }
 
-QString readStatement() { return "SELECT " + allColumns() + " FROM " + table() + " ORDER BY LANG_1"; }
-QString wordsStatement() { return "SELECT LANG_1 FROM " + table() + " ORDER BY LANG_1"; }
-QString wordStatement() { return "SELECT " + allColumns() + " FROM " + table() + " WHERE LANG_1 = ?"; }
-QString countStatement() { return "SELECT count(*) FROM " + table() + " WHERE LANG_1 = ?"; }
+QString readStatement() { return "SELECT " + allColumns() + " FROM " + table() + " ORDER BY lang_1"; }
+QString wordsStatement() { return "SELECT lang_1 FROM " + table() + " ORDER BY lang_1"; }
+QString wordStatement() { return "SELECT " + allColumns() + " FROM " + table() + " WHERE lang_1 = ?"; }
+QString countStatement() { return "SELECT count(*) FROM " + table() + " WHERE lang_1 = ?"; }
 QString updateStatement()
 {
-    return "UPDATE " + table() + " SET LANG_2 = ?, LANG_3 = ?, LANG_4 = ?, LANG_5 = ? WHERE LANG_1 = ?";
+    return "UPDATE " + table() + " SET lang_2 = ?, lang_3 = ?, lang_4 = ?, lang_5 = ? WHERE lang_1 = ?";
 }
 QString insertStatement() { return "INSERT INTO " + table() + " (" + allColumns() + ") VALUES (?, ?, ?, ?, ?)"; }
-QString deleteStatement() { return "DELETE FROM " + table() + " WHERE LANG_1 = ?"; }
+QString deleteStatement() { return "DELETE FROM " + table() + " WHERE lang_1 = ?"; }
 // Matches whole word against whole cell without regard to letter case, as
 // the description translation does; comparing lengths first spares the
 // folding of most rows.
 QString lookupStatement()
 {
-    return "SELECT count(*) FROM " + table() + " WHERE length(LANG_1) = length(?) AND upper(LANG_1) = upper(?)";
+    return "SELECT count(*) FROM " + table() + " WHERE length(lang_1) = length(?) AND upper(lang_1) = upper(?)";
 }
 
 // The translations of one language as the description translation reads
@@ -50,7 +53,7 @@ QStringList translationColumns(int language)
     const QString translation = column(language);
     return {column(0), translation, translation + QStringLiteral(" IS NULL")};
 }
-QString translationsFrom() { return table() + QStringLiteral(" WHERE LANG_1 IS NOT NULL ORDER BY rowid"); }
+QString translationsFrom() { return table() + QStringLiteral(" WHERE lang_1 IS NOT NULL ORDER BY rowid"); }
 
 DictionaryRow rowOf(const QSqlQuery &query)
 {
@@ -65,7 +68,8 @@ std::optional<QSqlError> tooLong(const DictionaryRow &row)
 {
     for (int i = 0; i < 5; ++i)
         if (row.texts[i].size() > kWordLength)
-            return QSqlError(QString(), tooLongText(column(i), kWordLength), QSqlError::StatementError);
+            return QSqlError(QString(), tooLongText(QString::fromLatin1(kColumns[i]), kWordLength),
+                             QSqlError::StatementError);
     return std::nullopt;
 }
 

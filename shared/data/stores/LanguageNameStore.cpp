@@ -11,10 +11,10 @@ namespace {
 
 QString settingsTable() { return store_sql::table(Schema::kInstallningar); }
 
-QString readStatement() { return "SELECT LANG_2_DEF, LANG_3_DEF, LANG_4_DEF, LANG_5_DEF FROM " + settingsTable(); }
+QString readStatement() { return "SELECT lang_2_def, lang_3_def, lang_4_def, lang_5_def FROM " + settingsTable(); }
 QString writeStatement()
 {
-    return "UPDATE " + settingsTable() + " SET LANG_2_DEF = ?, LANG_3_DEF = ?, LANG_4_DEF = ?, LANG_5_DEF = ?";
+    return "UPDATE " + settingsTable() + " SET lang_2_def = ?, lang_3_def = ?, lang_4_def = ?, lang_5_def = ?";
 }
 
 } // namespace

@@ -63,7 +63,9 @@ const Column &columnOf(Member member)
     Q_UNREACHABLE();
 }
 
-QString nameOf(Member member) { return QString::fromUtf8(columnOf(member).name); }
+// A column as a statement names it: in lower case, since a word in capitals
+// is a keyword there (the schema spells some columns in capitals).
+QString nameOf(Member member) { return QString::fromUtf8(columnOf(member).name).toLower(); }
 
 QString table() { return QString::fromUtf8(Schema::kObjekt); }
 QString bidTable() { return QString::fromUtf8(Schema::kAnbud); }

@@ -25,12 +25,12 @@ QString lineStatement(qsizetype rows)
 
 QString invoiceDateUpdate()
 {
-    return "UPDATE " + table(Schema::kKostnader) + " SET FAKTURA_DATUM = ? WHERE AUKTIONSNAMN = ? AND KUNDNR = ?";
+    return "UPDATE " + table(Schema::kKostnader) + " SET faktura_datum = ? WHERE auktionsnamn = ? AND kundnr = ?";
 }
 
 QString invoiceDateInsert()
 {
-    return "INSERT INTO " + table(Schema::kKostnader) + " (KUNDNR, AUKTIONSNAMN, FAKTURA_DATUM) VALUES (?, ?, ?)";
+    return "INSERT INTO " + table(Schema::kKostnader) + " (kundnr, auktionsnamn, faktura_datum) VALUES (?, ?, ?)";
 }
 
 } // namespace
