@@ -382,10 +382,10 @@ public:
         bool ok = PQstatus(connection_) == CONNECTION_OK;
         // The session as the programs begin theirs (the server functions
         // their statements call on the path).
-        for (const QString &statement : SessionStartStatements()) {
+        for (const EngineSql &statement : SqlDialect::Server().sessionStartStatements()) {
             if (!ok)
                 break;
-            PGresult *result = PQexec(connection_, statement.toUtf8().constData());
+            PGresult *result = PQexec(connection_, statement.text().toUtf8().constData());
             ok = PQresultStatus(result) == PGRES_TUPLES_OK || PQresultStatus(result) == PGRES_COMMAND_OK;
             PQclear(result);
         }
@@ -411,7 +411,7 @@ inline PGconn *RawServerConnection()
 // the programs send (ServerStatement), its "?" numbered as libpq takes them.
 inline QByteArray RawServerStatement(const QString &sql)
 {
-    const QString server = ServerStatement(sql);
+    const QString server = SqlDialect::Server().prepare(sql).sql.text();
     QString out;
     int number = 0;
     QChar quote;
@@ -443,7 +443,7 @@ inline PGresult *RawServerExec(const QString &sql, const QVariantList &values)
     std::vector<const char *> pointers;
     texts.reserve(size_t(values.size()));
     for (const QVariant &value : values) {
-        const QVariant sent = EngineValue(value);
+        const QVariant sent = SqlDialect::Server().value(value);
         texts.push_back(sent.isNull() ? QByteArray() : sent.toString().toUtf8());
         pointers.push_back(sent.isNull() ? nullptr : texts.back().constData());
     }

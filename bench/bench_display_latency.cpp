@@ -85,7 +85,7 @@ static int measure(int saves)
     QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("writer"));
     // As the programs open a server data source.
     writer.setDatabaseName(QString::fromLatin1(kDataSourceName) +
-                           (BenchEngine() == SqlEngine::Server ? u';' + ServerConnectionAttributes() : QString()));
+                           (BenchEngine() == SqlEngine::Server ? u';' + SqlDialect::Server().connectionAttributes() : QString()));
     if (!writer.open()) {
         std::fprintf(stderr, "second connection: %s\n", qPrintable(writer.lastError().text()));
         return 1;

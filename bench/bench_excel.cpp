@@ -127,7 +127,7 @@ bool rawServerInserts(const XlsxSheet &sheet, const QString &auction)
         std::vector<QByteArray> texts;
         std::vector<const char *> pointers;
         for (const QVariant &value : values)
-            texts.push_back(EngineValue(value).toString().toUtf8());
+            texts.push_back(SqlDialect::Server().value(value).toString().toUtf8());
         for (const QByteArray &text : texts)
             pointers.push_back(text.constData());
         PGresult *result = PQexecPrepared(server, "insert", int(pointers.size()), pointers.data(), nullptr, nullptr, 0);

@@ -95,8 +95,12 @@ double rawServerPaymentMs(const QString &auction)
         ok = result != nullptr;
         return result;
     };
-    for (const QString &begin : BeginWriteStatements())
-        PQclear(run(begin, {}));
+    // In the server's own words, as the programs' transactions begin.
+    for (const EngineSql &begin : SqlDialect::Server().beginWriteStatements()) {
+        PGresult *begun = PQexec(RawServerConnection(), begin.text().toUtf8().constData());
+        ok = ok && (PQresultStatus(begun) == PGRES_COMMAND_OK || PQresultStatus(begun) == PGRES_TUPLES_OK);
+        PQclear(begun);
+    }
     PGresult *next = run(QStringLiteral("SELECT coalesce(max(kvittonr), 0) + 1 FROM kvitto"), {});
     const QString receipt = next && PQntuples(next) == 1 ? QString::fromUtf8(PQgetvalue(next, 0, 0)) : QString();
     PQclear(next);
@@ -111,7 +115,11 @@ double rawServerPaymentMs(const QString &auction)
     PQclear(objects);
     PQclear(run(QStringLiteral("UPDATE objekt SET betald = 'Ja' WHERE auktionsnamn = ? AND kundnr_köp = '7'"),
                 {auction}));
-    PQclear(run(QStringLiteral("COMMIT"), {}));
+    if (ok) {
+        PGresult *committed = PQexec(RawServerConnection(), "COMMIT");
+        ok = PQresultStatus(committed) == PGRES_COMMAND_OK;
+        PQclear(committed);
+    }
     const double ms = clock.nsecsElapsed() / 1e6;
     if (!ok)
         PQclear(PQexec(RawServerConnection(), "ROLLBACK"));

@@ -48,7 +48,7 @@ void report(QTextStream &out, const QString &heading, const QList<TableRowCount>
 // Opens the data source, which must reach a server; false after saying why.
 bool openServer(QTextStream &err)
 {
-    if (EngineOfDriver(ReadDataSourceAttribute(kName, "Driver")) != SqlEngine::Server) {
+    if (DialectOfDataSource(kName).databaseIsAFile()) {
         err << Translate(QStringLiteral("Datakällan %1 når ingen databasserver (Driver=%2). Skriv först serverns "
                                         "datakälla, som i README."))
                    .arg(kName, ReadDataSourceAttribute(kName, "Driver"))

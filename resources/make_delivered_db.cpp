@@ -5,6 +5,7 @@
 // touched.
 
 #include "shared/core/Schema.h"
+#include "shared/data/SqlDialect.h"
 
 #include <sqlite3.h>
 
@@ -22,22 +23,22 @@ int main(int argc, char **argv)
     if (std::filesystem::exists(target))
         return 0;
 
+    // The tables as every other table of an SQLite file is made (the
+    // copies, the upgrade): by the SQLite dialect.
     std::string sql = "BEGIN;";
     for (const Schema::Table &table : Schema::Tables()) {
         if (table.origin != Schema::Origin::Delivered)
             continue;
-        sql += "CREATE TABLE \"" + std::string(table.name) + "\" (";
-        bool first = true;
-        for (const Schema::Column &column : table.columns) {
-            if (column.origin != Schema::Origin::Delivered)
-                continue;
-            sql += (first ? "" : ", ") + Schema::SqliteColumnDefinition(column);
-            first = false;
-        }
+        QList<ColumnDefinition> columns;
+        for (const Schema::Column &column : table.columns)
+            if (column.origin == Schema::Origin::Delivered)
+                columns << SchemaColumnDefinition(column);
         if (std::string(table.name) == Schema::kKund)
             for (const char *legacy : Schema::LegacyKundColumns())
-                sql += ", \"" + std::string(legacy) + "\" TEXT";
-        sql += ");";
+                columns << ColumnDefinition{QString::fromLatin1(legacy), QStringLiteral("TEXT"), 0, false, true, true};
+        for (const EngineSql &create :
+             SqlDialect::Sqlite().createTableStatements(QString::fromUtf8(table.name), columns))
+            sql += create.text().toStdString() + ";";
     }
     for (const char *index : Schema::DeliveredIndexStatements())
         sql += std::string(index) + ";";

@@ -14,10 +14,9 @@
 namespace {
 
 // The ODBC connection handle of `db`; null unless it is an open ODBC one.
-SQLHANDLE connectionHandle(const QSqlDatabase &db)
+SQLHANDLE connectionHandle(const QSqlDriver *driver)
 {
-    const QSqlDriver *driver = db.driver();
-    if (!driver || !db.isOpen() || qstrcmp(driver->metaObject()->className(), "QODBCDriver") != 0)
+    if (!driver || !driver->isOpen() || qstrcmp(driver->metaObject()->className(), "QODBCDriver") != 0)
         return nullptr;
     const QVariant handle = driver->handle();
     if (handle.metaType() != QMetaType::fromType<SQLHANDLE>())
@@ -29,7 +28,7 @@ SQLHANDLE connectionHandle(const QSqlDatabase &db)
 
 bool OdbcConnectionDead(const QSqlDatabase &db)
 {
-    const SQLHANDLE connection = connectionHandle(db);
+    const SQLHANDLE connection = connectionHandle(db.driver());
     if (!connection)
         return false;
     SQLUINTEGER dead = SQL_CD_FALSE;
@@ -53,9 +52,9 @@ QString OdbcStatementState(const QSqlQuery &query)
     return QString::fromLatin1(reinterpret_cast<const char *>(state));
 }
 
-QString OdbcDatabaseProduct(const QSqlDatabase &db)
+QString OdbcDatabaseProduct(const QSqlDriver *driver)
 {
-    const SQLHANDLE connection = connectionHandle(db);
+    const SQLHANDLE connection = connectionHandle(driver);
     if (!connection)
         return {};
     SQLCHAR name[128] = {};

@@ -18,8 +18,8 @@ bool OdbcConnectionDead(const QSqlDatabase &db);
 // statement did not fail, or `query` is not an ODBC one.
 QString OdbcStatementState(const QSqlQuery &query);
 
-// The database product the driver of `db` reaches, in the driver's own words
-// ("SQLite", "PostgreSQL"): what the driver itself says, asked without a
-// round trip to a server. Empty for a connection that is not an open ODBC
-// one.
-QString OdbcDatabaseProduct(const QSqlDatabase &db);
+// The database product the connection of `driver` reaches, in the driver's
+// own words ("SQLite", "PostgreSQL"): what the driver itself says, asked
+// without a round trip to a server. Empty for a connection that is not an
+// open ODBC one.
+QString OdbcDatabaseProduct(const QSqlDriver *driver);

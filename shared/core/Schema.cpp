@@ -191,33 +191,6 @@ const Table *FindTable(const char *name)
 
 std::span<const char *const> LegacyKundColumns() { return kLegacyKund; }
 
-std::string SqliteColumnDefinition(const Column &column)
-{
-    const std::string name = std::string("\"") + column.name + '"';
-    std::string sql = name + ' ' + column.type;
-    if (column.origin == Origin::Delivered)
-        return sql;
-    const bool limitedText = std::strcmp(column.type, "TEXT") == 0 && column.size > 0;
-    if (limitedText)
-        sql += '(' + std::to_string(column.size) + ')';
-    if (column.required)
-        sql += " NOT NULL";
-    if (limitedText)
-        sql += " CHECK(length(" + name + ") <= " + std::to_string(column.size) + ')';
-    return sql;
-}
-
-std::string SqliteCreateTableStatement(const Table &table)
-{
-    std::string sql = std::string("CREATE TABLE \"") + table.name + "\" (";
-    bool first = true;
-    for (const Column &column : table.columns) {
-        sql += (first ? "" : ", ") + SqliteColumnDefinition(column);
-        first = false;
-    }
-    return sql + ')';
-}
-
 std::span<const char *const> DeliveredIndexStatements()
 {
     static constexpr const char *kIndexes[] = {
@@ -246,8 +219,8 @@ std::span<const char *const> UpgradeIndexStatements()
     static constexpr const char *kIndexes[] = {
         // A customer's costs and invoice date in an auction; the telephone
         // bids on an object.
-        "CREATE INDEX IF NOT EXISTS kostnader_kund ON kostnader (AUKTIONSNAMN, KUNDNR)",
-        "CREATE INDEX IF NOT EXISTS telefon_bud_objekt ON TELEFON_BUD (AUKTIONSNAMN, OBJEKTNUMMER)",
+        "CREATE INDEX IF NOT EXISTS kostnader_kund ON kostnader (auktionsnamn, kundnr)",
+        "CREATE INDEX IF NOT EXISTS telefon_bud_objekt ON telefon_bud (auktionsnamn, objektnummer)",
     };
     return kIndexes;
 }

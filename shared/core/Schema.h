@@ -40,13 +40,6 @@ const Table *FindTable(const char *name);
 // drops.
 std::span<const char *const> LegacyKundColumns();
 
-// A column as an SQLite table declares it, name quoted: the delivered ones
-// with their storage class alone, those of the upgrade as it adds them (a
-// limited text as "TEXT(n)" refusing longer values, a required one NOT NULL).
-std::string SqliteColumnDefinition(const Column &column);
-// The statement that creates `table` with all its columns, as the upgrade
-// leaves it, in an SQLite database.
-std::string SqliteCreateTableStatement(const Table &table);
 
 // The indexes the delivered database has (statements that leave an existing
 // index alone). The upgrade makes them where they are missing, on either

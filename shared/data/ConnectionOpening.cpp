@@ -17,6 +17,7 @@
 #include "shared/data/PageCache.h"
 #include "shared/data/SqlDialect.h"
 #include "shared/data/SqliteFile.h"
+#include "shared/data/Statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,65 +94,6 @@ void useUtf8CharacterType()
         std::setlocale(LC_CTYPE, "C.utf8");
 }
 
-// The driver opens any file lazily and only writes to stderr when the
-// extension named by LoadExt does not load; ask the new connection itself
-// before anyone relies on it. It must also have opened `file`, the one whose
-// presence lock we hold and whose folder the programs use: the driver manager
-// answers the driver's look-up of the data source from a cache that does not
-// see a file edited by hand for a while.
-QString connectionFault(const QSqlDatabase &db, const QString &file)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
-        return dbErrorText(query.lastError());
-    if (!query.exec(QStringLiteral("SELECT 'åäö', upper('åäö')")) || !query.next())
-        return dbErrorText(query.lastError());
-    const QString plain = query.value(0).toString();
-    const QString upper = query.value(1).toString();
-    if (plain != QStringLiteral("åäö"))
-        return Translate(QStringLiteral("Svenska tecken kommer inte oförändrade fram mellan programmet och databasen "
-                                        "(teckenkonverteringen i ODBC):")) +
-            QStringLiteral(" \"åäö\" → \"") + plain + u'"';
-    if (upper != QStringLiteral("ÅÄÖ"))
-        return Translate(QStringLiteral("Datakällans tillägg för svenska bokstäver (LoadExt) är inte laddat:")) +
-            QStringLiteral(" upper('åäö') → \"") + upper + u'"';
-    if (!query.exec(QStringLiteral("PRAGMA database_list")))
-        return dbErrorText(query.lastError());
-    QString opened;
-    while (query.next())
-        if (query.value(1).toString() == QLatin1String("main"))
-            opened = query.value(2).toString();
-    if (QFileInfo(opened).canonicalFilePath() != QFileInfo(file).canonicalFilePath())
-        return QStringLiteral("the driver opened ") + opened + QStringLiteral(" instead of ") + file;
-    // The program's page cache (PageCache.h); SQLite drops what it holds
-    // whenever another program writes.
-    if (!query.exec(PageCacheStatement(kProgramPageCacheKiB)))
-        return dbErrorText(query.lastError());
-    return {};
-}
-
-// What keeps a new server connection from serving the programs, in Swedish;
-// empty when nothing does. The server answered already (the driver connected).
-QString serverConnectionFault(const QSqlDatabase &db)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT current_setting('server_encoding'), current_setting('client_encoding'), "
-                                   "upper('åäö')")) ||
-        !query.next())
-        return dbErrorText(query.lastError());
-    if (query.value(0).toString() != QLatin1String("UTF8") || query.value(1).toString() != QLatin1String("UTF8") ||
-        query.value(2).toString() != QStringLiteral("ÅÄÖ"))
-        return Translate(QStringLiteral("Databasen på servern är inte i UTF-8 (servern: %1, förbindelsen: %2); svenska tecken "
-                              "skulle förvanskas. Skapa databasen med ENCODING 'UTF8'."))
-            .arg(query.value(0).toString(), query.value(1).toString());
-    for (const QString &statement : SessionStartStatements())
-        if (!query.exec(statement))
-            return dbErrorText(query.lastError());
-    return {};
-}
-
 // The tables of an auction database as delivered; a database that holds any
 // of them is taken for one of ours.
 QStringList deliveredTableNames()
@@ -177,9 +119,11 @@ bool holdsADeliveredTable(const QStringList &present)
 // into it (the upgrade would add our tables there).
 QString foreignServerDatabase(const QSqlDatabase &db, const QString &database)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(AllServerTablesStatement()))
+    Statement query(db);
+    const EngineSql everyTable = query.dialect().otherSystemsTablesStatement();
+    if (everyTable.isEmpty())
+        return {};
+    if (!query.run(everyTable))
         return dbErrorText(query.lastError());
     QStringList present;
     while (query.next())
@@ -204,6 +148,7 @@ QString openOdbcConnection(const QString &name, const std::function<QString(cons
         // QODBC puts "DSN=" in front of the text itself (unless it names a
         // driver or server).
         db.setDatabaseName(attributes.isEmpty() ? name : name + u';' + attributes);
+        ForgetDialect(db);
         // The driver's whole reason: what it wrote to standard error too.
         CapturedStandardError driverOutput;
         const bool opened = db.open();
@@ -244,19 +189,17 @@ bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
                         .arg(folder, QLatin1String(kFolderAttribute), name));
     if (database.isEmpty())
         return fail(Translate(QStringLiteral("Datakällan %1 anger ingen databas (Database=).")).arg(name));
-    SetCurrentEngine(SqlEngine::Server);
     QString foreign;
     const QString failure = openOdbcConnection(
         name,
         [&](const QSqlDatabase &db) {
-            if (const QString fault = serverConnectionFault(db); !fault.isEmpty())
+            if (const QString fault = DialectOf(db).connectionFault(db, QString()); !fault.isEmpty())
                 return fault;
             foreign = foreignServerDatabase(db, database);
             return foreign;
         },
-        ServerConnectionAttributes());
+        DialectOfDataSource(name).connectionAttributes());
     if (!failure.isEmpty()) {
-        SetCurrentEngine(SqlEngine::Sqlite);
         if (!foreign.isEmpty())
             return fail(foreign);
         return fail(Translate(QStringLiteral("Servern svarar inte eller har ingen sådan databas:")) + u' ' + failure);
@@ -279,7 +222,8 @@ constexpr qint64 kReopenPauseMs = 2000;
 // attempt to replace it failed (it is closed then).
 bool serverConnectionLost(const QSqlDatabase &db)
 {
-    return CurrentEngine() == SqlEngine::Server && (!db.isOpen() || OdbcConnectionDead(db));
+    // A file on this computer is never lost.
+    return !DialectOf(db).databaseIsAFile() && (!db.isOpen() || OdbcConnectionDead(db));
 }
 
 // Replaces a lost server connection (the server restarted, the network went
@@ -295,10 +239,11 @@ void reopenIfLost(QSqlDatabase db)
         return;
     if (s.reopenFailed.isValid() && !s.reopenFailed.hasExpired(kReopenPauseMs))
         return;
+    const SqlDialect &dialect = DialectOf(db);
     db.close();
     // The driver's own words for the log: dbErrorText would only say the
     // connection is lost.
-    const QString failure = db.open() ? serverConnectionFault(db) : db.lastError().text().trimmed();
+    const QString failure = db.open() ? dialect.connectionFault(db, QString()) : db.lastError().text().trimmed();
     if (failure.isEmpty()) {
         s.reopenFailed.invalidate();
         return;
@@ -319,8 +264,8 @@ QSqlDatabase gblConnection()
 
 void ReopenIfLost(const QSqlDriver *driver)
 {
-    // Only a server connection is ever lost; SQLite's costs nothing here.
-    if (state().name.isEmpty() || CurrentEngine() != SqlEngine::Server)
+    // Only a server connection is ever lost; a file's costs nothing here.
+    if (state().name.isEmpty() || DialectOf(driver).databaseIsAFile())
         return;
     const QSqlDatabase db = QSqlDatabase::database(state().name, false);
     if (driver == db.driver())
@@ -366,7 +311,7 @@ bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
             *why = DatabaseOpenFailure{file, reason};
         return false;
     };
-    if (EngineOfDriver(ReadDataSourceAttribute(name, "Driver")) == SqlEngine::Server)
+    if (!DialectOfDataSource(name).databaseIsAFile())
         return openServerConnection(name, why);
     const QString configured = ReadDataSourceAttribute(name, "Database");
     if (configured.isEmpty()) {
@@ -391,8 +336,8 @@ bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
         return fail(file, QStringLiteral("cannot take the presence lock ") + lockFilePath(file) +
                               QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
     }
-    const QString failure =
-        openOdbcConnection(name, [&file](const QSqlDatabase &db) { return connectionFault(db, file); });
+    const QString failure = openOdbcConnection(
+        name, [&file](const QSqlDatabase &db) { return DialectOf(db).connectionFault(db, file); });
     if (!failure.isEmpty()) {
         s.presence.release();
         return fail(file, failure);
@@ -413,7 +358,7 @@ std::optional<DatabaseOpenFailure> notOurDatabase(const QString &name)
 {
     // A server data source names a database on the server, never a file:
     // a file of that name in the working folder is none of its business.
-    if (EngineOfDriver(ReadDataSourceAttribute(name, "Driver")) != SqlEngine::Sqlite)
+    if (!DialectOfDataSource(name).databaseIsAFile())
         return std::nullopt;
     const QString configured = ReadDataSourceAttribute(name, "Database");
     if (configured.isEmpty())
@@ -485,7 +430,6 @@ void CloseDatabaseConnection()
     s.name.clear();
     s.filePath.clear();
     s.folder.clear();
-    SetCurrentEngine(SqlEngine::Sqlite);
 }
 
 bool IsDatabaseOpen() { return !state().name.isEmpty(); }

@@ -13,6 +13,7 @@
 #include "shared/data/ConnectionState.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/SqlDialect.h"
+#include "shared/data/Statement.h"
 #include "shared/data/SqliteCopy.h"
 #include "shared/data/SqliteFile.h"
 
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <sqlite3.h>
 
@@ -193,9 +193,8 @@ bool serverCompactionFailed(const QString &reason, QString *why)
 
 bool compactOnServer(QString *why)
 {
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (!query.exec(OtherConnectionsStatement()) || !query.next()) {
+    Statement query(gblConnection());
+    if (!query.run(query.dialect().otherConnectionsStatement()) || !query.next()) {
         return serverCompactionFailed(dbErrorText(query.lastError()), why);
     }
     if (query.value(0).toLongLong() > 0)
@@ -209,7 +208,7 @@ bool compactOnServer(QString *why)
     if (tables.isEmpty())
         return true;
     // Outside a transaction: the server runs VACUUM in none.
-    if (!query.exec(CompactTablesStatement(tables))) {
+    if (!query.run(query.dialect().compactTablesStatement(tables))) {
         return serverCompactionFailed(dbErrorText(query.lastError()), why);
     }
     return true;
@@ -221,7 +220,7 @@ bool CompactDatabase(QString *why)
 {
     const QString name = GetDatabaseName();
     const QString file = GetDatabaseFilePath();
-    if (!name.isEmpty() && CurrentEngine() == SqlEngine::Server)
+    if (!name.isEmpty() && !DialectOf(gblConnection()).databaseIsAFile())
         return compactOnServer(why);
     if (name.isEmpty() || file.isEmpty())
         return false;
@@ -304,7 +303,7 @@ bool BackupDatabase(const QString &backupFolder, int keep, QString *why)
     const QString name = GetDatabaseName();
     // Empty on a server: the copy is then made from the server's snapshot.
     const QString file = GetDatabaseFilePath();
-    if (name.isEmpty() || (file.isEmpty() && CurrentEngine() != SqlEngine::Server) || backupFolder.isEmpty())
+    if (name.isEmpty() || (file.isEmpty() && DialectOf(gblConnection()).databaseIsAFile()) || backupFolder.isEmpty())
         return false;
     const QString folder = QDir::cleanPath(backupFolder);
     removeAbandonedBackups(folder, name);
@@ -424,7 +423,7 @@ bool SnapshotDatabase(const QString &databaseFile, const QString &target, Databa
 bool SnapshotDataSource(const QString &name, const QString &databaseFile, const QString &target,
                         DatabaseCopyFailure *failure, HeldCopy *held)
 {
-    if (EngineOfDriver(ReadDataSourceAttribute(name, "Driver")) != SqlEngine::Server)
+    if (DialectOfDataSource(name).databaseIsAFile())
         return SnapshotDatabase(databaseFile, target, failure, held);
     DatabaseOpenFailure why;
     if (!OpenDatabaseConnection(name, &why))
@@ -492,10 +491,9 @@ namespace {
 // file "KlubbaV2.mdb" in `folder`; 0 when there is none.
 qint64 databaseBytes(const QString &folder)
 {
-    if (const QString sizeStatement = DatabaseSizeStatement(); !sizeStatement.isEmpty()) {
-        QSqlQuery query(gblConnection());
-        query.setForwardOnly(true);
-        if (!query.exec(sizeStatement) || !query.next())
+    Statement query(gblConnection());
+    if (const EngineSql sizeStatement = query.dialect().databaseSizeStatement(); !sizeStatement.isEmpty()) {
+        if (!query.run(sizeStatement) || !query.next())
             return 0;
         return query.value(0).toLongLong();
     }

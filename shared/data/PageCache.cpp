@@ -1,18 +1,14 @@
 #include "shared/data/PageCache.h"
 
-#include "shared/data/SqlDialect.h"
-
-#include <QSqlQuery>
+#include "shared/data/Statement.h"
 
 #include <utility>
 
 bool SetPageCacheKiB(const QSqlDatabase &db, int kib)
 {
-    const QString statement = PageCacheStatement(kib);
-    if (statement.isEmpty())
-        return true;
-    QSqlQuery query(db);
-    return query.exec(statement);
+    Statement query(db);
+    const EngineSql statement = query.dialect().pageCacheStatement(kib);
+    return statement.isEmpty() || query.run(statement);
 }
 
 SmallPageCache::SmallPageCache(QSqlDatabase db) : db_(std::move(db))

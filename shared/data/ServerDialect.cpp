@@ -8,6 +8,10 @@
 #include "shared/data/CommonSql.h"
 #include "platform/data/OdbcConnection.h"
 
+#include "shared/core/modLang.h"
+#include "shared/data/DbResult.h"
+#include "shared/data/Statement.h"
+
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -110,6 +114,24 @@ public:
                       .arg(waits.lockWaitMs);
     return attributes;
 }
+
+    // The database speaks UTF-8 and the session finds SQLite's functions.
+    QString connectionFault(const QSqlDatabase &db, const QString &) const override
+    {
+        Statement query(db);
+        if (!query.run(engineSql(QStringLiteral("SELECT current_setting('server_encoding'), "
+                                                "current_setting('client_encoding'), upper('åäö')"))) ||
+            !query.next())
+            return dbErrorText(query.lastError());
+        if (query.value(0).toString() != QLatin1String("UTF8") || query.value(1).toString() != QLatin1String("UTF8") ||
+            query.value(2).toString() != QStringLiteral("ÅÄÖ"))
+            return Translate(QStringLiteral("Databasen på servern är inte i UTF-8 (servern: %1, förbindelsen: %2); svenska tecken "
+                                  "skulle förvanskas. Skapa databasen med ENCODING 'UTF8'."))
+                .arg(query.value(0).toString(), query.value(1).toString());
+        if (!query.runEach(sessionStartStatements()))
+            return dbErrorText(query.lastError());
+        return {};
+    }
 
     // The schema of our own that holds SQLite's functions is put at the end
     // of the search path, so that the programs' statements find them and
@@ -226,12 +248,15 @@ public:
     // one statement.
     bool chunkedSearchPays() const override { return false; }
 
-    EngineSql openCursorStatement(const QString &cursor, const QString &select, QString *refusal) const override
+    EngineSql rowsAsJsonCursorStatement(const QString &cursor, const QString &table,
+                                        const QStringList &columns) const override
     {
-        const QString rows = serverForm(select, refusal);
-        if (rows.isNull())
-            return {};
-        return engineSql(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR %2").arg(cursor, rows));
+        QStringList names;
+        for (const QString &column : columns)
+            names << quotedName(column);
+        return engineSql(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR SELECT json_build_array(%2)::text FROM %3 "
+                                        "ORDER BY rowid")
+                             .arg(cursor, names.join(QStringLiteral(", ")), quotedName(table)));
     }
     EngineSql fetchCursorStatement(const QString &cursor, int rows) const override
     {

@@ -4,6 +4,7 @@
 
 #include "shared/data/SqlDialect.h"
 
+#include "shared/core/Schema.h"
 #include "shared/data/CommonSql.h"
 #include "platform/data/OdbcConnection.h"
 #include "platform/data/OdbcDsn.h"
@@ -50,22 +51,56 @@ SqlDialect::Prepared SqlDialect::prepare(const QString &common) const
     return {engineSql(formOf(common, reading.serverForm)), QString(), reading.writes};
 }
 
-EngineSqlList SqlDialect::createTableStatements(const QString &table, const QStringList &clauses) const
+QString SqlDialect::columnClause(const ColumnDefinition &column) const
 {
+    const QString name = quotedName(column.name);
+    const bool text = column.type.compare(QLatin1String("TEXT"), Qt::CaseInsensitive) == 0;
+    const bool sized = text && column.size > 0;
+    if (column.asDelivered)
+        return name + u' ' + columnType(column.type);
+    QString sql = name + u' ' + columnType(column.type, sized ? column.size : 0);
+    if (column.required)
+        sql += QStringLiteral(" NOT NULL");
+    if (sized)
+        sql += QStringLiteral(" CHECK(length(%1) <= %2)").arg(name).arg(column.size);
+    if (text && !column.allowZeroLength)
+        sql += QStringLiteral(" CHECK(%1 <> '')").arg(name);
+    return sql;
+}
+
+EngineSqlList SqlDialect::createTableStatements(const QString &table, const QList<ColumnDefinition> &columns) const
+{
+    QStringList clauses;
+    for (const ColumnDefinition &column : columns)
+        clauses << columnClause(column);
     EngineSqlList statements{
         engineSql(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedName(table), clauses.join(QLatin1String(", "))))};
     statements << afterCreateTableStatements(table);
     return statements;
 }
 
-EngineSql SqlDialect::addColumnStatement(const QString &table, const QString &clause) const
+EngineSql SqlDialect::addColumnStatement(const QString &table, const ColumnDefinition &column) const
 {
-    return engineSql(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quotedName(table), clause));
+    return engineSql(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quotedName(table), columnClause(column)));
 }
 
 EngineSql SqlDialect::dropColumnStatement(const QString &table, const QString &column) const
 {
     return engineSql(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quotedName(table), quotedName(column)));
+}
+
+ColumnDefinition SchemaColumnDefinition(const Schema::Column &column)
+{
+    return ColumnDefinition{QString::fromUtf8(column.name), QString::fromLatin1(column.type), column.size,
+                            column.required, true, column.origin == Schema::Origin::Delivered};
+}
+
+QList<ColumnDefinition> SchemaColumnDefinitions(const Schema::Table &table)
+{
+    QList<ColumnDefinition> columns;
+    for (const Schema::Column &column : table.columns)
+        columns << SchemaColumnDefinition(column);
+    return columns;
 }
 
 const SqlDialect &SqlDialect::ForDriver(const QString &driver)
@@ -89,10 +124,9 @@ constexpr const char *kDialectProperty = "klubbixDialect";
 
 } // namespace
 
-const SqlDialect &DialectOf(const QSqlDatabase &db)
+const SqlDialect &DialectOf(const QSqlDriver *driver)
 {
-    QSqlDriver *driver = db.driver();
-    if (!driver || !db.isValid())
+    if (!driver)
         return SqlDialect::Sqlite();
     // Asked of the driver once per connection, and kept while it is closed
     // (a server connection that was cut is still the server's); the
@@ -101,12 +135,15 @@ const SqlDialect &DialectOf(const QSqlDatabase &db)
     const QVariant kept = driver->property(kDialectProperty);
     if (kept.isValid())
         return *static_cast<const SqlDialect *>(kept.value<const void *>());
-    if (!db.isOpen())
+    if (!driver->isOpen())
         return SqlDialect::Sqlite();
-    const SqlDialect &dialect = SqlDialect::ForProduct(OdbcDatabaseProduct(db));
-    driver->setProperty(kDialectProperty, QVariant::fromValue(static_cast<const void *>(&dialect)));
+    const SqlDialect &dialect = SqlDialect::ForProduct(OdbcDatabaseProduct(driver));
+    const_cast<QSqlDriver *>(driver)->setProperty(kDialectProperty,
+                                                  QVariant::fromValue(static_cast<const void *>(&dialect)));
     return dialect;
 }
+
+const SqlDialect &DialectOf(const QSqlDatabase &db) { return DialectOf(db.isValid() ? db.driver() : nullptr); }
 
 void ForgetDialect(const QSqlDatabase &db)
 {

@@ -18,7 +18,12 @@
 
 #include <utility>
 
+namespace Schema {
+struct Column;
+struct Table;
+} // namespace Schema
 class QSqlDatabase;
+class QSqlDriver;
 class QSqlError;
 class QSqlQuery;
 
@@ -71,6 +76,16 @@ struct UniqueKey {
     QString heldTwice;    // the refusal of a database that holds such values, before their list
 };
 
+// A column of a table to make, as the schema or the upgrade declares it.
+struct ColumnDefinition {
+    QString name;
+    QString type;                 // "INTEGER", "REAL" or "TEXT"
+    int size = 0;                 // the greatest length of a TEXT; 0 = none
+    bool required = false;        // NOT NULL
+    bool allowZeroLength = true;  // a TEXT may be ''
+    bool asDelivered = false;     // as the delivered file declares it: name and storage class alone
+};
+
 class SqlDialect
 {
 public:
@@ -116,7 +131,13 @@ public:
     // The driver's connection attributes ("Key=value;…") a data source of
     // this engine is opened with, over the data source's own; empty when none.
     virtual QString connectionAttributes() const = 0;
-    // What a new connection runs before any other statement.
+    // What keeps the new connection `db` from serving the programs, in the
+    // user's language; empty when nothing does. For a file, `file` is the one
+    // the connection must have opened. Whatever a new connection must run
+    // before any other statement it runs here.
+    virtual QString connectionFault(const QSqlDatabase &db, const QString &file) const = 0;
+    // What a new connection runs before any other statement (connectionFault
+    // runs it).
     virtual EngineSqlList sessionStartStatements() const = 0;
     // Sets the connection's page cache to `kib` KiB; empty where the engine
     // keeps no cache per connection.
@@ -162,10 +183,12 @@ public:
     // before) costs each chunk only its own rows.
     virtual bool chunkedSearchPays() const = 0;
 
-    // Reading a server's table in batches (copies to a file): a cursor over
-    // `select` (common form), the next `rows` rows of it, its end. Empty
-    // where the engine has none.
-    virtual EngineSql openCursorStatement(const QString &cursor, const QString &select, QString *refusal) const = 0;
+    // Reading a table in batches (copies to a file): a cursor over every row
+    // of `table` in the order of its row numbers, each row one JSON array of
+    // `columns` (which keeps null, numbers and texts apart exactly), the
+    // next `rows` rows of it, its end. Empty where the engine has none.
+    virtual EngineSql rowsAsJsonCursorStatement(const QString &cursor, const QString &table,
+                                                const QStringList &columns) const = 0;
     virtual EngineSql fetchCursorStatement(const QString &cursor, int rows) const = 0;
     virtual EngineSql closeCursorStatement(const QString &cursor) const = 0;
 
@@ -174,14 +197,16 @@ public:
     // A column type as the schema declares it for SQLite ("TEXT", "INTEGER",
     // "REAL", with a size for a limited text) in the engine's own words.
     virtual QString columnType(const QString &sqliteType, int size = 0) const = 0;
-    // The statements that make table `table` with the column clauses
-    // `clauses` (each a quoted name, a columnType and its constraints), and
-    // what a new table needs besides (the server's row number). The one
-    // generator of table definitions: the upgrade, the delivered file and the
-    // copies make their tables with it.
-    EngineSqlList createTableStatements(const QString &table, const QStringList &clauses) const;
-    // ALTER TABLE `table` ADD COLUMN `clause`.
-    EngineSql addColumnStatement(const QString &table, const QString &clause) const;
+    // The one generator of table definitions: the upgrade, the delivered
+    // file and the copies make their tables and columns with these.
+    // A column's clause: its quoted name, its columnType and its
+    // constraints (NOT NULL, a TEXT's greatest length, no '').
+    QString columnClause(const ColumnDefinition &column) const;
+    // The statements that make table `table` with `columns`, and what a new
+    // table needs besides (the server's row number).
+    EngineSqlList createTableStatements(const QString &table, const QList<ColumnDefinition> &columns) const;
+    // ALTER TABLE `table` ADD COLUMN with `column`.
+    EngineSql addColumnStatement(const QString &table, const ColumnDefinition &column) const;
     // ALTER TABLE `table` DROP COLUMN `column`.
     EngineSql dropColumnStatement(const QString &table, const QString &column) const;
     // What the schema upgrade runs so that this engine takes the common form
@@ -227,9 +252,18 @@ protected:
     static EngineSql engineSql(QString text) { return EngineSql(std::move(text)); }
 };
 
+// A column of the schema as a table of an SQLite file declares it: the
+// delivered ones with their storage class alone, those of the upgrade as it
+// adds them.
+ColumnDefinition SchemaColumnDefinition(const Schema::Column &column);
+// Every column of `table` so.
+QList<ColumnDefinition> SchemaColumnDefinitions(const Schema::Table &table);
+
 // The dialect of the connection `db`, from what its driver says the database
 // is; SQLite's for a connection that is not open.
 const SqlDialect &DialectOf(const QSqlDatabase &db);
+// The same for the connection whose driver is `driver`.
+const SqlDialect &DialectOf(const QSqlDriver *driver);
 // The dialect of the data source `name` before it is opened, from the driver
 // it registers.
 const SqlDialect &DialectOfDataSource(const QString &name);

@@ -11,6 +11,8 @@
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/SqlDialect.h"
+#include "shared/data/SqliteFile.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modCheckVersions.h"
 
@@ -19,12 +21,14 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
+
+using connection::SqliteFile;
 
 namespace {
 
@@ -45,47 +49,10 @@ QString sqliteName(const QString &name)
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-class SqliteStatement;
-
-// An SQLite database file opened for a copy.
-class SqliteDb
-{
-public:
-    SqliteDb(const QString &path, int flags)
-    {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) == SQLITE_OK)
-            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        else
-            failure_ = message();
-    }
-    ~SqliteDb() { sqlite3_close(db_); }
-    SqliteDb(const SqliteDb &) = delete;
-    SqliteDb &operator=(const SqliteDb &) = delete;
-
-    // Why the file could not be opened; empty when it was.
-    const QString &openFailure() const { return failure_; }
-    QString message() const
-    {
-        return db_ ? SqliteFailureText(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)))
-                   : QStringLiteral("out of memory");
-    }
-    bool exec(const QString &sql, QString *error)
-    {
-        if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
-            return true;
-        return fail(error, message() + QStringLiteral(" (") + sql.left(80) + u')');
-    }
-    sqlite3 *handle() const { return db_; }
-
-private:
-    sqlite3 *db_ = nullptr;
-    QString failure_;
-};
-
 class SqliteStatement
 {
 public:
-    SqliteStatement(const SqliteDb &db, const QString &sql)
+    SqliteStatement(const SqliteFile &db, const QString &sql)
     {
         if (sqlite3_prepare_v2(db.handle(), sql.toUtf8().constData(), -1, &stmt_, nullptr) != SQLITE_OK)
             stmt_ = nullptr;
@@ -129,7 +96,7 @@ void bindValue(sqlite3_stmt *insert, int position, const QJsonValue &value, cons
 
 // Copies the rows of one table of the server's snapshot on `db` into the
 // copy; the number of rows in *rows.
-bool copyTableFromServer(const QSqlDatabase &db, const SqliteDb &file, const Schema::Table &table, qint64 *rows,
+bool copyTableFromServer(const QSqlDatabase &db, const SqliteFile &file, const Schema::Table &table, qint64 *rows,
                          QString *error)
 {
     const QString name = QString::fromUtf8(table.name);
@@ -137,7 +104,7 @@ bool copyTableFromServer(const QSqlDatabase &db, const SqliteDb &file, const Sch
     QStringList quotedColumns;
     QStringList marks;
     for (const Schema::Column &column : table.columns) {
-        columns << bracketed(QString::fromUtf8(column.name));
+        columns << QString::fromUtf8(column.name);
         quotedColumns << sqliteName(QString::fromUtf8(column.name));
         marks << QStringLiteral("?");
     }
@@ -152,15 +119,13 @@ bool copyTableFromServer(const QSqlDatabase &db, const SqliteDb &file, const Sch
     // copy's own rowid then follows, so that "the first row" stays the first;
     // through a cursor, a slice at a time, since the driver holds all the rows
     // a statement gives in memory.
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("DECLARE klubbix_copy NO SCROLL CURSOR FOR ") +
-                    ServerStatement(QStringLiteral("SELECT json_build_array(%1)::text FROM %2 ORDER BY rowid")
-                                        .arg(columns.join(QStringLiteral(", ")), bracketed(name)))))
+    Statement query(db);
+    const QString cursor = QStringLiteral("klubbix_copy");
+    if (!query.run(query.dialect().rowsAsJsonCursorStatement(cursor, name, columns)))
         return fail(error, name + QStringLiteral(": ") + dbErrorText(query.lastError()));
     qint64 count = 0;
     for (qint64 slice = -1; slice != 0;) {
-        if (!query.exec(QStringLiteral("FETCH FORWARD 10000 FROM klubbix_copy")))
+        if (!query.run(query.dialect().fetchCursorStatement(cursor, 10000)))
             return fail(error, name + QStringLiteral(": ") + dbErrorText(query.lastError()));
         slice = 0;
         while (query.next()) {
@@ -178,7 +143,7 @@ bool copyTableFromServer(const QSqlDatabase &db, const SqliteDb &file, const Sch
             return fail(error, name + QStringLiteral(": ") + dbErrorText(query.lastError()));
         count += slice;
     }
-    if (!query.exec(QStringLiteral("CLOSE klubbix_copy")))
+    if (!query.run(query.dialect().closeCursorStatement(cursor)))
         return fail(error, name + QStringLiteral(": ") + dbErrorText(query.lastError()));
     *rows = count;
     return true;
@@ -187,9 +152,8 @@ bool copyTableFromServer(const QSqlDatabase &db, const SqliteDb &file, const Sch
 // The number of rows of `table` on the connection `db`; -1 on failure.
 qint64 serverRowCount(const QSqlDatabase &db, const QString &table)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(ServerStatement(QStringLiteral("SELECT count(*) FROM ") + bracketed(table))) || !query.next())
+    Statement query(db);
+    if (!query.run(QStringLiteral("SELECT count(*) FROM ") + bracketed(table)) || !query.next())
         return -1;
     return query.value(0).toLongLong();
 }
@@ -199,17 +163,19 @@ qint64 serverRowCount(const QSqlDatabase &db, const QString &table)
 bool CopyServerToSqliteFile(const QSqlDatabase &db, const QString &target, QList<TableRowCount> *copied,
                             QString *error)
 {
-    SqliteDb file(target, SQLITE_OPEN_READWRITE);
-    if (!file.openFailure().isEmpty())
-        return fail(error, Translate(QStringLiteral("Kopian %1 kan inte öppnas: %2")).arg(target, file.openFailure()));
+    SqliteFile file(target, SQLITE_OPEN_READWRITE);
+    if (!file.ok())
+        return fail(error, Translate(QStringLiteral("Kopian %1 kan inte öppnas: %2")).arg(target, file.failure().text));
     // The caller flushes, checks and names the copy; a copy that fails is
     // removed whole, so writing it needs no journal on the disk.
     if (!file.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"), error) ||
         !file.exec(QStringLiteral("PRAGMA synchronous = OFF"), error) || !file.exec(QStringLiteral("BEGIN"), error))
         return false;
     for (const Schema::Table &table : Schema::Tables())
-        if (!file.exec(QString::fromStdString(Schema::SqliteCreateTableStatement(table)), error))
-            return false;
+        for (const EngineSql &create : SqlDialect::Sqlite().createTableStatements(QString::fromUtf8(table.name),
+                                                                                  SchemaColumnDefinitions(table)))
+            if (!file.exec(create.text(), error))
+                return false;
 
     QList<TableRowCount> counts;
     {
@@ -288,17 +254,16 @@ FieldDefinition serverField(const QString &table, const QString &column, const Q
     return {column, QString::number(code)};
 }
 
-// The value of column `i` of the source's current row, as the server gets it
-// bound (see EngineValue).
+// The value of column `i` of the source's current row.
 QVariant sourceValue(sqlite3_stmt *row, int i)
 {
     switch (sqlite3_column_type(row, i)) {
     case SQLITE_NULL:
-        return EngineValue(QVariant(QMetaType(QMetaType::QString)));
+        return QVariant(QMetaType(QMetaType::QString));
     case SQLITE_INTEGER:
-        return EngineValue(QVariant(qint64(sqlite3_column_int64(row, i))));
+        return QVariant(qint64(sqlite3_column_int64(row, i)));
     case SQLITE_FLOAT:
-        return EngineValue(QVariant(sqlite3_column_double(row, i)));
+        return QVariant(sqlite3_column_double(row, i));
     default:
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(row, i)),
                                  sqlite3_column_bytes(row, i));
@@ -308,7 +273,7 @@ QVariant sourceValue(sqlite3_stmt *row, int i)
 // Inserts the rows of the source's `table` (its `columns`, in order) into
 // `table` on the server in the file's row order, many rows to a statement, so
 // that the server numbers them in that order; the count in *rows.
-bool copyTableToServer(const SqliteDb &file, const QString &table, const QStringList &columns, qint64 *rows,
+bool copyTableToServer(const SqliteFile &file, const QString &table, const QStringList &columns, qint64 *rows,
                        QString *error)
 {
     QStringList source;
@@ -328,19 +293,16 @@ bool copyTableToServer(const SqliteDb &file, const QString &table, const QString
     const int batch = std::clamp(2000 / width, 1, 100);
     const QString row = u'(' + QStringList(width, QStringLiteral("?")).join(u',') + u')';
     auto insertStatement = [&](int rowCount) {
-        return EngineStatement(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                                   .arg(bracketed(table), target.join(QStringLiteral(", ")),
-                                        QStringList(rowCount, row).join(QStringLiteral(", "))));
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(bracketed(table), target.join(QStringLiteral(", ")), QStringList(rowCount, row).join(QStringLiteral(", ")));
     };
-    QSqlQuery full(gblConnection());
+    Statement full(gblConnection());
     if (!full.prepare(insertStatement(batch)))
         return fail(error, table + QStringLiteral(": ") + dbErrorText(full.lastError()));
     QVariantList pending;
-    auto flush = [&](QSqlQuery &query) {
-        for (qsizetype i = 0; i < pending.size(); ++i)
-            query.bindValue(int(i), pending[i]);
-        pending.clear();
-        if (query.exec())
+    auto flush = [&](Statement &query) {
+        const QVariantList values = std::exchange(pending, {});
+        if (query.run(values))
             return true;
         return fail(error, table + QStringLiteral(": ") + dbErrorText(query.lastError()));
     };
@@ -356,7 +318,7 @@ bool copyTableToServer(const SqliteDb &file, const QString &table, const QString
     if (step != SQLITE_DONE)
         return fail(error, table + QStringLiteral(": ") + file.message());
     if (!pending.isEmpty()) {
-        QSqlQuery rest(gblConnection());
+        Statement rest(gblConnection());
         if (!rest.prepare(insertStatement(int(pending.size() / width))))
             return fail(error, table + QStringLiteral(": ") + dbErrorText(rest.lastError()));
         if (!flush(rest))
@@ -373,7 +335,7 @@ struct SourceTable {
     QStringList declared;
 };
 
-bool readSourceTables(const SqliteDb &file, QList<SourceTable> *tables, QString *error)
+bool readSourceTables(const SqliteFile &file, QList<SourceTable> *tables, QString *error)
 {
     SqliteStatement names(file, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
                                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
@@ -408,9 +370,9 @@ bool CopySqliteFileToServer(const QString &source, QList<TableRowCount> *copied,
                                                     "till en tom databas."))
                                .arg(present.join(QStringLiteral(", "))));
     }
-    SqliteDb file(source, SQLITE_OPEN_READONLY);
-    if (!file.openFailure().isEmpty())
-        return fail(error, source + QStringLiteral(": ") + file.openFailure());
+    SqliteFile file(source, SQLITE_OPEN_READONLY);
+    if (!file.ok())
+        return fail(error, source + QStringLiteral(": ") + file.failure().text);
     // One read transaction: the rows of every table as of one moment, even
     // while a program still writes to the file.
     if (!file.exec(QStringLiteral("BEGIN"), error))
@@ -477,9 +439,9 @@ QString SqliteFailureText(int code, const QString &message)
 
 bool CountSqliteFileRows(const QString &file, QList<TableRowCount> *tables, QString *error)
 {
-    SqliteDb db(file, SQLITE_OPEN_READONLY);
-    if (!db.openFailure().isEmpty())
-        return fail(error, file + QStringLiteral(": ") + db.openFailure());
+    SqliteFile db(file, SQLITE_OPEN_READONLY);
+    if (!db.ok())
+        return fail(error, file + QStringLiteral(": ") + db.failure().text);
     QList<SourceTable> found;
     if (!db.exec(QStringLiteral("BEGIN"), error) || !readSourceTables(db, &found, error))
         return false;

@@ -5,6 +5,12 @@
 
 #include "shared/data/SqlDialect.h"
 
+#include "shared/core/modLang.h"
+#include "shared/data/DbResult.h"
+#include "shared/data/PageCache.h"
+#include "shared/data/Statement.h"
+
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -26,6 +32,42 @@ public:
 
     bool databaseIsAFile() const override { return true; }
     QString connectionAttributes() const override { return {}; }
+    // The driver opens any file lazily and only writes to stderr when the
+    // extension named by LoadExt does not load; ask the new connection
+    // itself before anyone relies on it. It must also have opened `file`,
+    // the one whose presence lock we hold and whose folder the programs use:
+    // the driver manager answers the driver's look-up of the data source from
+    // a cache that does not see a file edited by hand for a while.
+    QString connectionFault(const QSqlDatabase &db, const QString &file) const override
+    {
+        Statement query(db);
+        if (!query.run(engineSql(QStringLiteral("SELECT count(*) FROM sqlite_master"))) || !query.next())
+            return dbErrorText(query.lastError());
+        if (!query.run(engineSql(QStringLiteral("SELECT 'åäö', upper('åäö')"))) || !query.next())
+            return dbErrorText(query.lastError());
+        const QString plain = query.value(0).toString();
+        const QString upper = query.value(1).toString();
+        if (plain != QStringLiteral("åäö"))
+            return Translate(QStringLiteral("Svenska tecken kommer inte oförändrade fram mellan programmet och databasen "
+                                            "(teckenkonverteringen i ODBC):")) +
+                QStringLiteral(" \"åäö\" → \"") + plain + u'"';
+        if (upper != QStringLiteral("ÅÄÖ"))
+            return Translate(QStringLiteral("Datakällans tillägg för svenska bokstäver (LoadExt) är inte laddat:")) +
+                QStringLiteral(" upper('åäö') → \"") + upper + u'"';
+        if (!query.run(engineSql(QStringLiteral("PRAGMA database_list"))))
+            return dbErrorText(query.lastError());
+        QString opened;
+        while (query.next())
+            if (query.value(1).toString() == QLatin1String("main"))
+                opened = query.value(2).toString();
+        if (QFileInfo(opened).canonicalFilePath() != QFileInfo(file).canonicalFilePath())
+            return QStringLiteral("the driver opened ") + opened + QStringLiteral(" instead of ") + file;
+        // The program's page cache (PageCache.h); SQLite drops what it holds
+        // whenever another program writes.
+        if (!query.run(pageCacheStatement(kProgramPageCacheKiB)))
+            return dbErrorText(query.lastError());
+        return {};
+    }
     EngineSqlList sessionStartStatements() const override { return {}; }
     EngineSql pageCacheStatement(int kib) const override
     {
@@ -82,10 +124,8 @@ public:
     bool chunkedSearchPays() const override { return true; }
 
     // The file is copied with SQLite itself, never read in batches.
-    EngineSql openCursorStatement(const QString &, const QString &, QString *refusal) const override
+    EngineSql rowsAsJsonCursorStatement(const QString &, const QString &, const QStringList &) const override
     {
-        if (refusal)
-            *refusal = QStringLiteral("SQLite has no cursors");
         return {};
     }
     EngineSql fetchCursorStatement(const QString &, int) const override { return {}; }

@@ -42,11 +42,26 @@ bool SqliteFile::run(const char *sql, const QString &parameter, QString *firstVa
     return rc == SQLITE_DONE;
 }
 
+bool SqliteFile::exec(const QString &sql, QString *error)
+{
+    if (ok() && sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    if (ok())
+        setFailure();
+    if (error)
+        *error = failure_.text + QStringLiteral(" (") + sql.left(80) + u')';
+    return false;
+}
+
+QString SqliteFile::message() const
+{
+    return db_ ? SqliteFailureText(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)))
+               : QStringLiteral("cannot open database");
+}
+
 void SqliteFile::setFailure()
 {
-    failure_ = db_ ? Failure{sqlite3_extended_errcode(db_),
-                             SqliteFailureText(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)))}
-                   : Failure{SQLITE_NOMEM, QStringLiteral("cannot open database")};
+    failure_ = Failure{db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM, message()};
 }
 
 } // namespace connection

@@ -1,7 +1,8 @@
 #pragma once
 // A database file opened through SQLite itself, beside the shared connection:
-// the file maintenance copies and checks with it, and the opening reads a
-// file's tables with it before the driver may write into it. Internal to
+// the file maintenance copies and checks with it, the opening reads a file's
+// tables with it before the driver may write into it, and the copies between
+// a server and a file write and read the file with it. Internal to
 // shared/data.
 
 #include <QString>
@@ -34,6 +35,12 @@ public:
     // Executes `sql` with one optional text parameter; the first column of the
     // first row (if any) goes to *firstValue.
     bool run(const char *sql, const QString &parameter = QString(), QString *firstValue = nullptr);
+    // Executes `sql`, which may hold several statements and binds nothing;
+    // false with the failure and the start of `sql` in *error.
+    bool exec(const QString &sql, QString *error);
+    // The file's last failure in the user's words.
+    QString message() const;
+    sqlite3 *handle() const { return db_; }
 
 private:
     void setFailure();

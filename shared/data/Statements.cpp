@@ -8,6 +8,7 @@
 #include "shared/data/ConnectionState.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/SqlDialect.h"
+#include "shared/data/Statement.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -39,8 +40,8 @@ QString LookupFirstValue(const QString &column, const QString &table)
 {
     if (!IsDatabaseOpen() || !IsPlainIdentifier(column) || !IsPlainIdentifier(table))
         return {};
-    QSqlQuery query(gblConnection());
-    if (!ExecBound(query, "SELECT " + quoted(column) + " FROM " + quoted(table), {}) || !query.next())
+    Statement query(gblConnection());
+    if (!query.run("SELECT " + quoted(column) + " FROM " + quoted(table)) || !query.next())
         return {};
     return query.value(0).toString();
 }
@@ -52,21 +53,17 @@ bool UpdateColumn(const QString &column, const QString &value, const QString &ta
     DbTransaction transaction;
     if (!transaction.isActive())
         return false;
-    QSqlQuery query(gblConnection());
-    query.prepare(EngineStatement("UPDATE " + quoted(table) + " SET " + quoted(column) + " = ?"));
-    query.addBindValue(value);
-    if (!query.exec())
+    Statement query(gblConnection());
+    if (!query.run("UPDATE " + quoted(table) + " SET " + quoted(column) + " = ?", {value}))
         return false;
     return transaction.commit();
 }
 
 bool AnalyzeTables(const QStringList &tables, QString *error)
 {
-    const QString statement = AnalyzeTablesStatement(tables);
-    if (statement.isEmpty())
-        return true;
-    QSqlQuery query(gblConnection());
-    if (query.exec(statement))
+    Statement query(gblConnection());
+    const EngineSql statement = query.dialect().analyzeTablesStatement(tables);
+    if (statement.isEmpty() || query.run(statement))
         return true;
     const QString reason = dbErrorText(query.lastError());
     qWarning("Cannot refresh the figures of the tables %s: %s", qPrintable(tables.join(u',')), qPrintable(reason));
@@ -107,21 +104,23 @@ bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values)
     // that it takes the write lock first as every writer does there: a test
     // and a write in one statement ("insert unless the name is taken") then
     // see every other writer's work. SQLite's file takes its lock itself.
+    const SqlDialect &dialect = DialectOf(query.driver());
     const bool ownTransaction =
-        CurrentEngine() == SqlEngine::Server && isWrite(sql) && !state().transactions.contains(query.driver());
+        dialect.writeTakesItsOwnTransaction() && isWrite(sql) && !state().transactions.contains(query.driver());
     if (ownTransaction) {
         // On the query itself, so that a failure is its own.
-        for (const QString &statement : BeginWriteStatements()) {
-            if (!query.exec(statement)) {
+        for (const EngineSql &statement : dialect.beginWriteStatements()) {
+            if (!query.exec(statement.text())) {
                 endOwnTransaction(query.driver(), false);
                 return false;
             }
         }
     }
-    bool done = query.prepare(EngineStatement(sql));
+    const SqlDialect::Prepared read = dialect.prepare(sql);
+    bool done = read.refusal.isEmpty() && query.prepare(read.sql.text());
     if (done) {
         for (const QVariant &value : values)
-            query.addBindValue(EngineValue(value));
+            query.addBindValue(dialect.value(value));
         done = query.exec();
     }
     // A commit that fails leaves nothing written: the connection was cut,
@@ -133,10 +132,8 @@ bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values)
 
 std::optional<qint64> DatabaseChangeStamp(const QSqlDatabase &db)
 {
-    ReopenIfLost(db.driver());
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(ChangeStampStatement()) || !query.next())
+    Statement query(db);
+    if (!query.run(query.dialect().changeStampStatement()) || !query.next())
         return std::nullopt;
     return query.value(0).toLongLong();
 }

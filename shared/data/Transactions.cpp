@@ -7,17 +7,17 @@
 
 #include "shared/data/ConnectionState.h"
 #include "shared/data/SqlDialect.h"
+#include "shared/data/Statement.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <utility>
 
 using namespace connection;
 
-DbTransaction::DbTransaction(QSqlDatabase db) : DbTransaction(std::move(db), BeginStatements()) {}
+DbTransaction::DbTransaction(QSqlDatabase db) : DbTransaction(std::move(db), &SqlDialect::beginStatements) {}
 
-DbTransaction::DbTransaction(QSqlDatabase db, const QStringList &beginStatements) : db_(std::move(db))
+DbTransaction::DbTransaction(QSqlDatabase db, BeginStatements begin) : db_(std::move(db))
 {
     ReopenIfLost(db_.driver());
     if (!db_.isValid() || !db_.isOpen()) {
@@ -26,9 +26,9 @@ DbTransaction::DbTransaction(QSqlDatabase db, const QStringList &beginStatements
     }
     active_ = true;
     ++state().transactions[db_.driver()];
-    for (const QString &statement : beginStatements) {
-        QSqlQuery query(db_);
-        if (!query.exec(statement)) {
+    Statement query(db_);
+    for (const EngineSql &statement : (query.dialect().*begin)()) {
+        if (!query.run(statement)) {
             const QSqlError failure = query.lastError();
             rollback();
             error_ = failure;
@@ -39,10 +39,10 @@ DbTransaction::DbTransaction(QSqlDatabase db, const QStringList &beginStatements
 
 DbTransaction::~DbTransaction() { rollback(); }
 
-bool DbTransaction::run(const QString &statement)
+bool DbTransaction::run(const EngineSql &statement)
 {
-    QSqlQuery query(db_);
-    if (query.exec(statement))
+    Statement query(db_);
+    if (query.run(statement))
         return true;
     if (!error_.isValid())
         error_ = query.lastError();
@@ -53,7 +53,7 @@ bool DbTransaction::commit()
 {
     if (!active_)
         return false;
-    if (run(QStringLiteral("COMMIT"))) {
+    if (run(DialectOf(db_).commitStatement())) {
         active_ = false;
         ended(db_.driver());
         return true;
@@ -72,8 +72,8 @@ void DbTransaction::rollback()
         return;
     active_ = false;
     ended(db_.driver());
-    QSqlQuery query(db_);
-    query.exec(QStringLiteral("ROLLBACK"));
+    Statement query(db_);
+    query.run(query.dialect().rollbackStatement());
 }
 
 void DbTransaction::ended(const QSqlDriver *driver)
@@ -83,6 +83,11 @@ void DbTransaction::ended(const QSqlDriver *driver)
         open.remove(driver);
 }
 
-DbWriteTransaction::DbWriteTransaction(QSqlDatabase db) : DbTransaction(std::move(db), BeginWriteStatements()) {}
+DbWriteTransaction::DbWriteTransaction(QSqlDatabase db) : DbTransaction(std::move(db), &SqlDialect::beginWriteStatements)
+{
+}
 
-DbSnapshotTransaction::DbSnapshotTransaction(QSqlDatabase db) : DbTransaction(std::move(db), BeginSnapshotStatements()) {}
+DbSnapshotTransaction::DbSnapshotTransaction(QSqlDatabase db)
+    : DbTransaction(std::move(db), &SqlDialect::beginSnapshotStatements)
+{
+}

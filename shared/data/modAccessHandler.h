@@ -3,6 +3,8 @@
 // opening (ConnectionOpening.cpp), Statements.cpp, Transactions.cpp, the file
 // maintenance (FileMaintenance.cpp) and the schema definitions (see below).
 
+#include "shared/data/SqlDialect.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -218,10 +220,12 @@ public:
     QSqlError lastError() const { return error_; }
 
 protected:
-    DbTransaction(QSqlDatabase db, const QStringList &beginStatements);
+    // Begun with what `begin` of the connection's dialect gives.
+    using BeginStatements = QList<EngineSql> (SqlDialect::*)() const;
+    DbTransaction(QSqlDatabase db, BeginStatements begin);
 
 private:
-    bool run(const QString &statement);
+    bool run(const EngineSql &statement);
     static void ended(const QSqlDriver *driver);
 
     QSqlDatabase db_;

@@ -8,9 +8,9 @@
 #include "shared/core/Schema.h"
 #include "shared/core/modLang.h"
 #include "shared/data/SqlDialect.h"
+#include "shared/data/Statement.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 
 #include <span>
@@ -25,7 +25,7 @@ bool fail(QString *error, const QString &why)
 }
 
 // The engine's own words when it gave any ("[SQLite]view "x" already exists (1)").
-QString engineError(const QSqlQuery &query)
+QString engineError(const Statement &query)
 {
     const QSqlError error = query.lastError();
     const QString engine = error.databaseText().trimmed();
@@ -63,9 +63,8 @@ bool needConnection(QString *error)
 
 bool tableNames(QStringList *names, QString *error)
 {
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (!query.exec(TableNamesStatement()))
+    Statement query(gblConnection());
+    if (!query.run(query.dialect().tableNamesStatement()))
         return fail(error, engineError(query));
     while (query.next())
         names->append(query.value(0).toString());
@@ -74,11 +73,8 @@ bool tableNames(QStringList *names, QString *error)
 
 bool columnNames(const QString &table, QStringList *names, QString *error)
 {
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    query.prepare(ColumnNamesStatement());
-    query.addBindValue(table);
-    if (!query.exec())
+    Statement query(gblConnection());
+    if (!query.run(query.dialect().columnNamesStatement(), {table}))
         return fail(error, engineError(query));
     while (query.next())
         names->append(query.value(0).toString());
@@ -95,9 +91,9 @@ QString findTable(const QString &table, QString *error)
     return storedName(tables, table);
 }
 
-// The column clause for ALTER TABLE ADD COLUMN and CREATE TABLE; the name in
-// upper case unless `asSpelled`.
-bool columnClause(const FieldDefinition &field, QString *clause, QString *error, bool asSpelled = false)
+// The column `field` declares, for ALTER TABLE ADD COLUMN and CREATE TABLE;
+// the name in upper case unless `asSpelled`.
+bool columnDefinition(const FieldDefinition &field, ColumnDefinition *column, QString *error, bool asSpelled = false)
 {
     if (!IsPlainIdentifier(field.name))
         return fail(error, QStringLiteral("Ogiltigt kolumnnamn: %1").arg(field.name));
@@ -132,16 +128,8 @@ bool columnClause(const FieldDefinition &field, QString *clause, QString *error,
     default:
         return fail(error, QStringLiteral("Okänd kolumntyp %1 för kolumnen %2").arg(field.typeCode, field.name));
     }
-
-    const QString name = quotedName(asSpelled ? field.name : field.name.toUpper());
-    QString sql = name + ' ' + ColumnType(type, sized ? field.size : 0);
-    if (field.required)
-        sql += QStringLiteral(" NOT NULL");
-    if (sized && field.size > 0)
-        sql += QStringLiteral(" CHECK(length(%1) <= %2)").arg(name).arg(field.size);
-    if (textual && !field.allowZeroLength)
-        sql += QStringLiteral(" CHECK(%1 <> '')").arg(name);
-    *clause = sql;
+    *column = ColumnDefinition{asSpelled ? field.name : field.name.toUpper(), type, sized ? field.size : 0,
+                               field.required, !textual || field.allowZeroLength};
     return true;
 }
 
@@ -155,8 +143,8 @@ bool AddFieldIfMissing(const QString &column, const QString &typeCode, int size,
         return false;
     if (!IsPlainIdentifier(table))
         return fail(error, QStringLiteral("Ogiltigt tabellnamn: %1").arg(table));
-    QString clause;
-    if (!columnClause(FieldDefinition{column, typeCode, size, required, allowZeroLength}, &clause, error))
+    ColumnDefinition added;
+    if (!columnDefinition(FieldDefinition{column, typeCode, size, required, allowZeroLength}, &added, error))
         return false;
 
     QString listError;
@@ -169,8 +157,8 @@ bool AddFieldIfMissing(const QString &column, const QString &typeCode, int size,
     if (!storedName(columns, column).isEmpty())
         return true;
 
-    QSqlQuery query(gblConnection());
-    if (!query.exec(EngineStatement(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quotedName(stored), clause))))
+    Statement query(gblConnection());
+    if (!query.run(query.dialect().addColumnStatement(stored, added)))
         return fail(error, engineError(query));
     if (firstRowValue.isEmpty())
         return true;
@@ -178,10 +166,9 @@ bool AddFieldIfMissing(const QString &column, const QString &typeCode, int size,
     // Only the first row (in stored order) gets the value; an empty table has
     // no row to give it to, which is no failure.
     const QString t = quotedName(stored);
-    query.prepare(EngineStatement(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT min(rowid) FROM %1)")
-                                      .arg(t, quotedName(column.toUpper()))));
-    query.addBindValue(firstRowValue);
-    if (!query.exec())
+    if (!query.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT min(rowid) FROM %1)")
+                       .arg(t, quotedName(column.toUpper())),
+                   {firstRowValue}))
         return fail(error, engineError(query));
     return true;
 }
@@ -203,24 +190,22 @@ bool createTable(const QString &table, const QList<FieldDefinition> &columns, bo
     if (!listError.isEmpty())
         return fail(error, listError);
 
-    QStringList clauses;
+    QList<ColumnDefinition> definitions;
     QStringList names;
     for (const FieldDefinition &field : columns) {
-        QString clause;
-        if (!columnClause(field, &clause, error, asSpelled))
+        ColumnDefinition definition;
+        if (!columnDefinition(field, &definition, error, asSpelled))
             return false;
         if (!storedName(names, field.name).isEmpty())
             return fail(error, QStringLiteral("Kolumnen %1 finns två gånger.").arg(field.name));
         names << field.name;
-        clauses << clause;
+        definitions << definition;
     }
-    QSqlQuery query(gblConnection());
-    if (!query.exec(EngineStatement(
-            QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedName(table), clauses.join(QLatin1String(", "))))))
-        return fail(error, engineError(query));
-    // The row number before the first row: rows added later are numbered in
-    // the order they come (a database moved to the server, its file's order).
-    if (const QString rowNumber = AddRowNumberStatement(table); !rowNumber.isEmpty() && !query.exec(rowNumber))
+    // With what a new table needs besides: on the server the row number
+    // before the first row, so that rows added later are numbered in the
+    // order they come (a database moved to the server, its file's order).
+    Statement query(gblConnection());
+    if (!query.runEach(query.dialect().createTableStatements(table, definitions)))
         return fail(error, engineError(query));
     return true;
 }
@@ -239,9 +224,9 @@ QString typeCodeOf(const char *storage)
 // Runs the index statements, each of which leaves an existing index alone.
 bool createIndexes(std::span<const char *const> statements, QString *error)
 {
-    QSqlQuery query(gblConnection());
+    Statement query(gblConnection());
     for (const char *index : statements)
-        if (!query.exec(EngineStatement(QString::fromUtf8(index))))
+        if (!query.run(QString::fromUtf8(index)))
             return fail(error, engineError(query));
     return true;
 }
@@ -270,10 +255,10 @@ bool CreateDeliveredTablesIfMissing(QString *error)
     }
     if (!createIndexes(Schema::DeliveredIndexStatements(), error))
         return false;
-    QSqlQuery query(gblConnection());
+    Statement query(gblConnection());
     if (empty)
         for (const char *row : Schema::DeliveredRowStatements())
-            if (!query.exec(EngineStatement(QString::fromUtf8(row))))
+            if (!query.run(QString::fromUtf8(row)))
                 return fail(error, engineError(query));
     return true;
 }
@@ -282,10 +267,9 @@ bool CreateUpgradeIndexesIfMissing(QString *error)
 {
     if (!createIndexes(Schema::UpgradeIndexStatements(), error))
         return false;
-    QSqlQuery query(gblConnection());
-    for (const QString &statement : SearchIndexStatements())
-        if (!query.exec(statement))
-            return fail(error, engineError(query));
+    Statement query(gblConnection());
+    if (!query.runEach(query.dialect().searchIndexStatements()))
+        return fail(error, engineError(query));
     return true;
 }
 
@@ -302,29 +286,27 @@ bool DeliveredTablesPresent()
 
 bool CreateEngineSupport(QString *error)
 {
-    QSqlQuery query(gblConnection());
+    Statement query(gblConnection());
     // The tables the screens that follow the database read.
     const QStringList tables = {QString::fromUtf8(Schema::kObjekt), QString::fromUtf8(Schema::kAnbud),
                                 QString::fromUtf8(Schema::kAuktion), QString::fromUtf8(Schema::kKund)};
-    for (const QString &statement : EngineSupportStatements(tables))
-        if (!query.exec(statement))
-            return fail(error, engineError(query));
+    if (!query.runEach(query.dialect().engineSupportStatements(tables)))
+        return fail(error, engineError(query));
     return true;
 }
 
 bool CreateUniqueKeys(QString *error)
 {
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    for (const UniqueKey &key : UniqueKeys()) {
-        if (!query.exec(key.duplicates))
+    Statement query(gblConnection());
+    for (const UniqueKey &key : query.dialect().uniqueKeys()) {
+        if (!query.run(key.duplicates))
             return fail(error, engineError(query));
         QStringList held;
         while (query.next())
             held << query.value(0).toString();
         if (!held.isEmpty())
             return fail(error, Translate(key.heldTwice) + u' ' + held.join(QStringLiteral(", ")));
-        if (!query.exec(key.create))
+        if (!query.run(key.create))
             return fail(error, engineError(query));
     }
     return true;
@@ -332,13 +314,10 @@ bool CreateUniqueKeys(QString *error)
 
 bool EngineSupportPresent()
 {
-    const QString statement = EngineSupportPresentStatement();
-    if (statement.isEmpty())
-        return true;
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
+    Statement query(gblConnection());
+    const EngineSql statement = query.dialect().engineSupportPresentStatement();
     // Unknown when it cannot be read: the upgrade then says why.
-    return query.exec(statement) && query.next() && query.value(0).toBool();
+    return statement.isEmpty() || (query.run(statement) && query.next() && query.value(0).toBool());
 }
 
 bool DropColumn(const QString &table, const QString &column, QString *error)
@@ -361,9 +340,8 @@ bool DropColumn(const QString &table, const QString &column, QString *error)
     if (storedColumn.isEmpty())
         return true;
 
-    QSqlQuery query(gblConnection());
-    if (!query.exec(EngineStatement(
-            QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quotedName(storedTable), quotedName(storedColumn)))))
+    Statement query(gblConnection());
+    if (!query.run(query.dialect().dropColumnStatement(storedTable, storedColumn)))
         return fail(error, engineError(query));
     return true;
 }
@@ -372,9 +350,8 @@ QString GetDatabaseVersion()
 {
     if (!IsDatabaseOpen() || !gblConnection().isOpen())
         return QStringLiteral("0");
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (!query.exec(EngineVersionStatement()) || !query.next())
+    Statement query(gblConnection());
+    if (!query.run(query.dialect().versionStatement()) || !query.next())
         return QStringLiteral("0");
     const QString version = query.value(0).toString().trimmed();
     return version.isEmpty() ? QStringLiteral("0") : version;
@@ -401,10 +378,8 @@ bool InsertRowIfEmpty(const QString &table, const QStringList &columns, const QS
     if (stored.isEmpty())
         return fail(error, listError.isEmpty() ? QStringLiteral("Tabellen %1 finns inte.").arg(table) : listError);
 
-    QSqlQuery query(gblConnection());
-    query.setForwardOnly(true);
-    if (!query.exec(EngineStatement(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(quotedName(stored)))) ||
-        !query.next())
+    Statement query(gblConnection());
+    if (!query.run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(quotedName(stored))) || !query.next())
         return fail(error, engineError(query));
     const bool hasRow = query.value(0).toInt() != 0;
     query.finish();
@@ -414,11 +389,12 @@ bool InsertRowIfEmpty(const QString &table, const QStringList &columns, const QS
     QStringList marks;
     for (qsizetype i = 0; i < values.size(); ++i)
         marks << QStringLiteral("?");
-    query.prepare(EngineStatement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(quotedName(stored), quotedColumns.join(','), marks.join(','))));
+    QVariantList bound;
     for (const QString &value : values)
-        query.addBindValue(EngineValue(value));
-    if (!query.exec())
+        bound << value;
+    if (!query.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(quotedName(stored), quotedColumns.join(','), marks.join(',')),
+                   bound))
         return fail(error, engineError(query));
     return true;
 }

@@ -47,7 +47,7 @@ inline bool OpenUpgradedOn(TestEnvironment &env, SqlEngine engine, QString *why)
 {
     if (engine == SqlEngine::Sqlite) {
         env.UseDatabaseFile();
-        if (env.openUpgradedDatabase() && CurrentEngine() == SqlEngine::Sqlite)
+        if (env.openUpgradedDatabase() && DialectOf(gblConnection()).engine() == SqlEngine::Sqlite)
             return true;
         *why = QStringLiteral("cannot open the upgraded SQLite database");
         return false;
@@ -62,7 +62,7 @@ inline bool OpenUpgradedOn(TestEnvironment &env, SqlEngine engine, QString *why)
     // A data source name this process opened on SQLite before goes on
     // opening SQLite whatever the file says now (see TestEnvironment).
     QSqlQuery opened(gblConnection());
-    if (CurrentEngine() != SqlEngine::Server || !opened.exec(QStringLiteral("SELECT current_database()")) ||
+    if (DialectOf(gblConnection()).engine() != SqlEngine::Server || !opened.exec(QStringLiteral("SELECT current_database()")) ||
         !opened.next() || opened.value(0).toString() != env.serverDatabase()) {
         *why = QStringLiteral("the data source did not open this test's server database");
         return false;
@@ -78,7 +78,7 @@ inline bool OpenUpgradedOn(TestEnvironment &env, SqlEngine engine, QString *why)
 }
 
 // True when the connection is open on `engine`.
-inline bool IsOpenOn(SqlEngine engine) { return IsDatabaseOpen() && CurrentEngine() == engine; }
+inline bool IsOpenOn(SqlEngine engine) { return IsDatabaseOpen() && DialectOf(gblConnection()).engine() == engine; }
 
 // The test functions whose rows AddEngineRows made (see RowEngine).
 inline QSet<QByteArray> &FunctionsWithEngineRows()

@@ -2,6 +2,7 @@
 
 #include "shared/core/Schema.h"
 #include "shared/data/SqlDialect.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -66,13 +67,12 @@ QVariantMap ObjectColumns(double number, const QString &auction)
     // Columns by position: the driver does not hand back non-ASCII names as
     // they are spelled.
     const QStringList names = ObjectStore::ColumnNames();
-    QSqlQuery query(gblConnection());
-    query.prepare(EngineStatement(QStringLiteral("SELECT %1 FROM %2 WHERE auktionsnamn = ? AND objektnr = ?")
-                                      .arg(names.join(QStringLiteral(", ")), QString::fromUtf8(Schema::kObjekt))));
-    query.addBindValue(auction);
-    query.addBindValue(number);
+    Statement query(gblConnection());
     QVariantMap row;
-    if (!query.exec() || !query.next())
+    if (!query.run(QStringLiteral("SELECT %1 FROM %2 WHERE auktionsnamn = ? AND objektnr = ?")
+                       .arg(names.join(QStringLiteral(", ")), QString::fromUtf8(Schema::kObjekt)),
+                   {auction, number}) ||
+        !query.next())
         return row;
     for (int i = 0; i < names.size(); ++i)
         row[names[i]] = query.value(i);

@@ -1,10 +1,9 @@
 #pragma once
 // The dictionary table as the dictionary tests compare it.
 
-#include "shared/data/SqlDialect.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 
-#include <QSqlQuery>
 #include <QStringList>
 
 // Every row of `språk` as "LANG_1|LANG_2|LANG_3|LANG_4|LANG_5", by rowid; a
@@ -12,8 +11,8 @@
 inline QStringList StoredDictionaryRows()
 {
     QStringList rows;
-    QSqlQuery query(gblConnection());
-    if (!query.exec(EngineStatement("SELECT LANG_1, LANG_2, LANG_3, LANG_4, LANG_5 FROM språk ORDER BY rowid")))
+    Statement query(gblConnection());
+    if (!query.run(QStringLiteral("SELECT lang_1, lang_2, lang_3, lang_4, lang_5 FROM språk ORDER BY rowid")))
         return {"query failed"};
     while (query.next()) {
         QStringList row;

@@ -77,7 +77,7 @@ int readInThisProcess()
         std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(why.reason));
         return 1;
     }
-    if (CurrentEngine() != SqlEngine::Server) {
+    if (DialectOf(gblConnection()).engine() != SqlEngine::Server) {
         std::fprintf(stderr, "the data source did not reach the server\n");
         return 1;
     }

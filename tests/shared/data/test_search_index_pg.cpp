@@ -4,6 +4,7 @@
 // the same, without the index, which comes once the extension is there.
 
 #include "shared/data/SqlDialect.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -56,9 +57,8 @@ void serverExec(const QString &sql)
 
 void runSearchIndexStatements()
 {
-    QSqlQuery query(gblConnection());
-    for (const QString &statement : SearchIndexStatements())
-        QVERIFY2(query.exec(statement), qPrintable(query.lastError().text() + " in " + statement));
+    Statement query(gblConnection());
+    QVERIFY2(query.runEach(query.dialect().searchIndexStatements()), qPrintable(query.lastError().text()));
 }
 
 } // namespace
@@ -84,7 +84,9 @@ private slots:
         // would do as well, so it is ruled out).
         serverExec("SET enable_seqscan = off");
         const QString plan =
-            planOf(EngineStatement("SELECT objektnr FROM objekt WHERE beskrivning LIKE '%KRISTALLVAS%'"));
+            planOf(DialectOf(gblConnection())
+                       .prepare("SELECT objektnr FROM objekt WHERE beskrivning LIKE '%KRISTALLVAS%'")
+                       .sql.text());
         QVERIFY2(plan.contains("objekt_beskrivning_trigram"), qPrintable(plan));
     }
 

@@ -119,40 +119,6 @@ class ServerConnectionTest : public QObject
     Q_OBJECT
 
 private slots:
-    void statementsInTheServersForm_data()
-    {
-        QTest::addColumn<QString>("sqlite");
-        QTest::addColumn<QString>("server");
-        QTest::newRow("names folded, quoted")
-            << "SELECT kundnr_KÖP, \"Återköp\", [objektnr] FROM OBJEKT WHERE auktionsnamn = ?"
-            << "select \"kundnr_köp\", \"återköp\", \"objektnr\" from \"objekt\" where \"auktionsnamn\" = ?";
-        QTest::newRow("texts untouched") << "SELECT 'Å''s \"X\" [y]' FROM t"
-                                         << "select 'Å''s \"X\" [y]' from \"t\"";
-        QTest::newRow("functions") << "SELECT group_concat(x, char(30)), ifnull(y, ''), instr(a, 'b') FROM t"
-                                   << "select string_agg(\"x\", chr(30)), coalesce(\"y\", ''), strpos(\"a\", 'b') "
-                                      "from \"t\"";
-        QTest::newRow("like ignores case") << "SELECT a FROM t WHERE upper(a) LIKE ? ESCAPE '\\'"
-                                           << "select \"a\" from \"t\" where upper(\"a\") ilike ? escape '\\'";
-        QTest::newRow("like, no escape character")
-            << "SELECT a FROM t WHERE unicode(a) IN (?, ?) AND a LIKE ? AND b like?"
-            << "select \"a\" from \"t\" where unicode(\"a\") in (?, ?) and \"a\" ilike ? escape '' and \"b\" "
-               "ilike ? escape ''";
-        QTest::newRow("no limit") << "SELECT a FROM t LIMIT -1 OFFSET 5" << "select \"a\" from \"t\" limit all offset 5";
-        QTest::newRow("types, numbers") << "SELECT CAST(a AS REAL), CAST(b AS INTEGER), 1.5e3 FROM t WHERE rowid > 2"
-                                        << "select cast(\"a\" as double precision), klubbix_integer(\"b\"), 1.5e3 "
-                                           "from \"t\" where \"rowid\" > 2";
-        QTest::newRow("whole number of a text")
-            << "SELECT cast( ifnull(a, '1) AS INTEGER') as  Integer ), CAST(b AS TEXT) FROM t ORDER BY CAST(c AS INTEGER)"
-            << "select klubbix_integer(coalesce(\"a\", '1) AS INTEGER')), cast(\"b\" as text) from \"t\" "
-               "order by klubbix_integer(\"c\")";
-    }
-    void statementsInTheServersForm()
-    {
-        QFETCH(QString, sqlite);
-        QFETCH(QString, server);
-        QCOMPARE(ServerStatement(sqlite), server);
-    }
-
     void startUpSaysWhatIsWrong()
     {
         TestEnvironment env;
@@ -169,7 +135,7 @@ private slots:
         QVERIFY(!OpenDatabaseConnection(kDataSourceName, &why));
         QVERIFY2(why.reason.startsWith("Servern svarar inte eller har ingen sådan databas"), qPrintable(why.reason));
         QVERIFY(!IsDatabaseOpen());
-        QCOMPARE(CurrentEngine(), SqlEngine::Sqlite);
+        QCOMPARE(DialectOf(gblConnection()).engine(), SqlEngine::Sqlite);
         // Registration at start-up never touches a server data source.
         const QByteArray before = [&] {
             QFile ini(env.home() + "/.odbc.ini");
@@ -277,7 +243,7 @@ private slots:
         const bool opened = ConnectAtStartUp(kDataSourceName, env.root(), &why);
         QDir::setCurrent(before);
         QVERIFY2(opened, qPrintable(why.file + ": " + why.reason));
-        QCOMPARE(CurrentEngine(), SqlEngine::Server);
+        QCOMPARE(DialectOf(gblConnection()).engine(), SqlEngine::Server);
         CloseDatabaseConnection();
     }
 
@@ -299,7 +265,7 @@ private slots:
         DatabaseOpenFailure why;
         QVERIFY(!ConnectAtStartUp(kDataSourceName, env.root(), &why));
         QVERIFY(!IsDatabaseOpen());
-        QCOMPARE(CurrentEngine(), SqlEngine::Sqlite);
+        QCOMPARE(DialectOf(gblConnection()).engine(), SqlEngine::Sqlite);
         QVERIFY2(why.file.contains(env.serverDatabase()), qPrintable(why.file));
         QVERIFY2(why.reason.startsWith(QString("Databasen %1 på servern är ingen auktionsdatabas: den har tabeller, men "
                                                "ingen av dem som en auktionsdatabas har (")
@@ -406,7 +372,7 @@ private slots:
         TestEnvironment env;
         USE_SERVER_DATA_SOURCE(env);
         QVERIFY(env.openUpgradedDatabase());
-        QCOMPARE(CurrentEngine(), SqlEngine::Server);
+        QCOMPARE(DialectOf(gblConnection()).engine(), SqlEngine::Server);
         QCOMPARE(GetDatabaseFolder(), env.databaseFolder());
         QCOMPARE(GetDatabaseFilePath(), QString());
         QVERIFY(GetDatabaseVersion().startsWith("15"));

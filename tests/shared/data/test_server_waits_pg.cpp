@@ -60,7 +60,7 @@ private Q_SLOTS:
         QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "Port", QString::number(relay_->port()), &why));
         SetServerWaits(kWaits);
         QVERIFY(env_->openUpgradedDatabase());
-        QVERIFY(CurrentEngine() == SqlEngine::Server);
+        QVERIFY(DialectOf(gblConnection()).engine() == SqlEngine::Server);
         ExecOrFail("INSERT INTO auktion (namn, datum) VALUES (?, '2024-05-01')", {kAuction});
     }
 

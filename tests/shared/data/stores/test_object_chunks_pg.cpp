@@ -5,6 +5,7 @@
 // two chunks (a row keeps its row id when it is changed).
 
 #include "shared/data/SqlDialect.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "tests/support/BothEngines.h"
@@ -42,10 +43,10 @@ private Q_SLOTS:
                                   "FROM n")
                        .arg(kObjects),
                    {kAuction});
-        QSqlQuery query(gblConnection());
-        QVERIFY(query.exec(EngineStatement(
+        Statement query(gblConnection());
+        QVERIFY(query.run(
             QStringLiteral("SELECT beskrivning FROM objekt WHERE auktionsnamn = '%1' ORDER BY objektnr, rowid")
-                .arg(kAuction))));
+                .arg(kAuction)));
         while (query.next())
             expected_ << query.value(0).toString();
         QCOMPARE(expected_.size(), kObjects);

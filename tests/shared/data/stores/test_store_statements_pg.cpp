@@ -11,6 +11,7 @@
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/SqlDialect.h"
+#include "shared/data/Statement.h"
 #include "shared/data/stores/AllStores.h"
 #include "shared/data/stores/BidStore.h"
 #include "shared/data/stores/RegistrationStore.h"
@@ -53,13 +54,10 @@ bool runsOnTheSchema(const QString &sql, QString *error)
         *error = transaction.lastError().text();
         return false;
     }
-    QSqlQuery query(gblConnection());
-    bool ran = query.prepare(EngineStatement(sql));
-    if (ran) {
-        for (qsizetype i = 0; i < sql.count(u'?'); ++i)
-            query.addBindValue(QVariant());
-        ran = query.exec() || refusedOnlyItsNullValues(query.lastError());
-    }
+    Statement query(gblConnection());
+    bool ran = query.prepare(sql);
+    if (ran)
+        ran = query.run(QVariantList(sql.count(u'?'))) || refusedOnlyItsNullValues(query.lastError());
     *error = query.lastError().text();
     return ran;
 }
@@ -168,7 +166,7 @@ bool planReads(const QString &sql, QList<TableRead> *reads, QString *error)
         *error = query.lastError().text();
         return false;
     };
-    if (CurrentEngine() == SqlEngine::Sqlite) {
+    if (DialectOf(gblConnection()).engine() == SqlEngine::Sqlite) {
         if (!query.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
             return failed();
         for (qsizetype i = 0; i < sql.count(u'?'); ++i)
@@ -191,7 +189,7 @@ bool planReads(const QString &sql, QList<TableRead> *reads, QString *error)
     for (const QString &statement :
          {QStringLiteral("SET LOCAL enable_seqscan = off"),
           QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan"),
-          QStringLiteral("PREPARE %1 AS ").arg(name) + numberedParameters(EngineStatement(sql))})
+          QStringLiteral("PREPARE %1 AS ").arg(name) + numberedParameters(DialectOf(gblConnection()).prepare(sql).sql.text())})
         if (!query.exec(statement))
             return failed();
     if (!query.exec(QStringLiteral("EXPLAIN (FORMAT JSON) EXECUTE ") + name + execute) || !query.next())
@@ -335,16 +333,13 @@ private slots:
                 {3, "Ärla", "Holmen", {}, {}},
                 {31, {}, {}, QString::fromUtf8("\u212Bngström AB"), {}},
             };
-            QSqlQuery insert(gblConnection());
-            if (!insert.prepare(EngineStatement("INSERT INTO kund (kundnr, förnamn, efternamn, företagsnamn, adress) "
-                                                "VALUES (?, ?, ?, ?, ?)")))
+            Statement insert(gblConnection());
+            if (!insert.prepare(QStringLiteral("INSERT INTO kund (kundnr, förnamn, efternamn, företagsnamn, adress) "
+                                               "VALUES (?, ?, ?, ?, ?)")))
                 return false;
-            for (const QVariantList &customer : customers) {
-                for (int i = 0; i < customer.size(); ++i)
-                    insert.bindValue(i, EngineValue(customer[i]));
-                if (!insert.exec())
+            for (const QVariantList &customer : customers)
+                if (!insert.run(customer))
                     return false;
-            }
             return true;
         }();
         QVERIFY(stored);
