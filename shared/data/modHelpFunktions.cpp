@@ -7,6 +7,7 @@
 #include "platform/core/Notice.h"
 #include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/stores/CustomerCategoryStore.h"
@@ -15,7 +16,6 @@
 #include "shared/data/stores/RowCounts.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 #include <limits>
@@ -29,8 +29,8 @@ QString q(const char *identifier) { return '"' + QString::fromUtf8(identifier) +
 // description in *error.
 std::optional<QVariant> singleValue(const QString &sql, const QVariantList &values, QString *error)
 {
-    QSqlQuery query(gblConnection());
-    if (ExecBound(query, sql, values)) {
+    Statement query(gblConnection());
+    if (query.run(sql, values)) {
         if (query.next())
             return query.value(0);
         return QVariant();

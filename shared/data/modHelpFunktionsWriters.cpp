@@ -2,19 +2,18 @@
 // mailing list and HTML message files.
 
 #include "shared/data/modHelpFunktions.h"
-#include "shared/data/SqlDialect.h"
 
 #include "platform/core/Cp1252.h"
 #include "shared/core/modLang.h"
 #include "platform/core/Notice.h"
 #include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QDate>
 #include <QSaveFile>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 #include <cstring>
@@ -83,8 +82,8 @@ std::optional<qint64> wholeAmount(const QString &text)
 // Runs the selection and writes its rows as the mailing list.
 bool writeMailingList(const QString &filePath, const QString &sql, const QVariantList &values, QString *error)
 {
-    QSqlQuery query(gblConnection());
-    if (!ExecBound(query, sql, values)) {
+    Statement query(gblConnection());
+    if (!query.run(sql, values)) {
         setError(error, dbErrorText(query.lastError()));
         return false;
     }
@@ -113,7 +112,7 @@ bool writeMailingList(const QString &filePath, const QString &sql, const QVarian
 
 const QString kMailingListSelection = QStringLiteral(
     "SELECT efternamn, förnamn, företagsnamn, epost FROM kund "
-    "WHERE (SEND_EMAIL = '1' OR SEND_EMAIL IS NULL) AND epost <> ''");
+    "WHERE (send_email = '1' OR send_email IS NULL) AND epost <> ''");
 
 } // namespace
 
@@ -140,12 +139,10 @@ bool RenameAuction(const QString &oldName, const QString &newName)
             failure = dbErrorText(transaction.lastError());
         } else {
             // Another auction of that name would be merged with this one.
-            QSqlQuery exists(gblConnection());
-            exists.prepare(EngineStatement("SELECT count(*) FROM " + q(Schema::kAuktion) +
-                           " WHERE upper(namn) = upper(?) AND namn <> ?"));
-            exists.addBindValue(BoundText(newName));
-            exists.addBindValue(BoundText(oldName));
-            if (!exists.exec() || !exists.next()) {
+            Statement exists(gblConnection());
+            if (!exists.run("SELECT count(*) FROM " + q(Schema::kAuktion) + " WHERE upper(namn) = upper(?) AND namn <> ?",
+                            {BoundText(newName), BoundText(oldName)}) ||
+                !exists.next()) {
                 failure = dbErrorText(exists.lastError());
             } else if (exists.value(0).toLongLong() != 0) {
                 exists.finish();
@@ -158,15 +155,10 @@ bool RenameAuction(const QString &oldName, const QString &newName)
             for (const NameColumn &c : kAuctionNameColumns) {
                 if (!failure.isEmpty())
                     break;
-                QSqlQuery update(gblConnection());
+                Statement update(gblConnection());
                 const QString column = q(c.column);
-                if (!update.prepare(EngineStatement("UPDATE " + q(c.table) + " SET " + column + " = ? WHERE " + column + " = ?"))) {
-                    failure = dbErrorText(update.lastError());
-                    break;
-                }
-                update.addBindValue(BoundText(newName));
-                update.addBindValue(BoundText(oldName));
-                if (!update.exec())
+                if (!update.run("UPDATE " + q(c.table) + " SET " + column + " = ? WHERE " + column + " = ?",
+                                {BoundText(newName), BoundText(oldName)}))
                     failure = dbErrorText(update.lastError());
             }
             if (failure.isEmpty()) {
@@ -225,14 +217,13 @@ bool InsertIncome(const QString &auctionName, const QString &buyerNumber, const 
             buyer = QVariant::fromValue(number);
     }
 
-    QSqlQuery query(gblConnection());
+    Statement query(gblConnection());
     const QVariantList bound = {BoundText(auctionName), buyer, values.at(0), values.at(1), values.at(2), values.at(3),
                                 values.at(4), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
                                 BoundText(paymentKind), BoundText(description), values.at(5)};
-    if (!ExecBound(query,
-                   "INSERT INTO " + q(Schema::kInkomster) +
-                       " (AUKTIONSNAMN, \"KUNDNR_KÖP\", SUMMA_PRIS, SUMMA_SLAG, SUMMA_AVGIFT, SUMMA_MOMS,"
-                       " SUMMA_DDS, DATUM, TYP, BESKRIVNING, TOTAL_SUMMA)"
+    if (!query.run("INSERT INTO " + q(Schema::kInkomster) +
+                       " (auktionsnamn, \"KUNDNR_KÖP\", summa_pris, summa_slag, summa_avgift, summa_moms,"
+                       " summa_dds, datum, typ, beskrivning, total_summa)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    bound)) {
         setError(error, dbErrorText(query.lastError()));
@@ -250,8 +241,8 @@ bool ExportMailingListByCountry(const QString &filePath, const QString &countryP
 {
     // "%" means every customer who has a country at all.
     const QString sql = kMailingListSelection +
-                        (countryPattern == QLatin1String("%") ? QStringLiteral(" AND LAND <> '' AND LAND LIKE ?")
-                                                              : QStringLiteral(" AND LAND LIKE ?"));
+                        (countryPattern == QLatin1String("%") ? QStringLiteral(" AND land <> '' AND land LIKE ?")
+                                                              : QStringLiteral(" AND land LIKE ?"));
     return writeMailingList(filePath, sql, {BoundText(countryPattern)}, error);
 }
 

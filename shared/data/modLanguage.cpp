@@ -2,11 +2,11 @@
 
 #include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/DictionaryStore.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 
 namespace {
@@ -62,7 +62,7 @@ QString translateWords(const QString &description, Translate translate)
     return result;
 }
 
-void setError(QString *error, const QSqlQuery &query)
+void setError(QString *error, const Statement &query)
 {
     if (error)
         *error = dbErrorText(query.lastError());
@@ -87,15 +87,16 @@ QString TranslateWord(const QString &word, const QString &column, QString *error
     const char *name = translationColumn(column);
     if (!name)
         return word;
-    QSqlQuery query(gblConnection());
+    Statement query(gblConnection());
     // The row spelled exactly as the word comes first, should the dictionary
     // hold the word in more than one letter case. Comparing lengths first
-    // spares the letter-case folding of most rows.
+    // spares the letter-case folding of most rows. The column is named in
+    // lower case, since a word in capitals is a keyword in a statement.
     const QString sql = QStringLiteral("SELECT %1 FROM %2 "
-                                       "WHERE length(LANG_1) = length(?) AND upper(LANG_1) = upper(?) "
-                                       "ORDER BY LANG_1 = ? DESC, rowid")
-                            .arg(QLatin1String(name), table());
-    if (!ExecBound(query, sql, {BoundText(word), BoundText(word), BoundText(word)})) {
+                                       "WHERE length(lang_1) = length(?) AND upper(lang_1) = upper(?) "
+                                       "ORDER BY lang_1 = ? DESC, rowid")
+                            .arg(QString::fromLatin1(name).toLower(), table());
+    if (!query.run(sql, {BoundText(word), BoundText(word), BoundText(word)})) {
         setError(error, query);
         return word;
     }

@@ -15,8 +15,8 @@ using store_sql::table;
 
 // The one place where the listed columns are spelled, in the order of
 // AuctionRow.
-const char *const kColumns[] = {"namn",   "datum",      "momsPåAv",     "PUBLISH_ON_WWW",
-                                "FINISH", "slagavgift", "kopareavgift", "moms"};
+const char *const kColumns[] = {"namn",   "datum",      "momsPåAv",     "publish_on_www",
+                                "finish", "slagavgift", "kopareavgift", "moms"};
 constexpr int kColumnCount = int(std::size(kColumns));
 
 QString columns()
@@ -46,12 +46,12 @@ AuctionRow rowOf(const QSqlQuery &query)
 
 DbResult<QList<AuctionRow>> ReadAuctions(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, listStatement(), {}))
+    Statement query(db);
+    if (!query.run(listStatement()))
         return query.lastError();
     QList<AuctionRow> rows;
     while (query.next())
-        rows << rowOf(query);
+        rows << rowOf(query.query());
     if (query.lastError().isValid())
         return query.lastError();
     return rows;
@@ -59,11 +59,11 @@ DbResult<QList<AuctionRow>> ReadAuctions(const QSqlDatabase &db)
 
 DbResult<std::optional<AuctionRow>> ReadAuction(const QSqlDatabase &db, const QString &name)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, rowStatement(), {name}))
+    Statement query(db);
+    if (!query.run(rowStatement(), {name}))
         return query.lastError();
     if (query.next())
-        return std::optional<AuctionRow>(rowOf(query));
+        return std::optional<AuctionRow>(rowOf(query.query()));
     if (query.lastError().isValid())
         return query.lastError();
     return std::optional<AuctionRow>();
@@ -71,8 +71,8 @@ DbResult<std::optional<AuctionRow>> ReadAuction(const QSqlDatabase &db, const QS
 
 DbResult<std::optional<QString>> ReadAuctionDate(const QSqlDatabase &db, const QString &name)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, dateStatement(), {name}))
+    Statement query(db);
+    if (!query.run(dateStatement(), {name}))
         return query.lastError();
     if (query.next())
         return std::optional<QString>(query.value(0).toString());

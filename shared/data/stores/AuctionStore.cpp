@@ -5,7 +5,6 @@
 #include "shared/data/stores/StoreSql.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace AuctionStore {
@@ -15,17 +14,17 @@ using store_sql::table;
 
 QString auctions() { return table(Schema::kAuktion); }
 
-QString webStatement() { return "SELECT PUBLISH_ON_WWW, FINISH, ANBUDS_TXT FROM " + auctions() + " WHERE namn = ?"; }
+QString webStatement() { return "SELECT publish_on_www, finish, anbuds_txt FROM " + auctions() + " WHERE namn = ?"; }
 QString settingsStatement()
 {
     return "UPDATE " + auctions() +
-           " SET PUBLISH_ON_WWW = ?, FINISH = ?, ANBUDS_TXT = ?, moms = ?, kopareavgift = ?,"
+           " SET publish_on_www = ?, finish = ?, anbuds_txt = ?, moms = ?, kopareavgift = ?,"
            " slagavgift = ? WHERE namn = ?";
 }
 QString insertStatement()
 {
     return "INSERT INTO " + auctions() +
-           " (namn, datum, momsPåAv, kopareavgift, moms, slagavgift, PUBLISH_ON_WWW) "
+           " (namn, datum, momsPåAv, kopareavgift, moms, slagavgift, publish_on_www) "
            "SELECT ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM " +
            auctions() + " WHERE upper(namn) = upper(?))";
 }
@@ -37,9 +36,9 @@ struct AuctionRows {
 };
 constexpr AuctionRows kDeletedRows[] = {
     {Schema::kObjekt, "auktionsnamn"},      {Schema::kAnbud, "auktionsnamn"},
-    {Schema::kTelefonBud, "AUKTIONSNAMN"},  {Schema::kKostnader, "AUKTIONSNAMN"},
-    {Schema::kAuktion, "namn"},             {Schema::kInkomster, "AUKTIONSNAMN"},
-    {Schema::kUtgifter, "AUKTIONSNAMN"},
+    {Schema::kTelefonBud, "auktionsnamn"},  {Schema::kKostnader, "auktionsnamn"},
+    {Schema::kAuktion, "namn"},             {Schema::kInkomster, "auktionsnamn"},
+    {Schema::kUtgifter, "auktionsnamn"},
 };
 
 QString deleteStatement(const AuctionRows &rows)
@@ -51,8 +50,8 @@ QString deleteStatement(const AuctionRows &rows)
 
 DbResult<std::optional<AuctionWebSettings>> ReadWebSettings(const QSqlDatabase &db, const QString &auction)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, webStatement(), {BoundText(auction)}))
+    Statement query(db);
+    if (!query.run(webStatement(), {BoundText(auction)}))
         return query.lastError();
     if (query.next())
         return std::optional<AuctionWebSettings>(AuctionWebSettings{
@@ -64,8 +63,8 @@ DbResult<std::optional<AuctionWebSettings>> ReadWebSettings(const QSqlDatabase &
 
 DbResult<bool> UpdateSettings(const QSqlDatabase &db, const QString &auction, const AuctionSettingsRow &row)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, settingsStatement(),
+    Statement query(db);
+    if (!query.run(settingsStatement(),
                    {BoundText(row.publishOnWww), BoundText(row.finish), BoundText(row.bidText),
                     BoundText(row.vatPercent), BoundText(row.buyerFeePercent), BoundText(row.hammerFee),
                     BoundText(auction)}))
@@ -75,13 +74,13 @@ DbResult<bool> UpdateSettings(const QSqlDatabase &db, const QString &auction, co
 
 DbResult<bool> InsertAuction(const QSqlDatabase &db, const NewAuctionRow &row)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, insertStatement(),
+    Statement query(db);
+    if (!query.run(insertStatement(),
                    {BoundText(row.name), BoundText(row.date), BoundText(row.vatFree), BoundText(row.buyerFeePercent),
                     BoundText(row.vatPercent), BoundText(row.hammerFee), BoundText(row.publishOnWww),
                     BoundText(row.name)})) {
         // The server's key on the name refused what the test let through.
-        if (IsUniqueKeyRefusal(query))
+        if (query.dialect().isUniqueKeyRefusal(query.query()))
             return false;
         return query.lastError();
     }
@@ -95,8 +94,8 @@ DbResult<void> DeleteAuction(const QSqlDatabase &db, const QString &name)
     if (!transaction.isActive())
         return transaction.lastError();
     for (const AuctionRows &rows : kDeletedRows) {
-        QSqlQuery query(db);
-        if (!ExecBound(query, deleteStatement(rows), {name}))
+        Statement query(db);
+        if (!query.run(deleteStatement(rows), {name}))
             return query.lastError();
     }
     if (!transaction.commit())

@@ -3,6 +3,7 @@
 #include "shared/core/Money.h"
 #include "shared/core/ObjectNumbers.h"
 #include "shared/core/Schema.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/stores/ObjectStore.h"
@@ -15,7 +16,9 @@ namespace BidStore {
 namespace {
 
 QString bids() { return QString::fromUtf8(Schema::kAnbud); }
-QString phoneBids() { return QString::fromUtf8(Schema::kTelefonBud); }
+// In lower case: the schema spells it in capitals, which a statement reads
+// as a keyword.
+QString phoneBids() { return QString::fromUtf8(Schema::kTelefonBud).toLower(); }
 
 // --- The statements ------------------------------------------------------------------
 
@@ -33,7 +36,7 @@ QString countCustomerStatement()
 
 QString bidColumns()
 {
-    return QStringLiteral("SELECT kundnr, objektnummer, pris, REF_OBJEKTNUMMER FROM %1 ").arg(bids());
+    return QStringLiteral("SELECT kundnr, objektnummer, pris, ref_objektnummer FROM %1 ").arg(bids());
 }
 
 // The whole-number value ranks; the row order settles equal amounts.
@@ -50,7 +53,7 @@ QString ofCustomerStatement()
 
 QString onExistingObjectStatement()
 {
-    return QStringLiteral("SELECT a.kundnr, a.objektnummer, a.pris, a.REF_OBJEKTNUMMER FROM %1 AS a, %2 AS o "
+    return QStringLiteral("SELECT a.kundnr, a.objektnummer, a.pris, a.ref_objektnummer FROM %1 AS a, %2 AS o "
                           "WHERE a.objektnummer = ? AND a.auktionsnamn = ? "
                           "AND a.auktionsnamn = o.auktionsnamn AND a.objektnummer = o.objektnr "
                           "ORDER BY a.rowid")
@@ -60,14 +63,14 @@ QString onExistingObjectStatement()
 QString linkedPurchasesStatement()
 {
     return QStringLiteral("SELECT objektnr, kundnr_köp FROM %1 WHERE auktionsnamn = ? AND objektnr IN "
-                          "(SELECT REF_OBJEKTNUMMER FROM %2 WHERE auktionsnamn = ? AND objektnummer = ? "
-                          "AND REF_OBJEKTNUMMER IS NOT NULL)")
+                          "(SELECT ref_objektnummer FROM %2 WHERE auktionsnamn = ? AND objektnummer = ? "
+                          "AND ref_objektnummer IS NOT NULL)")
         .arg(QString::fromUtf8(Schema::kObjekt), bids());
 }
 
 QString insertStatement()
 {
-    return QStringLiteral("INSERT INTO %1 (kundnr, objektnummer, pris, auktionsnamn, REF_OBJEKTNUMMER) "
+    return QStringLiteral("INSERT INTO %1 (kundnr, objektnummer, pris, auktionsnamn, ref_objektnummer) "
                           "VALUES (?, ?, ?, ?, ?)")
         .arg(bids());
 }
@@ -79,50 +82,50 @@ QString removeOwnStatement()
 
 QString removeLinkedStatement()
 {
-    return QStringLiteral("DELETE FROM %1 WHERE kundnr = ? AND REF_OBJEKTNUMMER = ? AND auktionsnamn = ?").arg(bids());
+    return QStringLiteral("DELETE FROM %1 WHERE kundnr = ? AND ref_objektnummer = ? AND auktionsnamn = ?").arg(bids());
 }
 
 QString countPhoneStatement()
 {
-    return QStringLiteral("SELECT count(*) FROM %1 WHERE OBJEKTNUMMER = ? AND AUKTIONSNAMN = ?").arg(phoneBids());
+    return QStringLiteral("SELECT count(*) FROM %1 WHERE objektnummer = ? AND auktionsnamn = ?").arg(phoneBids());
 }
 
 QString phoneOnObjectStatement()
 {
-    return QStringLiteral("SELECT KUNDNR, OBJEKTNUMMER, NOTERING FROM %1 WHERE OBJEKTNUMMER = ? AND AUKTIONSNAMN = ? "
+    return QStringLiteral("SELECT kundnr, objektnummer, notering FROM %1 WHERE objektnummer = ? AND auktionsnamn = ? "
                           "ORDER BY rowid")
         .arg(phoneBids());
 }
 
 QString phoneCustomersStatement()
 {
-    return QStringLiteral("SELECT DISTINCT KUNDNR FROM %1 WHERE AUKTIONSNAMN = ? ORDER BY KUNDNR").arg(phoneBids());
+    return QStringLiteral("SELECT DISTINCT kundnr FROM %1 WHERE auktionsnamn = ? ORDER BY kundnr").arg(phoneBids());
 }
 
 QString phoneOfCustomerStatement()
 {
-    return QStringLiteral("SELECT KUNDNR, OBJEKTNUMMER, NOTERING FROM %1 WHERE KUNDNR = ? AND AUKTIONSNAMN = ? "
-                          "ORDER BY OBJEKTNUMMER")
+    return QStringLiteral("SELECT kundnr, objektnummer, notering FROM %1 WHERE kundnr = ? AND auktionsnamn = ? "
+                          "ORDER BY objektnummer")
         .arg(phoneBids());
 }
 
 QString addPhoneStatement()
 {
-    return QStringLiteral("INSERT INTO %1 (KUNDNR, OBJEKTNUMMER, NOTERING, AUKTIONSNAMN) VALUES (?, ?, ?, ?)")
+    return QStringLiteral("INSERT INTO %1 (kundnr, objektnummer, notering, auktionsnamn) VALUES (?, ?, ?, ?)")
         .arg(phoneBids());
 }
 
 QString removePhoneStatement()
 {
-    return QStringLiteral("DELETE FROM %1 WHERE KUNDNR = ? AND OBJEKTNUMMER = ? AND AUKTIONSNAMN = ?").arg(phoneBids());
+    return QStringLiteral("DELETE FROM %1 WHERE kundnr = ? AND objektnummer = ? AND auktionsnamn = ?").arg(phoneBids());
 }
 
 // --- Running them --------------------------------------------------------------------
 
 DbResult<qint64> countOf(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, sql, values) || !query.next())
+    Statement query(db);
+    if (!query.run(sql, values) || !query.next())
         return query.lastError();
     return query.value(0).toLongLong();
 }
@@ -131,12 +134,12 @@ DbResult<qint64> countOf(const QSqlDatabase &db, const QString &sql, const QVari
 template <typename Row, typename Read>
 DbResult<QList<Row>> readRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values, Read read)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, sql, values))
+    Statement query(db);
+    if (!query.run(sql, values))
         return query.lastError();
     QList<Row> rows;
     while (query.next())
-        rows << read(query);
+        rows << read(query.query());
     if (query.lastError().isValid())
         return query.lastError();
     return rows;
@@ -162,8 +165,8 @@ PhoneBid phoneBidFrom(const QSqlQuery &query)
 
 DbResult<void> execute(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, sql, values))
+    Statement query(db);
+    if (!query.run(sql, values))
         return query.lastError();
     return {};
 }

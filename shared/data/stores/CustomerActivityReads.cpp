@@ -1,9 +1,9 @@
 #include "shared/data/stores/CustomerActivityReads.h"
 
 #include "shared/core/ObjectNumbers.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace CustomerActivityReads {
@@ -47,18 +47,18 @@ QString numberText(const QVariant &value)
     return value.toString();
 }
 
-bool run(QSqlQuery &query, const QString &sql, const QString &customer, const QString &auction)
+bool run(Statement &query, const QString &sql, const QString &customer, const QString &auction)
 {
     QVariantList values{customer};
     if (!auction.isEmpty())
         values << auction;
-    return ExecBound(query, sql, values);
+    return query.run(sql, values);
 }
 
 DbResult<QList<ActivityObject>> objects(const QSqlDatabase &db, const char *customerColumn,
                                         const QString &customer, const QString &auction)
 {
-    QSqlQuery query(db);
+    Statement query(db);
     if (!run(query, objectStatement(customerColumn, auction), customer, auction))
         return query.lastError();
     QList<ActivityObject> rows;
@@ -94,7 +94,7 @@ DbResult<QList<ActivityObject>> DeliveredObjects(const QSqlDatabase &db, const Q
 
 DbResult<QList<ActivityBid>> Bids(const QSqlDatabase &db, const QString &customer, const QString &auction)
 {
-    QSqlQuery query(db);
+    Statement query(db);
     if (!run(query, bidStatement(auction), customer, auction))
         return query.lastError();
     QList<ActivityBid> rows;

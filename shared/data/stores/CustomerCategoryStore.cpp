@@ -4,7 +4,6 @@
 #include "shared/data/stores/StoreSql.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace CustomerCategoryStore {
 namespace {
@@ -30,8 +29,8 @@ QString deleteStatement()
 
 DbResult<QList<CustomerCategory>> ReadCategories(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, readStatement(), {}))
+    Statement query(db);
+    if (!query.run(readStatement()))
         return query.lastError();
     QList<CustomerCategory> rows;
     while (query.next())
@@ -53,24 +52,24 @@ DbResult<qint64> CountCustomersInCategory(const QSqlDatabase &db, const QString 
 
 DbResult<void> InsertCategory(const QSqlDatabase &db, const CustomerCategory &category)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, insertStatement(), {category.name, category.description}))
+    Statement query(db);
+    if (!query.run(insertStatement(), {category.name, category.description}))
         return query.lastError();
     return {};
 }
 
 DbResult<qint64> UpdateCategory(const QSqlDatabase &db, const QString &oldName, const CustomerCategory &category)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, updateStatement(), {category.name, category.description, oldName}))
+    Statement query(db);
+    if (!query.run(updateStatement(), {category.name, category.description, oldName}))
         return query.lastError();
     return qint64(query.numRowsAffected());
 }
 
 DbResult<void> MoveCustomers(const QSqlDatabase &db, const QString &oldName, const QString &newName)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, moveStatement(), {newName, oldName}))
+    Statement query(db);
+    if (!query.run(moveStatement(), {newName, oldName}))
         return query.lastError();
     return {};
 }
@@ -80,8 +79,8 @@ DbResult<void> DeleteUnusedCategory(const QSqlDatabase &db, const QString &name)
     DbTransaction transaction(db);
     if (!transaction.isActive())
         return transaction.lastError();
-    QSqlQuery query(db);
-    if (!ExecBound(query, deleteStatement(), {name, name}))
+    Statement query(db);
+    if (!query.run(deleteStatement(), {name, name}))
         return query.lastError();
     if (!transaction.commit())
         return transaction.lastError();

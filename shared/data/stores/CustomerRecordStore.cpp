@@ -2,12 +2,12 @@
 
 #include "shared/core/Schema.h"
 #include "shared/data/SqlDialect.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/CustomerCategoryStore.h"
 
 #include <QDate>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace CustomerRecordStore {
@@ -71,12 +71,12 @@ QString customerStatement()
 QString costsStatement()
 {
     return "SELECT " + quotedList(kCostColumns) + ", \"FAKTURA_DATUM\" FROM " + kostnader() +
-        " WHERE KUNDNR = ? AND AUKTIONSNAMN = ?";
+        " WHERE kundnr = ? AND auktionsnamn = ?";
 }
 
 QString countriesStatement()
 {
-    return "SELECT DISTINCT LAND FROM " + kund() + " WHERE LAND IS NOT NULL";
+    return "SELECT DISTINCT land FROM " + kund() + " WHERE land IS NOT NULL";
 }
 QString categoriesStatement()
 {
@@ -109,7 +109,7 @@ QString auctionCountStatement()
 
 QString costCountStatement()
 {
-    return "SELECT count(*) FROM " + kostnader() + " WHERE KUNDNR = ? AND AUKTIONSNAMN = ?";
+    return "SELECT count(*) FROM " + kostnader() + " WHERE kundnr = ? AND auktionsnamn = ?";
 }
 
 QString costUpdateStatement()
@@ -118,7 +118,7 @@ QString costUpdateStatement()
     for (const QString &column : kCostColumns)
         sets << '"' + column + "\" = ?";
     return "UPDATE " + kostnader() + " SET " + sets.join(QStringLiteral(", ")) +
-        " WHERE KUNDNR = ? AND AUKTIONSNAMN = ?";
+        " WHERE kundnr = ? AND auktionsnamn = ?";
 }
 
 QString costInsertStatement()
@@ -171,8 +171,8 @@ QString updateStatement()
 // Runs a query that lists one text column.
 DbResult<QStringList> readTexts(const QSqlDatabase &db, const QString &sql)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, sql, {}))
+    Statement query(db);
+    if (!query.run(sql))
         return query.lastError();
     QStringList texts;
     while (query.next())
@@ -187,30 +187,30 @@ DbResult<QStringList> readTexts(const QSqlDatabase &db, const QString &sql)
 // no list would ever show them. False then.
 DbResult<bool> writeCosts(const QSqlDatabase &db, qint64 number, const QString &auction, const CustomerCosts &costs)
 {
-    QSqlQuery auctions(db);
-    if (!ExecBound(auctions, auctionCountStatement(), {auction}) || !auctions.next())
+    Statement auctions(db);
+    if (!auctions.run(auctionCountStatement(), {auction}) || !auctions.next())
         return auctions.lastError();
     if (auctions.value(0).toLongLong() == 0)
         return false;
     auctions.finish();
 
-    QSqlQuery count(db);
-    if (!ExecBound(count, costCountStatement(), {number, auction}) || !count.next())
+    Statement count(db);
+    if (!count.run(costCountStatement(), {number, auction}) || !count.next())
         return count.lastError();
     const bool exists = count.value(0).toLongLong() > 0;
     count.finish();
 
-    QSqlQuery write(db);
+    Statement write(db);
     if (exists) {
         QVariantList values = costValues(costs);
         values << number << auction;
-        if (!ExecBound(write, costUpdateStatement(), values))
+        if (!write.run(costUpdateStatement(), values))
             return write.lastError();
         return true;
     }
     QVariantList values{number, auction};
     values << costValues(costs);
-    if (!ExecBound(write, costInsertStatement(), values))
+    if (!write.run(costInsertStatement(), values))
         return write.lastError();
     return true;
 }
@@ -238,8 +238,8 @@ DbResult<bool> writeCostsOfAuction(const QSqlDatabase &db, qint64 number, const 
 
 DbResult<std::optional<CustomerRecord>> ReadCustomerRecord(const QSqlDatabase &db, qint64 number)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, customerStatement(), {number}))
+    Statement query(db);
+    if (!query.run(customerStatement(), {number}))
         return query.lastError();
     if (!query.next()) {
         if (query.lastError().isValid())
@@ -275,8 +275,8 @@ DbResult<std::optional<CustomerRecord>> ReadCustomerRecord(const QSqlDatabase &d
 
 DbResult<std::optional<CustomerCosts>> ReadCustomerCosts(const QSqlDatabase &db, qint64 number, const QString &auction)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, costsStatement(), {number, text(auction)}))
+    Statement query(db);
+    if (!query.run(costsStatement(), {number, text(auction)}))
         return query.lastError();
     if (!query.next()) {
         if (query.lastError().isValid())
@@ -305,8 +305,8 @@ DbResult<QStringList> ReadAuctionNames(const QSqlDatabase &db)
 
 DbResult<std::optional<AuctionFeeTexts>> ReadAuctionFees(const QSqlDatabase &db, const QString &auction)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, feesStatement(), {text(auction)}))
+    Statement query(db);
+    if (!query.run(feesStatement(), {text(auction)}))
         return query.lastError();
     if (!query.next()) {
         if (query.lastError().isValid())
@@ -320,8 +320,8 @@ DbResult<std::optional<AuctionFeeTexts>> ReadAuctionFees(const QSqlDatabase &db,
 
 DbResult<std::optional<qint64>> NeighbourCustomerNumber(const QSqlDatabase &db, qint64 number, Neighbour side)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, neighbourStatement(side), {number}))
+    Statement query(db);
+    if (!query.run(neighbourStatement(side), {number}))
         return query.lastError();
     if (query.next())
         return std::optional<qint64>(query.value(0).toString().toLongLong());
@@ -345,10 +345,10 @@ DbResult<InsertOutcome> InsertCustomer(const QSqlDatabase &db, const CustomerRec
     dated.datum = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     QVariantList values = customerValues(dated);
     values << customer.number;
-    QSqlQuery insert(db);
-    if (!ExecBound(insert, insertStatement(), values)) {
+    Statement insert(db);
+    if (!insert.run(insertStatement(), values)) {
         // The server's key on the number refused what the test let through.
-        if (IsUniqueKeyRefusal(insert))
+        if (insert.dialect().isUniqueKeyRefusal(insert.query()))
             return InsertOutcome::NumberTaken;
         return insert.lastError();
     }
@@ -365,12 +365,12 @@ DbResult<InsertOutcome> InsertCustomer(const QSqlDatabase &db, const CustomerRec
 DbResult<qint64> ImportCustomer(const QSqlDatabase &db, const CustomerRecord &customer)
 {
     qint64 number = customer.number;
-    QSqlQuery count(db);
-    if (!ExecBound(count, numberCountStatement(), {number}) || !count.next())
+    Statement count(db);
+    if (!count.run(numberCountStatement(), {number}) || !count.next())
         return count.lastError();
     if (count.value(0).toLongLong() > 0) {
-        QSqlQuery highest(db);
-        if (!ExecBound(highest, highestStatement(), {}) || !highest.next())
+        Statement highest(db);
+        if (!highest.run(highestStatement()) || !highest.next())
             return highest.lastError();
         number = highest.value(0).toLongLong() + 1;
     }
@@ -381,8 +381,8 @@ DbResult<qint64> ImportCustomer(const QSqlDatabase &db, const CustomerRecord &cu
     row.datum = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     row.publishOnWww = QStringLiteral("0");
     const QVariantList values = customerValues(row).mid(0, importColumns().size());
-    QSqlQuery insert(db);
-    if (!ExecBound(insert, importStatement(), values))
+    Statement insert(db);
+    if (!insert.run(importStatement(), values))
         return insert.lastError();
     return number;
 }
@@ -400,8 +400,8 @@ DbResult<CostsOutcome> UpdateCustomer(const QSqlDatabase &db, const CustomerReco
         return CostsOutcome::NoSuchCategory;
     QVariantList values = customerValues(customer).mid(2);
     values << customer.number;
-    QSqlQuery update(db);
-    if (!ExecBound(update, updateStatement(), values))
+    Statement update(db);
+    if (!update.run(updateStatement(), values))
         return update.lastError();
     const DbResult<bool> costsWritten = writeCostsOfAuction(db, customer.number, auction, costs);
     if (!costsWritten)

@@ -1,7 +1,7 @@
 #include "shared/data/stores/CustomerRegisterReads.h"
-#include "shared/data/SqlDialect.h"
 
 #include "shared/core/Schema.h"
+#include "shared/data/stores/ListRows.h"
 #include "shared/data/stores/StoreSql.h"
 
 #include <QMultiHash>
@@ -86,8 +86,8 @@ DbResult<std::optional<qint64>> HighestCustomerNumber(const QSqlDatabase &db)
 
 DbResult<QList<DuplicateCandidate>> ReadDuplicateCandidates(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, candidatesStatement(), {}))
+    Statement query(db);
+    if (!query.run(candidatesStatement()))
         return query.lastError();
     QList<DuplicateCandidate> rows;
     while (query.next()) {
@@ -103,13 +103,11 @@ DbResult<QList<DuplicateCandidate>> ReadDuplicateCandidates(const QSqlDatabase &
 }
 
 DuplicateLookup::DuplicateLookup(const QSqlDatabase &db)
-    : queries_{QSqlQuery(db), QSqlQuery(db), QSqlQuery(db), QSqlQuery(db), QSqlQuery(db)}
+    : queries_{Statement(db), Statement(db), Statement(db), Statement(db), Statement(db)}
 {
-    ReopenIfLost(db.driver());
     for (int i = 0; i < kDuplicateFields && !failure_; ++i) {
-        QSqlQuery &query = queries_[size_t(i)];
-        query.setForwardOnly(true);
-        if (!query.prepare(EngineStatement(matchStatement(i))))
+        Statement &query = queries_[size_t(i)];
+        if (!query.prepare(matchStatement(i)))
             failure_ = query.lastError();
     }
 }
@@ -125,10 +123,8 @@ DbResult<QStringList> DuplicateLookup::others(DuplicateField field, const QStrin
 {
     if (failure_)
         return *failure_;
-    QSqlQuery &query = queries_[size_t(field)];
-    query.bindValue(0, u'%' + value + u'%');
-    query.bindValue(1, EngineValue(number));
-    if (!query.exec())
+    Statement &query = queries_[size_t(field)];
+    if (!query.run({u'%' + value + u'%', number}))
         return query.lastError();
     QStringList numbers;
     while (query.next())
@@ -170,11 +166,12 @@ QStringList Statements()
     for (int i = 0; i < kDuplicateFields; ++i)
         statements << matchStatement(i);
     // The quick search may search any column of the register, numbers and
-    // texts alike, and lists its rows as one value.
+    // texts alike, and lists its rows as one value. A column is named in
+    // lower case, as a statement names it (a word in capitals is a keyword).
     for (const Schema::Column &column : Schema::FindTable(Schema::kKund)->columns) {
-        const QString name = QString::fromUtf8(column.name);
-        statements << ListRowsStatement({QStringLiteral("kundnr"), name},
-                                        customers() + " WHERE " + BeginsWithCondition(name, QStringLiteral("å")).sql);
+        const QString name = QString::fromUtf8(column.name).toLower();
+        statements << ListRowsSelect({QStringLiteral("kundnr"), name},
+                                     customers() + " WHERE " + BeginsWithCondition(name, QStringLiteral("å")).sql);
     }
     return statements;
 }

@@ -8,10 +8,10 @@
 // DbResult; nothing here shows a message.
 
 #include "shared/data/DbResult.h"
+#include "shared/data/Statement.h"
 
 #include <QList>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -57,7 +57,7 @@ public:
     DbResult<QStringList> others(DuplicateField field, const QString &value, const QVariant &number);
 
 private:
-    std::array<QSqlQuery, kDuplicateFields> queries_;
+    std::array<Statement, kDuplicateFields> queries_;
     std::optional<QSqlError> failure_;
 };
 

@@ -1,5 +1,4 @@
 #include "shared/data/stores/DictionaryStore.h"
-#include "shared/data/SqlDialect.h"
 
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
@@ -11,11 +10,14 @@
 namespace DictionaryStore {
 namespace {
 
-// The one place where the columns are spelled, in the order of DictionaryRow.
+// The one place where the columns are spelled, in the order of DictionaryRow,
+// as the schema and the messages name them.
 const char *const kColumns[5] = {"LANG_1", "LANG_2", "LANG_3", "LANG_4", "LANG_5"};
 
 QString table() { return '"' + QString::fromUtf8(Schema::kSprak) + '"'; }
-QString column(int i) { return QString::fromLatin1(kColumns[i]); }
+// A column as a statement names it: in lower case, since a word in capitals
+// is a keyword there.
+QString column(int i) { return QString::fromLatin1(kColumns[i]).toLower(); }
 
 QString allColumns()
 {
@@ -25,22 +27,22 @@ QString allColumns()
     return names.join(QStringLiteral(", "));
 }
 
-QString readStatement() { return "SELECT " + allColumns() + " FROM " + table() + " ORDER BY LANG_1"; }
-QString wordsStatement() { return "SELECT LANG_1 FROM " + table() + " ORDER BY LANG_1"; }
-QString wordStatement() { return "SELECT " + allColumns() + " FROM " + table() + " WHERE LANG_1 = ?"; }
-QString countStatement() { return "SELECT count(*) FROM " + table() + " WHERE LANG_1 = ?"; }
+QString readStatement() { return "SELECT " + allColumns() + " FROM " + table() + " ORDER BY lang_1"; }
+QString wordsStatement() { return "SELECT lang_1 FROM " + table() + " ORDER BY lang_1"; }
+QString wordStatement() { return "SELECT " + allColumns() + " FROM " + table() + " WHERE lang_1 = ?"; }
+QString countStatement() { return "SELECT count(*) FROM " + table() + " WHERE lang_1 = ?"; }
 QString updateStatement()
 {
-    return "UPDATE " + table() + " SET LANG_2 = ?, LANG_3 = ?, LANG_4 = ?, LANG_5 = ? WHERE LANG_1 = ?";
+    return "UPDATE " + table() + " SET lang_2 = ?, lang_3 = ?, lang_4 = ?, lang_5 = ? WHERE lang_1 = ?";
 }
 QString insertStatement() { return "INSERT INTO " + table() + " (" + allColumns() + ") VALUES (?, ?, ?, ?, ?)"; }
-QString deleteStatement() { return "DELETE FROM " + table() + " WHERE LANG_1 = ?"; }
+QString deleteStatement() { return "DELETE FROM " + table() + " WHERE lang_1 = ?"; }
 // Matches whole word against whole cell without regard to letter case, as
 // the description translation does; comparing lengths first spares the
 // folding of most rows.
 QString lookupStatement()
 {
-    return "SELECT count(*) FROM " + table() + " WHERE length(LANG_1) = length(?) AND upper(LANG_1) = upper(?)";
+    return "SELECT count(*) FROM " + table() + " WHERE length(lang_1) = length(?) AND upper(lang_1) = upper(?)";
 }
 
 // The translations of one language as the description translation reads
@@ -51,7 +53,7 @@ QStringList translationColumns(int language)
     const QString translation = column(language);
     return {column(0), translation, translation + QStringLiteral(" IS NULL")};
 }
-QString translationsFrom() { return table() + QStringLiteral(" WHERE LANG_1 IS NOT NULL ORDER BY rowid"); }
+QString translationsFrom() { return table() + QStringLiteral(" WHERE lang_1 IS NOT NULL ORDER BY rowid"); }
 
 DictionaryRow rowOf(const QSqlQuery &query)
 {
@@ -61,14 +63,13 @@ DictionaryRow rowOf(const QSqlQuery &query)
     return row;
 }
 
-QSqlError failure(const QSqlQuery &query) { return query.lastError(); }
-
 // The refusal of a text the columns cannot hold; nullopt when all fit.
 std::optional<QSqlError> tooLong(const DictionaryRow &row)
 {
     for (int i = 0; i < 5; ++i)
         if (row.texts[i].size() > kWordLength)
-            return QSqlError(QString(), tooLongText(column(i), kWordLength), QSqlError::StatementError);
+            return QSqlError(QString(), tooLongText(QString::fromLatin1(kColumns[i]), kWordLength),
+                             QSqlError::StatementError);
     return std::nullopt;
 }
 
@@ -107,42 +108,39 @@ DictionaryRow CleanRow(const DictionaryRow &row)
 
 DbResult<QStringList> ReadWords(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!ExecBound(query, wordsStatement(), {}))
-        return failure(query);
+    Statement query(db);
+    if (!query.run(wordsStatement()))
+        return query.lastError();
     QStringList words;
     while (query.next())
         words << query.value(0).toString();
     if (query.lastError().isValid())
-        return failure(query);
+        return query.lastError();
     return words;
 }
 
 DbResult<QList<DictionaryRow>> ReadRows(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!ExecBound(query, readStatement(), {}))
-        return failure(query);
+    Statement query(db);
+    if (!query.run(readStatement()))
+        return query.lastError();
     QList<DictionaryRow> rows;
     while (query.next())
-        rows << rowOf(query);
+        rows << rowOf(query.query());
     if (query.lastError().isValid())
-        return failure(query);
+        return query.lastError();
     return rows;
 }
 
 DbResult<std::optional<DictionaryRow>> ReadWord(const QSqlDatabase &db, const QString &word)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!ExecBound(query, wordStatement(), {BoundText(word)}))
-        return failure(query);
+    Statement query(db);
+    if (!query.run(wordStatement(), {BoundText(word)}))
+        return query.lastError();
     if (query.next())
-        return std::optional<DictionaryRow>(rowOf(query));
+        return std::optional<DictionaryRow>(rowOf(query.query()));
     if (query.lastError().isValid())
-        return failure(query);
+        return query.lastError();
     return std::optional<DictionaryRow>();
 }
 
@@ -151,9 +149,9 @@ DbResult<void> InsertWord(const QSqlDatabase &db, const DictionaryRow &row)
     QVariantList values;
     for (const QString &text : row.texts)
         values << BoundText(text);
-    QSqlQuery query(db);
-    if (!ExecBound(query, insertStatement(), values))
-        return failure(query);
+    Statement query(db);
+    if (!query.run(insertStatement(), values))
+        return query.lastError();
     return {};
 }
 
@@ -167,20 +165,19 @@ DbResult<Saved> SaveWord(const QSqlDatabase &db, const DictionaryRow &row)
     DbWriteTransaction transaction(db);
     if (!transaction.isActive())
         return transaction.lastError();
-    QSqlQuery count(db);
-    count.setForwardOnly(true);
-    if (!ExecBound(count, countStatement(), {BoundText(row.texts[0])}) || !count.next())
-        return failure(count);
+    Statement count(db);
+    if (!count.run(countStatement(), {BoundText(row.texts[0])}) || !count.next())
+        return count.lastError();
     const bool exists = count.value(0).toLongLong() != 0;
     count.finish();
 
     Saved saved = Saved::Inserted;
     if (exists) {
-        QSqlQuery update(db);
-        if (!ExecBound(update, updateStatement(),
+        Statement update(db);
+        if (!update.run(updateStatement(),
                        {BoundText(row.texts[1]), BoundText(row.texts[2]), BoundText(row.texts[3]), BoundText(row.texts[4]),
                         BoundText(row.texts[0])}))
-            return failure(update);
+            return update.lastError();
         saved = Saved::Updated;
     } else if (DbResult<void> inserted = insert(db, row); !inserted) {
         return inserted.error();
@@ -192,9 +189,9 @@ DbResult<Saved> SaveWord(const QSqlDatabase &db, const DictionaryRow &row)
 
 DbResult<qint64> DeleteWord(const QSqlDatabase &db, const QString &word)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, deleteStatement(), {BoundText(word)}))
-        return failure(query);
+    Statement query(db);
+    if (!query.run(deleteStatement(), {BoundText(word)}))
+        return query.lastError();
     return qint64(query.numRowsAffected());
 }
 
@@ -225,21 +222,14 @@ DbResult<qint64> ImportRows(const QSqlDatabase &db, const QList<DictionaryRow> &
     return inserted;
 }
 
-WordLookup::WordLookup(const QSqlDatabase &db) : query_(db)
-{
-    ReopenIfLost(db.driver());
-    query_.setForwardOnly(true);
-    prepared_ = query_.prepare(EngineStatement(lookupStatement()));
-}
+WordLookup::WordLookup(const QSqlDatabase &db) : query_(db) { query_.prepare(lookupStatement()); }
 
 DbResult<bool> WordLookup::contains(const QString &word)
 {
-    if (!prepared_)
-        return failure(query_);
-    query_.bindValue(0, BoundText(word));
-    query_.bindValue(1, BoundText(word));
-    if (!query_.exec() || !query_.next())
-        return failure(query_);
+    // A statement that could not be prepared does not run, and keeps the
+    // reason why.
+    if (!query_.run({BoundText(word), BoundText(word)}) || !query_.next())
+        return query_.lastError();
     const bool found = query_.value(0).toLongLong() > 0;
     query_.finish();
     return found;
@@ -261,7 +251,7 @@ QStringList Statements()
     QStringList statements{readStatement(),   wordsStatement(),  wordStatement(),  countStatement(),
                            updateStatement(), insertStatement(), deleteStatement(), lookupStatement()};
     for (int language = 1; language <= 4; ++language)
-        statements << ListRowsStatement(translationColumns(language), translationsFrom());
+        statements << ListRowsSelect(translationColumns(language), translationsFrom());
     return statements;
 }
 

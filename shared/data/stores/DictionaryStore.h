@@ -10,10 +10,10 @@
 // here shows a message.
 
 #include "shared/data/DbResult.h"
+#include "shared/data/Statement.h"
 
 #include <QList>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -96,8 +96,7 @@ public:
     DbResult<bool> contains(const QString &word);
 
 private:
-    QSqlQuery query_;
-    bool prepared_ = false;
+    Statement query_;
 };
 
 // Every statement this store runs, each once.

@@ -4,7 +4,6 @@
 #include "shared/data/stores/StoreSql.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace LanguageNameStore {
@@ -12,18 +11,18 @@ namespace {
 
 QString settingsTable() { return store_sql::table(Schema::kInstallningar); }
 
-QString readStatement() { return "SELECT LANG_2_DEF, LANG_3_DEF, LANG_4_DEF, LANG_5_DEF FROM " + settingsTable(); }
+QString readStatement() { return "SELECT lang_2_def, lang_3_def, lang_4_def, lang_5_def FROM " + settingsTable(); }
 QString writeStatement()
 {
-    return "UPDATE " + settingsTable() + " SET LANG_2_DEF = ?, LANG_3_DEF = ?, LANG_4_DEF = ?, LANG_5_DEF = ?";
+    return "UPDATE " + settingsTable() + " SET lang_2_def = ?, lang_3_def = ?, lang_4_def = ?, lang_5_def = ?";
 }
 
 } // namespace
 
 DbResult<LanguageNames> ReadNames(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, readStatement(), {}))
+    Statement query(db);
+    if (!query.run(readStatement()))
         return query.lastError();
     LanguageNames names;
     if (query.next()) {
@@ -40,8 +39,8 @@ DbResult<void> WriteNames(const QSqlDatabase &db, const LanguageNames &names)
     QVariantList values;
     for (const QString &name : names)
         values << BoundText(name);
-    QSqlQuery query(db);
-    if (!ExecBound(query, writeStatement(), values))
+    Statement query(db);
+    if (!query.run(writeStatement(), values))
         return query.lastError();
     return {};
 }

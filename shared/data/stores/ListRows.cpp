@@ -1,11 +1,9 @@
 #include "shared/data/stores/ListRows.h"
 
 #include "platform/data/OdbcText.h"
-#include "shared/data/SqlDialect.h"
-#include "shared/data/modAccessHandler.h"
+#include "shared/data/Statement.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QStringDecoder>
 
 #include <cstring>
@@ -21,15 +19,18 @@ DbResult<qint64> ReadListRows(const QSqlDatabase &db, const QStringList &columns
                               const QVariantList &values,
                               const std::function<bool(const QList<QStringView> &texts)> &onRow)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!ExecBound(query, ListRowsStatement(columns, from), values))
+    Statement query(db);
+    QString refusal;
+    const EngineSql sql = query.dialect().listRowsStatement(columns, from, &refusal);
+    if (!refusal.isEmpty())
+        return QSqlError(QString(), refusal, QSqlError::StatementError);
+    if (!query.run(sql, values))
         return query.lastError();
     if (!query.next())
         return query.lastError().isValid() ? DbResult<qint64>(query.lastError()) : DbResult<qint64>(0);
-    const OdbcTextForm form = LongTextForm();
+    const OdbcTextForm form = query.dialect().longTextForm();
     QSqlError error;
-    const std::optional<QByteArray> value = ReadWholeTextUnits(query, 0, &error, form);
+    const std::optional<QByteArray> value = ReadWholeTextUnits(query.query(), 0, &error, form);
     if (!value)
         return error;
     // No rows: group_concat gives null.
@@ -80,4 +81,9 @@ DbResult<qint64> ReadListRows(const QSqlDatabase &db, const QStringList &columns
         next = rowEnd + 1;
     }
     return handed;
+}
+
+QString ListRowsSelect(const QStringList &columns, const QString &from)
+{
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from;
 }

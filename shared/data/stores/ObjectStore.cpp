@@ -1,10 +1,10 @@
 #include "shared/data/stores/ObjectStore.h"
-#include "shared/data/SqlDialect.h"
 
 #include "shared/core/Schema.h"
+#include "shared/data/SqlDialect.h"
+#include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ListRows.h"
 #include "shared/data/stores/StoreSql.h"
-#include "shared/data/modAccessHandler.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -63,7 +63,9 @@ const Column &columnOf(Member member)
     Q_UNREACHABLE();
 }
 
-QString nameOf(Member member) { return QString::fromUtf8(columnOf(member).name); }
+// A column as a statement names it: in lower case, since a word in capitals
+// is a keyword there (the schema spells some columns in capitals).
+QString nameOf(Member member) { return QString::fromUtf8(columnOf(member).name).toLower(); }
 
 QString table() { return QString::fromUtf8(Schema::kObjekt); }
 QString bidTable() { return QString::fromUtf8(Schema::kAnbud); }
@@ -408,12 +410,12 @@ QString renumberBidsStatement()
 DbResult<QList<ObjectRow>> readRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
                                     const QList<Member> &members)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, sql, values))
+    Statement query(db);
+    if (!query.run(sql, values))
         return query.lastError();
     QList<ObjectRow> rows;
     while (query.next())
-        rows << rowFrom(query, members);
+        rows << rowFrom(query.query(), members);
     if (query.lastError().isValid())
         return query.lastError();
     return rows;
@@ -423,22 +425,22 @@ DbResult<QList<ObjectRow>> readRows(const QSqlDatabase &db, const QString &sql, 
 DbResult<std::optional<ObjectRow>> readFirst(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
                                              const QList<Member> &members)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, sql, values))
+    Statement query(db);
+    if (!query.run(sql, values))
         return query.lastError();
     if (!query.next()) {
         if (query.lastError().isValid())
             return query.lastError();
         return std::optional<ObjectRow>();
     }
-    return std::optional<ObjectRow>(rowFrom(query, members));
+    return std::optional<ObjectRow>(rowFrom(query.query(), members));
 }
 
 // The value of the single row of a count or a maximum.
 DbResult<QVariant> readValue(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, sql, values) || !query.next())
+    Statement query(db);
+    if (!query.run(sql, values) || !query.next())
         return query.lastError();
     return query.value(0);
 }
@@ -454,8 +456,8 @@ DbResult<qint64> readCount(const QSqlDatabase &db, const QString &sql, const QVa
 // Runs a writing statement; gives the number of rows it changed.
 DbResult<qint64> write(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, sql, values))
+    Statement query(db);
+    if (!query.run(sql, values))
         return query.lastError();
     return qint64(query.numRowsAffected());
 }
@@ -474,8 +476,8 @@ DbResult<qint64> UpdateHammerPrice(const QSqlDatabase &db, const ObjectRow &row)
     for (Member member : kHammerColumns)
         values << valueOf(row, member);
     values << row.auction << valueOf(row, &ObjectRow::number);
-    QSqlQuery query(db);
-    if (!ExecBound(query, hammerStatement(), values))
+    Statement query(db);
+    if (!query.run(hammerStatement(), values))
         return query.lastError();
     return qint64(query.numRowsAffected());
 }
@@ -503,8 +505,8 @@ DbResult<void> ObjectInserter::finish()
 {
     if (rows_ == 0)
         return {};
-    QSqlQuery query(db_);
-    const bool written = ExecBound(query, importStatement(rows_), pending_);
+    Statement query(db_);
+    const bool written = query.run(importStatement(rows_), pending_);
     pending_.clear();
     rows_ = 0;
     if (!written)
@@ -550,8 +552,8 @@ DbResult<qint64> CountObjects(const QSqlDatabase &db, const QString &auction)
 
 DbResult<QStringList> ReadCategories(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, categoriesStatement(), {}))
+    Statement query(db);
+    if (!query.run(categoriesStatement()))
         return query.lastError();
     QStringList categories;
     while (query.next())
@@ -563,8 +565,8 @@ DbResult<QStringList> ReadCategories(const QSqlDatabase &db)
 
 DbResult<QStringList> ReadDistinctDescriptions(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, descriptionsStatement(), {}))
+    Statement query(db);
+    if (!query.run(descriptionsStatement()))
         return query.lastError();
     QStringList descriptions;
     while (query.next())
@@ -637,9 +639,8 @@ DbResult<std::optional<ObjectRow>> ReadListRow(const QSqlDatabase &db, const QSt
 
 DbResult<QHash<QString, qint64>> CountObjectsPerAuction(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!ExecBound(query, countPerAuctionStatement(), {}))
+    Statement query(db);
+    if (!query.run(countPerAuctionStatement()))
         return query.lastError();
     QHash<QString, qint64> counts;
     while (query.next())
@@ -652,8 +653,8 @@ DbResult<QHash<QString, qint64>> CountObjectsPerAuction(const QSqlDatabase &db)
 
 DbResult<QSet<double>> ObjectsWithAdvanceBids(const QSqlDatabase &db, const QString &auction)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, bidObjectsStatement(), {auction}))
+    Statement query(db);
+    if (!query.run(bidObjectsStatement(), {auction}))
         return query.lastError();
     QSet<double> numbers;
     while (query.next())
@@ -686,15 +687,15 @@ DbResult<qint64> SearchDescriptions(const QSqlDatabase &db, const std::optional<
         QVariantList values = filter;
         if (chunk == SearchChunk::After)
             values += lastKey;
-        QSqlQuery query(db);
+        Statement query(db);
         const qint64 rows = chunk == SearchChunk::Rest ? handed : chunkRows;
-        if (!ExecBound(query, searchStatement(auction.has_value(), chunk, rows), values))
+        if (!query.run(searchStatement(auction.has_value(), chunk, rows), values))
             return query.lastError();
         qint64 inChunk = 0;
         while (query.next()) {
             ++handed;
             ++inChunk;
-            if (!onHit(rowFrom(query, kSearchColumns)))
+            if (!onHit(rowFrom(query.query(), kSearchColumns)))
                 return handed;
             if (inChunk == chunkRows && chunk != SearchChunk::Rest) {
                 lastKey.clear();
@@ -710,7 +711,7 @@ DbResult<qint64> SearchDescriptions(const QSqlDatabase &db, const std::optional<
         // A null in the key compares as nothing: the rest by position then,
         // as on an engine where every chunk costs the whole search.
         const bool nullKey = std::any_of(lastKey.cbegin(), lastKey.cend(), [](const QVariant &v) { return v.isNull(); });
-        chunk = nullKey || !ChunkedSearchPays() ? SearchChunk::Rest : SearchChunk::After;
+        chunk = nullKey || !DialectOf(db).chunkedSearchPays() ? SearchChunk::Rest : SearchChunk::After;
         chunkRows = std::min(chunkRows * 4, kLargestSearchChunk);
     }
 }
@@ -901,8 +902,8 @@ DbResult<QList<ObjectRow>> ReadObjectsPage(const QSqlDatabase &db, const QString
 
 DbResult<QList<double>> ReadObjectNumbers(const QSqlDatabase &db, const QString &auction)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, numbersStatement(), {auction}))
+    Statement query(db);
+    if (!query.run(numbersStatement(), {auction}))
         return query.lastError();
     QList<double> numbers;
     while (query.next())
@@ -918,7 +919,7 @@ QStringList Statements()
             hammerStatement(),
             importStatement(1),
             importStatement(store_sql::kRowsPerStatement),
-            ListRowsStatement(sheetColumns(), sheetFrom()),
+            ListRowsSelect(sheetColumns(), sheetFrom()),
             buyerObjectsStatement(),
             largestStatement(),
             countWithNumberStatement(),
@@ -929,10 +930,10 @@ QStringList Statements()
             findStatement(Neighbour::Previous),
             findStatement(Neighbour::Next),
             findStatement(Neighbour::Exact),
-            ListRowsStatement(listColumns(), oneListRowFrom()),
-            ListRowsStatement(listChunkColumns(), listChunkFrom(SearchChunk::First, kFirstListChunk)),
-            ListRowsStatement(listChunkColumns(), listChunkFrom(SearchChunk::After, kFirstListChunk)),
-            ListRowsStatement(listChunkColumns(), listChunkFrom(SearchChunk::Rest, kFirstListChunk)),
+            ListRowsSelect(listColumns(), oneListRowFrom()),
+            ListRowsSelect(listChunkColumns(), listChunkFrom(SearchChunk::First, kFirstListChunk)),
+            ListRowsSelect(listChunkColumns(), listChunkFrom(SearchChunk::After, kFirstListChunk)),
+            ListRowsSelect(listChunkColumns(), listChunkFrom(SearchChunk::Rest, kFirstListChunk)),
             bidObjectsStatement(),
             hasBidsStatement(),
             searchStatement(false, SearchChunk::First, kFirstSearchChunk),

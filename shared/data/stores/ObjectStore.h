@@ -11,7 +11,6 @@
 #include <QList>
 #include <QSet>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -150,7 +149,7 @@ DbResult<bool> HasAdvanceBids(const QSqlDatabase &db, const QString &auction, do
 // description, auction, price, seller, buyer and date are read. The hits are
 // read in chunks, so the first come before the whole table has been scanned
 // (where a chunk costs the whole search, the first and then the rest; see
-// ChunkedSearchPays).
+// SqlDialect::chunkedSearchPays).
 // `onHit` returning false stops the search there (not a failure). Gives the
 // number of hits handed over.
 DbResult<qint64> SearchDescriptions(const QSqlDatabase &db, const std::optional<QString> &auction,

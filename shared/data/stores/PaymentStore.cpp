@@ -22,14 +22,14 @@ const QString kObjectColumns =
 
 QString addressStatement()
 {
-    return "SELECT företagsnamn, förnamn, efternamn, adress, postnr, ort, telefonnr, mobilnr, attension, LAND "
+    return "SELECT företagsnamn, förnamn, efternamn, adress, postnr, ort, telefonnr, mobilnr, attension, land "
            "FROM " +
         table(Schema::kKund) + " WHERE kundnr = ?";
 }
 
 QString invoiceDateStatement()
 {
-    return "SELECT FAKTURA_DATUM FROM " + table(Schema::kKostnader) + " WHERE KUNDNR = ? AND AUKTIONSNAMN = ?";
+    return "SELECT faktura_datum FROM " + table(Schema::kKostnader) + " WHERE kundnr = ? AND auktionsnamn = ?";
 }
 
 QString buyerObjectsStatement(BuyerObjects which)
@@ -63,8 +63,8 @@ QString cardStatement()
 
 QString otherKindsStatement()
 {
-    return "SELECT DISTINCT TYP FROM " + table(Schema::kInkomster) +
-        " WHERE TYP NOT IN ('Kontant', 'Faktura', 'Check', 'Kort', 'Konto') AND trim(TYP) <> ''";
+    return "SELECT DISTINCT typ FROM " + table(Schema::kInkomster) +
+        " WHERE typ NOT IN ('Kontant', 'Faktura', 'Check', 'Kort', 'Konto') AND trim(typ) <> ''";
 }
 
 QString deskNamesStatement()

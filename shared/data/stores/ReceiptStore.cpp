@@ -5,7 +5,6 @@
 #include "shared/data/stores/StoreSql.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -26,12 +25,12 @@ QString lineStatement(qsizetype rows)
 
 QString invoiceDateUpdate()
 {
-    return "UPDATE " + table(Schema::kKostnader) + " SET FAKTURA_DATUM = ? WHERE AUKTIONSNAMN = ? AND KUNDNR = ?";
+    return "UPDATE " + table(Schema::kKostnader) + " SET faktura_datum = ? WHERE auktionsnamn = ? AND kundnr = ?";
 }
 
 QString invoiceDateInsert()
 {
-    return "INSERT INTO " + table(Schema::kKostnader) + " (KUNDNR, AUKTIONSNAMN, FAKTURA_DATUM) VALUES (?, ?, ?)";
+    return "INSERT INTO " + table(Schema::kKostnader) + " (kundnr, auktionsnamn, faktura_datum) VALUES (?, ?, ?)";
 }
 
 } // namespace
@@ -40,7 +39,7 @@ DbResult<void> InsertReceiptLines(const QSqlDatabase &db, const QList<ReceiptLin
 {
     const QString date = now.toString(QStringLiteral("yyyy-MM-dd"));
     const QString time = now.toString(QStringLiteral("HH:mm:ss"));
-    QSqlQuery query(db);
+    Statement query(db);
     for (qsizetype first = 0; first < lines.size(); first += kRowsPerStatement) {
         const qsizetype rows = std::min(kRowsPerStatement, lines.size() - first);
         QVariantList values;
@@ -48,7 +47,7 @@ DbResult<void> InsertReceiptLines(const QSqlDatabase &db, const QList<ReceiptLin
         for (const ReceiptLine &line : lines.mid(first, rows))
             values << line.kvittonr << date << time << line.auktionsnamn << line.kundnrKöp << line.kundnrSälj
                    << line.txt;
-        if (!ExecBound(query, lineStatement(rows), values))
+        if (!query.run(lineStatement(rows), values))
             return query.lastError();
     }
     return {};
@@ -57,12 +56,12 @@ DbResult<void> InsertReceiptLines(const QSqlDatabase &db, const QList<ReceiptLin
 DbResult<void> SetInvoiceDate(const QSqlDatabase &db, qint64 customer, const QString &auction, const QDateTime &now)
 {
     const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    QSqlQuery query(db);
-    if (!ExecBound(query, invoiceDateUpdate(), {stamp, auction, customer}))
+    Statement query(db);
+    if (!query.run(invoiceDateUpdate(), {stamp, auction, customer}))
         return query.lastError();
     if (query.numRowsAffected() > 0)
         return {};
-    if (!ExecBound(query, invoiceDateInsert(), {customer, auction, stamp}))
+    if (!query.run(invoiceDateInsert(), {customer, auction, stamp}))
         return query.lastError();
     return {};
 }

@@ -45,8 +45,8 @@ QString unpaidBuyersStatement(bool knownOnly)
 
 DbResult<qint64> NextReceiptNumber(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, greatestStatement(), {}) || !query.next())
+    Statement query(db);
+    if (!query.run(greatestStatement()) || !query.next())
         return query.lastError();
     const QVariant greatest = query.value(0);
     return greatest.isNull() ? qint64(1) : greatest.toLongLong() + 1;
@@ -56,13 +56,13 @@ DbResult<void> MarkObjectsPaid(const QSqlDatabase &db, const QString &auction, c
                                const QList<double> &numbers, const QDateTime &now)
 {
     const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    QSqlQuery query(db);
+    Statement query(db);
     for (qsizetype first = 0; first < numbers.size(); first += kRowsPerStatement) {
         const qsizetype objects = std::min(kRowsPerStatement, numbers.size() - first);
         QVariantList values{stamp, auction, buyer};
         for (double number : numbers.mid(first, objects))
             values << number;
-        if (!ExecBound(query, paidStatement(objects), values))
+        if (!query.run(paidStatement(objects), values))
             return query.lastError();
     }
     return {};

@@ -1,11 +1,10 @@
 #include "shared/data/stores/ResultPageReads.h"
 
 #include "shared/core/Schema.h"
-#include "shared/data/modAccessHandler.h"
+#include "shared/data/Statement.h"
 #include "shared/data/stores/ListRows.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace ResultPageReads {
 namespace {
@@ -30,8 +29,8 @@ QString objectsFrom()
 
 DbResult<QStringList> ReadAuctionNamesNewestFirst(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, auctionNamesStatement(), {}))
+    Statement query(db);
+    if (!query.run(auctionNamesStatement()))
         return query.lastError();
     QStringList names;
     while (query.next())
@@ -57,7 +56,7 @@ DbResult<QList<ResultPageObject>> ReadResultPageObjects(const QSqlDatabase &db, 
 
 QStringList Statements()
 {
-    return {auctionNamesStatement(), ListRowsStatement(objectColumns(), objectsFrom())};
+    return {auctionNamesStatement(), ListRowsSelect(objectColumns(), objectsFrom())};
 }
 
 } // namespace ResultPageReads

@@ -4,6 +4,7 @@
 // reads of a single value; a failure is the database's error.
 
 #include "shared/data/DbResult.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 
 #include <QList>
@@ -50,12 +51,12 @@ template <typename Take> using RowOf = std::invoke_result_t<Take, const QSqlQuer
 template <typename Take>
 DbResult<QList<RowOf<Take>>> readRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values, Take take)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, sql, values))
+    Statement query(db);
+    if (!query.run(sql, values))
         return query.lastError();
     QList<RowOf<Take>> rows;
     while (query.next())
-        rows.append(take(query));
+        rows.append(take(query.query()));
     if (query.lastError().isValid())
         return query.lastError();
     return rows;
@@ -67,11 +68,11 @@ template <typename Take>
 DbResult<std::optional<RowOf<Take>>> readFirst(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
                                                Take take)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, sql, values))
+    Statement query(db);
+    if (!query.run(sql, values))
         return query.lastError();
     if (query.next())
-        return std::optional<RowOf<Take>>(take(query));
+        return std::optional<RowOf<Take>>(take(query.query()));
     if (query.lastError().isValid())
         return query.lastError();
     return std::optional<RowOf<Take>>();
@@ -80,8 +81,8 @@ DbResult<std::optional<RowOf<Take>>> readFirst(const QSqlDatabase &db, const QSt
 // The first column of the first row; a null value when there is no row.
 inline DbResult<QVariant> readValue(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(db);
-    if (!ExecBound(query, sql, values))
+    Statement query(db);
+    if (!query.run(sql, values))
         return query.lastError();
     if (query.next())
         return query.value(0);
