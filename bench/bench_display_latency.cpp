@@ -16,6 +16,7 @@
 #include "display/frmStart.h"
 
 #include "platform/ui/MessageBox.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/core/modLang.h"
@@ -34,9 +35,9 @@ namespace {
 
 const QString kAuction = QStringLiteral("Vårauktion");
 
-bool Exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
+bool Exec(Statement &query, const QString &sql, const QVariantList &values)
 {
-    if (ExecBound(query, sql, values))
+    if (query.run(sql, values))
         return true;
     std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(query.lastError().text()));
     return false;
@@ -63,7 +64,7 @@ static int measure(int saves)
         return QMessageBox::Ok;
     });
 
-    QSqlQuery setup(gblConnection());
+    Statement setup(gblConnection());
     Exec(setup, QStringLiteral("INSERT INTO auktion (namn, datum) VALUES (?, '2024-04-01')"), {kAuction});
     for (int n = 1; n <= saves + 5; ++n)
         Exec(setup,
@@ -98,7 +99,7 @@ static int measure(int saves)
         {
             // As the object view saves: under the write lock.
             DbTransaction transaction(writer);
-            QSqlQuery save(writer);
+            Statement save(writer);
             if (!Exec(save,
                       QStringLiteral("UPDATE objekt SET pris = ?, kundnr_köp = ? WHERE auktionsnamn = ? AND objektnr = ?"),
                       {price, QStringLiteral("17"), kAuction, n}) ||

@@ -1,5 +1,7 @@
 #include "shared/data/CommonSql.h"
 
+#include "shared/core/Schema.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -12,8 +14,9 @@ namespace {
 
 // The SQL words of the programs' statements, all read alike by SQLite 3.40
 // and PostgreSQL 15 (with LEFT, INNER and BETWEEN, their plain siblings). A
-// word written in capitals must be one of these, a type below or a function
-// called: a keyword missing here is refused, never taken for a name. Words
+// word written in capitals must be one of these, a type below, a function
+// called or a name of the schema (schemaNames): a keyword missing here is
+// refused, never taken for a name. Words
 // the two engines read differently stay out: TRUE and FALSE (numbers in
 // SQLite, a type of their own on the server), COLLATE (the collations differ
 // by name), and what only a column definition needs (DEFAULT, PRIMARY KEY,
@@ -24,7 +27,8 @@ constexpr const char *kKeywords[] = {
     "BETWEEN", "LIKE",     "ESCAPE", "EXISTS", "AS",    "JOIN",   "LEFT",   "INNER", "ON",     "GROUP",
     "BY",      "HAVING",   "ORDER",  "ASC",    "DESC",  "LIMIT",  "OFFSET", "CASE",  "WHEN",   "THEN",
     "ELSE",    "END",      "CAST",   "INSERT", "INTO",  "VALUES", "UPDATE", "SET",   "DELETE", "CREATE",
-    "UNIQUE",  "INDEX",    "TABLE",  "IF",     "ALTER", "DROP",   "COLUMN",
+    "UNIQUE",  "INDEX",    "TABLE",  "IF",     "ALTER", "DROP",   "COLUMN", "RENAME", "TO",     "WITH",
+    "RECURSIVE", "UNION",  "ALL",
 };
 
 // The types, allowed only as the type of CAST(expression AS type), and how
@@ -95,6 +99,27 @@ const QSet<QString> &keywords()
         for (const char *word : kKeywords)
             words.insert(QLatin1String(word));
         return words;
+    }();
+    return set;
+}
+
+// The names of the schema's tables and columns, in capitals: the upgrade
+// stores the names of the columns it adds in capitals, and a statement may
+// name them as they are stored. A word in capitals is one of these or a
+// keyword; anything else in capitals is refused.
+const QSet<QString> &schemaNames()
+{
+    static const QSet<QString> set = [] {
+        QSet<QString> names;
+        auto add = [&names](const char *name) { names.insert(asciiFolded(QString::fromUtf8(name), true)); };
+        for (const Schema::Table &table : Schema::Tables()) {
+            add(table.name);
+            for (const Schema::Column &column : table.columns)
+                add(column.name);
+        }
+        for (const char *legacy : Schema::LegacyKundColumns())
+            add(legacy);
+        return names;
     }();
     return set;
 }
@@ -342,6 +367,8 @@ private:
                 add(Kind::Type, start, i, type);
             else if (known >= 0)
                 add(Kind::Function, start, i, known);
+            else if (schemaNames().contains(upper))
+                add(Kind::Name, start, i);
             else
                 return refuse(QStringLiteral("unknown keyword %1").arg(word), start);
             return true;

@@ -3,8 +3,9 @@
 // it as it stands; the server runs the form made from it here, by rule, so
 // that a statement means the same on both engines or is refused on both
 // (SQLite's tests included). A word's kind shows in how it is written:
-// keywords in capitals, names with a lower-case letter or in quotes ("…" or
-// […]), functions in either case followed by "(". Texts are '…', values are
+// keywords in capitals, names with a lower-case letter, in quotes ("…" or
+// […]) or as the schema stores them (the upgrade's columns in capitals),
+// functions in either case followed by "(". Texts are '…', values are
 // bound with a plain "?"; INTEGER, REAL and TEXT stand only in
 // CAST(expression AS type). No comments, no blob literals, none of either
 // engine's extras (::, :name, $1, backticks, ==), one statement without ";".

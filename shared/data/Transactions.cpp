@@ -71,9 +71,12 @@ void DbTransaction::rollback()
     if (!active_)
         return;
     active_ = false;
-    ended(db_.driver());
+    // Still counted as open while the rollback runs, so that a lost server
+    // connection is not opened again for it (the server undid the
+    // transaction with the session).
     Statement query(db_);
     query.run(query.dialect().rollbackStatement());
+    ended(db_.driver());
 }
 
 void DbTransaction::ended(const QSqlDriver *driver)

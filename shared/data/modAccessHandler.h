@@ -29,9 +29,9 @@ inline constexpr int kBusyTimeoutMs = 30000;
 // begins (ReopenIfLost).
 QSqlDatabase gblConnection();
 // The beginning of an action on the connection whose driver is `driver`: a
-// statement or a transaction begun while no transaction is open (ExecBound,
-// DbTransaction, the change check and the stores' prepared lookups call it). When that is the program's server connection and it
-// was lost, a new one to the same data source takes its place, in place, so
+// statement or a transaction begun while no transaction is open (Statement
+// and DbTransaction call it). When that is the program's server connection
+// and it was lost, a new one to the same data source takes its place, in place, so
 // that every copy of it follows; while the server cannot be reached it is
 // tried at most every 2 seconds, and each try waits at most the connect
 // time-out. Never while a transaction is open (see DbTransaction).
@@ -40,13 +40,8 @@ void ReopenIfLost(const QSqlDriver *driver);
 // last statement found it cut, and it was not opened again yet).
 bool DatabaseConnectionLost();
 
-// Prepares `sql` forward-only on the query's connection (opened again first
-// when it was lost, see ReopenIfLost), binds `values` in order and runs it;
-// false on a failure of either step, whose description is then in
-// query.lastError(). On a server a write (INSERT, UPDATE, DELETE) outside a
-// transaction runs in one of its own that takes the write lock, as every
-// writer's transaction does there (see DbTransaction).
-bool ExecBound(QSqlQuery &query, const QString &sql, const QVariantList &values);
+// Every statement is prepared, bound and run through Statement
+// (shared/data/Statement.h).
 
 // A text as a bound value. Qt binds a null QString as NULL, while the schema
 // and every reader mean "none" by the empty text (no buyer is '', not NULL):

@@ -3,6 +3,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/data/SqlDialect.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modCheckVersions.h"
 #include "shared/data/modFilSparning.h"
@@ -189,14 +190,21 @@ bool TestEnvironment::openUpgradedDatabase()
 
 void ExecOrFail(const QString &sql, const QVariantList &values)
 {
+    Statement query(gblConnection());
+    QVERIFY2(query.run(sql, values), qPrintable(query.lastError().text() + " in " + sql));
+}
+
+void ExecSqliteOrFail(const QString &sql)
+{
+    QVERIFY2(DialectOf(gblConnection()).engine() == SqlEngine::Sqlite, qPrintable("not on SQLite: " + sql));
     QSqlQuery query(gblConnection());
-    QVERIFY2(ExecBound(query, sql, values), qPrintable(query.lastError().text() + " in " + sql));
+    QVERIFY2(query.exec(sql), qPrintable(query.lastError().text() + " in " + sql));
 }
 
 qint64 QueryCount(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(gblConnection());
-    if (!ExecBound(query, sql, values) || !query.next())
+    Statement query(gblConnection());
+    if (!query.run(sql, values) || !query.next())
         return -1;
     return query.value(0).toLongLong();
 }

@@ -97,8 +97,13 @@ private:
         QVERIFY2((env).UseServerDataSource(&serverWhy_), qPrintable(serverWhy_));                              \
     } while (false)
 
-// Runs a statement on the shared connection and fails the test when it fails.
+// Runs a statement, in the common form, on the shared connection and fails
+// the test when it fails.
 void ExecOrFail(const QString &sql, const QVariantList &values = {});
+// Runs a statement in SQLite's own words (a trigger that makes a write fail,
+// a pragma), which only a test on the SQLite file runs, on the shared
+// connection as it stands, and fails the test when it fails.
+void ExecSqliteOrFail(const QString &sql);
 
 // The first value of the first row a statement gives, as a number (a count);
 // -1 when the statement fails or gives no row.

@@ -324,11 +324,11 @@ private Q_SLOTS:
     // save back: no bid, no decision, the message shows the database's text.
     void failureRollsTheSaveBack()
     {
-        ExecOrFail("CREATE TEMP TRIGGER refuse_sale BEFORE UPDATE ON objekt BEGIN SELECT RAISE(ABORT, 'sale refused'); END");
+        ExecSqliteOrFail("CREATE TEMP TRIGGER refuse_sale BEFORE UPDATE ON objekt BEGIN SELECT RAISE(ABORT, 'sale refused'); END");
         frmAnbud *w = open();
         QSignalSpy enabled(w, &frmAnbud::objectListEnableRequested);
         save(w, "7", "2", "300", "5", "400");
-        ExecOrFail("DROP TRIGGER refuse_sale");
+        ExecSqliteOrFail("DROP TRIGGER refuse_sale");
         QCOMPARE(log.shown.size(), 1);
         QVERIFY2(log.shown[0].text.contains("sale refused"), qPrintable(log.shown[0].text));
         QCOMPARE(storedBids(), QStringList{"8 2 500 -"});

@@ -168,12 +168,12 @@ private Q_SLOTS:
         insertBid("17", 20, "900");
         insertBid("22", 20, "700");
         const QStringList before = storedBids();
-        ExecOrFail("CREATE TEMP TRIGGER refuse_sale BEFORE UPDATE ON objekt BEGIN SELECT RAISE(ABORT, 'no update'); END");
+        ExecSqliteOrFail("CREATE TEMP TRIGGER refuse_sale BEFORE UPDATE ON objekt BEGIN SELECT RAISE(ABORT, 'no update'); END");
         frmAnbud *w = openBids();
         QSignalSpy rows(w, &frmAnbud::objectListRowChanged);
         QPointer<frmTaBortAnbud> removal = openRemoval(w, "17", "20");
         removal->Command1_Click();
-        ExecOrFail("DROP TRIGGER refuse_sale");
+        ExecSqliteOrFail("DROP TRIGGER refuse_sale");
 
         QCOMPARE(log.shown.size(), 1);
         QVERIFY(log.shown[0].text.startsWith("Fel vid bortagning av anbud. Anbudet ej borttaget! "));

@@ -104,7 +104,7 @@ private Q_SLOTS:
     {
         ExecOrFail("DELETE FROM kategori");
         ExecOrFail("DELETE FROM kund");
-        ExecOrFail("DROP TRIGGER IF EXISTS kund_refuses_updates");
+        ExecSqliteOrFail("DROP TRIGGER IF EXISTS kund_refuses_updates");
         ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES ('Grossist', 'Köper mycket'), "
                    "('Privat', NULL), ('Åter - försäljare', 'Säljer - vidare')");
         for (const auto &[number, category] :
@@ -282,13 +282,13 @@ private Q_SLOTS:
 
     void aFailingMoveLeavesTheCategoryAsItWas()
     {
-        ExecOrFail("CREATE TRIGGER kund_refuses_updates BEFORE UPDATE ON kund BEGIN "
+        ExecSqliteOrFail("CREATE TRIGGER kund_refuses_updates BEFORE UPDATE ON kund BEGIN "
                    "SELECT RAISE(ABORT, 'kund is locked'); END");
         clickLine("Grossist");
         type("Handlare", "ny");
         messages.answers = {QMessageBox::Yes};
         window->Command1_Click();
-        ExecOrFail("DROP TRIGGER kund_refuses_updates");
+        ExecSqliteOrFail("DROP TRIGGER kund_refuses_updates");
         QCOMPARE(messages.shown.size(), 3);
         QVERIFY(messages.shown[1].text.contains("kund is locked"));
         QCOMPARE(messages.shown[2].text, QString("Fel inträffade vid ändrig av typ!"));

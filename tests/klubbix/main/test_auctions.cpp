@@ -660,7 +660,7 @@ private Q_SLOTS:
     {
         QVERIFY(openMainWindow([] { AddAuctionWithEverything(QStringLiteral("Vår")); }));
         // The last of the seven statements fails.
-        ExecOrFail(QStringLiteral("CREATE TRIGGER refuse_payouts BEFORE DELETE ON UTGIFTER "
+        ExecSqliteOrFail(QStringLiteral("CREATE TRIGGER refuse_payouts BEFORE DELETE ON UTGIFTER "
                                   "BEGIN SELECT RAISE(ABORT, 'utbetalningar får inte tas bort'); END"));
         AddAuction(QStringLiteral("Ej listad"), QStringLiteral("2020-01-01"));
         selectAuction(QStringLiteral("Vår"));
@@ -785,7 +785,7 @@ private Q_SLOTS:
     void aFailingRenameChangesNothingAndClosesTheDialog()
     {
         QVERIFY(openMainWindow([] { AddAuctionWithEverything(QStringLiteral("Vårauktion")); }));
-        ExecOrFail(QStringLiteral("CREATE TRIGGER refuse_rename BEFORE UPDATE ON UTGIFTER "
+        ExecSqliteOrFail(QStringLiteral("CREATE TRIGGER refuse_rename BEFORE UPDATE ON UTGIFTER "
                                   "BEGIN SELECT RAISE(ABORT, 'utbetalningar är låsta'); END"));
         selectAuction(QStringLiteral("Vårauktion"));
         main_->mnuChangeAuctionName->trigger();

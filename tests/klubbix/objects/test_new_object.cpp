@@ -150,7 +150,7 @@ private Q_SLOTS:
         gblTranslationOn = true;
         LoadTranslations();
         EmptyTables({"objekt", "kund", "språk"});
-        ExecOrFail("DROP TRIGGER IF EXISTS refuse_insert");
+        ExecSqliteOrFail("DROP TRIGGER IF EXISTS refuse_insert");
         insertCustomer(12, "Anna", "Berg");
         insertCustomer(123, "Olle", "Ås");
         insertCustomer(300, "Per", "O'Brien");
@@ -489,7 +489,7 @@ private Q_SLOTS:
 
     void insertFailureKeepsTheFields()
     {
-        ExecOrFail("CREATE TRIGGER refuse_insert BEFORE INSERT ON objekt BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        ExecSqliteOrFail("CREATE TRIGGER refuse_insert BEFORE INSERT ON objekt BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         frmNewObject *d = filled();
         QVERIFY(!d->Command2_Click());
         QCOMPARE(shown.size(), 1);
@@ -506,7 +506,7 @@ private Q_SLOTS:
     {
         // Another workstation's object arrives while this insert stores
         // nothing: counting all objects would call this save a success.
-        ExecOrFail("CREATE TRIGGER refuse_insert BEFORE INSERT ON objekt WHEN NEW.objektnr = 5 BEGIN "
+        ExecSqliteOrFail("CREATE TRIGGER refuse_insert BEFORE INSERT ON objekt WHEN NEW.objektnr = 5 BEGIN "
                    "INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (99, 'Höstauktion', 'Annan'); "
                    "SELECT RAISE(IGNORE); END");
         frmNewObject *d = filled();

@@ -576,10 +576,10 @@ private Q_SLOTS:
     {
         insertStandardAuction();
         frmAddObject *w = openAuction(kAuction);
-        ExecOrFail("CREATE TRIGGER keep_bids BEFORE DELETE ON anbud BEGIN SELECT RAISE(ABORT, 'bids are locked'); END");
+        ExecSqliteOrFail("CREATE TRIGGER keep_bids BEFORE DELETE ON anbud BEGIN SELECT RAISE(ABORT, 'bids are locked'); END");
         grid().setRow(rowOf("10,1"));
         w->Command5_Click();
-        ExecOrFail("DROP TRIGGER keep_bids");
+        ExecSqliteOrFail("DROP TRIGGER keep_bids");
 
         QCOMPARE(messages.size(), 2);
         QVERIFY2(messages[1].text.contains("bids are locked"), qPrintable(messages[1].text));

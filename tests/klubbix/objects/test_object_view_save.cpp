@@ -357,16 +357,16 @@ private slots:
     void aFailedCommitLeavesNoLogEntryAndTheNextSaveWorks()
     {
         insertObject(5);
-        ExecOrFail("CREATE TABLE probe_parent (id INTEGER PRIMARY KEY)");
-        ExecOrFail("CREATE TABLE probe_child (parent INTEGER REFERENCES probe_parent (id) DEFERRABLE INITIALLY DEFERRED)");
-        ExecOrFail("CREATE TRIGGER probe_break AFTER UPDATE ON objekt BEGIN INSERT INTO probe_child VALUES (1); END");
-        ExecOrFail("PRAGMA foreign_keys = ON");
+        ExecSqliteOrFail("CREATE TABLE probe_parent (id INTEGER PRIMARY KEY)");
+        ExecSqliteOrFail("CREATE TABLE probe_child (parent INTEGER REFERENCES probe_parent (id) DEFERRABLE INITIALLY DEFERRED)");
+        ExecSqliteOrFail("CREATE TRIGGER probe_break AFTER UPDATE ON objekt BEGIN INSERT INTO probe_child VALUES (1); END");
+        ExecSqliteOrFail("PRAGMA foreign_keys = ON");
         frmVisaObjekt *view = openView(5);
         QVERIFY(view);
         view->tboxPrisIKr->setText("300");
         const bool saved = view->Command1_Click();
-        ExecOrFail("PRAGMA foreign_keys = OFF");
-        ExecOrFail("DROP TRIGGER probe_break");
+        ExecSqliteOrFail("PRAGMA foreign_keys = OFF");
+        ExecSqliteOrFail("DROP TRIGGER probe_break");
         ExecOrFail("DROP TABLE probe_child");
         ExecOrFail("DROP TABLE probe_parent");
         QVERIFY(!saved);

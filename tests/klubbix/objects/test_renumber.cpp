@@ -234,13 +234,13 @@ private Q_SLOTS:
     void failureRollsBackAndKeepsTheDialogOpen()
     {
         // A trigger makes the bid update fail after the object row moved.
-        ExecOrFail("CREATE TRIGGER refuse_bids BEFORE UPDATE ON anbud BEGIN SELECT RAISE(ABORT, 'bids locked'); END");
+        ExecSqliteOrFail("CREATE TRIGGER refuse_bids BEFORE UPDATE ON anbud BEGIN SELECT RAISE(ABORT, 'bids locked'); END");
         const QStringList objectsBefore = objects(), bidsBefore = bids();
 
         auto dialog = dialogWith("12,5");
         QSignalSpy finished(dialog.get(), &QDialog::finished);
         dialog->cmdSpara->click();
-        ExecOrFail("DROP TRIGGER refuse_bids");
+        ExecSqliteOrFail("DROP TRIGGER refuse_bids");
 
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY2(messages.shown[0].text.contains("bids locked"), qPrintable(messages.shown[0].text));

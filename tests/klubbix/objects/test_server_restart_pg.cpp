@@ -6,6 +6,7 @@
 // one, since the restart would cut the other tests' sessions on the shared
 // one.
 
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "tests/support/BothEngines.h"
@@ -110,15 +111,15 @@ private Q_SLOTS:
         {
             DbWriteTransaction transaction;
             QVERIFY(transaction.isActive());
-            QSqlQuery query(gblConnection());
-            QVERIFY(ExecBound(query, "INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (20, ?, 'Pall')",
+            Statement query(gblConnection());
+            QVERIFY(query.run("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (20, ?, 'Pall')",
                               {kAuction}));
             QVERIFY(cluster("restart"));
             // The first statement finds the connection cut; the next is
             // refused too, though the driver knows it is cut by then.
             for (const int number : {21, 22}) {
-                QSqlQuery after(gblConnection());
-                QVERIFY(!ExecBound(after, "INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (?, ?, 'Bord')",
+                Statement after(gblConnection());
+                QVERIFY(!after.run("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (?, ?, 'Bord')",
                                    {number, kAuction}));
                 VerifyCutMessage(dbErrorText(after.lastError()));
             }

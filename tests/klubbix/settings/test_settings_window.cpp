@@ -524,7 +524,7 @@ private Q_SLOTS:
     {
         const QByteArray fileBefore = readFile(fx.settingsFile());
         const QStringList rowBefore = auctionRow(kAuction);
-        ExecOrFail("CREATE TRIGGER refuse_names BEFORE UPDATE ON \"inställningar\""
+        ExecSqliteOrFail("CREATE TRIGGER refuse_names BEFORE UPDATE ON \"inställningar\""
                    " BEGIN SELECT RAISE(ABORT, 'namnen är låsta'); END");
         frmInstallningar *w = open();
         w->tboxMoms->setText("6");
@@ -532,7 +532,7 @@ private Q_SLOTS:
         w->tboxLANG[0]->setText("Nytt");
         w->tboxOrt->setText("Visby");
         const bool saved = w->Command1_Click();
-        ExecOrFail("DROP TRIGGER refuse_names");
+        ExecSqliteOrFail("DROP TRIGGER refuse_names");
         QVERIFY(!saved);
         QCOMPARE(fx.messages.shown.size(), 1);
         QVERIFY2(fx.messages.shown.first().text.contains("namnen är låsta"), qPrintable(fx.messages.texts().join('|')));

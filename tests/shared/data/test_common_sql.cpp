@@ -20,6 +20,9 @@ private Q_SLOTS:
             << false;
         QTest::newRow("quotes inside quoted names") << "SELECT \"a\"\"B\", [c\"D] FROM t"
                                                     << "select \"a\"\"b\", \"c\"\"d\" from \"t\"" << false;
+        QTest::newRow("names in capitals as the schema stores them")
+            << "INSERT INTO TELEFON_BUD (KUNDNR, NOTERING) VALUES (?, ?)"
+            << "insert into \"telefon_bud\" (\"kundnr\", \"notering\") values (?, ?)" << true;
         QTest::newRow("texts untouched") << "SELECT 'Å''s \"X\" [y] -- /* ; ? :n $1 `b` KUNDNR select' FROM t"
                                          << "select 'Å''s \"X\" [y] -- /* ; ? :n $1 `b` KUNDNR select' from \"t\""
                                          << false;
@@ -139,8 +142,8 @@ private Q_SLOTS:
         QTest::newRow("backslash") << "SELECT a FROM t WHERE b = \\"
                                    << "\\ outside a text";
         QTest::newRow("unknown character") << QString::fromUtf8("SELECT a\u00a0FROM t") << "unknown character U+00A0";
-        QTest::newRow("unknown keyword") << "SELECT KUNDNR FROM kund"
-                                         << "unknown keyword KUNDNR at 7: KUNDNR FROM kund";
+        QTest::newRow("unknown keyword") << "SELECT KUNDNUMMER FROM kund"
+                                         << "unknown keyword KUNDNUMMER at 7: KUNDNUMMER FROM kund";
         QTest::newRow("keyword in capitals called, not a function") << "SELECT IIF(a, 1, 2) FROM t"
                                                                     << "unknown keyword IIF";
         QTest::newRow("function written in capitals, not called") << "SELECT COUNT FROM t"

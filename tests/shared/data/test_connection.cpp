@@ -586,11 +586,11 @@ private Q_SLOTS:
         QFETCH(QString, failure);
         QFETCH(QString, reason);
         QVERIFY(env->openFreshDatabase());
-        ExecOrFail("CREATE TABLE parent (id INTEGER PRIMARY KEY)");
-        ExecOrFail("CREATE TABLE child (parent INTEGER REFERENCES parent (id) DEFERRABLE INITIALLY DEFERRED)");
+        ExecSqliteOrFail("CREATE TABLE parent (id INTEGER PRIMARY KEY)");
+        ExecSqliteOrFail("CREATE TABLE child (parent INTEGER REFERENCES parent (id) DEFERRABLE INITIALLY DEFERRED)");
         ExecOrFail("CREATE TABLE once (v TEXT UNIQUE)");
         ExecOrFail("INSERT INTO once VALUES ('a')");
-        ExecOrFail("PRAGMA foreign_keys = ON");
+        ExecSqliteOrFail("PRAGMA foreign_keys = ON");
         {
             DbWriteTransaction transaction;
             QVERIFY(transaction.isActive());
@@ -610,7 +610,7 @@ private Q_SLOTS:
                 QVERIFY2(query.lastError().text().contains(reason), qPrintable(query.lastError().text()));
             }
         }
-        ExecOrFail("PRAGMA foreign_keys = OFF");
+        ExecSqliteOrFail("PRAGMA foreign_keys = OFF");
         QCOMPARE(column("SELECT count(*) FROM kategori WHERE typ = 'lost'"), QStringList{"0"});
 
         ExecOrFail("INSERT INTO kategori (typ) VALUES ('plain')");

@@ -12,6 +12,7 @@
 #include "shared/core/Schema.h"
 #include "shared/data/PageCache.h"
 #include "shared/data/SqlDialect.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modCheckVersions.h"
 #include "shared/data/modFilSparning.h"
@@ -510,16 +511,16 @@ private slots:
         for (int i = 0; i < texts.size(); ++i)
             ExecOrFail("INSERT INTO kund (kundnr, efternamn) VALUES (?, ?)", {i + 1, texts[i]});
         for (int i = 0; i < texts.size(); ++i) {
-            QSqlQuery query(gblConnection());
-            QVERIFY(ExecBound(query, "SELECT efternamn FROM kund WHERE kundnr = ? AND efternamn IS NOT DISTINCT FROM ?",
+            Statement query(gblConnection());
+            QVERIFY(query.run("SELECT efternamn FROM kund WHERE kundnr = ? AND efternamn IS NOT DISTINCT FROM ?",
                               {i + 1, texts[i]}));
             QVERIFY2(query.next(), qPrintable(texts[i]));
             QCOMPARE(query.value(0).toString(), texts[i]);
             QCOMPARE(query.value(0).isNull(), texts[i].isNull());
         }
         // A query still open holds no plan on the server.
-        QSqlQuery held(gblConnection());
-        QVERIFY(ExecBound(held, "SELECT count(*) FROM kund WHERE kundnr > ?", {0}) && held.next());
+        Statement held(gblConnection());
+        QVERIFY(held.run("SELECT count(*) FROM kund WHERE kundnr > ?", {0}) && held.next());
         QCOMPARE(held.value(0).toInt(), int(texts.size()));
         QSqlQuery prepared(gblConnection());
         QVERIFY(prepared.exec("SELECT count(*) FROM pg_prepared_statements") && prepared.next());

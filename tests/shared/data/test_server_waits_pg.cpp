@@ -9,6 +9,7 @@
 
 #include "platform/data/OdbcDsn.h"
 #include "shared/data/SqlDialect.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "tests/support/BothEngines.h"
@@ -106,16 +107,17 @@ private Q_SLOTS:
                 relay_->silence();
             });
             waited.start();
+            // In the server's own words: the common form has no pg_sleep.
             QSqlQuery query(gblConnection());
-            const bool ran = ExecBound(query, "SELECT pg_sleep(2), beskrivning FROM objekt", {});
+            const bool ran = query.exec("SELECT pg_sleep(2), beskrivning FROM objekt");
             silencer.join();
             QVERIFY(!ran);
             message = dbErrorText(query.lastError());
         } else {
             DbWriteTransaction transaction;
             QVERIFY(transaction.isActive());
-            QSqlQuery query(gblConnection());
-            QVERIFY(ExecBound(query, "INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (20, ?, 'Pall')",
+            Statement query(gblConnection());
+            QVERIFY(query.run("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (20, ?, 'Pall')",
                               {kAuction}));
             relay_->silence();
             waited.start();

@@ -94,7 +94,7 @@ private slots:
         QTest::addColumn<QByteArray>("breach");
         QTest::addColumn<QByteArray>("clean");
         QTest::newRow("a query of its own")
-            << "query" << QByteArray("void f(const QSqlDatabase &db) {\n    QSqlQuery query(db);\n}\n")
+            << "query" << QByteArray("void f(const QSqlDatabase &db) { QSqlQuery query(db); }\n")
             << QByteArray("QString f(const QSqlQuery &q) { return q.value(0).toString(); } // not QSqlQuery q(db);\n");
         QTest::newRow("a temporary query") << "query" << QByteArray("bool f() { return QSqlQuery(db).exec(sql); }\n")
                                            << QByteArray("void f(Statement &s);\n");

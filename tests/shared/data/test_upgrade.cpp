@@ -297,8 +297,9 @@ private Q_SLOTS:
         QFETCH(QString, remedy);
         QFETCH(QString, where);
         freshStart();
+        // An older file's or another tool's doing, in SQLite's own words.
         for (const QString &sql : cause.split("; "))
-            ExecOrFail(sql);
+            ExecSqliteOrFail(sql);
         const QString before = schemaDump();
 
         QVERIFY(!UpgradeDatabaseSchema());
@@ -316,7 +317,7 @@ private Q_SLOTS:
         QCOMPARE(storedSchemaVersion(), QString());
 
         for (const QString &sql : remedy.split("; "))
-            ExecOrFail(sql);
+            ExecSqliteOrFail(sql);
         shown.clear();
         QVERIFY(UpgradeDatabaseSchema());
         QCOMPARE(shown.size(), 1);
@@ -361,7 +362,7 @@ private Q_SLOTS:
     void incompleteCreatedTable()
     {
         freshStart();
-        ExecOrFail("CREATE TABLE TELEFON_BUD (temp TEXT, KUNDNR INTEGER NOT NULL)");
+        ExecSqliteOrFail("CREATE TABLE TELEFON_BUD (temp TEXT, KUNDNR INTEGER NOT NULL)");
 
         QVERIFY(UpgradeDatabaseSchema());
 

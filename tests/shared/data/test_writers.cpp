@@ -137,9 +137,9 @@ private Q_SLOTS:
     {
         addAuction("Vår", 2);
         // The payout table, updated last but one, refuses the change.
-        ExecOrFail("CREATE TRIGGER refuse BEFORE UPDATE ON UTGIFTER BEGIN SELECT RAISE(ABORT, 'payouts locked'); END");
+        ExecSqliteOrFail("CREATE TRIGGER refuse BEFORE UPDATE ON UTGIFTER BEGIN SELECT RAISE(ABORT, 'payouts locked'); END");
         QVERIFY(!RenameAuction("Vår", "Sommar"));
-        ExecOrFail("DROP TRIGGER refuse");
+        ExecSqliteOrFail("DROP TRIGGER refuse");
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].text.contains("payouts locked"), qPrintable(shown[0].text));
         QCOMPARE(shown[0].title, QString());

@@ -388,8 +388,8 @@ private slots:
     {
         QFETCH(QVariant, text);
         QFETCH(QVariant, number);
-        QSqlQuery query(gblConnection());
-        QVERIFY2(ExecBound(query, "SELECT CAST(? AS INTEGER)", {text}) && query.next(),
+        Statement query(gblConnection());
+        QVERIFY2(query.run("SELECT CAST(? AS INTEGER)", {text}) && query.next(),
                  qPrintable(query.lastError().text()));
         QCOMPARE(query.value(0).isNull(), number.isNull());
         if (!number.isNull())

@@ -4,6 +4,7 @@
 // nothing else is touched.
 
 #include "shared/data/SqlDialect.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/data/stores/ReceiptStore.h"
@@ -24,9 +25,9 @@ constexpr int kRows = int(2 * store_sql::kRowsPerStatement + 1);
 // The first column of `sql`'s rows, as texts.
 QStringList column(const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery query(gblConnection());
+    Statement query(gblConnection());
     QStringList texts;
-    if (!ExecBound(query, sql, values))
+    if (!query.run(sql, values))
         return {query.lastError().text()};
     while (query.next())
         texts << query.value(0).toString();
