@@ -8,8 +8,8 @@
 #include "platform/core/Notice.h"
 #include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
-#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/Statement.h"
 
 #include <QDate>
 #include <QSaveFile>
@@ -140,7 +140,8 @@ bool RenameAuction(const QString &oldName, const QString &newName)
         } else {
             // Another auction of that name would be merged with this one.
             Statement exists(gblConnection());
-            if (!exists.run("SELECT count(*) FROM " + q(Schema::kAuktion) + " WHERE upper(namn) = upper(?) AND namn <> ?",
+            if (!exists.run("SELECT count(*) FROM " + q(Schema::kAuktion) +
+                                " WHERE upper(namn) = upper(?) AND namn <> ?",
                             {BoundText(newName), BoundText(oldName)}) ||
                 !exists.next()) {
                 failure = dbErrorText(exists.lastError());

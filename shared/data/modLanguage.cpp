@@ -2,8 +2,8 @@
 
 #include "shared/core/Schema.h"
 #include "shared/data/DbResult.h"
-#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/Statement.h"
 #include "shared/data/stores/DictionaryStore.h"
 
 #include <QSqlError>

@@ -3,9 +3,9 @@
 #include "shared/core/Money.h"
 #include "shared/core/ObjectNumbers.h"
 #include "shared/core/Schema.h"
-#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
+#include "shared/data/Statement.h"
 #include "shared/data/stores/ObjectStore.h"
 
 #include <QSqlError>

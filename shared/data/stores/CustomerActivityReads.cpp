@@ -1,8 +1,8 @@
 #include "shared/data/stores/CustomerActivityReads.h"
 
 #include "shared/core/ObjectNumbers.h"
-#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/Statement.h"
 
 #include <QVariant>
 

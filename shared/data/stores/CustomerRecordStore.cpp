@@ -2,8 +2,8 @@
 
 #include "shared/core/Schema.h"
 #include "shared/data/SqlDialect.h"
-#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/Statement.h"
 #include "shared/data/stores/CustomerCategoryStore.h"
 
 #include <QDate>

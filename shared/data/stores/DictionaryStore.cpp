@@ -175,8 +175,8 @@ DbResult<Saved> SaveWord(const QSqlDatabase &db, const DictionaryRow &row)
     if (exists) {
         Statement update(db);
         if (!update.run(updateStatement(),
-                       {BoundText(row.texts[1]), BoundText(row.texts[2]), BoundText(row.texts[3]), BoundText(row.texts[4]),
-                        BoundText(row.texts[0])}))
+                        {BoundText(row.texts[1]), BoundText(row.texts[2]), BoundText(row.texts[3]),
+                         BoundText(row.texts[4]), BoundText(row.texts[0])}))
             return update.lastError();
         saved = Saved::Updated;
     } else if (DbResult<void> inserted = insert(db, row); !inserted) {

@@ -4,8 +4,8 @@
 // reads of a single value; a failure is the database's error.
 
 #include "shared/data/DbResult.h"
-#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/Statement.h"
 
 #include <QList>
 #include <QSqlDatabase>
