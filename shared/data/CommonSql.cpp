@@ -375,10 +375,12 @@ private:
         }
         if (keyword || type >= 0)
             return refuse(QStringLiteral("keyword in lower case: write it in capitals, or a name in quotes"), start);
-        // A table's name followed by its column list is no call.
+        // A table's name followed by its column list is no call, nor is a
+        // named subquery's (WITH RECURSIVE n(i) AS …).
         const qsizetype before = lastSolid();
-        const bool tableName =
-            isKeyword(before, u"INTO") || isKeyword(before, u"TABLE") || (isKeyword(before, u"ON") && known < 0);
+        const bool tableName = isKeyword(before, u"INTO") || isKeyword(before, u"TABLE") ||
+                               isKeyword(before, u"WITH") || isKeyword(before, u"RECURSIVE") ||
+                               (isKeyword(before, u"ON") && known < 0);
         if (called && !tableName) {
             if (known < 0)
                 return refuse(QStringLiteral("unknown function %1").arg(word), start);

@@ -16,6 +16,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 
+#include <QDate>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -213,8 +214,9 @@ private Q_SLOTS:
         QCOMPARE(output.count(RecordingOutput::Call::Prepare), 1); // one conversion for both copies
         QCOMPARE(output.count(RecordingOutput::Call::Deliver), 2);
         QCOMPARE(count("SELECT count(*) FROM kvitto WHERE kvittonr = 9 AND kundnr_köp = '7'"), 4);
-        QCOMPARE(count("SELECT count(*) FROM kvitto WHERE txt = 'Pris: 1500.   Vas' AND kundnr_sälj = '100' "
-                       "AND datum = strftime('%Y-%m-%d', 'now', 'localtime')"),
+        QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE txt = 'Pris: 1500.   Vas' AND kundnr_sälj = '100' "
+                            "AND datum = ?",
+                            {QDate::currentDate().toString(Qt::ISODate)}),
                  2);
         QVERIFY(WriteBuyerDocument("7", "", 0, true, true, print()));
         const QString first = LookupFirstValue("FAKTURA_DATUM", "kostnader");

@@ -23,6 +23,11 @@ private Q_SLOTS:
         QTest::newRow("names in capitals as the schema stores them")
             << "INSERT INTO TELEFON_BUD (KUNDNR, NOTERING) VALUES (?, ?)"
             << "insert into \"telefon_bud\" (\"kundnr\", \"notering\") values (?, ?)" << true;
+        QTest::newRow("a named subquery")
+            << "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) SELECT i FROM n"
+            << "with recursive \"n\"(\"i\") as (select 1 union all select \"i\" + 1 from \"n\" where \"i\" < ?) "
+               "select \"i\" from \"n\""
+            << false;
         QTest::newRow("texts untouched") << "SELECT 'Å''s \"X\" [y] -- /* ; ? :n $1 `b` KUNDNR select' FROM t"
                                          << "select 'Å''s \"X\" [y] -- /* ; ? :n $1 `b` KUNDNR select' from \"t\""
                                          << false;

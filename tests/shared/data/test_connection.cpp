@@ -588,7 +588,7 @@ private Q_SLOTS:
         QVERIFY(env->openFreshDatabase());
         ExecSqliteOrFail("CREATE TABLE parent (id INTEGER PRIMARY KEY)");
         ExecSqliteOrFail("CREATE TABLE child (parent INTEGER REFERENCES parent (id) DEFERRABLE INITIALLY DEFERRED)");
-        ExecOrFail("CREATE TABLE once (v TEXT UNIQUE)");
+        ExecSqliteOrFail("CREATE TABLE once (v TEXT UNIQUE)");
         ExecOrFail("INSERT INTO once VALUES ('a')");
         ExecSqliteOrFail("PRAGMA foreign_keys = ON");
         {

@@ -157,9 +157,16 @@ private slots:
         }
         QCOMPARE(before, "0/0");
         // The server ends the other session shortly after it was closed.
-        QTRY_COMPARE_WITH_TIMEOUT(QueryCount("SELECT count(*) FROM pg_stat_activity WHERE datname = "
-                                             "current_database() AND pid <> pg_backend_pid() AND backend_type = 'client backend'"),
-                                  0, 30000);
+        // In the server's own words.
+        const auto otherSessions = [] {
+            QSqlQuery query(gblConnection());
+            return query.exec("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                              "pid <> pg_backend_pid() AND backend_type = 'client backend'") &&
+                           query.next()
+                       ? query.value(0).toInt()
+                       : -1;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(otherSessions(), 0, 30000);
         QVERIFY(CompactDatabase());
         QVERIFY(IsDatabaseOpen());
         QCOMPARE(maintenanceCounts("objekt"), "1/1");

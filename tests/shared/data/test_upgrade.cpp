@@ -331,9 +331,9 @@ private Q_SLOTS:
     void existingNamesInAnotherCase()
     {
         freshStart();
-        ExecOrFail("ALTER TABLE objekt ADD COLUMN skick TEXT");
+        ExecSqliteOrFail("ALTER TABLE objekt ADD COLUMN skick TEXT");
         ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, skick) VALUES (?, ?, ?)", {1.0, "A", "Fint"});
-        ExecOrFail("CREATE TABLE \"INSTÄLLNINGAR\" (lang_2_def TEXT)");
+        ExecSqliteOrFail("CREATE TABLE \"INSTÄLLNINGAR\" (lang_2_def TEXT)");
         ExecOrFail("INSERT INTO \"INSTÄLLNINGAR\" VALUES (?)", {"Engelska"});
 
         QVERIFY(UpgradeDatabaseSchema());
