@@ -592,6 +592,13 @@ CommonSqlReading ReadCommonSql(const QString &sql)
     return Reader(sql).read();
 }
 
+QString CommonName(const QString &name)
+{
+    if (!name.contains(u']'))
+        return u'[' + name + u']';
+    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
 QString ServerQuotedName(const QString &name)
 {
     QString inner = name.toLower();

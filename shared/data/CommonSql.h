@@ -31,6 +31,13 @@ CommonSqlReading ReadCommonSql(const QString &sql);
 // does (the upgrade makes it; see ServerDialect.cpp).
 inline constexpr const char *kServerIntegerOfText = "klubbix_integer";
 
+// `name` quoted for a statement in the common form, whatever its letters: in
+// brackets, which SQLite reads only as a name (in double quotes a name it
+// does not know would silently be read as a text), or in double quotes when
+// it holds a bracket itself. The one way the programs quote a name.
+QString CommonName(const QString &name);
+inline QString CommonName(const char *name) { return CommonName(QString::fromUtf8(name)); }
+
 // A name quoted as the server keeps it: folded to lower case (all letters,
 // å ä ö too, since the server folds only ASCII) and in double quotes, a
 // double quote inside doubled.

@@ -9,6 +9,7 @@
 #include "shared/core/Schema.h"
 #include "shared/core/SystemErrorText.h"
 #include "shared/core/modLang.h"
+#include "shared/data/CommonSql.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/SqlDialect.h"
 #include "shared/data/SqliteFile.h"
@@ -39,15 +40,8 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
-// A name in brackets: the dialect quotes it in the server's form, SQLite
-// takes it as a name.
-QString bracketed(const QString &name) { return u'[' + name + u']'; }
-
-// A name in double quotes, as SQLite reads it.
-QString sqliteName(const QString &name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
+// A name as SQLite reads it, for the statements on the file itself.
+QString sqliteName(const QString &name) { return SqlDialect::Sqlite().quotedName(name); }
 
 class SqliteStatement
 {
@@ -153,7 +147,7 @@ bool copyTableFromServer(const QSqlDatabase &db, const SqliteFile &file, const S
 qint64 serverRowCount(const QSqlDatabase &db, const QString &table)
 {
     Statement query(db);
-    if (!query.run(QStringLiteral("SELECT count(*) FROM ") + bracketed(table)) || !query.next())
+    if (!query.run(QStringLiteral("SELECT count(*) FROM ") + CommonName(table)) || !query.next())
         return -1;
     return query.value(0).toLongLong();
 }
@@ -280,7 +274,7 @@ bool copyTableToServer(const SqliteFile &file, const QString &table, const QStri
     QStringList target;
     for (const QString &column : columns) {
         source << sqliteName(column);
-        target << bracketed(column);
+        target << CommonName(column);
     }
     SqliteStatement select(file, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                                      .arg(source.join(QStringLiteral(", ")), sqliteName(table)));
@@ -294,7 +288,7 @@ bool copyTableToServer(const SqliteFile &file, const QString &table, const QStri
     const QString row = u'(' + QStringList(width, QStringLiteral("?")).join(u',') + u')';
     auto insertStatement = [&](int rowCount) {
         return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-            .arg(bracketed(table), target.join(QStringLiteral(", ")), QStringList(rowCount, row).join(QStringLiteral(", ")));
+            .arg(CommonName(table), target.join(QStringLiteral(", ")), QStringList(rowCount, row).join(QStringLiteral(", ")));
     };
     Statement full(gblConnection());
     if (!full.prepare(insertStatement(batch)))

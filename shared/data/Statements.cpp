@@ -3,21 +3,13 @@
 // figures and the change stamp.
 
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/CommonSql.h"
 
 #include "shared/data/DbResult.h"
 #include "shared/data/SqlDialect.h"
 #include "shared/data/Statement.h"
 
 #include <QSqlError>
-
-namespace {
-
-// A name in brackets is always a name to SQLite; in double quotes an unknown
-// column would silently become a text constant ("SELECT "nix" FROM t" gives
-// 'nix' for every row).
-QString quoted(const QString &identifier) { return '[' + identifier + ']'; }
-
-} // namespace
 
 bool IsPlainIdentifier(const QString &name)
 {
@@ -34,7 +26,7 @@ QString LookupFirstValue(const QString &column, const QString &table)
     if (!IsDatabaseOpen() || !IsPlainIdentifier(column) || !IsPlainIdentifier(table))
         return {};
     Statement query(gblConnection());
-    if (!query.run("SELECT " + quoted(column) + " FROM " + quoted(table)) || !query.next())
+    if (!query.run("SELECT " + CommonName(column) + " FROM " + CommonName(table)) || !query.next())
         return {};
     return query.value(0).toString();
 }
@@ -47,7 +39,7 @@ bool UpdateColumn(const QString &column, const QString &value, const QString &ta
     if (!transaction.isActive())
         return false;
     Statement query(gblConnection());
-    if (!query.run("UPDATE " + quoted(table) + " SET " + quoted(column) + " = ?", {value}))
+    if (!query.run("UPDATE " + CommonName(table) + " SET " + CommonName(column) + " = ?", {value}))
         return false;
     return transaction.commit();
 }

@@ -4,6 +4,7 @@
 // other reasons.
 
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/CommonSql.h"
 
 #include "shared/core/Schema.h"
 #include "shared/core/modLang.h"
@@ -30,15 +31,6 @@ QString engineError(const Statement &query)
     const QSqlError error = query.lastError();
     const QString engine = error.databaseText().trimmed();
     return engine.isEmpty() ? error.text().trimmed() : engine;
-}
-
-// Names reach the statement text only after IsPlainIdentifier; quoting keeps
-// SQLite from reading one as a keyword.
-QString quotedName(const QString &name)
-{
-    QString inner = name;
-    inner.replace('"', QLatin1String("\"\""));
-    return '"' + inner + '"';
 }
 
 // The stored spelling of `wanted` among `names`: the exact one if there is
@@ -165,9 +157,9 @@ bool AddFieldIfMissing(const QString &column, const QString &typeCode, int size,
 
     // Only the first row (in stored order) gets the value; an empty table has
     // no row to give it to, which is no failure.
-    const QString t = quotedName(stored);
+    const QString t = CommonName(stored);
     if (!query.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT min(rowid) FROM %1)")
-                       .arg(t, quotedName(column.toUpper())),
+                       .arg(t, CommonName(column.toUpper())),
                    {firstRowValue}))
         return fail(error, engineError(query));
     return true;
@@ -370,7 +362,7 @@ bool InsertRowIfEmpty(const QString &table, const QStringList &columns, const QS
     for (const QString &column : columns) {
         if (!IsPlainIdentifier(column))
             return fail(error, QStringLiteral("Ogiltigt kolumnnamn: %1").arg(column));
-        quotedColumns << quotedName(column);
+        quotedColumns << CommonName(column);
     }
 
     QString listError;
@@ -379,7 +371,7 @@ bool InsertRowIfEmpty(const QString &table, const QStringList &columns, const QS
         return fail(error, listError.isEmpty() ? QStringLiteral("Tabellen %1 finns inte.").arg(table) : listError);
 
     Statement query(gblConnection());
-    if (!query.run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(quotedName(stored))) || !query.next())
+    if (!query.run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(CommonName(stored))) || !query.next())
         return fail(error, engineError(query));
     const bool hasRow = query.value(0).toInt() != 0;
     query.finish();
@@ -393,7 +385,7 @@ bool InsertRowIfEmpty(const QString &table, const QStringList &columns, const QS
     for (const QString &value : values)
         bound << value;
     if (!query.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(quotedName(stored), quotedColumns.join(','), marks.join(',')),
+                       .arg(CommonName(stored), quotedColumns.join(','), marks.join(',')),
                    bound))
         return fail(error, engineError(query));
     return true;

@@ -1,4 +1,5 @@
 #include "shared/data/modHelpFunktions.h"
+#include "shared/data/CommonSql.h"
 
 #include "platform/core/Numbers.h"
 #include "platform/core/ProcessLauncher.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-QString q(const char *identifier) { return '"' + QString::fromUtf8(identifier) + '"'; }
 
 // Runs a statement that gives one value; nullopt on a failure, with the
 // description in *error.
@@ -185,7 +185,7 @@ QString FirstObjectNumber()
 {
     QString error;
     const std::optional<QVariant> value =
-        singleValue("SELECT objektnr FROM " + q(Schema::kObjekt) +
+        singleValue("SELECT objektnr FROM " + CommonName(Schema::kObjekt) +
                         " WHERE auktionsnamn = ? AND typeof(objektnr) IN ('integer', 'real') "
                         "ORDER BY objektnr LIMIT 1",
                     {BoundText(gblCurrentAuction)}, &error);

@@ -2,6 +2,7 @@
 // mailing list and HTML message files.
 
 #include "shared/data/modHelpFunktions.h"
+#include "shared/data/CommonSql.h"
 
 #include "platform/core/Cp1252.h"
 #include "shared/core/modLang.h"
@@ -24,7 +25,6 @@ namespace {
 // Files about customers in the shared program folder.
 constexpr QFileDevice::Permissions kUserOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-QString q(const char *identifier) { return '"' + QString::fromUtf8(identifier) + '"'; }
 
 void setError(QString *error, const QString &text)
 {
@@ -140,7 +140,7 @@ bool RenameAuction(const QString &oldName, const QString &newName)
         } else {
             // Another auction of that name would be merged with this one.
             Statement exists(gblConnection());
-            if (!exists.run("SELECT count(*) FROM " + q(Schema::kAuktion) +
+            if (!exists.run("SELECT count(*) FROM " + CommonName(Schema::kAuktion) +
                                 " WHERE upper(namn) = upper(?) AND namn <> ?",
                             {BoundText(newName), BoundText(oldName)}) ||
                 !exists.next()) {
@@ -157,8 +157,8 @@ bool RenameAuction(const QString &oldName, const QString &newName)
                 if (!failure.isEmpty())
                     break;
                 Statement update(gblConnection());
-                const QString column = q(c.column);
-                if (!update.run("UPDATE " + q(c.table) + " SET " + column + " = ? WHERE " + column + " = ?",
+                const QString column = CommonName(c.column);
+                if (!update.run("UPDATE " + CommonName(c.table) + " SET " + column + " = ? WHERE " + column + " = ?",
                                 {BoundText(newName), BoundText(oldName)}))
                     failure = dbErrorText(update.lastError());
             }
@@ -222,7 +222,7 @@ bool InsertIncome(const QString &auctionName, const QString &buyerNumber, const 
     const QVariantList bound = {BoundText(auctionName), buyer, values.at(0), values.at(1), values.at(2), values.at(3),
                                 values.at(4), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
                                 BoundText(paymentKind), BoundText(description), values.at(5)};
-    if (!query.run("INSERT INTO " + q(Schema::kInkomster) +
+    if (!query.run("INSERT INTO " + CommonName(Schema::kInkomster) +
                        " (auktionsnamn, \"KUNDNR_KÖP\", summa_pris, summa_slag, summa_avgift, summa_moms,"
                        " summa_dds, datum, typ, beskrivning, total_summa)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",

@@ -5,6 +5,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/Statement.h"
 #include "shared/data/stores/CustomerCategoryStore.h"
+#include "shared/data/stores/StoreSql.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -13,7 +14,7 @@
 namespace CustomerRecordStore {
 namespace {
 
-QString table(const char *name) { return '"' + QString::fromUtf8(name) + '"'; }
+using store_sql::table;
 
 // An empty text is stored as the empty text, never as null.
 QVariant text(const QString &value) { return value.isNull() ? QStringLiteral("") : value; }
@@ -33,7 +34,7 @@ QString quotedList(const QStringList &columns)
 {
     QStringList quoted;
     for (const QString &column : columns)
-        quoted << '"' + column + '"';
+        quoted << CommonName(column);
     return quoted.join(QStringLiteral(", "));
 }
 
@@ -116,7 +117,7 @@ QString costUpdateStatement()
 {
     QStringList sets;
     for (const QString &column : kCostColumns)
-        sets << '"' + column + "\" = ?";
+        sets << CommonName(column) + " = ?";
     return "UPDATE " + kostnader() + " SET " + sets.join(QStringLiteral(", ")) +
         " WHERE kundnr = ? AND auktionsnamn = ?";
 }
@@ -162,7 +163,7 @@ QString updateStatement()
 {
     QStringList sets;
     for (qsizetype i = 2; i < kCustomerColumns.size(); ++i)
-        sets << '"' + kCustomerColumns[i] + "\" = ?";
+        sets << CommonName(kCustomerColumns[i]) + " = ?";
     return "UPDATE " + kund() + " SET " + sets.join(QStringLiteral(", ")) + " WHERE kundnr = ?";
 }
 

@@ -3,6 +3,7 @@
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ListRows.h"
+#include "shared/data/stores/StoreSql.h"
 
 #include <QSqlError>
 #include <QVariant>
@@ -14,7 +15,7 @@ namespace {
 // as the schema and the messages name them.
 const char *const kColumns[5] = {"LANG_1", "LANG_2", "LANG_3", "LANG_4", "LANG_5"};
 
-QString table() { return '"' + QString::fromUtf8(Schema::kSprak) + '"'; }
+QString table() { return store_sql::table(Schema::kSprak); }
 // A column as a statement names it: in lower case, since a word in capitals
 // is a keyword there.
 QString column(int i) { return QString::fromLatin1(kColumns[i]).toLower(); }

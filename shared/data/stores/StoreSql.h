@@ -4,6 +4,7 @@
 // reads of a single value; a failure is the database's error.
 
 #include "shared/data/DbResult.h"
+#include "shared/data/CommonSql.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/Statement.h"
 
@@ -21,7 +22,7 @@
 namespace store_sql {
 
 // The table's name quoted, since some names hold letters outside ASCII.
-inline QString table(const char *name) { return u'"' + QString::fromUtf8(name) + u'"'; }
+inline QString table(const char *name) { return CommonName(name); }
 
 // The rows a statement that writes many at once (a multi-row insert, an IN
 // list) takes at most: one round trip to a server for a whole payment, and
