@@ -124,27 +124,26 @@ const QSet<QString> &schemaNames()
     return set;
 }
 
+// The entries of `table` by their names.
+template <typename Entry, std::size_t N> QHash<QString, int> byName(const Entry (&table)[N])
+{
+    QHash<QString, int> names;
+    for (int i = 0; i < int(N); ++i)
+        names.insert(QLatin1String(table[i].name), i);
+    return names;
+}
+
 // The entry of kCastTypes named `upper`, -1 for none.
 int castType(const QString &upper)
 {
-    static const QHash<QString, int> types = [] {
-        QHash<QString, int> byName;
-        for (int i = 0; i < int(std::size(kCastTypes)); ++i)
-            byName.insert(QLatin1String(kCastTypes[i].name), i);
-        return byName;
-    }();
+    static const QHash<QString, int> types = byName(kCastTypes);
     return types.value(upper, -1);
 }
 
 // The entry of kFunctions named `lower`, -1 for none.
 int function(const QString &lower)
 {
-    static const QHash<QString, int> functions = [] {
-        QHash<QString, int> byName;
-        for (int i = 0; i < int(std::size(kFunctions)); ++i)
-            byName.insert(QLatin1String(kFunctions[i].name), i);
-        return byName;
-    }();
+    static const QHash<QString, int> functions = byName(kFunctions);
     return functions.value(lower, -1);
 }
 
