@@ -407,8 +407,9 @@ inline PGconn *RawServerConnection()
     return server.connection();
 }
 
-// `sql`, written for SQLite as the stores write theirs, in the server's form
-// the programs send (ServerStatement), its "?" numbered as libpq takes them.
+// `sql`, in the common form the stores write theirs in, in the server's form
+// the programs send (the server dialect's), its "?" numbered as libpq takes
+// them.
 inline QByteArray RawServerStatement(const QString &sql)
 {
     const QString server = SqlDialect::Server().prepare(sql).sql.text();
@@ -431,7 +432,7 @@ inline QByteArray RawServerStatement(const QString &sql)
 }
 
 // Runs `sql` (SQLite's form, see RawServerStatement) with `values` bound as
-// texts, as the programs' driver sends them (EngineValue), on the raw
+// texts, as the programs' driver sends them (SqlDialect::value), on the raw
 // connection; every column of every row read as text. Null with a line on
 // stderr when it fails; the caller clears the result.
 inline PGresult *RawServerExec(const QString &sql, const QVariantList &values)

@@ -23,12 +23,11 @@ namespace {
 // CHECK, ADD): a column definition needs a type, which each engine spells its
 // own way.
 constexpr const char *kKeywords[] = {
-    "SELECT",  "DISTINCT", "FROM",   "WHERE",  "AND",   "OR",     "NOT",    "NULL",  "IS",     "IN",
-    "BETWEEN", "LIKE",     "ESCAPE", "EXISTS", "AS",    "JOIN",   "LEFT",   "INNER", "ON",     "GROUP",
-    "BY",      "HAVING",   "ORDER",  "ASC",    "DESC",  "LIMIT",  "OFFSET", "CASE",  "WHEN",   "THEN",
-    "ELSE",    "END",      "CAST",   "INSERT", "INTO",  "VALUES", "UPDATE", "SET",   "DELETE", "CREATE",
-    "UNIQUE",  "INDEX",    "TABLE",  "IF",     "ALTER", "DROP",   "COLUMN", "RENAME", "TO",     "WITH",
-    "RECURSIVE", "UNION",  "ALL",
+    "SELECT", "DISTINCT", "FROM",   "WHERE",  "AND",    "OR",     "NOT",       "NULL",   "IS",    "IN",    "BETWEEN",
+    "LIKE",   "ESCAPE",   "EXISTS", "AS",     "JOIN",   "LEFT",   "INNER",     "ON",     "GROUP", "BY",    "HAVING",
+    "ORDER",  "ASC",      "DESC",   "LIMIT",  "OFFSET", "CASE",   "WHEN",      "THEN",   "ELSE",  "END",   "CAST",
+    "INSERT", "INTO",     "VALUES", "UPDATE", "SET",    "DELETE", "CREATE",    "UNIQUE", "INDEX", "TABLE", "IF",
+    "ALTER",  "DROP",     "COLUMN", "RENAME", "TO",     "WITH",   "RECURSIVE", "UNION",  "ALL",
 };
 
 // The types, allowed only as the type of CAST(expression AS type), and how
@@ -378,8 +377,7 @@ private:
         // named subquery's (WITH RECURSIVE n(i) AS …).
         const qsizetype before = lastSolid();
         const bool tableName = isKeyword(before, u"INTO") || isKeyword(before, u"TABLE") ||
-                               isKeyword(before, u"WITH") || isKeyword(before, u"RECURSIVE") ||
-                               (isKeyword(before, u"ON") && known < 0);
+            isKeyword(before, u"WITH") || isKeyword(before, u"RECURSIVE") || (isKeyword(before, u"ON") && known < 0);
         if (called && !tableName) {
             if (known < 0)
                 return refuse(QStringLiteral("unknown function %1").arg(word), start);

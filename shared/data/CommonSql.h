@@ -36,7 +36,10 @@ inline constexpr const char *kServerIntegerOfText = "klubbix_integer";
 // does not know would silently be read as a text), or in double quotes when
 // it holds a bracket itself. The one way the programs quote a name.
 QString CommonName(const QString &name);
-inline QString CommonName(const char *name) { return CommonName(QString::fromUtf8(name)); }
+inline QString CommonName(const char *name)
+{
+    return CommonName(QString::fromUtf8(name));
+}
 
 // A name quoted as the server keeps it: folded to lower case (all letters,
 // å ä ö too, since the server folds only ASCII) and in double quotes, a

@@ -5,10 +5,9 @@
 
 #include "shared/data/SqlDialect.h"
 
-#include "shared/data/CommonSql.h"
 #include "platform/data/OdbcConnection.h"
-
 #include "shared/core/modLang.h"
+#include "shared/data/CommonSql.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/Statement.h"
 
@@ -53,67 +52,68 @@ public:
     // where the value stands.
     QVariant value(const QVariant &value) const override
     {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return value.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QString::number(value.toLongLong()));
-    case QMetaType::Double:
-    case QMetaType::Float:
-        // Shortest text that reads back as the same number.
-        return value.isNull() ? QVariant(QMetaType(QMetaType::QString))
-                              : QVariant(QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
-    default:
-        return value;
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Bool:
+            return value.isNull() ? QVariant(QMetaType(QMetaType::QString))
+                                  : QVariant(QString::number(value.toLongLong()));
+        case QMetaType::Double:
+        case QMetaType::Float:
+            // Shortest text that reads back as the same number.
+            return value.isNull() ? QVariant(QMetaType(QMetaType::QString))
+                                  : QVariant(QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
+        default: return value;
+        }
     }
-}
     QString quotedName(const QString &name) const override { return ServerQuotedName(name); }
 
     bool databaseIsAFile() const override { return false; }
 
     QString connectionAttributes() const override
     {
-    // The driver puts the bound values into the statement's text itself and
-    // sends it in one message, with the savepoint that keeps a failed
-    // statement from undoing its transaction (as on SQLite). Prepared on the
-    // server, each statement took three round trips instead (the savepoint,
-    // the statement, and freeing its plan when the query is done with), which
-    // made a write transaction of 30 rows several times slower.
-    QString attributes = QStringLiteral("UseServerSidePrepare=0");
-    // The driver's logs (Debian registers it with CommLog=1) would keep what
-    // the programs send, names and addresses included, in a file anyone on
-    // the computer can read.
-    attributes += QStringLiteral(";CommLog=0;Debug=0");
-    // The waits, handed to the server's client library as they are. A
-    // silent server is noticed when what was sent stays unacknowledged for
-    // the whole time (the user time-out), or, while a statement waits for
-    // its answer, when the keepalives that begin after a third of it go
-    // unanswered. The server is asked to do the same for its end of the
-    // connection, so that the session of a workstation cut off inside a
-    // transaction ends and lets go of its locks. The lock wait is a setting
-    // of the session, so that every lock the server waits for, the write
-    // lock first, ends like SQLite's.
-    const ServerWaits &waits = CurrentServerWaits();
-    const int silence = qMax(waits.silenceSeconds, 3);
-    const int idle = silence / 3;
-    const int interval = qMax(silence / 6, 1);
-    attributes += QStringLiteral(";pqopt={connect_timeout=%1 keepalives=1 keepalives_idle=%2 keepalives_interval=%3 "
-                                 "keepalives_count=4 tcp_user_timeout=%4 options='-c lock_timeout=%5 "
-                                 "-c tcp_keepalives_idle=%2 -c tcp_keepalives_interval=%3 -c tcp_keepalives_count=4 "
-                                 "-c tcp_user_timeout=%4'}")
-                      .arg(qMax(waits.connectSeconds, 2))
-                      .arg(idle)
-                      .arg(interval)
-                      .arg(silence * 1000)
-                      .arg(waits.lockWaitMs);
-    return attributes;
-}
+        // The driver puts the bound values into the statement's text itself and
+        // sends it in one message, with the savepoint that keeps a failed
+        // statement from undoing its transaction (as on SQLite). Prepared on the
+        // server, each statement took three round trips instead (the savepoint,
+        // the statement, and freeing its plan when the query is done with), which
+        // made a write transaction of 30 rows several times slower.
+        QString attributes = QStringLiteral("UseServerSidePrepare=0");
+        // The driver's logs (Debian registers it with CommLog=1) would keep what
+        // the programs send, names and addresses included, in a file anyone on
+        // the computer can read.
+        attributes += QStringLiteral(";CommLog=0;Debug=0");
+        // The waits, handed to the server's client library as they are. A
+        // silent server is noticed when what was sent stays unacknowledged for
+        // the whole time (the user time-out), or, while a statement waits for
+        // its answer, when the keepalives that begin after a third of it go
+        // unanswered. The server is asked to do the same for its end of the
+        // connection, so that the session of a workstation cut off inside a
+        // transaction ends and lets go of its locks. The lock wait is a setting
+        // of the session, so that every lock the server waits for, the write
+        // lock first, ends like SQLite's.
+        const ServerWaits &waits = CurrentServerWaits();
+        const int silence = qMax(waits.silenceSeconds, 3);
+        const int idle = silence / 3;
+        const int interval = qMax(silence / 6, 1);
+        attributes +=
+            QStringLiteral(";pqopt={connect_timeout=%1 keepalives=1 keepalives_idle=%2 keepalives_interval=%3 "
+                           "keepalives_count=4 tcp_user_timeout=%4 options='-c lock_timeout=%5 "
+                           "-c tcp_keepalives_idle=%2 -c tcp_keepalives_interval=%3 -c tcp_keepalives_count=4 "
+                           "-c tcp_user_timeout=%4'}")
+                .arg(qMax(waits.connectSeconds, 2))
+                .arg(idle)
+                .arg(interval)
+                .arg(silence * 1000)
+                .arg(waits.lockWaitMs);
+        return attributes;
+    }
 
     // The database speaks UTF-8 and the session finds SQLite's functions.
     QString connectionFault(const QSqlDatabase &db, const QString &) const override
@@ -125,8 +125,9 @@ public:
             return dbErrorText(query.lastError());
         if (query.value(0).toString() != QLatin1String("UTF8") || query.value(1).toString() != QLatin1String("UTF8") ||
             query.value(2).toString() != QStringLiteral("ÅÄÖ"))
-            return Translate(QStringLiteral("Databasen på servern är inte i UTF-8 (servern: %1, förbindelsen: %2); svenska tecken "
-                                  "skulle förvanskas. Skapa databasen med ENCODING 'UTF8'."))
+            return Translate(QStringLiteral(
+                                 "Databasen på servern är inte i UTF-8 (servern: %1, förbindelsen: %2); svenska tecken "
+                                 "skulle förvanskas. Skapa databasen med ENCODING 'UTF8'."))
                 .arg(query.value(0).toString(), query.value(1).toString());
         if (!query.runEach(sessionStartStatements()))
             return dbErrorText(query.lastError());
@@ -153,27 +154,33 @@ public:
 
     bool isConnectionLost(const QSqlError &error) const override
     {
-    // A driver that gives the SQLSTATE: class 08 is the connection's, 57P01
-    // the server's ending of the session. The PostgreSQL driver gives its
-    // own numbers and says it in words.
-    const QString code = error.nativeErrorCode();
-    if ((code.size() == 5 && code.startsWith(QLatin1String("08"))) || code == QLatin1String("57P01"))
-        return true;
-    static const char *const kLost[] = {
-        "connection has been lost",       "due to the connection lost",    "connection dead",
-        "server closed the connection",   "terminating connection",        "no connection to the server",
-        "could not send data to server",  "could not receive data from server",
-    };
-    const QString text = error.databaseText();
-    return std::any_of(std::begin(kLost), std::end(kLost),
-                       [&text](const char *lost) { return text.contains(QLatin1String(lost), Qt::CaseInsensitive); });
-}
+        // A driver that gives the SQLSTATE: class 08 is the connection's, 57P01
+        // the server's ending of the session. The PostgreSQL driver gives its
+        // own numbers and says it in words.
+        const QString code = error.nativeErrorCode();
+        if ((code.size() == 5 && code.startsWith(QLatin1String("08"))) || code == QLatin1String("57P01"))
+            return true;
+        static const char *const kLost[] = {
+            "connection has been lost",
+            "due to the connection lost",
+            "connection dead",
+            "server closed the connection",
+            "terminating connection",
+            "no connection to the server",
+            "could not send data to server",
+            "could not receive data from server",
+        };
+        const QString text = error.databaseText();
+        return std::any_of(std::begin(kLost), std::end(kLost), [&text](const char *lost) {
+            return text.contains(QLatin1String(lost), Qt::CaseInsensitive);
+        });
+    }
 
     bool isLockWaitOver(const QSqlError &error) const override
     {
         // SQLSTATE 55P03 where a driver gives it, and the server's words.
         return error.nativeErrorCode() == QLatin1String("55P03") ||
-               error.databaseText().contains(QLatin1String("lock timeout"));
+            error.databaseText().contains(QLatin1String("lock timeout"));
     }
 
     bool isUniqueKeyRefusal(const QSqlQuery &failed) const override
@@ -224,8 +231,8 @@ public:
                 return {};
             // Two replace() calls: the server's translate() costs twice as
             // much per value, a third of a long list's time.
-            values << QStringLiteral("replace(replace(coalesce((%1)::text, ''), chr(30), ' '), chr(31), ' ')")
-                          .arg(value);
+            values
+                << QStringLiteral("replace(replace(coalesce((%1)::text, ''), chr(30), ' '), chr(31), ' ')").arg(value);
         }
         // The rows' source read as the end of a statement: a FROM clause
         // alone is no statement.
@@ -288,110 +295,118 @@ public:
     // schema moves to ours.
     EngineSqlList engineSupportStatements(const QStringList &tables) const override
     {
-    const QString schema = QLatin1String(kSupportSchema);
-    QStringList statements = {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS klubbix_changes (stamp bigint NOT NULL)"),
-        QStringLiteral("INSERT INTO klubbix_changes (stamp) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM klubbix_changes)"),
-        // An earlier version made the functions below in the tables' schema,
-        // where they changed how anyone's SQL there finds typeof(), quote()
-        // and unicode(). They go (the number's ILIKE and the triggers with
-        // the functions they call) and are made again in our own schema.
-        QStringLiteral("DO $$ DECLARE s text := quote_ident(current_schema()); BEGIN "
-                       "EXECUTE format('DROP FUNCTION IF EXISTS %1$s.typeof(anyelement), %1$s.unicode(text), "
-                       "%1$s.unicode(bigint), %1$s.klubbix_number_ilike(bigint, text), %1$s.quote(double precision), "
-                       "%1$s.klubbix_count_change(), %1$s.klubbix_integer(text) CASCADE', s); END $$"),
-        QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema),
-        // From here to where the path is put back, whatever is made lands in
-        // our schema: the first on the search path is where the server
-        // creates what a statement does not place itself. Set for the
-        // session, not the transaction, so that a statement run on its own
-        // keeps it too; a transaction that fails takes it back.
-        QStringLiteral("SELECT set_config('klubbix.search_path', current_setting('search_path'), false)"),
-        QStringLiteral("SELECT set_config('search_path', '%1, ' || current_setting('search_path'), false)").arg(schema),
-        // Once per transaction, however many statements it runs (an import of
-        // 10,000 rows changes the counter once): a setting of the transaction
-        // tells that it counted already.
-        QStringLiteral("CREATE OR REPLACE FUNCTION klubbix_count_change() RETURNS trigger LANGUAGE plpgsql AS "
-                       "'BEGIN IF current_setting(''klubbix.counted'', true) IS DISTINCT FROM ''yes'' THEN "
-                       "UPDATE klubbix_changes SET stamp = stamp + 1; "
-                       "PERFORM set_config(''klubbix.counted'', ''yes'', true); END IF; RETURN NULL; END'"),
-        // SQLite's typeof() for the statements that keep whole numbers
-        // apart from texts in a column that may hold both there.
-        QStringLiteral("CREATE OR REPLACE FUNCTION typeof(v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS "
-                       "'SELECT CASE WHEN v IS NULL THEN ''null'' "
-                       "WHEN pg_typeof(v) IN (''bigint''::regtype, ''integer''::regtype, ''smallint''::regtype) "
-                       "THEN ''integer'' "
-                       "WHEN pg_typeof(v) IN (''double precision''::regtype, ''real''::regtype, ''numeric''::regtype) "
-                       "THEN ''real'' ELSE ''text'' END'"),
-        // SQLite's unicode(): the code point of the first character, null for
-        // an empty text; of a number, of its text's first character.
-        QStringLiteral("CREATE OR REPLACE FUNCTION unicode(v text) RETURNS integer LANGUAGE sql IMMUTABLE AS "
-                       "'SELECT nullif(ascii(v), 0)'"),
-        QStringLiteral("CREATE OR REPLACE FUNCTION unicode(v bigint) RETURNS integer LANGUAGE sql IMMUTABLE AS "
-                       "'SELECT ascii(v::text)'"),
-        // SQLite's LIKE of a whole number compares its text; the server has
-        // no ILIKE for a number.
-        QStringLiteral("CREATE OR REPLACE FUNCTION klubbix_number_ilike(v bigint, pattern text) RETURNS boolean "
-                       "LANGUAGE sql IMMUTABLE AS 'SELECT v::text ILIKE pattern'"),
-        QStringLiteral("DO 'BEGIN IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = ''~~*'' AND "
-                       "oprleft = ''bigint''::regtype AND oprright = ''text''::regtype AND "
-                       "oprnamespace = current_schema()::regnamespace) THEN "
-                       "CREATE OPERATOR ~~* (LEFTARG = bigint, RIGHTARG = text, FUNCTION = klubbix_number_ilike); "
-                       "END IF; END'"),
-        // SQLite's quote() of a number: its text whole (the server's float
-        // text gives the stored number back), NULL as the word.
-        QStringLiteral("CREATE OR REPLACE FUNCTION quote(v double precision) RETURNS text LANGUAGE sql IMMUTABLE AS "
-                       "'SELECT coalesce(v::text, ''NULL'')'"),
-        // SQLite's CAST of a text to a whole number, which never fails: the
-        // blanks in front (space, tab, line ends, vertical tab, form feed),
-        // one sign and the digits that follow are read, the rest is left; no
-        // digit is 0, and past the range of 64 bits the nearest end of it.
-        QStringLiteral("CREATE OR REPLACE FUNCTION %1(v text) RETURNS bigint LANGUAGE sql IMMUTABLE AS "
-                       "'SELECT CASE WHEN digits IS NULL THEN NULL WHEN length(digits) > 19 THEN clamped "
-                       "WHEN digits::numeric > 9223372036854775807 THEN clamped ELSE (sign || digits)::bigint END "
-                       "FROM (SELECT part[1] AS sign, coalesce(nullif(ltrim(part[2], ''0''), ''''), ''0'') AS digits, "
-                       "CASE WHEN part[1] = ''-'' THEN -9223372036854775807 - 1 ELSE 9223372036854775807 END "
-                       "AS clamped FROM regexp_match(v, ''^[ \\t\\n\\v\\f\\r]*([-+]?)([0-9]*)'') AS part) AS text_read'")
-            .arg(QLatin1String(kIntegerOfText)),
-        QStringLiteral("SELECT set_config('search_path', current_setting('klubbix.search_path'), false)"),
-    };
-    for (const QString &table : tables) {
-        const QString name = quotedName(table);
-        statements << QStringLiteral("CREATE OR REPLACE TRIGGER klubbix_changes AFTER INSERT OR UPDATE OR DELETE OR "
-                                     "TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE FUNCTION %2.klubbix_count_change()")
-                          .arg(name, schema);
+        const QString schema = QLatin1String(kSupportSchema);
+        QStringList statements = {
+            QStringLiteral("CREATE TABLE IF NOT EXISTS klubbix_changes (stamp bigint NOT NULL)"),
+            QStringLiteral(
+                "INSERT INTO klubbix_changes (stamp) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM klubbix_changes)"),
+            // An earlier version made the functions below in the tables' schema,
+            // where they changed how anyone's SQL there finds typeof(), quote()
+            // and unicode(). They go (the number's ILIKE and the triggers with
+            // the functions they call) and are made again in our own schema.
+            QStringLiteral(
+                "DO $$ DECLARE s text := quote_ident(current_schema()); BEGIN "
+                "EXECUTE format('DROP FUNCTION IF EXISTS %1$s.typeof(anyelement), %1$s.unicode(text), "
+                "%1$s.unicode(bigint), %1$s.klubbix_number_ilike(bigint, text), %1$s.quote(double precision), "
+                "%1$s.klubbix_count_change(), %1$s.klubbix_integer(text) CASCADE', s); END $$"),
+            QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema),
+            // From here to where the path is put back, whatever is made lands in
+            // our schema: the first on the search path is where the server
+            // creates what a statement does not place itself. Set for the
+            // session, not the transaction, so that a statement run on its own
+            // keeps it too; a transaction that fails takes it back.
+            QStringLiteral("SELECT set_config('klubbix.search_path', current_setting('search_path'), false)"),
+            QStringLiteral("SELECT set_config('search_path', '%1, ' || current_setting('search_path'), false)")
+                .arg(schema),
+            // Once per transaction, however many statements it runs (an import of
+            // 10,000 rows changes the counter once): a setting of the transaction
+            // tells that it counted already.
+            QStringLiteral("CREATE OR REPLACE FUNCTION klubbix_count_change() RETURNS trigger LANGUAGE plpgsql AS "
+                           "'BEGIN IF current_setting(''klubbix.counted'', true) IS DISTINCT FROM ''yes'' THEN "
+                           "UPDATE klubbix_changes SET stamp = stamp + 1; "
+                           "PERFORM set_config(''klubbix.counted'', ''yes'', true); END IF; RETURN NULL; END'"),
+            // SQLite's typeof() for the statements that keep whole numbers
+            // apart from texts in a column that may hold both there.
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION typeof(v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS "
+                "'SELECT CASE WHEN v IS NULL THEN ''null'' "
+                "WHEN pg_typeof(v) IN (''bigint''::regtype, ''integer''::regtype, ''smallint''::regtype) "
+                "THEN ''integer'' "
+                "WHEN pg_typeof(v) IN (''double precision''::regtype, ''real''::regtype, ''numeric''::regtype) "
+                "THEN ''real'' ELSE ''text'' END'"),
+            // SQLite's unicode(): the code point of the first character, null for
+            // an empty text; of a number, of its text's first character.
+            QStringLiteral("CREATE OR REPLACE FUNCTION unicode(v text) RETURNS integer LANGUAGE sql IMMUTABLE AS "
+                           "'SELECT nullif(ascii(v), 0)'"),
+            QStringLiteral("CREATE OR REPLACE FUNCTION unicode(v bigint) RETURNS integer LANGUAGE sql IMMUTABLE AS "
+                           "'SELECT ascii(v::text)'"),
+            // SQLite's LIKE of a whole number compares its text; the server has
+            // no ILIKE for a number.
+            QStringLiteral("CREATE OR REPLACE FUNCTION klubbix_number_ilike(v bigint, pattern text) RETURNS boolean "
+                           "LANGUAGE sql IMMUTABLE AS 'SELECT v::text ILIKE pattern'"),
+            QStringLiteral("DO 'BEGIN IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = ''~~*'' AND "
+                           "oprleft = ''bigint''::regtype AND oprright = ''text''::regtype AND "
+                           "oprnamespace = current_schema()::regnamespace) THEN "
+                           "CREATE OPERATOR ~~* (LEFTARG = bigint, RIGHTARG = text, FUNCTION = klubbix_number_ilike); "
+                           "END IF; END'"),
+            // SQLite's quote() of a number: its text whole (the server's float
+            // text gives the stored number back), NULL as the word.
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION quote(v double precision) RETURNS text LANGUAGE sql IMMUTABLE AS "
+                "'SELECT coalesce(v::text, ''NULL'')'"),
+            // SQLite's CAST of a text to a whole number, which never fails: the
+            // blanks in front (space, tab, line ends, vertical tab, form feed),
+            // one sign and the digits that follow are read, the rest is left; no
+            // digit is 0, and past the range of 64 bits the nearest end of it.
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION %1(v text) RETURNS bigint LANGUAGE sql IMMUTABLE AS "
+                "'SELECT CASE WHEN digits IS NULL THEN NULL WHEN length(digits) > 19 THEN clamped "
+                "WHEN digits::numeric > 9223372036854775807 THEN clamped ELSE (sign || digits)::bigint END "
+                "FROM (SELECT part[1] AS sign, coalesce(nullif(ltrim(part[2], ''0''), ''''), ''0'') AS digits, "
+                "CASE WHEN part[1] = ''-'' THEN -9223372036854775807 - 1 ELSE 9223372036854775807 END "
+                "AS clamped FROM regexp_match(v, ''^[ \\t\\n\\v\\f\\r]*([-+]?)([0-9]*)'') AS part) AS text_read'")
+                .arg(QLatin1String(kIntegerOfText)),
+            QStringLiteral("SELECT set_config('search_path', current_setting('klubbix.search_path'), false)"),
+        };
+        for (const QString &table : tables) {
+            const QString name = quotedName(table);
+            statements << QStringLiteral(
+                              "CREATE OR REPLACE TRIGGER klubbix_changes AFTER INSERT OR UPDATE OR DELETE OR "
+                              "TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE FUNCTION %2.klubbix_count_change()")
+                              .arg(name, schema);
+        }
+        // SQLite's rowid for every table of an earlier version that has none:
+        // numbered in the order the rows are stored (which "rowid" meant there),
+        // then counted on from the last.
+        statements << QStringLiteral(
+            "DO $$ DECLARE t regclass; next bigint; BEGIN "
+            "FOR t IN SELECT c.oid FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace "
+            "AND c.relkind = 'r' AND NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid "
+            "AND a.attname = 'rowid' AND NOT a.attisdropped) LOOP "
+            "EXECUTE format('ALTER TABLE %1$s ADD COLUMN rowid bigint', t); "
+            "EXECUTE format('UPDATE %1$s AS r SET rowid = n.number FROM (SELECT ctid AS place, "
+            "row_number() OVER (ORDER BY ctid) AS number FROM %1$s) AS n WHERE r.ctid = n.place', t); "
+            "EXECUTE format('SELECT count(*) + 1 FROM %1$s', t) INTO next; "
+            "EXECUTE format('ALTER TABLE %1$s ALTER COLUMN rowid SET NOT NULL, "
+            "ALTER COLUMN rowid ADD GENERATED ALWAYS AS IDENTITY (START WITH %2$s)', t, next); "
+            "END LOOP; END $$");
+        return all(statements);
     }
-    // SQLite's rowid for every table of an earlier version that has none:
-    // numbered in the order the rows are stored (which "rowid" meant there),
-    // then counted on from the last.
-    statements << QStringLiteral(
-        "DO $$ DECLARE t regclass; next bigint; BEGIN "
-        "FOR t IN SELECT c.oid FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace "
-        "AND c.relkind = 'r' AND NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid "
-        "AND a.attname = 'rowid' AND NOT a.attisdropped) LOOP "
-        "EXECUTE format('ALTER TABLE %1$s ADD COLUMN rowid bigint', t); "
-        "EXECUTE format('UPDATE %1$s AS r SET rowid = n.number FROM (SELECT ctid AS place, "
-        "row_number() OVER (ORDER BY ctid) AS number FROM %1$s) AS n WHERE r.ctid = n.place', t); "
-        "EXECUTE format('SELECT count(*) + 1 FROM %1$s', t) INTO next; "
-        "EXECUTE format('ALTER TABLE %1$s ALTER COLUMN rowid SET NOT NULL, "
-        "ALTER COLUMN rowid ADD GENERATED ALWAYS AS IDENTITY (START WITH %2$s)', t, next); "
-        "END LOOP; END $$");
-    return all(statements);
-}
 
     EngineSql engineSupportPresentStatement() const override
     {
-    // Our schema's functions, the unique keys, and no table without its row
-    // number.
-    return engineSql(QStringLiteral("SELECT (SELECT count(DISTINCT p.proname) FROM pg_proc p JOIN pg_namespace n ON n.oid = "
-                          "p.pronamespace WHERE p.proname IN ('klubbix_count_change', '%2') AND n.nspname = '%1') = 2 "
-                          "AND to_regclass('klubbix_auktion_namn') IS NOT NULL AND to_regclass('klubbix_kund_kundnr') "
-                          "IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_class c "
-                          "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r' AND NOT EXISTS "
-                          "(SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = 'rowid' AND NOT "
-                          "a.attisdropped))")
-        .arg(QLatin1String(kSupportSchema), QLatin1String(kIntegerOfText)));
-}
+        // Our schema's functions, the unique keys, and no table without its row
+        // number.
+        return engineSql(
+            QStringLiteral("SELECT (SELECT count(DISTINCT p.proname) FROM pg_proc p JOIN pg_namespace n ON n.oid = "
+                           "p.pronamespace WHERE p.proname IN ('klubbix_count_change', '%2') AND n.nspname = '%1') = 2 "
+                           "AND to_regclass('klubbix_auktion_namn') IS NOT NULL AND to_regclass('klubbix_kund_kundnr') "
+                           "IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_class c "
+                           "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r' AND NOT EXISTS "
+                           "(SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = 'rowid' AND NOT "
+                           "a.attisdropped))")
+                .arg(QLatin1String(kSupportSchema), QLatin1String(kIntegerOfText)));
+    }
 
     // So that the object search's LIKE with a wildcard in front need not read
     // every description: a trigram index on the description, from the
@@ -402,43 +417,48 @@ public:
     // there, whoever made it.
     EngineSqlList searchIndexStatements() const override
     {
-    // Out of the tables' schema, in the one of the server functions the
-    // programs put last on their path, so that the extension's functions and
-    // operators change nothing for anyone else's statements there. The
-    // extension is a trusted one: the database's owner, or any role that may
-    // create in the database, makes it without being a superuser.
-    return all({
-        QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm') THEN "
-                       "CREATE SCHEMA IF NOT EXISTS %1; CREATE EXTENSION pg_trgm SCHEMA %1; END IF; "
-                       "EXCEPTION WHEN insufficient_privilege OR undefined_file OR feature_not_supported THEN NULL; "
-                       "END $$")
-            .arg(QLatin1String(kSupportSchema)),
-        // Wherever the extension is: an administrator may have made it in
-        // another schema.
-        QStringLiteral("DO $$ DECLARE s text; BEGIN SELECT n.nspname INTO s FROM pg_extension e JOIN pg_namespace n "
-                       "ON n.oid = e.extnamespace WHERE e.extname = 'pg_trgm'; IF s IS NOT NULL THEN "
-                       "EXECUTE format('CREATE INDEX IF NOT EXISTS objekt_beskrivning_trigram ON objekt USING gin "
-                       "(beskrivning %I.gin_trgm_ops)', s); END IF; END $$"),
-    });
-}
+        // Out of the tables' schema, in the one of the server functions the
+        // programs put last on their path, so that the extension's functions and
+        // operators change nothing for anyone else's statements there. The
+        // extension is a trusted one: the database's owner, or any role that may
+        // create in the database, makes it without being a superuser.
+        return all({
+            QStringLiteral(
+                "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm') THEN "
+                "CREATE SCHEMA IF NOT EXISTS %1; CREATE EXTENSION pg_trgm SCHEMA %1; END IF; "
+                "EXCEPTION WHEN insufficient_privilege OR undefined_file OR feature_not_supported THEN NULL; "
+                "END $$")
+                .arg(QLatin1String(kSupportSchema)),
+            // Wherever the extension is: an administrator may have made it in
+            // another schema.
+            QStringLiteral(
+                "DO $$ DECLARE s text; BEGIN SELECT n.nspname INTO s FROM pg_extension e JOIN pg_namespace n "
+                "ON n.oid = e.extnamespace WHERE e.extname = 'pg_trgm'; IF s IS NOT NULL THEN "
+                "EXECUTE format('CREATE INDEX IF NOT EXISTS objekt_beskrivning_trigram ON objekt USING gin "
+                "(beskrivning %I.gin_trgm_ops)', s); END IF; END $$"),
+        });
+    }
 
     // The auction's name as the programs compare it (letter case ignored)
     // and the customer number: a second line of defence behind the programs'
     // test under the write lock.
     QList<UniqueKey> uniqueKeys() const override
     {
-    return {
-        {engineSql(QStringLiteral("SELECT string_agg(namn, ' / ' ORDER BY namn) FROM auktion WHERE namn IS NOT NULL "
-                        "GROUP BY upper(namn) HAVING count(*) > 1 ORDER BY 1")),
-         engineSql(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS klubbix_auktion_namn ON auktion (upper(namn))")),
-         QStringLiteral("Flera auktioner har samma namn (stora och små bokstäver räknas lika). Ge dem olika namn "
-                        "först:")},
-        {engineSql(QStringLiteral("SELECT kundnr::text FROM kund WHERE kundnr IS NOT NULL GROUP BY kundnr HAVING count(*) > 1 "
-                        "ORDER BY kundnr")),
-         engineSql(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS klubbix_kund_kundnr ON kund (kundnr)")),
-         QStringLiteral("Flera kunder har samma kundnummer. Ge dem olika nummer först:")},
-    };
-}
+        return {
+            {engineSql(
+                 QStringLiteral("SELECT string_agg(namn, ' / ' ORDER BY namn) FROM auktion WHERE namn IS NOT NULL "
+                                "GROUP BY upper(namn) HAVING count(*) > 1 ORDER BY 1")),
+             engineSql(
+                 QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS klubbix_auktion_namn ON auktion (upper(namn))")),
+             QStringLiteral("Flera auktioner har samma namn (stora och små bokstäver räknas lika). Ge dem olika namn "
+                            "först:")},
+            {engineSql(QStringLiteral(
+                 "SELECT kundnr::text FROM kund WHERE kundnr IS NOT NULL GROUP BY kundnr HAVING count(*) > 1 "
+                 "ORDER BY kundnr")),
+             engineSql(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS klubbix_kund_kundnr ON kund (kundnr)")),
+             QStringLiteral("Flera kunder har samma kundnummer. Ge dem olika nummer först:")},
+        };
+    }
 
     EngineSql analyzeTablesStatement(const QStringList &tables) const override
     {
@@ -496,8 +516,8 @@ protected:
     // moved to the server keeps its file's order).
     EngineSqlList afterCreateTableStatements(const QString &table) const override
     {
-        return {engineSql(
-            QStringLiteral("ALTER TABLE %1 ADD COLUMN rowid bigint GENERATED ALWAYS AS IDENTITY").arg(quotedName(table)))};
+        return {engineSql(QStringLiteral("ALTER TABLE %1 ADD COLUMN rowid bigint GENERATED ALWAYS AS IDENTITY")
+                              .arg(quotedName(table)))};
     }
 
 private:
@@ -532,8 +552,14 @@ private:
 
 } // namespace
 
-void SetServerWaits(const ServerWaits &waits) { serverWaits() = waits; }
-const ServerWaits &CurrentServerWaits() { return serverWaits(); }
+void SetServerWaits(const ServerWaits &waits)
+{
+    serverWaits() = waits;
+}
+const ServerWaits &CurrentServerWaits()
+{
+    return serverWaits();
+}
 
 const SqlDialect &SqlDialect::Server()
 {

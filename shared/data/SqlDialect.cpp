@@ -4,10 +4,10 @@
 
 #include "shared/data/SqlDialect.h"
 
-#include "shared/core/Schema.h"
-#include "shared/data/CommonSql.h"
 #include "platform/data/OdbcConnection.h"
 #include "platform/data/OdbcDsn.h"
+#include "shared/core/Schema.h"
+#include "shared/data/CommonSql.h"
 
 #include <QHash>
 #include <QMutex>
@@ -91,8 +91,12 @@ EngineSql SqlDialect::dropColumnStatement(const QString &table, const QString &c
 
 ColumnDefinition SchemaColumnDefinition(const Schema::Column &column)
 {
-    return ColumnDefinition{QString::fromUtf8(column.name), QString::fromLatin1(column.type), column.size,
-                            column.required, true, column.origin == Schema::Origin::Delivered};
+    return ColumnDefinition{QString::fromUtf8(column.name),
+                            QString::fromLatin1(column.type),
+                            column.size,
+                            column.required,
+                            true,
+                            column.origin == Schema::Origin::Delivered};
 }
 
 QList<ColumnDefinition> SchemaColumnDefinitions(const Schema::Table &table)
@@ -106,9 +110,9 @@ QList<ColumnDefinition> SchemaColumnDefinitions(const Schema::Table &table)
 const SqlDialect &SqlDialect::ForDriver(const QString &driver)
 {
     return driver.contains(QLatin1String("postgres"), Qt::CaseInsensitive) ||
-                   driver.contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive)
-               ? Server()
-               : Sqlite();
+            driver.contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive)
+        ? Server()
+        : Sqlite();
 }
 
 const SqlDialect &SqlDialect::ForProduct(const QString &product)
@@ -143,7 +147,10 @@ const SqlDialect &DialectOf(const QSqlDriver *driver)
     return dialect;
 }
 
-const SqlDialect &DialectOf(const QSqlDatabase &db) { return DialectOf(db.isValid() ? db.driver() : nullptr); }
+const SqlDialect &DialectOf(const QSqlDatabase &db)
+{
+    return DialectOf(db.isValid() ? db.driver() : nullptr);
+}
 
 void ForgetDialect(const QSqlDatabase &db)
 {

@@ -79,11 +79,11 @@ struct UniqueKey {
 // A column of a table to make, as the schema or the upgrade declares it.
 struct ColumnDefinition {
     QString name;
-    QString type;                 // "INTEGER", "REAL" or "TEXT"
-    int size = 0;                 // the greatest length of a TEXT; 0 = none
-    bool required = false;        // NOT NULL
-    bool allowZeroLength = true;  // a TEXT may be ''
-    bool asDelivered = false;     // as the delivered file declares it: name and storage class alone
+    QString type;                // "INTEGER", "REAL" or "TEXT"
+    int size = 0;                // the greatest length of a TEXT; 0 = none
+    bool required = false;       // NOT NULL
+    bool allowZeroLength = true; // a TEXT may be ''
+    bool asDelivered = false;    // as the delivered file declares it: name and storage class alone
 };
 
 class SqlDialect

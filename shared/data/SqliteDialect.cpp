@@ -48,8 +48,9 @@ public:
         const QString plain = query.value(0).toString();
         const QString upper = query.value(1).toString();
         if (plain != QStringLiteral("åäö"))
-            return Translate(QStringLiteral("Svenska tecken kommer inte oförändrade fram mellan programmet och databasen "
-                                            "(teckenkonverteringen i ODBC):")) +
+            return Translate(
+                       QStringLiteral("Svenska tecken kommer inte oförändrade fram mellan programmet och databasen "
+                                      "(teckenkonverteringen i ODBC):")) +
                 QStringLiteral(" \"åäö\" → \"") + plain + u'"';
         if (upper != QStringLiteral("ÅÄÖ"))
             return Translate(QStringLiteral("Datakällans tillägg för svenska bokstäver (LoadExt) är inte laddat:")) +
@@ -85,7 +86,7 @@ public:
         // SQLite's words.
         const QString text = error.databaseText();
         return text.contains(QLatin1String("database is locked")) ||
-               text.contains(QLatin1String("database table is locked"));
+            text.contains(QLatin1String("database table is locked"));
     }
 
     // The file takes one writer at a time and the programs test a key under

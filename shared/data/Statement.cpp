@@ -88,9 +88,15 @@ bool Statement::run(const QVariantList &values)
     return done;
 }
 
-bool Statement::run(const QString &sql, const QVariantList &values) { return prepare(sql) && run(values); }
+bool Statement::run(const QString &sql, const QVariantList &values)
+{
+    return prepare(sql) && run(values);
+}
 
-bool Statement::run(const EngineSql &sql, const QVariantList &values) { return prepare(sql) && run(values); }
+bool Statement::run(const EngineSql &sql, const QVariantList &values)
+{
+    return prepare(sql) && run(values);
+}
 
 bool Statement::runEach(const EngineSqlList &statements)
 {

@@ -60,7 +60,7 @@ private:
 
     QSqlQuery query_;
     const SqlDialect *dialect_;
-    QSqlError error_;    // a failure of our own, before the engine's
+    QSqlError error_;       // a failure of our own, before the engine's
     bool writes_ = false;   // what was prepared changes rows
     bool prepared_ = false; // something was prepared to run
 };

@@ -195,8 +195,9 @@ std::optional<qint64> DatabaseChangeStamp(const QSqlDatabase &db);
 // A transaction whose server connection was cut is not done: its statements
 // and its commit fail, and the connection is opened again (gblConnection)
 // only once it has ended. On a server every such transaction takes the write
-// lock at its begin, as DbWriteTransaction does (see BeginStatements): one
-// writer at a time, as SQLite's file has them.
+// lock at its begin, as DbWriteTransaction does (see
+// SqlDialect::beginStatements): one writer at a time, as SQLite's file has
+// them.
 class DbTransaction
 {
 public:
@@ -305,7 +306,7 @@ bool CreateTableIfMissing(const QString &table, const QList<FieldDefinition> &co
 bool CreateDeliveredTablesIfMissing(QString *error = nullptr);
 // Creates the indexes of the tables the upgrade creates where they are
 // missing (run once those tables are there), and the object search's index
-// where the engine has one (SearchIndexStatements).
+// where the engine has one (SqlDialect::searchIndexStatements).
 bool CreateUpgradeIndexesIfMissing(QString *error = nullptr);
 // The names of the tables in the database, as the engine's catalogue spells
 // them; false with the engine's reason in *error when the list cannot be read.
@@ -318,7 +319,7 @@ bool DeliveredTablesPresent();
 // DatabaseChangeStamp); nothing where the engine needs nothing.
 bool CreateEngineSupport(QString *error = nullptr);
 // Makes the unique keys the engine holds beside the programs' own tests (see
-// UniqueKeys; nothing on SQLite). A database where two rows hold one such
+// SqlDialect::uniqueKeys; nothing on SQLite). A database where two rows hold one such
 // name or number is refused, the values named in *error, and nothing made.
 bool CreateUniqueKeys(QString *error = nullptr);
 // True when the database has everything CreateEngineSupport and

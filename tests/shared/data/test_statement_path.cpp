@@ -17,8 +17,7 @@ namespace {
 
 const QStringList kRooms{"platform", "shared", "documents", "klubbix", "customer", "display", "webpublish", "dbmove"};
 
-struct Rule
-{
+struct Rule {
     QRegularExpression pattern;
     QStringList allowed; // files (relative to the root) where the pattern belongs
 };
@@ -28,8 +27,9 @@ const QStringList kStatementType{"shared/data/Statement.h", "shared/data/Stateme
 
 // A query of its own: a QSqlQuery made (named, temporary or braced), or a
 // result taken straight from a driver.
-const Rule kOwnQuery{QRegularExpression(QStringLiteral(R"re(\bQSqlQuery\s+\w+\s*[;({]|\bQSqlQuery\s*[({]|createResult\s*\()re")),
-                     kStatementType};
+const Rule kOwnQuery{
+    QRegularExpression(QStringLiteral(R"re(\bQSqlQuery\s+\w+\s*[;({]|\bQSqlQuery\s*[({]|createResult\s*\()re")),
+    kStatementType};
 
 // SQL run on a file through SQLite itself.
 const Rule kSqliteItself{QRegularExpression(QStringLiteral(R"re(\bsqlite3_(prepare\w*|exec)\s*\()re")),
@@ -98,14 +98,14 @@ private slots:
             << QByteArray("QString f(const QSqlQuery &q) { return q.value(0).toString(); } // not QSqlQuery q(db);\n");
         QTest::newRow("a temporary query") << "query" << QByteArray("bool f() { return QSqlQuery(db).exec(sql); }\n")
                                            << QByteArray("void f(Statement &s);\n");
-        QTest::newRow("a driver's own result")
-            << "query" << QByteArray("auto r = db.driver()->createResult();\n") << QByteArray("int createResults = 0;\n");
+        QTest::newRow("a driver's own result") << "query" << QByteArray("auto r = db.driver()->createResult();\n")
+                                               << QByteArray("int createResults = 0;\n");
         QTest::newRow("SQL through SQLite itself")
             << "sqlite" << QByteArray("sqlite3_exec(db, \"DELETE FROM objekt\", nullptr, nullptr, nullptr);\n")
             << QByteArray("sqlite3_close(db);\n");
-        QTest::newRow("an engine test")
-            << "engine" << QByteArray("if (DialectOf(db).engine() == SqlEngine::Server)\n    x();\n")
-            << QByteArray("if (!DialectOf(db).databaseIsAFile())\n    x();\n");
+        QTest::newRow("an engine test") << "engine"
+                                        << QByteArray("if (DialectOf(db).engine() == SqlEngine::Server)\n    x();\n")
+                                        << QByteArray("if (!DialectOf(db).databaseIsAFile())\n    x();\n");
     }
     void theRulesFindWhatTheyForbid()
     {
