@@ -297,6 +297,25 @@ private slots:
         QCOMPARE(runsOnTheSchema(sql, &error), runs);
     }
 
+    // What only one engine would read right is refused on both, before the
+    // engine sees it: an apostrophe in a comment would leave the rest of the
+    // statement in the wrong form on the server. Nothing of it runs, and a
+    // list's parts are refused alike.
+    void outsideTheCommonFormNothingRuns()
+    {
+        ExecOrFail("INSERT INTO kund (kundnr, efternamn) VALUES (9001, 'Kvar')");
+        Statement statement(gblConnection());
+        QVERIFY(!statement.run("DELETE FROM kund WHERE kundnr = 9001 -- the buyer's row"));
+        QVERIFY2(statement.lastError().text().contains("comment"), qPrintable(statement.lastError().text()));
+        QCOMPARE(QueryCount("SELECT count(*) FROM kund WHERE kundnr = 9001"), 1);
+        const DbResult<qint64> listed =
+            ReadListRows(gblConnection(), {"efternamn", "kundnr::text"}, "kund WHERE kundnr = 9001", {},
+                         [](const QList<QStringView> &) { return true; });
+        QVERIFY(!listed);
+        QCOMPARE(listed.error().type(), QSqlError::StatementError);
+        ExecOrFail("DELETE FROM kund WHERE kundnr = 9001");
+    }
+
     // The quick search's condition finds the same customers on each engine:
     // letter case ignored for å ä ö and every sign that folds as they do, a
     // number's beginning, the two wildcards, and a backslash as a plain
