@@ -2,6 +2,8 @@
 // The program's one connection to the shared database, built by job: the
 // opening (ConnectionOpening.cpp), Statements.cpp, Transactions.cpp, the file
 // maintenance (FileMaintenance.cpp) and the schema definitions (see below).
+// Every statement runs through Statement (Statement.h) in the dialect of its
+// connection (SqlDialect.h).
 
 #include "shared/data/SqlDialect.h"
 
