@@ -14,6 +14,9 @@ Statement::Statement(const QSqlDatabase &db) : query_(db), dialect_(&DialectOf(d
 
 bool Statement::refuse(const QString &why)
 {
+    // Nothing stays prepared: a run after a refused prepare fails too.
+    prepared_ = false;
+    writes_ = false;
     error_ = QSqlError(QString(), why, QSqlError::StatementError);
     return false;
 }
