@@ -30,9 +30,6 @@ constexpr const char *kWriteLockKey = "4715001";
 // "klubbix" would be, would come first on the server's default search path).
 constexpr const char *kSupportSchema = "klubbix_support";
 
-// The function the upgrade makes for SQLite's CAST of a text to a whole
-// number (the common form's CAST(x AS INTEGER) is read into it).
-constexpr const char *kIntegerOfText = kServerIntegerOfText;
 
 ServerWaits &serverWaits()
 {
@@ -44,7 +41,6 @@ class ServerDialect final : public SqlDialect
 {
 public:
     SqlEngine engine() const override { return SqlEngine::Server; }
-    QString engineName() const override { return QStringLiteral("PostgreSQL"); }
 
     // On the server a number, null or not, goes as its text: the server's
     // driver sends a number with its type, and the server has no comparison
@@ -98,7 +94,7 @@ public:
         // transaction ends and lets go of its locks. The lock wait is a setting
         // of the session, so that every lock the server waits for, the write
         // lock first, ends like SQLite's.
-        const ServerWaits &waits = CurrentServerWaits();
+        const ServerWaits &waits = serverWaits();
         const int silence = qMax(waits.silenceSeconds, 3);
         const int idle = silence / 3;
         const int interval = qMax(silence / 6, 1);
@@ -365,7 +361,7 @@ public:
                 "FROM (SELECT part[1] AS sign, coalesce(nullif(ltrim(part[2], ''0''), ''''), ''0'') AS digits, "
                 "CASE WHEN part[1] = ''-'' THEN -9223372036854775807 - 1 ELSE 9223372036854775807 END "
                 "AS clamped FROM regexp_match(v, ''^[ \\t\\n\\v\\f\\r]*([-+]?)([0-9]*)'') AS part) AS text_read'")
-                .arg(QLatin1String(kIntegerOfText)),
+                .arg(QLatin1String(kServerIntegerOfText)),
             QStringLiteral("SELECT set_config('search_path', current_setting('klubbix.search_path'), false)"),
         };
         for (const QString &table : tables) {
@@ -405,7 +401,7 @@ public:
                            "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r' AND NOT EXISTS "
                            "(SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = 'rowid' AND NOT "
                            "a.attisdropped))")
-                .arg(QLatin1String(kSupportSchema), QLatin1String(kIntegerOfText)));
+                .arg(QLatin1String(kSupportSchema), QLatin1String(kServerIntegerOfText)));
     }
 
     // So that the object search's LIKE with a wildcard in front need not read
@@ -556,11 +552,6 @@ void SetServerWaits(const ServerWaits &waits)
 {
     serverWaits() = waits;
 }
-const ServerWaits &CurrentServerWaits()
-{
-    return serverWaits();
-}
-
 const SqlDialect &SqlDialect::Server()
 {
     static const ServerDialect dialect;

@@ -107,20 +107,18 @@ QList<ColumnDefinition> SchemaColumnDefinitions(const Schema::Table &table)
     return columns;
 }
 
-const SqlDialect &SqlDialect::ForDriver(const QString &driver)
-{
-    return driver.contains(QLatin1String("postgres"), Qt::CaseInsensitive) ||
-            driver.contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive)
-        ? Server()
-        : Sqlite();
-}
-
-const SqlDialect &SqlDialect::ForProduct(const QString &product)
-{
-    return product.contains(QLatin1String("postgres"), Qt::CaseInsensitive) ? Server() : Sqlite();
-}
-
 namespace {
+
+// The dialect of a driver or of the database product a driver names: the
+// server's for PostgreSQL (the driver by its registered name or its library,
+// psqlodbc), SQLite's otherwise.
+const SqlDialect &dialectNamed(const QString &driverOrProduct)
+{
+    return driverOrProduct.contains(QLatin1String("postgres"), Qt::CaseInsensitive) ||
+                   driverOrProduct.contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive)
+               ? SqlDialect::Server()
+               : SqlDialect::Sqlite();
+}
 
 // Where a connection keeps its dialect: on its driver object, which lives as
 // long as the connection and is never shared with another.
@@ -141,7 +139,7 @@ const SqlDialect &DialectOf(const QSqlDriver *driver)
         return *static_cast<const SqlDialect *>(kept.value<const void *>());
     if (!driver->isOpen())
         return SqlDialect::Sqlite();
-    const SqlDialect &dialect = SqlDialect::ForProduct(OdbcDatabaseProduct(driver));
+    const SqlDialect &dialect = dialectNamed(OdbcDatabaseProduct(driver));
     const_cast<QSqlDriver *>(driver)->setProperty(kDialectProperty,
                                                   QVariant::fromValue(static_cast<const void *>(&dialect)));
     return dialect;
@@ -160,7 +158,7 @@ void ForgetDialect(const QSqlDatabase &db)
 
 const SqlDialect &DialectOfDataSource(const QString &name)
 {
-    return SqlDialect::ForDriver(ReadDataSourceAttribute(name, QStringLiteral("Driver")));
+    return dialectNamed(ReadDataSourceAttribute(name, QStringLiteral("Driver")));
 }
 
 bool IsConnectionLost(const QSqlError &error)

@@ -65,7 +65,6 @@ struct ServerWaits {
 // The waits the server connections opened from now on get; tests shorten
 // them.
 void SetServerWaits(const ServerWaits &waits);
-const ServerWaits &CurrentServerWaits();
 
 // A key the engine holds unique behind the programs' own test under the
 // write lock (the auction's name as the programs compare it, the customer
@@ -94,16 +93,8 @@ public:
     // The one dialect of each engine.
     static const SqlDialect &Sqlite();
     static const SqlDialect &Server();
-    // The dialect of a data source whose registered driver is `driver` (its
-    // name or library): the server's for the PostgreSQL driver, SQLite's
-    // otherwise.
-    static const SqlDialect &ForDriver(const QString &driver);
-    // The dialect of the database product a driver names ("PostgreSQL").
-    static const SqlDialect &ForProduct(const QString &product);
 
     virtual SqlEngine engine() const = 0;
-    // The engine's name for messages and the system information.
-    virtual QString engineName() const = 0;
 
     // ---- Statements and values
 

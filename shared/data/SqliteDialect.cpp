@@ -20,7 +20,6 @@ class SqliteDialect final : public SqlDialect
 {
 public:
     SqlEngine engine() const override { return SqlEngine::Sqlite; }
-    QString engineName() const override { return QStringLiteral("SQLite"); }
 
     QVariant value(const QVariant &value) const override { return value; }
 

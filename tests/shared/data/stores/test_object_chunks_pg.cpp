@@ -44,9 +44,8 @@ private Q_SLOTS:
                        .arg(kObjects),
                    {kAuction});
         Statement query(gblConnection());
-        QVERIFY(query.run(
-            QStringLiteral("SELECT beskrivning FROM objekt WHERE auktionsnamn = '%1' ORDER BY objektnr, rowid")
-                .arg(kAuction)));
+        QVERIFY(query.run(QStringLiteral("SELECT beskrivning FROM objekt WHERE auktionsnamn = ? ORDER BY objektnr, rowid"),
+                          {kAuction}));
         while (query.next())
             expected_ << query.value(0).toString();
         QCOMPARE(expected_.size(), kObjects);
