@@ -222,7 +222,7 @@ public:
         // common form; only what joins them is the server's own.
         QStringList values;
         for (const QString &column : columns) {
-            const QString value = serverForm(column, refusal);
+            const QString value = engineForm(column, refusal);
             if (value.isNull())
                 return {};
             // Two replace() calls: the server's translate() costs twice as
@@ -233,7 +233,7 @@ public:
         // The rows' source read as the end of a statement: a FROM clause
         // alone is no statement.
         const QString head = QStringLiteral("SELECT 1 ");
-        const QString rows = serverForm(head + QStringLiteral("FROM ") + from, refusal);
+        const QString rows = engineForm(head + QStringLiteral("FROM ") + from, refusal);
         if (rows.isNull())
             return {};
         return engineSql(QStringLiteral("SELECT string_agg(listed, chr(30)) FROM (SELECT concat_ws(chr(31), %1) AS "
@@ -531,18 +531,6 @@ private:
         for (const QString &name : names)
             quoted << quotedName(name);
         return quoted.join(QStringLiteral(", "));
-    }
-    // `common` in the server's words; a null text with *refusal set when it
-    // is not in the common form.
-    QString serverForm(const QString &common, QString *refusal) const
-    {
-        const Prepared prepared = prepare(common);
-        if (!prepared.refusal.isEmpty()) {
-            if (refusal)
-                *refusal = prepared.refusal;
-            return {};
-        }
-        return prepared.sql.text();
     }
 };
 

@@ -68,6 +68,16 @@ QString SqlDialect::columnClause(const ColumnDefinition &column) const
     return sql;
 }
 
+QString SqlDialect::engineForm(const QString &common, QString *refusal) const
+{
+    const Prepared read = prepare(common);
+    if (read.refusal.isEmpty())
+        return read.sql.text();
+    if (refusal)
+        *refusal = read.refusal;
+    return {};
+}
+
 EngineSqlList SqlDialect::createTableStatements(const QString &table, const QList<ColumnDefinition> &columns) const
 {
     QStringList clauses;

@@ -241,6 +241,9 @@ protected:
     // What a new table needs after CREATE TABLE.
     virtual EngineSqlList afterCreateTableStatements(const QString &table) const = 0;
     static EngineSql engineSql(QString text) { return EngineSql(std::move(text)); }
+    // `common`, a part of a statement in the common form, in this engine's
+    // words; a null text with *refusal set when it is not in the common form.
+    QString engineForm(const QString &common, QString *refusal) const;
 };
 
 // A column of the schema as a table of an SQLite file declares it: the

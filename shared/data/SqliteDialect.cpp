@@ -102,14 +102,9 @@ public:
 
     EngineSql listRowsStatement(const QStringList &columns, const QString &from, QString *refusal) const override
     {
-        for (const QString &part : columns + QStringList{QStringLiteral("SELECT 1 FROM ") + from}) {
-            const Prepared read = prepare(part);
-            if (!read.refusal.isEmpty()) {
-                if (refusal)
-                    *refusal = read.refusal;
+        for (const QString &part : columns + QStringList{QStringLiteral("SELECT 1 FROM ") + from})
+            if (engineForm(part, refusal).isNull())
                 return {};
-            }
-        }
         // list_row is the programs' own function of the connection. The rows
         // come to group_concat in the order of the inner statement: an ORDER
         // BY there keeps SQLite from merging the two.
