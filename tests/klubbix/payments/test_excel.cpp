@@ -22,6 +22,7 @@
 #include "tests/support/Rows.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
+#include "tests/support/Workbooks.h"
 
 #include <QDir>
 #include <QLabel>
@@ -51,28 +52,10 @@ const QString kMissing =
 const QString kColumnG =
     QStringLiteral("Kolumn G saknar korrekt data. Import avbruten. Korrigera Excel-ark och försök igen!");
 
-// A sheet's cells from A1: a double is a number cell, a text a text cell,
-// an invalid value an empty cell.
-using Cells = QList<QVariantList>;
+// A sheet's cells from A1.
+using Cells = SheetCells;
 
-QString writeSheet(const QString &path, const Cells &rows)
-{
-    XlsxBook book;
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c) {
-            const QVariant &v = rows[r][c];
-            if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int)
-                book.number(r, c, v.toDouble());
-            else if (v.isValid())
-                book.text(r, c, v.toString());
-        }
-    QString error;
-    const QByteArray bytes = book.finish(&error);
-    QFile file(path);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return path;
-}
+QString writeSheet(const QString &path, const Cells &rows) { return WriteSheet(path, rows); }
 
 // An object row of the sheet (A to M).
 QVariantList objectRow(const QVariant &number, const QVariant &price = "100", const QVariant &dds = "0",

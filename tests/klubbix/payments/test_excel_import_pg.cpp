@@ -12,6 +12,7 @@
 #include "tests/support/BothEngines.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
+#include "tests/support/Workbooks.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,16 +28,14 @@ const QString kAuction = QStringLiteral("Vårauktion");
 // every value a text.
 QString writeSheet(const QString &path, int first, const QList<QStringList> &rows)
 {
-    XlsxBook book;
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c)
-            book.text(first - 1 + r, c, rows[r][c]);
-    QString error;
-    const QByteArray bytes = book.finish(&error);
-    QFile file(path);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return path;
+    SheetCells cells;
+    for (const QStringList &row : rows) {
+        QVariantList values;
+        for (const QString &text : row)
+            values << text;
+        cells << values;
+    }
+    return WriteSheet(path, cells, first);
 }
 
 // Whether the server analysed `table` on a program's request.
