@@ -31,22 +31,19 @@ QString title(BuyerDocumentKind kind)
     return {};
 }
 
-// The per-object amounts of the listed objects.
-QList<DocumentLine> Lines(const BuyerDocumentData &data)
-{
-    QList<DocumentLine> lines;
-    for (const BuyerObjectRow &object : data.objects)
-        lines << DocumentLineFor(object.pris, object.droitdesuit, data.fees, data.dds);
-    return lines;
-}
-
-double Units(Money m) { return m.toDouble(); }
-
 } // namespace
 
 std::optional<Document> BuildBuyerWorkbook(const BuyerDocumentData &data, QString *error)
 {
-    const QList<DocumentLine> lines = Lines(data);
+    // What the desk charges for these objects, and the objects' rows in
+    // whole kronor adding up to it, so that the paper agrees with itself
+    // and with the amount booked however the rows' fractions fall.
+    const DocumentAmounts amounts = DocumentAmountsOf(data.objects, data);
+    if (!amounts.totals.valid) {
+        *error = Translate(QStringLiteral("Summan blev för stor."));
+        return std::nullopt;
+    }
+    const BuyerTotals &totals = amounts.totals;
     const bool vatFree = data.fees.vatFree;
     const int k = int(data.objects.size());
     // In the one-object mode the totals stand as for nine objects.
@@ -197,7 +194,7 @@ std::optional<Document> BuildBuyerWorkbook(const BuyerDocumentData &data, QStrin
                                       QStringLiteral(" % ") + Translate(QStringLiteral("tillkommer")));
     text(kHeaderRow, H, Translate(QStringLiteral("Totalt")));
 
-    // Objects: each row with its own unrounded amounts.
+    // Objects.
     const QChar lastSummed = vatFree ? u'F' : u'G';
     for (int i = 0; i < placed; ++i) {
         const int row = kFirstObjectRow + i;
@@ -206,29 +203,23 @@ std::optional<Document> BuildBuyerWorkbook(const BuyerDocumentData &data, QStrin
         if (i >= k)
             continue;
         const BuyerObjectRow &object = data.objects[i];
-        const DocumentLine &line = lines[i];
+        const RowAmounts &line = amounts.rows[i];
         number(row, A, object.objektnr);
         text(row, B, object.beskrivning);
         number(row, C, double(line.price));
         if (line.royaltyApplies)
-            number(row, D, Units(line.royalty));
-        number(row, E, Units(line.buyerFee));
+            number(row, D, double(line.royalty));
+        number(row, E, double(line.buyerFee));
         number(row, F, double(line.hammerFee));
-        number(row, G, Units(line.vat));
-        formula(row, H, QStringLiteral("SUM(C%1:%2%3)").arg(row).arg(lastSummed).arg(row), Units(line.total));
+        number(row, G, double(line.vat));
+        formula(row, H, QStringLiteral("SUM(C%1:%2%3)").arg(row).arg(lastSummed).arg(row), double(line.total));
     }
     for (int row = kFirstObjectRow + placed; row <= lastBodyRow; ++row) {
         formatOnly(row, A);
         formatOnly(row, H);
     }
 
-    // Totals: what the desk charges for these objects, in whole kronor, so
-    // that "Att betala" is the amount booked however the rows' fractions fall.
-    const BuyerTotals totals = DocumentTotals(data.objects, data);
-    if (!totals.valid) {
-        *error = Translate(QStringLiteral("Summan blev för stor."));
-        return std::nullopt;
-    }
+    // Totals: each column's sum over the object rows, which is the desk's figure.
     const char *const labels[] = {"Klubbat belopp", "Droit De Suite", "Köpare avgift", "Slagavgift", "Varav moms",
                                   "Att betala"};
     for (int col = A; col <= H; ++col) {
@@ -237,10 +228,13 @@ std::optional<Document> BuildBuyerWorkbook(const BuyerDocumentData &data, QStrin
     }
     for (int c = 0; c < 6; ++c)
         text(T, C + c, Translate(QString::fromUtf8(labels[c])));
-    const qint64 amounts[] = {totals.priceSum, totals.royalty.floor(), totals.buyerFee, totals.hammerFees,
-                              vatFree ? totals.vatInFees : totals.vat};
-    for (int c = 0; c < 5; ++c)
-        number(T + 1, C + c, double(amounts[c]));
+    const qint64 sums[] = {totals.priceSum, totals.royalty.floor(), totals.buyerFee, totals.hammerFees,
+                           vatFree ? totals.vatInFees : totals.vat};
+    for (int c = 0; c < 5; ++c) {
+        const QChar column(u'C' + c);
+        formula(T + 1, C + c, QStringLiteral("SUM(%1%2:%1%3)").arg(column).arg(kFirstObjectRow).arg(T - 1),
+                double(sums[c]));
+    }
     formula(T + 1, H, QStringLiteral("SUM(C%1:%2%3)").arg(T + 1).arg(lastSummed).arg(T + 1), double(totals.total));
 
     // The house's text lines.

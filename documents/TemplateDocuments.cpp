@@ -71,12 +71,19 @@ std::optional<Document> BuildTemplateBuyerDocument(const BuyerDocumentData &data
     }
     sheet->setDate(QStringLiteral("F4"), data.now.date());
 
+    // The hammer prices as the desk sums them, so that the template's own
+    // sums over them are the desk's.
+    const DocumentAmounts amounts = DocumentAmountsOf(data.objects, data);
+    if (!amounts.totals.valid) {
+        *error = Translate(QStringLiteral("Summan blev för stor."));
+        return std::nullopt;
+    }
     int row = kFirstObjectRow;
-    for (const BuyerObjectRow &object : data.objects) {
-        const DocumentLine line = DocumentLineFor(object.pris, object.droitdesuit, data.fees, data.dds);
+    for (qsizetype i = 0; i < data.objects.size(); ++i) {
+        const BuyerObjectRow &object = data.objects[i];
         sheet->setNumber(CellAddress(1, row), object.objektnr);
         sheet->setText(CellAddress(2, row), object.beskrivning);
-        sheet->setNumber(CellAddress(6, row), double(line.price));
+        sheet->setNumber(CellAddress(6, row), double(amounts.rows[i].price));
         ++row;
         if (row > kLastTemplateObjectRow && !sheet->insertRows(row, 1, error))
             return std::nullopt;
@@ -136,28 +143,30 @@ std::optional<Document> BuildCashReceipt(const CashReceiptData &data, const QStr
                            : Translate(QStringLiteral("Moms")) + u' ' + data.vatPercentText + QStringLiteral(" % ") +
                                  Translate(QStringLiteral("tillkommer")));
 
+    // What was charged for the object when the sale was booked, else what
+    // the desk charges for it; the object's row states it in whole kronor.
+    const DocumentAmounts amounts = DocumentAmountsOf(data.objects, data, data.charged);
+    if (!amounts.totals.valid) {
+        *error = Translate(QStringLiteral("Summan blev för stor."));
+        return std::nullopt;
+    }
     const QString sum = vatFree ? QStringLiteral("SUM(C%1:F%1)") : QStringLiteral("SUM(C%1:G%1)");
     int row = kCashObjectRow;
     double firstTotal = 0;
-    for (const BuyerObjectRow &object : data.objects) {
-        const DocumentLine line = DocumentLineFor(object.pris, object.droitdesuit, data.fees, data.dds);
-        const BuyerTotals amounts = row == kCashObjectRow && data.charged ? *data.charged
-                                                                          : DocumentTotals({object}, data);
-        if (!amounts.valid) {
-            *error = Translate(QStringLiteral("Summan blev för stor."));
-            return std::nullopt;
-        }
+    for (qsizetype i = 0; i < data.objects.size(); ++i) {
+        const BuyerObjectRow &object = data.objects[i];
+        const RowAmounts &line = amounts.rows[i];
         sheet->setNumber(CellAddress(1, row), object.objektnr);
         sheet->setText(CellAddress(2, row), object.beskrivning);
-        sheet->setNumber(CellAddress(3, row), double(amounts.priceSum));
-        if (line.royaltyApplies || amounts.royalty.floor() != 0)
-            sheet->setNumber(CellAddress(4, row), double(amounts.royalty.floor()));
-        sheet->setNumber(CellAddress(5, row), double(amounts.buyerFee));
-        sheet->setNumber(CellAddress(6, row), double(amounts.hammerFees));
-        sheet->setNumber(CellAddress(7, row), double(vatFree ? amounts.vatInFees : amounts.vat));
-        sheet->setFormula(CellAddress(8, row), sum.arg(row), double(amounts.total));
+        sheet->setNumber(CellAddress(3, row), double(line.price));
+        if (line.royaltyApplies)
+            sheet->setNumber(CellAddress(4, row), double(line.royalty));
+        sheet->setNumber(CellAddress(5, row), double(line.buyerFee));
+        sheet->setNumber(CellAddress(6, row), double(line.hammerFee));
+        sheet->setNumber(CellAddress(7, row), double(line.vat));
+        sheet->setFormula(CellAddress(8, row), sum.arg(row), double(line.total));
         if (row == kCashObjectRow)
-            firstTotal = double(amounts.total);
+            firstTotal = double(line.total);
         ++row;
     }
     // Row 14's total stands there whether an object was found or not.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <string>
 
 namespace {
@@ -433,6 +434,93 @@ DocumentLine DocumentLineFor(QStringView pris, QStringView droitdesuit, const Au
     if (!fees.vatFree)
         total += out.vat.units();
     out.total = Money::fromUnits(Narrow(total, out.valid));
+    return out;
+}
+
+QList<qint64> SpreadOverRows(const QList<Money> &exact, qint64 total)
+{
+    const qsizetype n = exact.size();
+    QList<qint64> rows;
+    rows.reserve(n);
+    if (n == 0)
+        return rows;
+    Wide given = 0;
+    for (const Money amount : exact) {
+        rows.append(amount.floor());
+        given += rows.last();
+    }
+    // The rows by remainder, the largest first; equal ones keep their order.
+    QList<qsizetype> order(n);
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    auto remainder = [&](qsizetype i) { return exact[i].units() - rows[i] * Money::kUnitsPerKrona; };
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return remainder(a) > remainder(b); });
+    // Whole rounds to every row, then one krona to each of the first rows of
+    // the order; a shortfall of one is thus taken from the last row of it.
+    const Wide left = Wide(total) - given;
+    const Wide rounds = FloorDiv(left, n);
+    const Wide ones = left - rounds * n;
+    bool ok = true;
+    for (qint64 &row : rows)
+        row = Narrow(row + rounds, ok);
+    for (Wide k = 0; k < ones; ++k)
+        ++rows[order[qsizetype(k)]];
+    return rows;
+}
+
+QList<RowAmounts> RowsAddingUpTo(const QList<DocumentLine> &lines, const BuyerTotals &totals, const AuctionFees &fees)
+{
+    QList<Money> prices, royalties, buyerFees, hammerFees, vats;
+    for (const DocumentLine &line : lines) {
+        prices.append(Money::fromKronor(line.price));
+        royalties.append(line.royalty);
+        buyerFees.append(line.buyerFee);
+        hammerFees.append(Money::fromKronor(line.hammerFee));
+        vats.append(line.vat);
+    }
+    const QList<qint64> price = SpreadOverRows(prices, totals.priceSum);
+    const QList<qint64> royalty = SpreadOverRows(royalties, totals.royalty.floor());
+    const QList<qint64> buyerFee = SpreadOverRows(buyerFees, totals.buyerFee);
+    const QList<qint64> hammerFee = SpreadOverRows(hammerFees, totals.hammerFees);
+    if (fees.vatFree) {
+        // Each row's share of the VAT inside the fees is the VAT inside its
+        // own fee and hammer fee as they stand on the paper.
+        const Wide divisor = 100 + Wide(fees.vatPercent);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const Wide rowFees = (Wide(buyerFee[i]) + hammerFee[i]) * Money::kUnitsPerKrona;
+            bool ok = true;
+            vats[i] = Money::fromUnits(divisor > 0 ? Narrow(HalfEvenDiv(rowFees * fees.vatPercent, divisor), ok) : 0);
+        }
+    }
+    const QList<qint64> vat = SpreadOverRows(vats, fees.vatFree ? totals.vatInFees : totals.vat);
+
+    QList<RowAmounts> rows;
+    rows.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        RowAmounts row;
+        row.price = price[i];
+        row.royaltyApplies = lines[i].royaltyApplies || royalty[i] != 0;
+        row.royalty = royalty[i];
+        row.buyerFee = buyerFee[i];
+        row.hammerFee = hammerFee[i];
+        row.vat = vat[i];
+        row.total = row.price + row.royalty + row.buyerFee + row.hammerFee + (fees.vatFree ? 0 : row.vat);
+        rows.append(row);
+    }
+    return rows;
+}
+
+DocumentAmounts DocumentAmountsFor(const QList<BoughtObject> &objects, const AuctionFees &fees, const DdsSettings &dds,
+                                   const std::optional<BuyerTotals> &charged)
+{
+    DocumentAmounts out;
+    out.totals = charged ? *charged : BuyerTotalsAtDesk(objects, fees, dds);
+    if (!out.totals.valid)
+        return out;
+    QList<DocumentLine> lines;
+    lines.reserve(objects.size());
+    for (const BoughtObject &object : objects)
+        lines.append(DocumentLineFor(object.pris, object.droitdesuit, fees, dds));
+    out.rows = RowsAddingUpTo(lines, out.totals, fees);
     return out;
 }
 

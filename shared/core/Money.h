@@ -14,8 +14,9 @@
 //   object view, recalculation    fee rounded half to even, VAT cut (Int)
 //   payment desk                  fee and VAT taken on the price sum, rounded
 //                                 half to even; royalty summed unrounded
-//   documents (receipt, invoice)  object rows per object, nothing rounded;
-//                                 their totals are the payment desk's
+//   documents (receipt, invoice)  totals are the payment desk's; the object
+//                                 rows are whole kronor that add up to them
+//                                 (RowsAddingUpTo)
 // The royalty keeps its decimals where it is shown and enters every total with
 // its whole part (Int).
 //
@@ -233,7 +234,8 @@ BuyerTotals BuyerTotalsAtDesk(const QList<BoughtObject> &objects, const AuctionF
 
 // --- Documents (receipt, list, invoice, cash receipt) ---------------------------
 
-// One object row of a buyer document or cash receipt, nothing rounded.
+// One object's exact amounts on a buyer document or cash receipt, nothing
+// rounded: what the object's share of each total is (RowsAddingUpTo).
 struct DocumentLine
 {
     bool valid = true;          // false when `pris` was no number (counted as 0)
@@ -252,6 +254,47 @@ struct DocumentLine
 // `fees.vatFree` decides the VAT column.
 DocumentLine DocumentLineFor(QStringView pris, QStringView droitdesuit, const AuctionFees &fees,
                              const DdsSettings &dds);
+
+// Whole kronor for rows whose exact amounts are `exact`, adding up to
+// `total`. Each row gets the whole part (Int) of its amount; the kronor this
+// leaves over go one to a row, to the largest remainders first and of equal
+// remainders to the earlier row; a shortfall is taken the other way round
+// (the smallest remainder first, of equal ones the later row). Should more
+// be left than there are rows, every row first gets the same whole amount.
+// So one row always gets `total` itself. No rows: an empty list.
+QList<qint64> SpreadOverRows(const QList<Money> &exact, qint64 total);
+
+// One object row of a document in whole kronor.
+struct RowAmounts {
+    qint64 price = 0;
+    bool royaltyApplies = false; // the royalty cell is written only then (also when it holds kronor)
+    qint64 royalty = 0;
+    qint64 buyerFee = 0;
+    qint64 hammerFee = 0;
+    // Not VAT-free: the VAT added to the price. VAT-free: the VAT inside the
+    // row's own fee and hammer fee, not part of the row's total.
+    qint64 vat = 0;
+    qint64 total = 0; // price + royalty + fee + hammer fee (+ VAT unless VAT-free)
+};
+
+// The object rows of a document (`lines`, one per object, in order) in whole
+// kronor such that each column adds up to its figure in `totals`: prices to
+// priceSum, royalties to Int(royalty), fees to buyerFee, hammer fees to
+// hammerFees and VAT to vat (to vatInFees in a VAT-free auction); so the
+// rows' totals add up to `total` where it is the sum of those, as the desk's
+// is. Each column is spread by SpreadOverRows; the VAT of a VAT-free auction
+// in proportion to the VAT inside each row's spread fee and hammer fee.
+QList<RowAmounts> RowsAddingUpTo(const QList<DocumentLine> &lines, const BuyerTotals &totals, const AuctionFees &fees);
+
+// What a document of these objects states: its totals and the objects' rows
+// adding up to them. The totals are the desk's (BuyerTotalsAtDesk), or
+// `charged` when given (what a sale booked).
+struct DocumentAmounts {
+    BuyerTotals totals;
+    QList<RowAmounts> rows; // empty when totals is not valid
+};
+DocumentAmounts DocumentAmountsFor(const QList<BoughtObject> &objects, const AuctionFees &fees, const DdsSettings &dds,
+                                   const std::optional<BuyerTotals> &charged = std::nullopt);
 
 // --- Printed auction lists -------------------------------------------------------
 

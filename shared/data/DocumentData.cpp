@@ -50,6 +50,16 @@ bool readNumberedObject(const QString &objectNumber, const QString &auction,
     return true;
 }
 
+// The objects as the desk's computation takes them.
+QList<BoughtObject> Bought(const QList<BuyerObjectRow> &objects)
+{
+    QList<BoughtObject> bought;
+    bought.reserve(objects.size());
+    for (const BuyerObjectRow &object : objects)
+        bought.append({object.pris, object.droitdesuit});
+    return bought;
+}
+
 } // namespace
 
 HouseLines ReadHouseLines()
@@ -84,11 +94,13 @@ bool ReadOpenAuctionTerms(OpenAuctionTerms *terms, QString *error)
 
 BuyerTotals DocumentTotals(const QList<BuyerObjectRow> &objects, const OpenAuctionTerms &terms)
 {
-    QList<BoughtObject> bought;
-    bought.reserve(objects.size());
-    for (const BuyerObjectRow &object : objects)
-        bought.append({object.pris, object.droitdesuit});
-    return BuyerTotalsAtDesk(bought, terms.fees, terms.dds);
+    return BuyerTotalsAtDesk(Bought(objects), terms.fees, terms.dds);
+}
+
+DocumentAmounts DocumentAmountsOf(const QList<BuyerObjectRow> &objects, const OpenAuctionTerms &terms,
+                                  const std::optional<BuyerTotals> &charged)
+{
+    return DocumentAmountsFor(Bought(objects), terms.fees, terms.dds, charged);
 }
 
 bool CheckObjectPrices(const QList<BuyerObjectRow> &objects, const OpenAuctionTerms &terms, QString *error)

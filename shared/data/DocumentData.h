@@ -82,6 +82,10 @@ struct CashReceiptData : OpenAuctionTerms
 // (BuyerTotalsAtDesk): the totals of every document and the amounts of the
 // payment row come from here, so that the paper states what was booked.
 BuyerTotals DocumentTotals(const QList<BuyerObjectRow> &objects, const OpenAuctionTerms &terms);
+// Those totals, or `charged` when given, and the objects' rows in whole
+// kronor adding up to them (DocumentAmountsFor): what every document states.
+DocumentAmounts DocumentAmountsOf(const QList<BuyerObjectRow> &objects, const OpenAuctionTerms &terms,
+                                  const std::optional<BuyerTotals> &charged = std::nullopt);
 
 // True when every object's price makes a document line under the terms;
 // false with the object named in *error.

@@ -164,18 +164,24 @@ private Q_SLOTS:
             QCOMPARE(s.cell("C13").number, 2500.0);
             QCOMPARE(s.cell("D13").number, 125.0);
             QVERIFY(!s.cell("D12").hasCachedValue); // no royalty: empty
-            QCOMPARE(s.cell("E14").number, 17.5);   // fee unrounded
+            // Fees 125 + 312,5 + 17,5 are 455 at the desk: the krona left
+            // goes to the earlier of the two equal remainders.
+            QCOMPARE(s.cell("E13").number, 313.0);
+            QCOMPARE(s.cell("E14").number, 17.0);
             QCOMPARE(s.cell("F14").number, 20.0);
             QCOMPARE(s.cell("C12").numberFormat, "#,##0");
-            // 140: fee 17,5 + hammer fee 20 = 37,5, S = 38 (half to even); VAT inside 38 × 25 / 125 = 7,6.
-            QCOMPARE(s.cell("G14").number, free ? 7.6 : 35.0);
+            // VAT-free: the VAT inside each row's fees, 145, 333 and 37 at
+            // 25 / 125 (29, 66,6 and 7,4), spread to the desk's 103.
+            QCOMPARE(s.cell("G12").number, free ? 29.0 : 250.0);
+            QCOMPARE(s.cell("G13").number, free ? 67.0 : 625.0);
+            QCOMPARE(s.cell("G14").number, free ? 7.0 : 35.0);
             QCOMPARE(s.cell("H14").formula, "SUM(C14:" + last + "14)");
-            QCOMPARE(s.cell("H14").number, free ? 177.5 : 212.5);
+            QCOMPARE(s.cell("H14").number, free ? 177.0 : 212.0);
         }
         QCOMPARE(s.cell(QString("H%1").arg(T)).text, "Att betala");
         QCOMPARE(s.cell(QString("G%1").arg(T)).text, "Varav moms");
-        // The totals are the desk's amounts, not sums of the rows.
-        QCOMPARE(s.cell(QString("C%1").arg(T + 1)).formula, QString());
+        // The totals sum their columns, with the desk's amounts as results.
+        QCOMPARE(s.cell(QString("C%1").arg(T + 1)).formula, QString("SUM(C12:C%1)").arg(T - 1));
         QCOMPARE(s.cell(QString("C%1").arg(T + 1)).number, objects == 0 ? 0.0 : 3640.0);
         QCOMPARE(s.cell(QString("G%1").arg(T + 1)).number, objects == 0 ? 0.0 : free ? 103.0 : 910.0);
         QCOMPARE(s.cell(QString("C%1").arg(T + 1)).numberFormat, "#,##0_);[Red](#,##0)");
@@ -408,7 +414,7 @@ private Q_SLOTS:
         QVERIFY2(pdf.contains("KVITTO"), qPrintable(pdf));
         QVERIFY(pdf.contains("Kvitto nr: 17"));
         QVERIFY(pdf.contains("1 395"));  // 1000 + 125 + 20 + 250
-        QVERIFY2(pdf.contains("213"), qPrintable(pdf)); // 140 + 17,5 + 20 + 35, shown rounded
+        QVERIFY2(pdf.contains("212"), qPrintable(pdf)); // 140 + 17 + 20 + 35
         QVERIFY(pdf.contains("Att betala"));
         QVERIFY(pdf.contains("5 190"));  // 3640 + 125 + 455 + 60 + 910
         QVERIFY(!pdf.contains("$"));

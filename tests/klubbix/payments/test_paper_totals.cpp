@@ -1,9 +1,11 @@
 // What the paper says against what the desk booked, on a real database: for
 // each case the list, the invoice and the receipt of the payment, read back
 // with the .xlsx reader, total exactly what the desk window shows and the
-// payment row stores, however the fractions of the objects' fees fall; a
-// cash receipt's row total is the desk's figure for its object and the
-// amount its sale booked; and one receipt through real LibreOffice.
+// payment row stores, and every amount column of their object rows adds up
+// to its total in whole kronor, however the fractions of the objects' fees
+// fall; the house's template sums the desk's prices; a cash receipt's row is
+// the desk's figures for its object and the amounts its sale booked; and one
+// receipt through real LibreOffice, whose rows add up to what it asks.
 
 #include "tests/klubbix/payments/PaymentTestSupport.h"
 
@@ -23,6 +25,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 using klubbix::frmBetalning;
 using namespace pay;
@@ -60,6 +65,25 @@ Amounts documentTotals(const QByteArray &xlsx, int objects)
     if (!s.cell(QStringLiteral("H%1").arg(row)).hasCachedValue)
         return {};
     return {at('C'), at('F'), at('E'), at('G'), at('D'), at('H')};
+}
+
+// The object rows' amount columns of a buyer document of `objects`
+// objects, each summed, in the order of documentTotals. Empty when a cell
+// holds anything but whole kronor.
+Amounts columnSums(const QByteArray &xlsx, int objects)
+{
+    const XlsxSheet s = sheetOf(xlsx);
+    Amounts sums(6, 0);
+    const char columns[] = {'C', 'F', 'E', 'G', 'D', 'H'};
+    for (int row = 12; row < 12 + objects; ++row) {
+        for (int i = 0; i < 6; ++i) {
+            const double value = s.cell(QStringLiteral("%1%2").arg(columns[i]).arg(row)).number;
+            if (value != std::floor(value))
+                return {};
+            sums[i] += qint64(value);
+        }
+    }
+    return sums;
 }
 
 Amounts storedPayment()
@@ -150,6 +174,14 @@ private Q_SLOTS:
         // The fee 17,5 + 125 is 142 at the desk; the VAT inside 142 + 40.
         QTest::newRow("VAT-free") << qint16(1) << "12,5" << "20" << QStringList{"140", "1000"}
                                   << Amounts{1140, 40, 142, 0, 0, 1322} << qint64(36);
+        // 1001, 1114, ... 4278, every third with the royalty: fees 9 898,125,
+        // VAT 19 796,25 and royalty 1 141,35, with remainders on most rows.
+        QStringList thirty;
+        for (int i = 0; i < 30; ++i)
+            thirty << QString::number(1001 + 113 * i) + (i % 3 == 2 ? "*" : "");
+        QTest::newRow("thirty objects") << qint16(0) << "12,5"
+                                        << "20" << thirty << Amounts{79185, 600, 9898, 19796, 1141, 110620}
+                                        << qint64(19796);
     }
     void everyDocumentStatesTheBookedAmounts()
     {
@@ -177,8 +209,22 @@ private Q_SLOTS:
         QVERIFY(WriteBuyerDocument("7", "", 0, true, false, print()));
         QVERIFY(WriteBuyerDocument("7", "", 0, true, true, print()));
         QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
-        QCOMPARE(documentTotals(output.delivered().value(0), k), onPaper);
-        QCOMPARE(documentTotals(output.delivered().value(1), k), onPaper);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(documentTotals(output.delivered().value(i), k), onPaper);
+            QCOMPARE(columnSums(output.delivered().value(i), k), onPaper);
+        }
+
+        // The house's template: the prices it sums are the desk's.
+        QVERIFY(WriteBuyerDocumentFromTemplate("7", "", 0, true, false, folder->path(), print()));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        const XlsxSheet filled = sheetOf(output.delivered().last());
+        qint64 priceSum = 0;
+        for (int row = 13; row < 13 + k; ++row)
+            priceSum += qint64(filled.cell(QStringLiteral("F%1").arg(row)).number);
+        QCOMPARE(priceSum, expected[0]);
+        const int moved = std::max(0, k - 13);
+        QCOMPARE(filled.cell(QStringLiteral("F%1").arg(28 + moved)).formula,
+                 QStringLiteral("SUM(F13:F%1)").arg(27 + moved));
 
         // The desk shows the figures, the payment stores them, the receipt says them.
         frmBetalning *desk = frmBetalning::Show();
@@ -188,7 +234,8 @@ private Q_SLOTS:
         desk->cmdKvitto->click();
         QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
         QCOMPARE(storedPayment(), expected);
-        QCOMPARE(documentTotals(output.delivered().value(2), k), onPaper);
+        QCOMPARE(documentTotals(output.delivered().last(), k), onPaper);
+        QCOMPARE(columnSums(output.delivered().last(), k), onPaper);
 
         // A cash receipt of one object: its row is the desk's figures for
         // the object, and its total the amount booked by the sale.

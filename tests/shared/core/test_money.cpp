@@ -467,6 +467,45 @@ private Q_SLOTS:
         QCOMPARE(line.total.text(), QString("100"));
     }
 
+    // Exact row amounts (in kronor, "17,5") spread to whole kronor adding
+    // up to a total.
+    void spreadOverRows_data()
+    {
+        QTest::addColumn<QString>("exact");
+        QTest::addColumn<qlonglong>("total");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("whole amounts stay") << "650;900;75" << 1625LL << "650;900;75";
+        QTest::newRow("largest remainder first") << "180,36;250,5;0,9" << 432LL << "180;251;1";
+        QTest::newRow("equal remainders: the earlier row") << "12,5;12,5;12,5" << 38LL << "13;13;12";
+        QTest::newRow("one row states the total") << "251,25" << 250LL << "250";
+        QTest::newRow("shortfall from the smallest remainder") << "10,75;20,25;30,5" << 60LL << "10;20;30";
+        QTest::newRow("shortfall, equal remainders: the later row") << "10,5;20,5" << 30LL << "10;20";
+        QTest::newRow("more left than rows") << "1;1" << 7LL << "4;3";
+        QTest::newRow("zero amounts get nothing") << "0;61,7;0;100,3" << 162LL << "0;62;0;100";
+        QTest::newRow("no rows") << "" << 0LL << "";
+    }
+    void spreadOverRows()
+    {
+        QFETCH(QString, exact);
+        QFETCH(qlonglong, total);
+        QFETCH(QString, rows);
+        QList<Money> amounts;
+        for (const QString &item : exact.split(u';', Qt::SkipEmptyParts)) {
+            const QString whole = item.section(u',', 0, 0);
+            const QString fraction = item.section(u',', 1, 1);
+            amounts.append(Money::fromUnits(whole.toLongLong() * Money::kUnitsPerKrona +
+                                            fraction.leftJustified(4, u'0').toLongLong()));
+        }
+        QStringList got;
+        qint64 sum = 0;
+        for (const qint64 row : SpreadOverRows(amounts, total)) {
+            got << QString::number(row);
+            sum += row;
+        }
+        QCOMPARE(got.join(u';'), rows);
+        QCOMPARE(sum, total);
+    }
+
     void priceIncludingVat_data()
     {
         QTest::addColumn<qlonglong>("price");
