@@ -21,6 +21,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -303,6 +304,35 @@ private Q_SLOTS:
         for (const char *figure : {"7 450", "1 490", "40", "1 862"})
             QVERIFY2(lines[at].contains(figure), qPrintable(lines[at]));
         QVERIFY2(!text.contains("1 863") && !text.contains("10 843"), qPrintable(text));
+        // The object rows' columns (price, fee, hammer fee, VAT, total; no
+        // royalty here) add up to the totals' line.
+        auto figures = [](const QString &line) {
+            QList<qint64> values;
+            for (QString part : line.trimmed().split(QRegularExpression(QStringLiteral("\\s{2,}")))) {
+                part.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}\\x{202F}]")));
+                bool number = false;
+                const qint64 value = part.toLongLong(&number);
+                if (number)
+                    values << value;
+            }
+            return values;
+        };
+        QList<qint64> columns(5, 0);
+        int objectRows = 0;
+        for (const QString &line : lines) {
+            if (!QRegularExpression(QStringLiteral("^\\s*\\d+ Vas\\s")).match(line).hasMatch())
+                continue;
+            const QList<qint64> row = figures(line);
+            QCOMPARE(row.size(), columns.size());
+            for (int i = 0; i < 5; ++i)
+                columns[i] += row[i];
+            ++objectRows;
+        }
+        QCOMPARE(objectRows, 4);
+        QList<qint64> totals = figures(lines[at]);
+        QCOMPARE(totals.size(), 6);
+        totals.removeAt(1); // the royalty, 0
+        QCOMPARE(columns, totals);
     }
 };
 
