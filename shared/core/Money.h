@@ -265,7 +265,8 @@ DocumentLine DocumentLineFor(QStringView pris, QStringView droitdesuit, const Au
 QList<qint64> SpreadOverRows(const QList<Money> &exact, qint64 total);
 
 // One object row of a document in whole kronor.
-struct RowAmounts {
+struct RowAmounts
+{
     qint64 price = 0;
     bool royaltyApplies = false; // the royalty cell is written only then (also when it holds kronor)
     qint64 royalty = 0;
@@ -289,7 +290,8 @@ QList<RowAmounts> RowsAddingUpTo(const QList<DocumentLine> &lines, const BuyerTo
 // What a document of these objects states: its totals and the objects' rows
 // adding up to them. The totals are the desk's (BuyerTotalsAtDesk), or
 // `charged` when given (what a sale booked).
-struct DocumentAmounts {
+struct DocumentAmounts
+{
     BuyerTotals totals;
     QList<RowAmounts> rows; // empty when totals is not valid
 };

@@ -79,8 +79,9 @@ struct CashReceiptData : OpenAuctionTerms
 };
 
 // What the payment desk charges for these objects under the terms
-// (BuyerTotalsAtDesk): the totals of every document and the amounts of the
-// payment row come from here, so that the paper states what was booked.
+// (BuyerTotalsAtDesk): the amounts of the payment row come from here, and
+// every document's totals are the same, so that the paper states what was
+// booked.
 BuyerTotals DocumentTotals(const QList<BuyerObjectRow> &objects, const OpenAuctionTerms &terms);
 // Those totals, or `charged` when given, and the objects' rows in whole
 // kronor adding up to them (DocumentAmountsFor): what every document states.
