@@ -14,9 +14,9 @@
 #include "shared/data/Statement.h"
 #include "shared/data/stores/AllStores.h"
 #include "shared/data/stores/BidStore.h"
-#include "shared/data/stores/RegistrationStore.h"
 #include "shared/data/stores/CustomerRegisterReads.h"
 #include "shared/data/stores/ListRows.h"
+#include "shared/data/stores/RegistrationStore.h"
 #include "tests/support/BothEngines.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -42,7 +42,7 @@ bool refusedOnlyItsNullValues(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
     return code == QLatin1String("19") || code == QLatin1String("20") || code == QLatin1String("23502") ||
-           error.databaseText().contains(QLatin1String("violates not-null constraint"));
+        error.databaseText().contains(QLatin1String("violates not-null constraint"));
 }
 
 // Prepares `sql`, binds null to each "?" and runs it, inside a transaction
@@ -186,10 +186,10 @@ bool planReads(const QString &sql, QList<TableRead> *reads, QString *error)
     static int prepared = 0;
     const QString name = QStringLiteral("plan_check_%1").arg(++prepared);
     const QString execute = nulls.isEmpty() ? QString() : u'(' + nulls.join(QLatin1String(", ")) + u')';
-    for (const QString &statement :
-         {QStringLiteral("SET LOCAL enable_seqscan = off"),
-          QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan"),
-          QStringLiteral("PREPARE %1 AS ").arg(name) + numberedParameters(DialectOf(gblConnection()).prepare(sql).sql.text())})
+    for (const QString &statement : {QStringLiteral("SET LOCAL enable_seqscan = off"),
+                                     QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan"),
+                                     QStringLiteral("PREPARE %1 AS ").arg(name) +
+                                         numberedParameters(DialectOf(gblConnection()).prepare(sql).sql.text())})
         if (!query.exec(statement))
             return failed();
     if (!query.exec(QStringLiteral("EXPLAIN (FORMAT JSON) EXECUTE ") + name + execute) || !query.next())
@@ -263,10 +263,7 @@ public:
 private slots:
     // On the server the upgrade starts from an empty database: it makes the
     // delivered tables too.
-    void initTestCase()
-    {
-        OPEN_UPGRADED_ON(env, engine_);
-    }
+    void initTestCase() { OPEN_UPGRADED_ON(env, engine_); }
 
     // The check itself: it refuses what the schema does not have, reads and
     // writes alike, and takes what it has.
@@ -325,17 +322,28 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("numbers");
-        QTest::newRow("number by its leading digits") << "kundnr" << "1" << QStringList{"1", "10", "100"};
-        QTest::newRow("number, two digits") << "kundnr" << "10" << QStringList{"10", "100"};
-        QTest::newRow("letters in a number") << "kundnr" << "x" << QStringList{};
-        QTest::newRow("å finds Å and å") << "förnamn" << "å" << QStringList{"1", "2"};
-        QTest::newRow("a is not å") << "förnamn" << "a" << QStringList{"10"};
-        QTest::newRow("Ö finds ö") << "efternamn" << "Ö" << QStringList{"1"};
-        QTest::newRow("every sign that folds as å") << "företagsnamn" << "å" << QStringList{"1", "31"};
-        QTest::newRow("_ is one character") << "efternamn" << "H_lm" << QStringList{"3", "21"};
-        QTest::newRow("% is any run") << "adress" << "%gatan" << QStringList{"1", "2"};
-        QTest::newRow("backslash is a character") << "företagsnamn" << "a\\b" << QStringList{"10"};
-        QTest::newRow("backslash before a wildcard") << "företagsnamn" << "\\%" << QStringList{"100"};
+        QTest::newRow("number by its leading digits") << "kundnr"
+                                                      << "1" << QStringList{"1", "10", "100"};
+        QTest::newRow("number, two digits") << "kundnr"
+                                            << "10" << QStringList{"10", "100"};
+        QTest::newRow("letters in a number") << "kundnr"
+                                             << "x" << QStringList{};
+        QTest::newRow("å finds Å and å") << "förnamn"
+                                         << "å" << QStringList{"1", "2"};
+        QTest::newRow("a is not å") << "förnamn"
+                                    << "a" << QStringList{"10"};
+        QTest::newRow("Ö finds ö") << "efternamn"
+                                   << "Ö" << QStringList{"1"};
+        QTest::newRow("every sign that folds as å") << "företagsnamn"
+                                                    << "å" << QStringList{"1", "31"};
+        QTest::newRow("_ is one character") << "efternamn"
+                                            << "H_lm" << QStringList{"3", "21"};
+        QTest::newRow("% is any run") << "adress"
+                                      << "%gatan" << QStringList{"1", "2"};
+        QTest::newRow("backslash is a character") << "företagsnamn"
+                                                  << "a\\b" << QStringList{"10"};
+        QTest::newRow("backslash before a wildcard") << "företagsnamn"
+                                                     << "\\%" << QStringList{"100"};
     }
     void quickSearchFindsAlike()
     {
@@ -386,15 +394,29 @@ private slots:
         QTest::addColumn<QVariant>("number");
         const qint64 largest = std::numeric_limits<qint64>::max();
         const qint64 smallest = std::numeric_limits<qint64>::min();
-        const QList<std::pair<QString, qint64>> cases{
-            {"", 0},          {"12a", 12},       {"1 000", 1},     {"500,5", 500},   {"12.9", 12},
-            {"-12.9", -12},   {" 12", 12},       {" -7 ", -7},     {"+7", 7},        {"-0012", -12},
-            {"\t\n\v\f\r3", 3}, {"- 5", 0},       {"0x1F", 0},      {"1e5", 1},       {"abc", 0},
-            {QString::fromUtf8("\u00a04"), 0}, {QString::fromUtf8("１２"), 0},
-            {"000000000000000000000000123", 123},
-            {"9223372036854775807", largest},   {"9223372036854775808", largest},
-            {"99999999999999999999", largest},  {"-9223372036854775808", smallest},
-            {"-99999999999999999999", smallest}};
+        const QList<std::pair<QString, qint64>> cases{{"", 0},
+                                                      {"12a", 12},
+                                                      {"1 000", 1},
+                                                      {"500,5", 500},
+                                                      {"12.9", 12},
+                                                      {"-12.9", -12},
+                                                      {" 12", 12},
+                                                      {" -7 ", -7},
+                                                      {"+7", 7},
+                                                      {"-0012", -12},
+                                                      {"\t\n\v\f\r3", 3},
+                                                      {"- 5", 0},
+                                                      {"0x1F", 0},
+                                                      {"1e5", 1},
+                                                      {"abc", 0},
+                                                      {QString::fromUtf8("\u00a04"), 0},
+                                                      {QString::fromUtf8("１２"), 0},
+                                                      {"000000000000000000000000123", 123},
+                                                      {"9223372036854775807", largest},
+                                                      {"9223372036854775808", largest},
+                                                      {"99999999999999999999", largest},
+                                                      {"-9223372036854775808", smallest},
+                                                      {"-99999999999999999999", smallest}};
         for (const auto &[text, number] : cases) {
             QString shown;
             for (const QChar c : text)
@@ -408,11 +430,93 @@ private slots:
         QFETCH(QVariant, text);
         QFETCH(QVariant, number);
         Statement query(gblConnection());
-        QVERIFY2(query.run("SELECT CAST(? AS INTEGER)", {text}) && query.next(),
-                 qPrintable(query.lastError().text()));
+        QVERIFY2(query.run("SELECT CAST(? AS INTEGER)", {text}) && query.next(), qPrintable(query.lastError().text()));
         QCOMPARE(query.value(0).isNull(), number.isNull());
         if (!number.isNull())
             QCOMPARE(query.value(0).toLongLong(), number.toLongLong());
+    }
+
+    // A LIKE whose pattern is made of values finds on each engine what
+    // SQLite finds: the pattern's wildcards as wildcards, a backslash in it
+    // as a plain character (the server's would escape the next one).
+    void likePatternsOfValuesFindAlike_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("a bound beginning and a wildcard")
+            << "efternamn LIKE ? || '%'" << QVariantList{"abc"} << QStringList{"abc", "abcx", "abc%"};
+        QTest::newRow("a function's value")
+            << "efternamn LIKE lower(?)" << QVariantList{"ABC_"} << QStringList{"abcx", "abc%"};
+        QTest::newRow("a text with a backslash") << "efternamn LIKE 'a\\_%'" << QVariantList{} << QStringList{"a\\bc"};
+        QTest::newRow("a bound wildcard, an escape named")
+            << "efternamn LIKE ? || '!%' ESCAPE '!'" << QVariantList{"%"} << QStringList{"%", "abc%"};
+    }
+    void likePatternsOfValuesFindAlike()
+    {
+        QFETCH(QString, condition);
+        QFETCH(QVariantList, values);
+        QFETCH(QStringList, found);
+        DbTransaction transaction; // rolled back
+        int number = 9100;
+        for (const char *name : {"abc", "abcx", "%", "abc%", "a\\bc"})
+            ExecOrFail("INSERT INTO kund (kundnr, efternamn) VALUES (?, ?)", {++number, QString::fromUtf8(name)});
+        Statement query(gblConnection());
+        QVERIFY2(
+            query.run("SELECT efternamn FROM kund WHERE kundnr > 9100 AND " + condition + " ORDER BY kundnr", values),
+            qPrintable(query.lastError().text()));
+        QStringList names;
+        while (query.next())
+            names << query.value(0).toString();
+        QCOMPARE(names, found);
+    }
+
+    // Casts to numbers give what SQLite gives on the server too, whatever the
+    // column's type: a real's whole part, beyond 64 bits the nearest end; a
+    // text read as far as it is a number; a whole number and the server's
+    // sum of whole numbers as they are.
+    void castsToNumbersAlike_data()
+    {
+        QTest::addColumn<double>("real");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("realAsInteger");
+        QTest::addColumn<double>("textAsReal");
+        const qint64 largest = std::numeric_limits<qint64>::max();
+        const qint64 smallest = std::numeric_limits<qint64>::min();
+        const double infinity = std::numeric_limits<double>::infinity();
+        QTest::newRow("12.7, '12a'") << 12.7 << "12a" << qint64(12) << 12.0;
+        QTest::newRow("-12.7, ' -1.5e3x'") << -12.7 << " -1.5e3x" << qint64(-12) << -1500.0;
+        QTest::newRow("0.5, ''") << 0.5 << "" << qint64(0) << 0.0;
+        QTest::newRow("-0.5, '00012.50'") << -0.5 << "00012.50" << qint64(0) << 12.5;
+        QTest::newRow("1e20, '.5'") << 1e20 << ".5" << largest << 0.5;
+        QTest::newRow("-1e20, '1e999'") << -1e20 << "1e999" << smallest << infinity;
+        QTest::newRow("9.3e18, 'e5'") << 9.3e18 << "e5" << largest << 0.0;
+        QTest::newRow("-9e18, '1,5'") << -9e18 << "1,5" << qint64(-9000000000000000000) << 1.0;
+        QTest::newRow("2.5, '-1e-999'") << 2.5 << "-1e-999" << qint64(2) << 0.0;
+    }
+    void castsToNumbersAlike()
+    {
+        QFETCH(double, real);
+        QFETCH(QString, text);
+        QFETCH(qint64, realAsInteger);
+        QFETCH(double, textAsReal);
+        DbTransaction transaction; // rolled back
+        const qint64 whole = 4000000000;
+        ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (?, 'Gjutna', ?)", {real, text});
+        ExecOrFail("INSERT INTO kund (kundnr) VALUES (?)", {whole});
+        Statement query(gblConnection());
+        QVERIFY2(query.run("SELECT CAST(objektnr AS INTEGER), CAST(beskrivning AS REAL), CAST(objektnr AS REAL), "
+                           "(SELECT CAST(kundnr AS REAL) FROM kund WHERE kundnr = ?), "
+                           "(SELECT CAST(sum(kundnr) AS INTEGER) FROM kund WHERE kundnr = ?) "
+                           "FROM objekt WHERE auktionsnamn = 'Gjutna'",
+                           {whole, whole}) &&
+                     query.next(),
+                 qPrintable(query.lastError().text()));
+        QCOMPARE(query.value(0).toLongLong(), realAsInteger);
+        QCOMPARE(query.value(1).toDouble(), textAsReal);
+        QCOMPARE(query.value(2).toDouble(), real);
+        QCOMPARE(query.value(3).toDouble(), double(whole));
+        QCOMPARE(query.value(4).toLongLong(), whole);
     }
 
     // The stores that rank or join by a text read as a whole number give the
@@ -505,8 +609,7 @@ private slots:
         QVERIFY(!stores.isEmpty());
         for (const StoreStatements &store : stores) {
             QVERIFY2(!store.statements.isEmpty(), qPrintable(store.store));
-            QCOMPARE(QSet<QString>(store.statements.begin(), store.statements.end()).size(),
-                     store.statements.size());
+            QCOMPARE(QSet<QString>(store.statements.begin(), store.statements.end()).size(), store.statements.size());
             for (const QString &sql : store.statements) {
                 QString error;
                 QVERIFY2(runsOnTheSchema(sql, &error), qPrintable(store.store + ": " + error + " in " + sql));
