@@ -18,6 +18,7 @@
 #include "shared/data/stores/ListRows.h"
 #include "shared/data/stores/RegistrationStore.h"
 #include "tests/support/BothEngines.h"
+#include "tests/support/ServerStatements.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QJsonArray>
@@ -135,24 +136,6 @@ void serverPlanReads(const QJsonObject &node, QList<TableRead> *reads)
         serverPlanReads(child.toObject(), reads);
 }
 
-// The statement with its "?" numbered ($1, $2, …) for the server's PREPARE;
-// texts in single quotes are left alone.
-QString numberedParameters(const QString &sql)
-{
-    QString out;
-    int n = 0;
-    bool inText = false;
-    for (const QChar c : sql) {
-        if (c == u'\'')
-            inText = !inText;
-        if (c == u'?' && !inText)
-            out += QStringLiteral("$%1").arg(++n);
-        else
-            out += c;
-    }
-    return out;
-}
-
 // The table reads of the plan the engine makes for `sql`, whatever values it
 // is run with; false with the reason in *error when there is no plan. On the
 // server the plan is the generic one, made before any value is known, and
@@ -189,7 +172,7 @@ bool planReads(const QString &sql, QList<TableRead> *reads, QString *error)
     for (const QString &statement : {QStringLiteral("SET LOCAL enable_seqscan = off"),
                                      QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan"),
                                      QStringLiteral("PREPARE %1 AS ").arg(name) +
-                                         numberedParameters(DialectOf(gblConnection()).prepare(sql).sql.text())})
+                                         NumberedParameters(DialectOf(gblConnection()).prepare(sql).sql.text())})
         if (!query.exec(statement))
             return failed();
     if (!query.exec(QStringLiteral("EXPLAIN (FORMAT JSON) EXECUTE ") + name + execute) || !query.next())
