@@ -140,8 +140,6 @@ public:
                               .arg(QLatin1String(kSupportSchema)))};
     }
 
-    EngineSql pageCacheStatement(int) const override { return {}; }
-
     // As wide characters, which the driver hands over whole whatever the
     // process's locale; it converts a narrow text into the locale's
     // character set and fails on å, ä and ö under a POSIX one.

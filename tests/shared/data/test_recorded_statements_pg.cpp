@@ -1,11 +1,12 @@
-// Every statement the programs ran while the tests ran, prepared on the
-// database server. Each test process, and each program a test starts,
-// records the statements in the common form that ran (StatementRecord.h);
-// ctest runs this test after every other that records, and it hands each
-// statement to the server's PREPARE in the server's words, so that a name, a
-// function or a type the server lacks, or a statement the server reads
-// otherwise than its types allow, fails here, whichever window or program
-// runs it. The record is emptied at the start of every ctest run.
+// Every statement the programs ran while the tests ran, read on the database
+// server. Each test process, and each program a test starts, records the
+// statements in the common form that ran (StatementRecord.h); ctest runs this
+// test after every other test of its run (tests/CMakeLists.txt), and it hands
+// each statement in the server's words to the server's PREPARE (a change of
+// the schema runs in a transaction rolled back), so that a name, a function
+// or a type the server lacks fails here, whichever window or program runs
+// the statement. The record is emptied at the start of every ctest run that
+// runs a test.
 
 #include "platform/data/OdbcConnection.h"
 #include "shared/core/Schema.h"

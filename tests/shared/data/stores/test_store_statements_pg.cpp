@@ -14,9 +14,9 @@
 #include "shared/data/Statement.h"
 #include "shared/data/stores/AllStores.h"
 #include "shared/data/stores/BidStore.h"
+#include "shared/data/stores/RegistrationStore.h"
 #include "shared/data/stores/CustomerRegisterReads.h"
 #include "shared/data/stores/ListRows.h"
-#include "shared/data/stores/RegistrationStore.h"
 #include "tests/support/BothEngines.h"
 #include "tests/support/ServerStatements.h"
 #include "tests/support/TestEnvironment.h"
@@ -43,7 +43,7 @@ bool refusedOnlyItsNullValues(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
     return code == QLatin1String("19") || code == QLatin1String("20") || code == QLatin1String("23502") ||
-        error.databaseText().contains(QLatin1String("violates not-null constraint"));
+           error.databaseText().contains(QLatin1String("violates not-null constraint"));
 }
 
 // Prepares `sql`, binds null to each "?" and runs it, inside a transaction
@@ -169,10 +169,10 @@ bool planReads(const QString &sql, QList<TableRead> *reads, QString *error)
     static int prepared = 0;
     const QString name = QStringLiteral("plan_check_%1").arg(++prepared);
     const QString execute = nulls.isEmpty() ? QString() : u'(' + nulls.join(QLatin1String(", ")) + u')';
-    for (const QString &statement : {QStringLiteral("SET LOCAL enable_seqscan = off"),
-                                     QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan"),
-                                     QStringLiteral("PREPARE %1 AS ").arg(name) +
-                                         NumberedParameters(DialectOf(gblConnection()).prepare(sql).sql.text())})
+    for (const QString &statement :
+         {QStringLiteral("SET LOCAL enable_seqscan = off"),
+          QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan"),
+          QStringLiteral("PREPARE %1 AS ").arg(name) + NumberedParameters(DialectOf(gblConnection()).prepare(sql).sql.text())})
         if (!query.exec(statement))
             return failed();
     if (!query.exec(QStringLiteral("EXPLAIN (FORMAT JSON) EXECUTE ") + name + execute) || !query.next())
@@ -246,7 +246,10 @@ public:
 private slots:
     // On the server the upgrade starts from an empty database: it makes the
     // delivered tables too.
-    void initTestCase() { OPEN_UPGRADED_ON(env, engine_); }
+    void initTestCase()
+    {
+        OPEN_UPGRADED_ON(env, engine_);
+    }
 
     // The check itself: it refuses what the schema does not have, reads and
     // writes alike, and takes what it has.
@@ -305,28 +308,17 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("numbers");
-        QTest::newRow("number by its leading digits") << "kundnr"
-                                                      << "1" << QStringList{"1", "10", "100"};
-        QTest::newRow("number, two digits") << "kundnr"
-                                            << "10" << QStringList{"10", "100"};
-        QTest::newRow("letters in a number") << "kundnr"
-                                             << "x" << QStringList{};
-        QTest::newRow("å finds Å and å") << "förnamn"
-                                         << "å" << QStringList{"1", "2"};
-        QTest::newRow("a is not å") << "förnamn"
-                                    << "a" << QStringList{"10"};
-        QTest::newRow("Ö finds ö") << "efternamn"
-                                   << "Ö" << QStringList{"1"};
-        QTest::newRow("every sign that folds as å") << "företagsnamn"
-                                                    << "å" << QStringList{"1", "31"};
-        QTest::newRow("_ is one character") << "efternamn"
-                                            << "H_lm" << QStringList{"3", "21"};
-        QTest::newRow("% is any run") << "adress"
-                                      << "%gatan" << QStringList{"1", "2"};
-        QTest::newRow("backslash is a character") << "företagsnamn"
-                                                  << "a\\b" << QStringList{"10"};
-        QTest::newRow("backslash before a wildcard") << "företagsnamn"
-                                                     << "\\%" << QStringList{"100"};
+        QTest::newRow("number by its leading digits") << "kundnr" << "1" << QStringList{"1", "10", "100"};
+        QTest::newRow("number, two digits") << "kundnr" << "10" << QStringList{"10", "100"};
+        QTest::newRow("letters in a number") << "kundnr" << "x" << QStringList{};
+        QTest::newRow("å finds Å and å") << "förnamn" << "å" << QStringList{"1", "2"};
+        QTest::newRow("a is not å") << "förnamn" << "a" << QStringList{"10"};
+        QTest::newRow("Ö finds ö") << "efternamn" << "Ö" << QStringList{"1"};
+        QTest::newRow("every sign that folds as å") << "företagsnamn" << "å" << QStringList{"1", "31"};
+        QTest::newRow("_ is one character") << "efternamn" << "H_lm" << QStringList{"3", "21"};
+        QTest::newRow("% is any run") << "adress" << "%gatan" << QStringList{"1", "2"};
+        QTest::newRow("backslash is a character") << "företagsnamn" << "a\\b" << QStringList{"10"};
+        QTest::newRow("backslash before a wildcard") << "företagsnamn" << "\\%" << QStringList{"100"};
     }
     void quickSearchFindsAlike()
     {
@@ -377,29 +369,15 @@ private slots:
         QTest::addColumn<QVariant>("number");
         const qint64 largest = std::numeric_limits<qint64>::max();
         const qint64 smallest = std::numeric_limits<qint64>::min();
-        const QList<std::pair<QString, qint64>> cases{{"", 0},
-                                                      {"12a", 12},
-                                                      {"1 000", 1},
-                                                      {"500,5", 500},
-                                                      {"12.9", 12},
-                                                      {"-12.9", -12},
-                                                      {" 12", 12},
-                                                      {" -7 ", -7},
-                                                      {"+7", 7},
-                                                      {"-0012", -12},
-                                                      {"\t\n\v\f\r3", 3},
-                                                      {"- 5", 0},
-                                                      {"0x1F", 0},
-                                                      {"1e5", 1},
-                                                      {"abc", 0},
-                                                      {QString::fromUtf8("\u00a04"), 0},
-                                                      {QString::fromUtf8("１２"), 0},
-                                                      {"000000000000000000000000123", 123},
-                                                      {"9223372036854775807", largest},
-                                                      {"9223372036854775808", largest},
-                                                      {"99999999999999999999", largest},
-                                                      {"-9223372036854775808", smallest},
-                                                      {"-99999999999999999999", smallest}};
+        const QList<std::pair<QString, qint64>> cases{
+            {"", 0},          {"12a", 12},       {"1 000", 1},     {"500,5", 500},   {"12.9", 12},
+            {"-12.9", -12},   {" 12", 12},       {" -7 ", -7},     {"+7", 7},        {"-0012", -12},
+            {"\t\n\v\f\r3", 3}, {"- 5", 0},       {"0x1F", 0},      {"1e5", 1},       {"abc", 0},
+            {QString::fromUtf8("\u00a04"), 0}, {QString::fromUtf8("１２"), 0},
+            {"000000000000000000000000123", 123},
+            {"9223372036854775807", largest},   {"9223372036854775808", largest},
+            {"99999999999999999999", largest},  {"-9223372036854775808", smallest},
+            {"-99999999999999999999", smallest}};
         for (const auto &[text, number] : cases) {
             QString shown;
             for (const QChar c : text)
@@ -413,7 +391,8 @@ private slots:
         QFETCH(QVariant, text);
         QFETCH(QVariant, number);
         Statement query(gblConnection());
-        QVERIFY2(query.run("SELECT CAST(? AS INTEGER)", {text}) && query.next(), qPrintable(query.lastError().text()));
+        QVERIFY2(query.run("SELECT CAST(? AS INTEGER)", {text}) && query.next(),
+                 qPrintable(query.lastError().text()));
         QCOMPARE(query.value(0).isNull(), number.isNull());
         if (!number.isNull())
             QCOMPARE(query.value(0).toLongLong(), number.toLongLong());
@@ -592,7 +571,8 @@ private slots:
         QVERIFY(!stores.isEmpty());
         for (const StoreStatements &store : stores) {
             QVERIFY2(!store.statements.isEmpty(), qPrintable(store.store));
-            QCOMPARE(QSet<QString>(store.statements.begin(), store.statements.end()).size(), store.statements.size());
+            QCOMPARE(QSet<QString>(store.statements.begin(), store.statements.end()).size(),
+                     store.statements.size());
             for (const QString &sql : store.statements) {
                 QString error;
                 QVERIFY2(runsOnTheSchema(sql, &error), qPrintable(store.store + ": " + error + " in " + sql));
