@@ -57,17 +57,29 @@ Record &record()
     return kept;
 }
 
+thread_local int unrecorded = 0;
+
 } // namespace
+
+UnrecordedStatements::UnrecordedStatements()
+{
+    ++unrecorded;
+}
+
+UnrecordedStatements::~UnrecordedStatements()
+{
+    --unrecorded;
+}
 
 void RecordRanStatement(const QString &common)
 {
-    if (record().on())
+    if (unrecorded == 0 && record().on())
         record().write({{QStringLiteral("sql"), common}});
 }
 
 void RecordRanListRows(const QStringList &columns, const QString &from)
 {
-    if (record().on())
+    if (unrecorded == 0 && record().on())
         record().write(
             {{QStringLiteral("columns"), QJsonArray::fromStringList(columns)}, {QStringLiteral("from"), from}});
 }

@@ -14,3 +14,14 @@ inline constexpr const char *kStatementRecordVariable = "KLUBBIX_STATEMENT_RECOR
 
 void RecordRanStatement(const QString &common);
 void RecordRanListRows(const QStringList &columns, const QString &from);
+
+// While one lives, what its thread runs is not recorded: the tests' own rows
+// and checks (their support's helpers), which no program runs.
+class UnrecordedStatements
+{
+public:
+    UnrecordedStatements();
+    ~UnrecordedStatements();
+    UnrecordedStatements(const UnrecordedStatements &) = delete;
+    UnrecordedStatements &operator=(const UnrecordedStatements &) = delete;
+};

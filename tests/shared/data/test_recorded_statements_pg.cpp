@@ -170,7 +170,7 @@ private slots:
     }
 
     // The record is written: a statement run here on SQLite is in this
-    // process's file, so that a record without the other tests' statements
+    // process's file (not one run as a test's own), so that a record without the other tests' statements
     // means none of them ran, never that none was written.
     void whatRunsIsRecorded()
     {
@@ -179,6 +179,11 @@ private slots:
         Statement query(gblConnection());
         QVERIFY2(query.run(probe, {QStringLiteral("Prov"), 7}), qPrintable(query.lastError().text()));
         QVERIFY(!query.run(QStringLiteral("SELECT okänd FROM kund")));
+        const QString testsOwn = QStringLiteral("SELECT count(*) FROM kund WHERE förnamn = ?");
+        {
+            const UnrecordedStatements unrecorded;
+            QVERIFY2(query.run(testsOwn, {QStringLiteral("Prov")}), qPrintable(query.lastError().text()));
+        }
         query.finish();
         CloseDatabaseConnection();
         const QList<QJsonObject> own =
@@ -188,8 +193,9 @@ private slots:
                                [&sql](const QJsonObject &entry) { return entry.value(QLatin1String("sql")) == sql; });
         };
         QVERIFY2(holds(probe), qPrintable(QStringLiteral("%1 entries, not the probe").arg(own.size())));
-        // What failed is not recorded: it never ran.
+        // What failed is not recorded (it never ran), nor a test's own.
         QVERIFY(!holds(QStringLiteral("SELECT okänd FROM kund")));
+        QVERIFY(!holds(testsOwn));
     }
 
     // The check itself: it takes what the server reads, fails what it does
