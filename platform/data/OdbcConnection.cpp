@@ -51,15 +51,3 @@ QString OdbcStatementState(const QSqlQuery &query)
         return {};
     return QString::fromLatin1(reinterpret_cast<const char *>(state));
 }
-
-QString OdbcDatabaseProduct(const QSqlDriver *driver)
-{
-    const SQLHANDLE connection = connectionHandle(driver);
-    if (!connection)
-        return {};
-    SQLCHAR name[128] = {};
-    SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(connection, SQL_DBMS_NAME, name, sizeof name, &length)))
-        return {};
-    return QString::fromUtf8(reinterpret_cast<const char *>(name));
-}

@@ -17,9 +17,3 @@ bool OdbcConnectionDead(const QSqlDatabase &db);
 // reports it (Qt keeps only the driver's own number and words); empty when the
 // statement did not fail, or `query` is not an ODBC one.
 QString OdbcStatementState(const QSqlQuery &query);
-
-// The database product the connection of `driver` reaches, in the driver's
-// own words ("SQLite", "PostgreSQL"): what the driver itself says, asked
-// without a round trip to a server. Empty for a connection that is not an
-// open ODBC one.
-QString OdbcDatabaseProduct(const QSqlDriver *driver);

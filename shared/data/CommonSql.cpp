@@ -38,11 +38,12 @@ struct CastType {
     const char *serverType;     // the server's cast of it to this type
 };
 constexpr CastType kCastTypes[] = {
-    // SQLite's cast of a text to a whole number never fails ('12a' is 12,
-    // '' 0) where the server's would fail the statement: the upgrade makes
-    // the server a function that reads a text as SQLite does.
-    {"INTEGER", kServerIntegerOfText, nullptr},
-    {"REAL", nullptr, "double precision"},
+    // SQLite's casts to numbers never fail ('12a' is 12, '' 0, a real beyond
+    // 64 bits the nearest end) where the server's would fail the statement
+    // or round: the upgrade makes the server functions that read a text, a
+    // whole number and a real as SQLite does.
+    {"INTEGER", kServerIntegerCast, nullptr},
+    {"REAL", kServerRealCast, nullptr},
     {"TEXT", nullptr, "text"},
 };
 
@@ -194,8 +195,14 @@ public:
     {
         CommonSqlReading reading;
         const bool understood = lex() && write();
-        const qsizetype first = nextSolid(-1);
-        reading.writes = isKeyword(first, u"INSERT") || isKeyword(first, u"UPDATE") || isKeyword(first, u"DELETE");
+        // A write may follow a WITH; SQLite takes none inside a subquery, so
+        // a write's keyword anywhere makes the statement a write.
+        reading.writes = std::any_of(tokens_.cbegin(), tokens_.cend(), [this](const Token &t) {
+            if (t.kind != Kind::Keyword)
+                return false;
+            const QStringView word = text(t);
+            return word == u"INSERT" || word == u"UPDATE" || word == u"DELETE";
+        });
         if (understood)
             reading.serverForm = out_;
         else
@@ -492,7 +499,8 @@ private:
                     if (!writeCast(i))
                         return false;
                 } else if (isKeyword(i, u"LIKE")) {
-                    writeLike(i);
+                    if (!writeLike(i))
+                        return false;
                 } else if (isKeyword(i, u"LIMIT")) {
                     writeLimit(i);
                 } else {
@@ -553,19 +561,89 @@ private:
 
     // SQLite's LIKE (with our extension's case folding) ignores letter case,
     // as the server's ILIKE does. SQLite's has no escape character unless the
-    // statement names one, the server's a backslash: a pattern bound whole
-    // with no ESCAPE gets none, so that a typed backslash is a plain character
-    // there too.
-    void writeLike(qsizetype &i)
+    // statement names one, the server's a backslash: a pattern with no ESCAPE
+    // gets the empty one, so that a backslash (typed or in a text) is a plain
+    // character there too. The pattern is read as values joined by ||, which
+    // both engines bind tighter than LIKE, and put in parentheses unless it is
+    // one value: ESCAPE takes the value right after it, so "? || '%' ESCAPE
+    // ''" would be read "? || ('%' ESCAPE '')". Whatever else may stand
+    // around LIKE (the engines rank the other operators around it apart) is
+    // refused.
+    bool writeLike(qsizetype &i)
     {
+        const qsizetype at = tokens_[i].start;
+        const qsizetype first = nextSolid(i);
+        qsizetype last = -1;
+        qsizetype after = first;
+        while (true) {
+            last = valueEnd(after);
+            if (last < 0)
+                return refuse(QStringLiteral("LIKE pattern not a value or values joined by ||"), at);
+            after = nextSolid(last);
+            if (!isSymbol(after, u"||"))
+                break;
+            after = nextSolid(after);
+        }
+        if (!endsLikePattern(after))
+            return refuse(QStringLiteral("LIKE pattern followed by what the engines read apart"), at);
         out_ += QLatin1String("ilike");
-        const qsizetype pattern = nextSolid(i);
-        if (pattern >= tokens_.size() || tokens_[pattern].kind != Kind::Parameter ||
-            isKeyword(nextSolid(pattern), u"ESCAPE"))
-            return;
-        writeBlanksBetween(i, pattern);
-        out_ += QLatin1String("? escape ''");
-        i = pattern;
+        writeBlanksBetween(i, first);
+        const bool lone = first == last;
+        if (!lone)
+            out_ += u'(';
+        if (!writeRange(first, last + 1))
+            return false;
+        if (!lone)
+            out_ += u')';
+        if (!isKeyword(after, u"ESCAPE"))
+            out_ += QLatin1String(" escape ''");
+        i = last;
+        return true;
+    }
+
+    // The last token of the one value that begins at `i` (a bound value, a
+    // text, a number, a name, a function's or a cast's value, an expression
+    // in parentheses); -1 when none begins there.
+    qsizetype valueEnd(qsizetype i) const
+    {
+        if (i >= tokens_.size())
+            return -1;
+        switch (tokens_[i].kind) {
+        case Kind::Parameter:
+        case Kind::Text:
+        case Kind::Number: return i;
+        case Kind::Name:
+        case Kind::QuotedName: {
+            qsizetype end = i;
+            while (isSymbol(nextSolid(end), u".")) {
+                const qsizetype part = nextSolid(nextSolid(end));
+                if (part >= tokens_.size() ||
+                    (tokens_[part].kind != Kind::Name && tokens_[part].kind != Kind::QuotedName))
+                    return -1;
+                end = part;
+            }
+            return end;
+        }
+        case Kind::Function:
+        case Kind::Keyword: {
+            if (tokens_[i].kind == Kind::Keyword && !isKeyword(i, u"CAST"))
+                return -1;
+            const qsizetype open = nextSolid(i);
+            return isSymbol(open, u"(") ? closing_[open] : -1;
+        }
+        case Kind::Symbol: return isSymbol(i, u"(") ? closing_[i] : -1;
+        default: return -1;
+        }
+    }
+
+    // Whether the token at `i` ends a LIKE's pattern alike on both engines.
+    bool endsLikePattern(qsizetype i) const
+    {
+        if (i >= tokens_.size() || isSymbol(i, u")") || isSymbol(i, u","))
+            return true;
+        static const QStringView kEnds[] = {u"AND",  u"OR", u"ESCAPE", u"THEN",  u"ELSE",  u"END",  u"WHEN",
+                                            u"FROM", u"AS", u"ORDER",  u"GROUP", u"LIMIT", u"UNION"};
+        return std::any_of(std::begin(kEnds), std::end(kEnds), [&](QStringView word) { return isKeyword(i, word); });
     }
 
     // SQLite's "no limit" before an OFFSET, LIMIT -1, is the server's LIMIT ALL.

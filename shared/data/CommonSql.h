@@ -21,15 +21,18 @@ struct CommonSqlReading {
     QString refusal;
     // The server's form of the statement; empty when refused.
     QString serverForm;
-    // True when the statement begins with INSERT, UPDATE or DELETE.
+    // True when the statement holds INSERT, UPDATE or DELETE anywhere (after
+    // a WITH too), so that it takes the write lock on the server.
     bool writes = false;
 };
 
 CommonSqlReading ReadCommonSql(const QString &sql);
 
-// The server's function that reads a text as SQLite's CAST(x AS INTEGER)
-// does (the upgrade makes it; see ServerDialect.cpp).
-inline constexpr const char *kServerIntegerOfText = "klubbix_integer";
+// The server's functions that read a value as SQLite's CAST(x AS INTEGER)
+// and CAST(x AS REAL) do, whatever its type (the upgrade makes them; see
+// ServerDialect.cpp).
+inline constexpr const char *kServerIntegerCast = "klubbix_integer";
+inline constexpr const char *kServerRealCast = "klubbix_real";
 
 // `name` quoted for a statement in the common form, whatever its letters: in
 // brackets, which SQLite reads only as a name (in double quotes a name it

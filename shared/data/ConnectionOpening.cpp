@@ -148,7 +148,6 @@ QString openOdbcConnection(const QString &name, const std::function<QString(cons
         // QODBC puts "DSN=" in front of the text itself (unless it names a
         // driver or server).
         db.setDatabaseName(attributes.isEmpty() ? name : name + u';' + attributes);
-        ForgetDialect(db);
         // The driver's whole reason: what it wrote to standard error too.
         CapturedStandardError driverOutput;
         const bool opened = db.open();

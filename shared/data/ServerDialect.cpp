@@ -30,7 +30,6 @@ constexpr const char *kWriteLockKey = "4715001";
 // "klubbix" would be, would come first on the server's default search path).
 constexpr const char *kSupportSchema = "klubbix_support";
 
-
 ServerWaits &serverWaits()
 {
     static ServerWaits waits;
@@ -140,8 +139,6 @@ public:
                                          "nullif(current_setting('search_path'), ''), '%1'), false)")
                               .arg(QLatin1String(kSupportSchema)))};
     }
-
-    EngineSql pageCacheStatement(int) const override { return {}; }
 
     // As wide characters, which the driver hands over whole whatever the
     // process's locale; it converts a narrow text into the locale's
@@ -284,14 +281,17 @@ public:
 
     // A counter row that statement triggers on `tables` bump once per
     // transaction for changeStampStatement; SQLite's typeof(), quote() of a
-    // number, unicode(), LIKE of a whole number and CAST of a text to a whole
-    // number, in a schema of our own; and a row number for every table that
+    // number, unicode(), LIKE of a whole number and CAST to a whole number
+    // and to a real, in a schema of our own; and a row number for every table that
     // has none yet (a database of an earlier version), given in the order
     // the rows were stored. What an earlier version made in the tables' own
     // schema moves to ours.
     EngineSqlList engineSupportStatements(const QStringList &tables) const override
     {
         const QString schema = QLatin1String(kSupportSchema);
+        const QString wholePartClamped =
+            QStringLiteral("CASE WHEN v >= 9223372036854775807 THEN 9223372036854775807 WHEN v <= -9223372036854775808 "
+                           "THEN -9223372036854775807 - 1 ELSE trunc(v)::bigint END");
         QStringList statements = {
             QStringLiteral("CREATE TABLE IF NOT EXISTS klubbix_changes (stamp bigint NOT NULL)"),
             QStringLiteral(
@@ -361,7 +361,47 @@ public:
                 "FROM (SELECT part[1] AS sign, coalesce(nullif(ltrim(part[2], ''0''), ''''), ''0'') AS digits, "
                 "CASE WHEN part[1] = ''-'' THEN -9223372036854775807 - 1 ELSE 9223372036854775807 END "
                 "AS clamped FROM regexp_match(v, ''^[ \\t\\n\\v\\f\\r]*([-+]?)([0-9]*)'') AS part) AS text_read'")
-                .arg(QLatin1String(kServerIntegerOfText)),
+                .arg(QLatin1String(kServerIntegerCast)),
+            // Of a real (and of the server's exact numbers, such as a sum of
+            // whole numbers): its whole part, past the range of 64 bits the
+            // nearest end of it, where the server would round it or fail. A
+            // whole number is itself; the server's other number types take the
+            // nearest of these.
+            QStringLiteral("CREATE OR REPLACE FUNCTION %1(v double precision) RETURNS bigint LANGUAGE sql IMMUTABLE "
+                           "AS 'SELECT %2'")
+                .arg(QLatin1String(kServerIntegerCast), wholePartClamped),
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION %1(v numeric) RETURNS bigint LANGUAGE sql IMMUTABLE AS 'SELECT %2'")
+                .arg(QLatin1String(kServerIntegerCast), wholePartClamped),
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION %1(v bigint) RETURNS bigint LANGUAGE sql IMMUTABLE AS 'SELECT v'")
+                .arg(QLatin1String(kServerIntegerCast)),
+            // SQLite's CAST of a text to a real, which never fails either: after
+            // the blanks in front, the longest beginning that reads as a number
+            // (a sign, digits with a point, an exponent), 0 where none does;
+            // beyond the range of a double the infinity of its sign, below its
+            // smallest step 0. The number is read exactly first, so that a long
+            // text of digits is rounded once, as SQLite rounds it. A number is
+            // cast as the server casts it.
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION %1(v text) RETURNS double precision LANGUAGE sql IMMUTABLE AS "
+                "'SELECT CASE WHEN v IS NULL THEN NULL WHEN mantissa = 0 OR magnitude < -325 THEN 0 "
+                "WHEN magnitude > 308 THEN sign * ''Infinity''::double precision "
+                "WHEN (mantissa || ''e'' || exponent)::numeric >= 1.797693134862315808e308 "
+                "THEN sign * ''Infinity''::double precision "
+                "WHEN (mantissa || ''e'' || exponent)::numeric < 2.4703282292062328e-324 THEN 0 "
+                "ELSE sign * (mantissa || ''e'' || exponent)::numeric::double precision END "
+                "FROM (SELECT sign, mantissa, exponent, floor(log(nullif(mantissa, 0))) + exponent AS magnitude "
+                "FROM (SELECT CASE WHEN part[1] = ''-'' THEN -1 ELSE 1 END AS sign, "
+                "(coalesce(nullif(part[2], ''''), ''0'') || ''.'' || coalesce(part[3], '''') || ''0'')::numeric "
+                "AS mantissa, CASE WHEN part[5] IS NULL THEN 0 WHEN length(ltrim(part[5], ''0'')) > 6 "
+                "THEN (part[4] || ''1000000'')::integer ELSE (part[4] || ''0'' || part[5])::integer END AS exponent "
+                "FROM regexp_match(v, ''^[ \\t\\n\\v\\f\\r]*([-+]?)([0-9]*)(?:\\.([0-9]*))?(?:[eE]([-+]?)([0-9]+))?'') "
+                "AS part) AS text_read) AS number_read'")
+                .arg(QLatin1String(kServerRealCast)),
+            QStringLiteral("CREATE OR REPLACE FUNCTION %1(v double precision) RETURNS double precision LANGUAGE sql "
+                           "IMMUTABLE AS 'SELECT v'")
+                .arg(QLatin1String(kServerRealCast)),
             QStringLiteral("SELECT set_config('search_path', current_setting('klubbix.search_path'), false)"),
         };
         for (const QString &table : tables) {
@@ -391,17 +431,26 @@ public:
 
     EngineSql engineSupportPresentStatement() const override
     {
-        // Our schema's functions, the unique keys, and no table without its row
-        // number.
+        // Our schema's functions, each with every argument type it takes, the
+        // unique keys, and no table without its row number.
+        const QString integer = QLatin1String(kServerIntegerCast);
+        const QString real = QLatin1String(kServerRealCast);
+        const QStringList functions = {
+            QStringLiteral("klubbix_count_change()"),       integer + QStringLiteral("(text)"),
+            integer + QStringLiteral("(double precision)"), integer + QStringLiteral("(numeric)"),
+            integer + QStringLiteral("(bigint)"),           real + QStringLiteral("(text)"),
+            real + QStringLiteral("(double precision)")};
+        QStringList present;
+        for (const QString &function : functions)
+            present
+                << QStringLiteral("to_regprocedure('%1.%2') IS NOT NULL").arg(QLatin1String(kSupportSchema), function);
         return engineSql(
-            QStringLiteral("SELECT (SELECT count(DISTINCT p.proname) FROM pg_proc p JOIN pg_namespace n ON n.oid = "
-                           "p.pronamespace WHERE p.proname IN ('klubbix_count_change', '%2') AND n.nspname = '%1') = 2 "
-                           "AND to_regclass('klubbix_auktion_namn') IS NOT NULL AND to_regclass('klubbix_kund_kundnr') "
-                           "IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_class c "
+            QStringLiteral("SELECT %1 AND to_regclass('klubbix_auktion_namn') IS NOT NULL AND "
+                           "to_regclass('klubbix_kund_kundnr') IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_class c "
                            "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r' AND NOT EXISTS "
                            "(SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = 'rowid' AND NOT "
                            "a.attisdropped))")
-                .arg(QLatin1String(kSupportSchema), QLatin1String(kServerIntegerOfText)));
+                .arg(present.join(QStringLiteral(" AND "))));
     }
 
     // So that the object search's LIKE with a wildcard in front need not read

@@ -4,7 +4,6 @@
 
 #include "shared/data/SqlDialect.h"
 
-#include "platform/data/OdbcConnection.h"
 #include "platform/data/OdbcDsn.h"
 #include "shared/core/Schema.h"
 #include "shared/data/CommonSql.h"
@@ -49,6 +48,101 @@ SqlDialect::Prepared SqlDialect::prepare(const QString &common) const
     if (!reading.refusal.isEmpty())
         return {EngineSql(), reading.refusal, false};
     return {engineSql(formOf(common, reading.serverForm)), QString(), reading.writes};
+}
+
+QString SqlDialect::connectionAttributes() const
+{
+    return {};
+}
+
+EngineSqlList SqlDialect::sessionStartStatements() const
+{
+    return {};
+}
+
+EngineSql SqlDialect::pageCacheStatement(int) const
+{
+    return {};
+}
+
+bool SqlDialect::isConnectionLost(const QSqlError &) const
+{
+    return false;
+}
+
+bool SqlDialect::isUniqueKeyRefusal(const QSqlQuery &) const
+{
+    return false;
+}
+
+bool SqlDialect::writeTakesItsOwnTransaction() const
+{
+    return false;
+}
+
+EngineSql SqlDialect::rowsAsJsonCursorStatement(const QString &, const QString &, const QStringList &) const
+{
+    return {};
+}
+
+EngineSql SqlDialect::fetchCursorStatement(const QString &, int) const
+{
+    return {};
+}
+
+EngineSql SqlDialect::closeCursorStatement(const QString &) const
+{
+    return {};
+}
+
+EngineSqlList SqlDialect::engineSupportStatements(const QStringList &) const
+{
+    return {};
+}
+
+EngineSql SqlDialect::engineSupportPresentStatement() const
+{
+    return {};
+}
+
+EngineSqlList SqlDialect::searchIndexStatements() const
+{
+    return {};
+}
+
+QList<UniqueKey> SqlDialect::uniqueKeys() const
+{
+    return {};
+}
+
+EngineSql SqlDialect::analyzeTablesStatement(const QStringList &) const
+{
+    return {};
+}
+
+EngineSql SqlDialect::compactTablesStatement(const QStringList &) const
+{
+    return {};
+}
+
+EngineSql SqlDialect::otherSystemsTablesStatement() const
+{
+    return {};
+}
+
+EngineSql SqlDialect::databaseSizeStatement() const
+{
+    return {};
+}
+
+EngineSql SqlDialect::otherConnectionsStatement() const
+{
+    return {};
+}
+
+EngineSqlList SqlDialect::afterCreateTableStatements(const QString &) const
+{
+    return {};
 }
 
 QString SqlDialect::columnClause(const ColumnDefinition &column) const
@@ -119,40 +213,27 @@ QList<ColumnDefinition> SchemaColumnDefinitions(const Schema::Table &table)
 
 namespace {
 
-// The dialect of a driver or of the database product a driver names: the
-// server's for PostgreSQL (the driver by its registered name or its library,
-// psqlodbc), SQLite's otherwise.
-const SqlDialect &dialectNamed(const QString &driverOrProduct)
+// The dialect of a data source's driver, by its registered name or its
+// library: the server's for PostgreSQL's (psqlodbc), SQLite's otherwise.
+const SqlDialect &dialectOfDriverNamed(const QString &driver)
 {
-    return driverOrProduct.contains(QLatin1String("postgres"), Qt::CaseInsensitive) ||
-                   driverOrProduct.contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive)
-               ? SqlDialect::Server()
-               : SqlDialect::Sqlite();
+    return driver.contains(QLatin1String("postgres"), Qt::CaseInsensitive) ||
+            driver.contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive)
+        ? SqlDialect::Server()
+        : SqlDialect::Sqlite();
 }
-
-// Where a connection keeps its dialect: on its driver object, which lives as
-// long as the connection and is never shared with another.
-constexpr const char *kDialectProperty = "klubbixDialect";
 
 } // namespace
 
 const SqlDialect &DialectOf(const QSqlDriver *driver)
 {
-    if (!driver)
-        return SqlDialect::Sqlite();
-    // Asked of the driver once per connection, and kept while it is closed
-    // (a server connection that was cut is still the server's); the
-    // connection's opening clears it, since a connection opened again may
-    // reach another database.
-    const QVariant kept = driver->property(kDialectProperty);
-    if (kept.isValid())
-        return *static_cast<const SqlDialect *>(kept.value<const void *>());
-    if (!driver->isOpen())
-        return SqlDialect::Sqlite();
-    const SqlDialect &dialect = dialectNamed(OdbcDatabaseProduct(driver));
-    const_cast<QSqlDriver *>(driver)->setProperty(kDialectProperty,
-                                                  QVariant::fromValue(static_cast<const void *>(&dialect)));
-    return dialect;
+    // Qt's ODBC driver asks the database which product it is when the
+    // connection opens (PostgreSQL's driver answers PostgreSQL, SQLite's one
+    // Qt does not know), and keeps the answer while the connection is closed
+    // or cut, so that a server connection that was cut is still the
+    // server's. Every opening makes a driver of its own, and opening again
+    // reaches the same data source.
+    return driver && driver->dbmsType() == QSqlDriver::PostgreSQL ? SqlDialect::Server() : SqlDialect::Sqlite();
 }
 
 const SqlDialect &DialectOf(const QSqlDatabase &db)
@@ -160,15 +241,9 @@ const SqlDialect &DialectOf(const QSqlDatabase &db)
     return DialectOf(db.isValid() ? db.driver() : nullptr);
 }
 
-void ForgetDialect(const QSqlDatabase &db)
-{
-    if (QSqlDriver *driver = db.driver())
-        driver->setProperty(kDialectProperty, QVariant());
-}
-
 const SqlDialect &DialectOfDataSource(const QString &name)
 {
-    return dialectNamed(ReadDataSourceAttribute(name, QStringLiteral("Driver")));
+    return dialectOfDriverNamed(ReadDataSourceAttribute(name, QStringLiteral("Driver")));
 }
 
 bool IsConnectionLost(const QSqlError &error)

@@ -85,6 +85,9 @@ struct ColumnDefinition {
     bool asDelivered = false;    // as the delivered file declares it: name and storage class alone
 };
 
+// Each answer below that may be "nothing" (an empty statement, text or list,
+// false) is nothing unless a dialect says otherwise: a dialect states only
+// what its engine does.
 class SqlDialect
 {
 public:
@@ -121,7 +124,7 @@ public:
     virtual bool databaseIsAFile() const = 0;
     // The driver's connection attributes ("Key=value;…") a data source of
     // this engine is opened with, over the data source's own; empty when none.
-    virtual QString connectionAttributes() const = 0;
+    virtual QString connectionAttributes() const;
     // What keeps the new connection `db` from serving the programs, in the
     // user's language; empty when nothing does. For a file, `file` is the one
     // the connection must have opened. Whatever a new connection must run
@@ -129,19 +132,19 @@ public:
     virtual QString connectionFault(const QSqlDatabase &db, const QString &file) const = 0;
     // What a new connection runs before any other statement (connectionFault
     // runs it).
-    virtual EngineSqlList sessionStartStatements() const = 0;
+    virtual EngineSqlList sessionStartStatements() const;
     // Sets the connection's page cache to `kib` KiB; empty where the engine
     // keeps no cache per connection.
-    virtual EngineSql pageCacheStatement(int kib) const = 0;
+    virtual EngineSql pageCacheStatement(int kib) const;
     // How a long text is read from a statement (ReadWholeTextUnits).
     virtual OdbcTextForm longTextForm() const = 0;
     // True when the connection was cut, so that nothing on it can succeed.
-    virtual bool isConnectionLost(const QSqlError &error) const = 0;
+    virtual bool isConnectionLost(const QSqlError &error) const;
     // True when a statement gave up waiting for a lock another program held.
     virtual bool isLockWaitOver(const QSqlError &error) const = 0;
     // True when `failed`, a write that just failed, was refused by one of the
     // engine's unique keys (uniqueKeys).
-    virtual bool isUniqueKeyRefusal(const QSqlQuery &failed) const = 0;
+    virtual bool isUniqueKeyRefusal(const QSqlQuery &failed) const;
 
     // ---- Transactions
 
@@ -157,7 +160,7 @@ public:
     // True when a write run outside any transaction must run in one of its
     // own that takes the write lock first (beginWriteStatements), because the
     // engine would not queue it behind the other writers by itself.
-    virtual bool writeTakesItsOwnTransaction() const = 0;
+    virtual bool writeTakesItsOwnTransaction() const;
 
     // ---- Reads the engines word apart
 
@@ -179,9 +182,9 @@ public:
     // `columns` (which keeps null, numbers and texts apart exactly), the
     // next `rows` rows of it, its end. Empty where the engine has none.
     virtual EngineSql rowsAsJsonCursorStatement(const QString &cursor, const QString &table,
-                                                const QStringList &columns) const = 0;
-    virtual EngineSql fetchCursorStatement(const QString &cursor, int rows) const = 0;
-    virtual EngineSql closeCursorStatement(const QString &cursor) const = 0;
+                                                const QStringList &columns) const;
+    virtual EngineSql fetchCursorStatement(const QString &cursor, int rows) const;
+    virtual EngineSql closeCursorStatement(const QString &cursor) const;
 
     // ---- Tables and their support
 
@@ -202,19 +205,19 @@ public:
     EngineSql dropColumnStatement(const QString &table, const QString &column) const;
     // What the schema upgrade runs so that this engine takes the common form
     // (nothing on SQLite), for the change stamp of `tables`.
-    virtual EngineSqlList engineSupportStatements(const QStringList &tables) const = 0;
+    virtual EngineSqlList engineSupportStatements(const QStringList &tables) const;
     // One value, true when the database has everything engineSupportStatements
     // makes; empty where the engine needs nothing.
-    virtual EngineSql engineSupportPresentStatement() const = 0;
+    virtual EngineSql engineSupportPresentStatement() const;
     // What the upgrade runs after the indexes for the object search.
-    virtual EngineSqlList searchIndexStatements() const = 0;
-    virtual QList<UniqueKey> uniqueKeys() const = 0;
+    virtual EngineSqlList searchIndexStatements() const;
+    virtual QList<UniqueKey> uniqueKeys() const;
     // Refreshes the engine's figures about `tables` after many rows were
     // written into them; empty where the engine keeps none worth refreshing.
-    virtual EngineSql analyzeTablesStatement(const QStringList &tables) const = 0;
+    virtual EngineSql analyzeTablesStatement(const QStringList &tables) const;
     // Compacts `tables` outside a transaction; empty where the database is a
     // file compacted into a copy.
-    virtual EngineSql compactTablesStatement(const QStringList &tables) const = 0;
+    virtual EngineSql compactTablesStatement(const QStringList &tables) const;
 
     // ---- Catalogue, size and version
 
@@ -225,13 +228,13 @@ public:
     // The names of every table and view of the whole database, whoever made
     // them, outside the engine's own and ours; empty where the database is a
     // file checked before it is opened.
-    virtual EngineSql otherSystemsTablesStatement() const = 0;
+    virtual EngineSql otherSystemsTablesStatement() const;
     // The database's size in bytes; empty where the database is a file to
     // measure.
-    virtual EngineSql databaseSizeStatement() const = 0;
+    virtual EngineSql databaseSizeStatement() const;
     // How many other programs are connected; empty where the presence lock
     // beside the file tells.
-    virtual EngineSql otherConnectionsStatement() const = 0;
+    virtual EngineSql otherConnectionsStatement() const;
     // The engine's version text.
     virtual EngineSql versionStatement() const = 0;
 
@@ -239,7 +242,7 @@ protected:
     // The engine's words for `sql`, which CommonSql read as `serverForm`.
     virtual QString formOf(const QString &sql, const QString &serverForm) const = 0;
     // What a new table needs after CREATE TABLE.
-    virtual EngineSqlList afterCreateTableStatements(const QString &table) const = 0;
+    virtual EngineSqlList afterCreateTableStatements(const QString &table) const;
     static EngineSql engineSql(QString text) { return EngineSql(std::move(text)); }
     // `common`, a part of a statement in the common form, in this engine's
     // words; a null text with *refusal set when it is not in the common form.
@@ -266,6 +269,3 @@ const SqlDialect &DialectOfDataSource(const QString &name);
 // connection): asked of every dialect.
 bool IsConnectionLost(const QSqlError &error);
 bool IsLockWaitOver(const QSqlError &error);
-// Makes DialectOf ask the driver of `db` again: its connection is about to be
-// opened, perhaps on another database.
-void ForgetDialect(const QSqlDatabase &db);

@@ -2,6 +2,12 @@
 // measure themselves; statements in the common form run as they are written
 // (the common form is a part of SQLite's), after the same reading as on the
 // server, so that a statement only the server would misread fails here too.
+// What a server needs the file does not: no connection to lose, no support
+// to make, no unique keys behind the programs' own tests under the file's
+// lock (which queues every writer by itself), no cursors (the file is copied
+// with SQLite itself), no catalogue of other systems (the file is checked
+// before it is opened), no figures to refresh; its size is measured and the
+// presence lock beside it tells who else has it open.
 
 #include "shared/data/SqlDialect.h"
 
@@ -30,7 +36,6 @@ public:
     }
 
     bool databaseIsAFile() const override { return true; }
-    QString connectionAttributes() const override { return {}; }
     // The driver opens any file lazily and only writes to stderr when the
     // extension named by LoadExt does not load; ask the new connection
     // itself before anyone relies on it. It must also have opened `file`,
@@ -68,16 +73,12 @@ public:
             return dbErrorText(query.lastError());
         return {};
     }
-    EngineSqlList sessionStartStatements() const override { return {}; }
     EngineSql pageCacheStatement(int kib) const override
     {
         return engineSql(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
     }
     // As the UTF-8 the file keeps, the fastest.
     OdbcTextForm longTextForm() const override { return OdbcTextForm::Utf8; }
-
-    // The file is on this computer: no connection to lose.
-    bool isConnectionLost(const QSqlError &) const override { return false; }
 
     bool isLockWaitOver(const QSqlError &error) const override
     {
@@ -88,17 +89,11 @@ public:
             text.contains(QLatin1String("database table is locked"));
     }
 
-    // The file takes one writer at a time and the programs test a key under
-    // its lock before they write it: no unique key behind them.
-    bool isUniqueKeyRefusal(const QSqlQuery &) const override { return false; }
-
     // Takes the write lock at its first write.
     EngineSqlList beginStatements() const override { return {engineSql(QStringLiteral("BEGIN"))}; }
     EngineSqlList beginWriteStatements() const override { return {engineSql(QStringLiteral("BEGIN IMMEDIATE"))}; }
     // A read transaction of SQLite sees the file as of its first read.
     EngineSqlList beginSnapshotStatements() const override { return {engineSql(QStringLiteral("BEGIN"))}; }
-    // The file's lock queues every writer by itself.
-    bool writeTakesItsOwnTransaction() const override { return false; }
 
     EngineSql listRowsStatement(const QStringList &columns, const QString &from, QString *refusal) const override
     {
@@ -118,30 +113,11 @@ public:
     // Yes: each chunk walks the index of auction and number from the key.
     bool chunkedSearchPays() const override { return true; }
 
-    // The file is copied with SQLite itself, never read in batches.
-    EngineSql rowsAsJsonCursorStatement(const QString &, const QString &, const QStringList &) const override
-    {
-        return {};
-    }
-    EngineSql fetchCursorStatement(const QString &, int) const override { return {}; }
-    EngineSql closeCursorStatement(const QString &) const override { return {}; }
-
     QString columnType(const QString &sqliteType, int size) const override
     {
         const QString type = sqliteType.toUpper();
         return size > 0 ? QStringLiteral("%1(%2)").arg(type).arg(size) : type;
     }
-
-    EngineSqlList engineSupportStatements(const QStringList &) const override { return {}; }
-    EngineSql engineSupportPresentStatement() const override { return {}; }
-    // SQLite reads its file faster than the server its table: the search
-    // needs no index of its own.
-    EngineSqlList searchIndexStatements() const override { return {}; }
-    QList<UniqueKey> uniqueKeys() const override { return {}; }
-    // The planner copes without refreshed figures.
-    EngineSql analyzeTablesStatement(const QStringList &) const override { return {}; }
-    // The file is compacted into a copy (FileMaintenance.cpp).
-    EngineSql compactTablesStatement(const QStringList &) const override { return {}; }
 
     EngineSql tableNamesStatement() const override
     {
@@ -151,18 +127,10 @@ public:
     {
         return engineSql(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
     }
-    // The file is checked before it is opened.
-    EngineSql otherSystemsTablesStatement() const override { return {}; }
-    // The file is measured.
-    EngineSql databaseSizeStatement() const override { return {}; }
-    // The presence lock beside the file tells.
-    EngineSql otherConnectionsStatement() const override { return {}; }
     EngineSql versionStatement() const override { return engineSql(QStringLiteral("SELECT sqlite_version()")); }
 
 protected:
     QString formOf(const QString &sql, const QString &) const override { return sql; }
-    // Every SQLite table has a row number of its own.
-    EngineSqlList afterCreateTableStatements(const QString &) const override { return {}; }
 };
 
 } // namespace

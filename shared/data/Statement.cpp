@@ -2,6 +2,7 @@
 
 #include "shared/data/ConnectionState.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/StatementRecord.h"
 
 #include <QSqlDriver>
 
@@ -17,6 +18,7 @@ bool Statement::refuse(const QString &why)
     // Nothing stays prepared: a run after a refused prepare fails too.
     prepared_ = false;
     writes_ = false;
+    common_.clear();
     error_ = QSqlError(QString(), why, QSqlError::StatementError);
     return false;
 }
@@ -29,6 +31,7 @@ bool Statement::prepare(const QString &sql)
     if (!prepare(read.sql))
         return false;
     writes_ = read.writes;
+    common_ = sql;
     return true;
 }
 
@@ -37,6 +40,7 @@ bool Statement::prepare(const EngineSql &sql)
     error_ = QSqlError();
     writes_ = false;
     prepared_ = false;
+    common_.clear();
     if (sql.isEmpty())
         return refuse(QStringLiteral("No statement for this engine"));
     // The beginning of an action: a lost server connection is opened again
@@ -88,6 +92,8 @@ bool Statement::run(const QVariantList &values)
         if (!done)
             runBeside(driver, dialect_->rollbackStatement(), nullptr);
     }
+    if (done && !common_.isEmpty())
+        RecordRanStatement(common_);
     return done;
 }
 

@@ -53,7 +53,6 @@ public:
     // statement itself (a long text, the driver's state of a failure) and for
     // functions that read a row from a QSqlQuery.
     const QSqlQuery &query() const { return query_; }
-    QSqlQuery &query() { return query_; }
 
 private:
     bool refuse(const QString &why);
@@ -61,6 +60,7 @@ private:
     QSqlQuery query_;
     const SqlDialect *dialect_;
     QSqlError error_;       // a failure of our own, before the engine's
+    QString common_;        // what was prepared, in the common form (or none)
     bool writes_ = false;   // what was prepared changes rows
     bool prepared_ = false; // something was prepared to run
 };

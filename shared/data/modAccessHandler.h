@@ -195,8 +195,8 @@ std::optional<qint64> DatabaseChangeStamp(const QSqlDatabase &db);
 // rollback failed because the engine had already undone everything), the
 // connection is back in autocommit mode and the next transaction starts clean.
 // A transaction whose server connection was cut is not done: its statements
-// and its commit fail, and the connection is opened again (gblConnection)
-// only once it has ended. On a server every such transaction takes the write
+// and its commit fail, and the connection is opened again (ReopenIfLost, where
+// the next action begins) only once it has ended. On a server every such transaction takes the write
 // lock at its begin, as DbWriteTransaction does (see
 // SqlDialect::beginStatements): one writer at a time, as SQLite's file has
 // them.

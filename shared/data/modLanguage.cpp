@@ -1,6 +1,7 @@
 #include "shared/data/modLanguage.h"
 
 #include "shared/core/Schema.h"
+#include "shared/data/CommonSql.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/Statement.h"
@@ -31,7 +32,7 @@ const char *translationColumn(const QString &column)
     return index == 0 ? nullptr : kTranslationColumns[index - 1];
 }
 
-QString table() { return QStringLiteral("\"%1\"").arg(QString::fromUtf8(Schema::kSprak)); }
+QString table() { return CommonName(Schema::kSprak); }
 
 // SQLite's length() of a text: its code points.
 qsizetype codePoints(const QString &text)
@@ -90,12 +91,11 @@ QString TranslateWord(const QString &word, const QString &column, QString *error
     Statement query(gblConnection());
     // The row spelled exactly as the word comes first, should the dictionary
     // hold the word in more than one letter case. Comparing lengths first
-    // spares the letter-case folding of most rows. The column is named in
-    // lower case, since a word in capitals is a keyword in a statement.
+    // spares the letter-case folding of most rows.
     const QString sql = QStringLiteral("SELECT %1 FROM %2 "
                                        "WHERE length(lang_1) = length(?) AND upper(lang_1) = upper(?) "
                                        "ORDER BY lang_1 = ? DESC, rowid")
-                            .arg(QString::fromLatin1(name).toLower(), table());
+                            .arg(CommonName(name), table());
     if (!query.run(sql, {BoundText(word), BoundText(word), BoundText(word)})) {
         setError(error, query);
         return word;

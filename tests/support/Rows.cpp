@@ -3,6 +3,7 @@
 #include "shared/core/Schema.h"
 #include "shared/data/SqlDialect.h"
 #include "shared/data/Statement.h"
+#include "shared/data/StatementRecord.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -67,6 +68,7 @@ QVariantMap ObjectColumns(double number, const QString &auction)
     // Columns by position: the driver does not hand back non-ASCII names as
     // they are spelled.
     const QStringList names = ObjectStore::ColumnNames();
+    const UnrecordedStatements testsOwn;
     Statement query(gblConnection());
     QVariantMap row;
     if (!query.run(QStringLiteral("SELECT %1 FROM %2 WHERE auktionsnamn = ? AND objektnr = ?")

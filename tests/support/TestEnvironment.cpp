@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/data/SqlDialect.h"
 #include "shared/data/Statement.h"
+#include "shared/data/StatementRecord.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modCheckVersions.h"
 #include "shared/data/modFilSparning.h"
@@ -190,6 +191,7 @@ bool TestEnvironment::openUpgradedDatabase()
 
 void ExecOrFail(const QString &sql, const QVariantList &values)
 {
+    const UnrecordedStatements testsOwn;
     Statement query(gblConnection());
     QVERIFY2(query.run(sql, values), qPrintable(query.lastError().text() + " in " + sql));
 }
@@ -203,6 +205,7 @@ void ExecSqliteOrFail(const QString &sql)
 
 qint64 QueryCount(const QString &sql, const QVariantList &values)
 {
+    const UnrecordedStatements testsOwn;
     Statement query(gblConnection());
     if (!query.run(sql, values) || !query.next())
         return -1;

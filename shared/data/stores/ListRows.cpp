@@ -2,6 +2,7 @@
 
 #include "platform/data/OdbcText.h"
 #include "shared/data/Statement.h"
+#include "shared/data/StatementRecord.h"
 
 #include <QSqlError>
 #include <QStringDecoder>
@@ -26,6 +27,7 @@ DbResult<qint64> ReadListRows(const QSqlDatabase &db, const QStringList &columns
         return QSqlError(QString(), refusal, QSqlError::StatementError);
     if (!query.run(sql, values))
         return query.lastError();
+    RecordRanListRows(columns, from);
     if (!query.next())
         return query.lastError().isValid() ? DbResult<qint64>(query.lastError()) : DbResult<qint64>(0);
     const OdbcTextForm form = query.dialect().longTextForm();

@@ -48,8 +48,20 @@ private Q_SLOTS:
             << "select \"a\" from \"t\" where \"a\" ilike ? escape '' and \"b\" not ilike ? escape ''\tand \"c\" "
                "ilike  ? escape '!'"
             << false;
-        QTest::newRow("like of a text") << "SELECT a FROM t WHERE a LIKE 'x%'"
-                                        << "select \"a\" from \"t\" where \"a\" ilike 'x%'" << false;
+        QTest::newRow("like of a text, a backslash plain")
+            << "SELECT a FROM t WHERE a LIKE 'x%' OR a LIKE 'a\\_%'"
+            << "select \"a\" from \"t\" where \"a\" ilike 'x%' escape '' or \"a\" ilike 'a\\_%' escape ''" << false;
+        QTest::newRow("like of values joined by ||")
+            << "SELECT a FROM t WHERE a LIKE ? || '%' AND b LIKE '%' || lower(?) || t.c ESCAPE '!' ORDER BY a"
+            << "select \"a\" from \"t\" where \"a\" ilike (? || '%') escape '' and \"b\" ilike ('%' || lower(?) || "
+               "\"t\".\"c\") escape '!' order by \"a\""
+            << false;
+        QTest::newRow("like of a function's value, in a case")
+            << "SELECT CASE WHEN a NOT LIKE lower(?) THEN 1 END, b LIKE CAST(? AS TEXT) FROM t"
+            << "select case when \"a\" not ilike (lower(?)) escape '' then 1 end, \"b\" ilike (cast(? as text)) escape "
+               "'' "
+               "from \"t\""
+            << false;
         QTest::newRow("no limit")
             << "SELECT a FROM (SELECT a FROM t LIMIT - 1) AS u ORDER BY a DESC LIMIT -1 OFFSET 5"
             << "select \"a\" from (select \"a\" from \"t\" limit all) as \"u\" order by \"a\" desc limit all offset 5"
@@ -58,12 +70,11 @@ private Q_SLOTS:
                                      << "select \"a\" from \"t\" limit 10 offset ?" << false;
         QTest::newRow("each cast")
             << "SELECT CAST(a AS REAL), CAST (b AS INTEGER), CAST( c AS TEXT ) FROM t"
-            << "select cast(\"a\" as double precision), klubbix_integer(\"b\"), cast(\"c\" as text) from \"t\""
-            << false;
+            << "select klubbix_real(\"a\"), klubbix_integer(\"b\"), cast(\"c\" as text) from \"t\"" << false;
         QTest::newRow("nested casts")
             << "SELECT CAST(CAST(a AS TEXT) || 'x' AS INTEGER) FROM t WHERE CAST(CAST(b AS INTEGER) AS REAL) > 1"
             << "select klubbix_integer(cast(\"a\" as text) || 'x') from \"t\" where "
-               "cast(klubbix_integer(\"b\") as double precision) > 1"
+               "klubbix_real(klubbix_integer(\"b\")) > 1"
             << false;
         QTest::newRow("a cast's text holding its end")
             << "SELECT CAST( ifnull(a, '1) AS INTEGER') AS INTEGER ) FROM t ORDER BY CAST(c AS INTEGER)"
@@ -88,6 +99,16 @@ private Q_SLOTS:
                                 << "update \"t\" set \"a\" = \"a\" + 1 where \"b\" is not null" << true;
         QTest::newRow("delete") << "\n DELETE FROM t WHERE a IN (SELECT b FROM u)"
                                 << "\n delete from \"t\" where \"a\" in (select \"b\" from \"u\")" << true;
+        QTest::newRow("a write after WITH")
+            << "WITH d AS (SELECT b FROM u) DELETE FROM t WHERE a IN (SELECT b FROM d)"
+            << "with \"d\" as (select \"b\" from \"u\") delete from \"t\" where \"a\" in (select \"b\" from \"d\")"
+            << true;
+        QTest::newRow("an insert of what a WITH reads")
+            << "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) INSERT INTO t (a) SELECT i "
+               "FROM n"
+            << "with recursive \"n\"(\"i\") as (select 1 union all select \"i\" + 1 from \"n\" where \"i\" < ?) insert "
+               "into \"t\" (\"a\") select \"i\" from \"n\""
+            << true;
         QTest::newRow("qualified names, join")
             << "SELECT o.objektnr, k.* FROM objekt o JOIN kund k ON k.kundnr = o.kundnr_köp AND upper(k.x) = ?"
             << "select \"o\".\"objektnr\", \"k\".* from \"objekt\" \"o\" join \"kund\" \"k\" on \"k\".\"kundnr\" = "
@@ -172,6 +193,16 @@ private Q_SLOTS:
                                          << "CAST without its closing parenthesis";
         QTest::newRow("cast without an expression") << "SELECT CAST( AS TEXT) FROM t"
                                                     << "CAST without an expression";
+        QTest::newRow("like of a sum") << "SELECT a FROM t WHERE a LIKE ? + 1"
+                                       << "LIKE pattern followed by what the engines read apart at 24";
+        QTest::newRow("like compared") << "SELECT a FROM t WHERE a LIKE ? || b = c"
+                                       << "LIKE pattern followed by what the engines read apart";
+        QTest::newRow("like of a negative value") << "SELECT a FROM t WHERE a LIKE -?"
+                                                  << "LIKE pattern not a value";
+        QTest::newRow("like of nothing") << "SELECT a FROM t WHERE a LIKE"
+                                         << "LIKE pattern not a value";
+        QTest::newRow("like of values ending in ||") << "SELECT a FROM t WHERE a LIKE ? || "
+                                                     << "LIKE pattern not a value";
         QTest::newRow("unterminated text") << "SELECT 'it''s FROM t"
                                            << "unterminated text at 7";
         QTest::newRow("unterminated name") << "SELECT \"a FROM t"

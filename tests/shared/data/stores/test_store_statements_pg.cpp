@@ -18,6 +18,7 @@
 #include "shared/data/stores/CustomerRegisterReads.h"
 #include "shared/data/stores/ListRows.h"
 #include "tests/support/BothEngines.h"
+#include "tests/support/ServerStatements.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QJsonArray>
@@ -135,24 +136,6 @@ void serverPlanReads(const QJsonObject &node, QList<TableRead> *reads)
         serverPlanReads(child.toObject(), reads);
 }
 
-// The statement with its "?" numbered ($1, $2, …) for the server's PREPARE;
-// texts in single quotes are left alone.
-QString numberedParameters(const QString &sql)
-{
-    QString out;
-    int n = 0;
-    bool inText = false;
-    for (const QChar c : sql) {
-        if (c == u'\'')
-            inText = !inText;
-        if (c == u'?' && !inText)
-            out += QStringLiteral("$%1").arg(++n);
-        else
-            out += c;
-    }
-    return out;
-}
-
 // The table reads of the plan the engine makes for `sql`, whatever values it
 // is run with; false with the reason in *error when there is no plan. On the
 // server the plan is the generic one, made before any value is known, and
@@ -189,7 +172,7 @@ bool planReads(const QString &sql, QList<TableRead> *reads, QString *error)
     for (const QString &statement :
          {QStringLiteral("SET LOCAL enable_seqscan = off"),
           QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan"),
-          QStringLiteral("PREPARE %1 AS ").arg(name) + numberedParameters(DialectOf(gblConnection()).prepare(sql).sql.text())})
+          QStringLiteral("PREPARE %1 AS ").arg(name) + NumberedParameters(DialectOf(gblConnection()).prepare(sql).sql.text())})
         if (!query.exec(statement))
             return failed();
     if (!query.exec(QStringLiteral("EXPLAIN (FORMAT JSON) EXECUTE ") + name + execute) || !query.next())
@@ -413,6 +396,89 @@ private slots:
         QCOMPARE(query.value(0).isNull(), number.isNull());
         if (!number.isNull())
             QCOMPARE(query.value(0).toLongLong(), number.toLongLong());
+    }
+
+    // A LIKE whose pattern is made of values finds on each engine what
+    // SQLite finds: the pattern's wildcards as wildcards, a backslash in it
+    // as a plain character (the server's would escape the next one).
+    void likePatternsOfValuesFindAlike_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("a bound beginning and a wildcard")
+            << "efternamn LIKE ? || '%'" << QVariantList{"abc"} << QStringList{"abc", "abcx", "abc%"};
+        QTest::newRow("a function's value")
+            << "efternamn LIKE lower(?)" << QVariantList{"ABC_"} << QStringList{"abcx", "abc%"};
+        QTest::newRow("a text with a backslash") << "efternamn LIKE 'a\\_%'" << QVariantList{} << QStringList{"a\\bc"};
+        QTest::newRow("a bound wildcard, an escape named")
+            << "efternamn LIKE ? || '!%' ESCAPE '!'" << QVariantList{"%"} << QStringList{"%", "abc%"};
+    }
+    void likePatternsOfValuesFindAlike()
+    {
+        QFETCH(QString, condition);
+        QFETCH(QVariantList, values);
+        QFETCH(QStringList, found);
+        DbTransaction transaction; // rolled back
+        int number = 9100;
+        for (const char *name : {"abc", "abcx", "%", "abc%", "a\\bc"})
+            ExecOrFail("INSERT INTO kund (kundnr, efternamn) VALUES (?, ?)", {++number, QString::fromUtf8(name)});
+        Statement query(gblConnection());
+        QVERIFY2(
+            query.run("SELECT efternamn FROM kund WHERE kundnr > 9100 AND " + condition + " ORDER BY kundnr", values),
+            qPrintable(query.lastError().text()));
+        QStringList names;
+        while (query.next())
+            names << query.value(0).toString();
+        QCOMPARE(names, found);
+    }
+
+    // Casts to numbers give what SQLite gives on the server too, whatever the
+    // column's type: a real's whole part, beyond 64 bits the nearest end; a
+    // text read as far as it is a number; a whole number and the server's
+    // sum of whole numbers as they are.
+    void castsToNumbersAlike_data()
+    {
+        QTest::addColumn<double>("real");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("realAsInteger");
+        QTest::addColumn<double>("textAsReal");
+        const qint64 largest = std::numeric_limits<qint64>::max();
+        const qint64 smallest = std::numeric_limits<qint64>::min();
+        const double infinity = std::numeric_limits<double>::infinity();
+        QTest::newRow("12.7, '12a'") << 12.7 << "12a" << qint64(12) << 12.0;
+        QTest::newRow("-12.7, ' -1.5e3x'") << -12.7 << " -1.5e3x" << qint64(-12) << -1500.0;
+        QTest::newRow("0.5, ''") << 0.5 << "" << qint64(0) << 0.0;
+        QTest::newRow("-0.5, '00012.50'") << -0.5 << "00012.50" << qint64(0) << 12.5;
+        QTest::newRow("1e20, '.5'") << 1e20 << ".5" << largest << 0.5;
+        QTest::newRow("-1e20, '1e999'") << -1e20 << "1e999" << smallest << infinity;
+        QTest::newRow("9.3e18, 'e5'") << 9.3e18 << "e5" << largest << 0.0;
+        QTest::newRow("-9e18, '1,5'") << -9e18 << "1,5" << qint64(-9000000000000000000) << 1.0;
+        QTest::newRow("2.5, '-1e-999'") << 2.5 << "-1e-999" << qint64(2) << 0.0;
+    }
+    void castsToNumbersAlike()
+    {
+        QFETCH(double, real);
+        QFETCH(QString, text);
+        QFETCH(qint64, realAsInteger);
+        QFETCH(double, textAsReal);
+        DbTransaction transaction; // rolled back
+        const qint64 whole = 4000000000;
+        ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (?, 'Gjutna', ?)", {real, text});
+        ExecOrFail("INSERT INTO kund (kundnr) VALUES (?)", {whole});
+        Statement query(gblConnection());
+        QVERIFY2(query.run("SELECT CAST(objektnr AS INTEGER), CAST(beskrivning AS REAL), CAST(objektnr AS REAL), "
+                           "(SELECT CAST(kundnr AS REAL) FROM kund WHERE kundnr = ?), "
+                           "(SELECT CAST(sum(kundnr) AS INTEGER) FROM kund WHERE kundnr = ?) "
+                           "FROM objekt WHERE auktionsnamn = 'Gjutna'",
+                           {whole, whole}) &&
+                     query.next(),
+                 qPrintable(query.lastError().text()));
+        QCOMPARE(query.value(0).toLongLong(), realAsInteger);
+        QCOMPARE(query.value(1).toDouble(), textAsReal);
+        QCOMPARE(query.value(2).toDouble(), real);
+        QCOMPARE(query.value(3).toDouble(), double(whole));
+        QCOMPARE(query.value(4).toLongLong(), whole);
     }
 
     // The stores that rank or join by a text read as a whole number give the
