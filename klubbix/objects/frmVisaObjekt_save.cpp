@@ -218,8 +218,11 @@ bool frmVisaObjekt::Command1_Click()
     hammer.condition = tboxSkick->text();
     hammer.category = cboCategory->currentText();
     const DbResult<qint64> written = ObjectStore::UpdateHammerPrice(gblConnection(), hammer);
-    if (!written)
+    if (!written) {
+        // Ended before the message: no lock is held while the clerk reads it.
+        transaction.rollback();
         return failed(written.error());
+    }
     if (*written == 0) {
         // Another workstation has deleted the object since it was loaded.
         transaction.rollback();

@@ -150,7 +150,7 @@ QString openOdbcConnection(const QString &name, const std::function<QString(cons
         db.setDatabaseName(attributes.isEmpty() ? name : name + u';' + attributes);
         // The driver's whole reason: what it wrote to standard error too.
         CapturedStandardError driverOutput;
-        const bool opened = db.open();
+        const bool opened = OpenWatchedConnection(db, name);
         const QString written = driverOutput.finish();
         if (!opened)
             failure = dbErrorText(db.lastError()) + (written.isEmpty() ? QString() : u'\n' + written);
@@ -242,7 +242,8 @@ void reopenIfLost(QSqlDatabase db)
     db.close();
     // The driver's own words for the log: dbErrorText would only say the
     // connection is lost.
-    const QString failure = db.open() ? dialect.connectionFault(db, QString()) : db.lastError().text().trimmed();
+    const QString failure =
+        OpenWatchedConnection(db, s.name) ? dialect.connectionFault(db, QString()) : db.lastError().text().trimmed();
     if (failure.isEmpty()) {
         s.reopenFailed.invalidate();
         return;

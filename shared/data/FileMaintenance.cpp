@@ -193,6 +193,7 @@ bool serverCompactionFailed(const QString &reason, QString *why)
 
 bool compactOnServer(QString *why)
 {
+    const LongServerWork longWork;
     Statement query(gblConnection());
     if (!query.run(query.dialect().otherConnectionsStatement()) || !query.next()) {
         return serverCompactionFailed(dbErrorText(query.lastError()), why);

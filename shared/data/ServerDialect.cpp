@@ -12,10 +12,13 @@
 #include "shared/data/Statement.h"
 
 #include <QLocale>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -29,6 +32,12 @@ constexpr const char *kWriteLockKey = "4715001";
 // the functions never trade places (a schema named as the role, as
 // "klubbix" would be, would come first on the server's default search path).
 constexpr const char *kSupportSchema = "klubbix_support";
+
+// Where a server connection keeps what the cancel of its statement needs:
+// the session's number on the server, and the connection string of a new
+// connection to the same server.
+constexpr const char *kSessionProperty = "klubbixSession";
+constexpr const char *kCancelRouteProperty = "klubbixCancelRoute";
 
 ServerWaits &serverWaits()
 {
@@ -92,7 +101,10 @@ public:
         // connection, so that the session of a workstation cut off inside a
         // transaction ends and lets go of its locks. The lock wait is a setting
         // of the session, so that every lock the server waits for, the write
-        // lock first, ends like SQLite's.
+        // lock first, ends like SQLite's; and a session that sits inside a
+        // transaction without a word (its program stopped, its kernel still
+        // answering the keepalives) is ended by the server, so that its locks
+        // do not hold the other workstations.
         const ServerWaits &waits = serverWaits();
         const int silence = qMax(waits.silenceSeconds, 3);
         const int idle = silence / 3;
@@ -100,24 +112,59 @@ public:
         attributes +=
             QStringLiteral(";pqopt={connect_timeout=%1 keepalives=1 keepalives_idle=%2 keepalives_interval=%3 "
                            "keepalives_count=4 tcp_user_timeout=%4 options='-c lock_timeout=%5 "
+                           "-c idle_in_transaction_session_timeout=%6 "
                            "-c tcp_keepalives_idle=%2 -c tcp_keepalives_interval=%3 -c tcp_keepalives_count=4 "
                            "-c tcp_user_timeout=%4'}")
                 .arg(qMax(waits.connectSeconds, 2))
                 .arg(idle)
                 .arg(interval)
                 .arg(silence * 1000)
-                .arg(waits.lockWaitMs);
+                .arg(waits.lockWaitMs)
+                .arg(qMax(waits.idleInTransactionSeconds, 1) * 1000);
         return attributes;
     }
 
+    // The statement's deadline: the lock wait and a margin, or long work's.
+    // When it passes the session's statement is cancelled from a connection
+    // of its own (the program's waits inside the driver), which the connect
+    // time-out bounds; when the statement has not ended a second after that,
+    // the connection is dropped.
+    std::unique_ptr<StatementDeadline> watchStatement(const QSqlDriver *driver) const override
+    {
+        if (!driver || !driver->isOpen())
+            return nullptr;
+        const ServerWaits &waits = serverWaits();
+        const std::chrono::milliseconds limit = LongServerWork::active()
+            ? std::chrono::milliseconds(qint64(waits.longWorkSeconds) * 1000)
+            : std::chrono::milliseconds(waits.lockWaitMs + waits.answerMarginMs);
+        const std::chrono::milliseconds grace(qMax(waits.connectSeconds, 2) * 1000 + 1000);
+        const QString route = driver->property(kCancelRouteProperty).toString();
+        const QVariant session = driver->property(kSessionProperty);
+        std::function<void()> cancel;
+        if (!route.isEmpty() && session.isValid())
+            cancel = [route, sql = QStringLiteral("SELECT pg_cancel_backend(%1)").arg(session.toLongLong())] {
+                OdbcRunOnNewConnection(route, sql);
+            };
+        return std::make_unique<StatementDeadline>(limit, grace, ConnectionSocketOf(driver), std::move(cancel));
+    }
+
     // The database speaks UTF-8 and the session finds SQLite's functions.
+    // The session's number and the way to the server are noted for the
+    // cancel of a statement that does not end (watchStatement).
     QString connectionFault(const QSqlDatabase &db, const QString &) const override
     {
+        // Nothing of an earlier connection's session.
+        db.driver()->setProperty(kSessionProperty, QVariant());
         Statement query(db);
-        if (!query.run(engineSql(QStringLiteral("SELECT current_setting('server_encoding'), "
-                                                "current_setting('client_encoding'), upper('åäö')"))) ||
+        if (!query.run(
+                engineSql(QStringLiteral("SELECT current_setting('server_encoding'), "
+                                         "current_setting('client_encoding'), upper('åäö'), pg_backend_pid()"))) ||
             !query.next())
             return dbErrorText(query.lastError());
+        db.driver()->setProperty(kSessionProperty, query.value(3).toLongLong());
+        // The connection's own attributes, as QODBC reads them: a data source
+        // name first.
+        db.driver()->setProperty(kCancelRouteProperty, QStringLiteral("DSN=") + db.databaseName());
         if (query.value(0).toString() != QLatin1String("UTF8") || query.value(1).toString() != QLatin1String("UTF8") ||
             query.value(2).toString() != QStringLiteral("ÅÄÖ"))
             return Translate(QStringLiteral(

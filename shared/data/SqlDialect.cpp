@@ -65,6 +65,11 @@ EngineSql SqlDialect::pageCacheStatement(int) const
     return {};
 }
 
+std::unique_ptr<StatementDeadline> SqlDialect::watchStatement(const QSqlDriver *) const
+{
+    return nullptr;
+}
+
 bool SqlDialect::isConnectionLost(const QSqlError &) const
 {
     return false;
@@ -254,4 +259,61 @@ bool IsConnectionLost(const QSqlError &error)
 bool IsLockWaitOver(const QSqlError &error)
 {
     return SqlDialect::Sqlite().isLockWaitOver(error) || SqlDialect::Server().isLockWaitOver(error);
+}
+
+namespace {
+
+// Where a connection keeps the socket its opening added.
+constexpr const char *kSocketProperty = "klubbixSocket";
+constexpr const char *kSocketInodeProperty = "klubbixSocketInode";
+
+thread_local int longServerWork = 0;
+
+} // namespace
+
+bool OpenWatchedConnection(QSqlDatabase &db, const QString &name)
+{
+    if (DialectOfDataSource(name).databaseIsAFile())
+        return db.open();
+    const SocketsBeforeOpening before;
+    if (!db.open())
+        return false;
+    // Where the server's client library connects: the data source's server
+    // and port, or its own default, the local socket folder.
+    QString server = ReadDataSourceAttribute(name, QStringLiteral("Servername"));
+    if (server.isEmpty())
+        server = QStringLiteral("/var/run/postgresql");
+    bool numbered = false;
+    int port = ReadDataSourceAttribute(name, QStringLiteral("Port")).toInt(&numbered);
+    if (!numbered)
+        port = 5432;
+    const ConnectionSocket socket = before.opened(server, port);
+    db.driver()->setProperty(kSocketProperty, socket.fd);
+    db.driver()->setProperty(kSocketInodeProperty, socket.inode);
+    return true;
+}
+
+ConnectionSocket ConnectionSocketOf(const QSqlDriver *driver)
+{
+    if (!driver)
+        return {};
+    const QVariant fd = driver->property(kSocketProperty);
+    if (!fd.isValid())
+        return {};
+    return ConnectionSocket{fd.toInt(), driver->property(kSocketInodeProperty).toULongLong()};
+}
+
+LongServerWork::LongServerWork()
+{
+    ++longServerWork;
+}
+
+LongServerWork::~LongServerWork()
+{
+    --longServerWork;
+}
+
+bool LongServerWork::active()
+{
+    return longServerWork > 0;
 }

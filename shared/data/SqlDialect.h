@@ -10,12 +10,14 @@
 // which engine runs.
 
 #include "platform/data/OdbcText.h"
+#include "platform/data/StatementDeadline.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <utility>
 
 namespace Schema {
@@ -61,10 +63,37 @@ struct ServerWaits {
     // For another workstation's write lock (or any other lock): as SQLite's
     // busy time-out.
     int lockWaitMs = 30000;
+    // For the server to end a session that sits idle inside a transaction
+    // (a workstation stopped in the middle of a save, whose kernel still
+    // answers the keepalives) and let go of its locks: shorter than the lock
+    // wait, so that a desk waiting behind it gets the lock within its wait.
+    // No program waits for anything but the server inside a transaction.
+    int idleInTransactionSeconds = 20;
+    // For the answer to a statement, over the lock wait: a server that
+    // acknowledges but never answers. Past it the statement is cancelled,
+    // and when the cancel has not ended it within the connect time-out and a
+    // second more, the connection is dropped.
+    int answerMarginMs = 10000;
+    // The same for a statement of long work (within a move, an import, the
+    // schema upgrade, compaction, a backup), which may legitimately run for
+    // minutes.
+    int longWorkSeconds = 3600;
 };
 // The waits the server connections opened from now on get; tests shorten
 // them.
 void SetServerWaits(const ServerWaits &waits);
+
+// While one lives, the statements this thread runs are long work (see
+// ServerWaits::longWorkSeconds).
+class LongServerWork
+{
+public:
+    LongServerWork();
+    ~LongServerWork();
+    LongServerWork(const LongServerWork &) = delete;
+    LongServerWork &operator=(const LongServerWork &) = delete;
+    static bool active();
+};
 
 // A key the engine holds unique behind the programs' own test under the
 // write lock (the auction's name as the programs compare it, the customer
@@ -138,6 +167,11 @@ public:
     virtual EngineSql pageCacheStatement(int kib) const;
     // How a long text is read from a statement (ReadWholeTextUnits).
     virtual OdbcTextForm longTextForm() const = 0;
+    // The watch over one call to the engine on the connection of `driver`
+    // (StatementDeadline) for as long as it lives; none where the engine
+    // answers by itself (a file on this computer waits only for its lock,
+    // which its busy time-out bounds).
+    virtual std::unique_ptr<StatementDeadline> watchStatement(const QSqlDriver *driver) const;
     // True when the connection was cut, so that nothing on it can succeed.
     virtual bool isConnectionLost(const QSqlError &error) const;
     // True when a statement gave up waiting for a lock another program held.
@@ -269,3 +303,9 @@ const SqlDialect &DialectOfDataSource(const QString &name);
 // connection): asked of every dialect.
 bool IsConnectionLost(const QSqlError &error);
 bool IsLockWaitOver(const QSqlError &error);
+// Opens `db` (QSqlDatabase::open) to the data source `name`, noting for a
+// server the socket the opening added, which the watch over its statements
+// drops when the server never answers.
+bool OpenWatchedConnection(QSqlDatabase &db, const QString &name);
+// That socket of the connection of `driver`; invalid when none was noted.
+ConnectionSocket ConnectionSocketOf(const QSqlDriver *driver);

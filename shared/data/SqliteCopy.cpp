@@ -157,6 +157,8 @@ qint64 serverRowCount(const QSqlDatabase &db, const QString &table)
 bool CopyServerToSqliteFile(const QSqlDatabase &db, const QString &target, QList<TableRowCount> *copied,
                             QString *error)
 {
+    // Whole tables read in one snapshot (a backup, a move from the server).
+    const LongServerWork longWork;
     SqliteFile file(target, SQLITE_OPEN_READWRITE);
     if (!file.ok())
         return fail(error, Translate(QStringLiteral("Kopian %1 kan inte öppnas: %2")).arg(target, file.failure().text));
@@ -355,6 +357,8 @@ bool readSourceTables(const SqliteFile &file, QList<SourceTable> *tables, QStrin
 
 bool CopySqliteFileToServer(const QString &source, QList<TableRowCount> *copied, QString *error)
 {
+    // Whole tables written in one transaction (a move to the server).
+    const LongServerWork longWork;
     QStringList present;
     if (!ListTables(&present, error))
         return false;

@@ -67,11 +67,23 @@ public:
                 opened = query.value(2).toString();
         if (QFileInfo(opened).canonicalFilePath() != QFileInfo(file).canonicalFilePath())
             return QStringLiteral("the driver opened ") + opened + QStringLiteral(" instead of ") + file;
+        if (!query.runEach(sessionStartStatements()))
+            return dbErrorText(query.lastError());
         // The program's page cache (PageCache.h); SQLite drops what it holds
         // whenever another program writes.
         if (!query.run(pageCacheStatement(kProgramPageCacheKiB)))
             return dbErrorText(query.lastError());
         return {};
+    }
+    // The wait for another program's lock is the driver's alone. The driver
+    // hands SQLite a busy handler that waits the data source's Timeout, and
+    // when a statement still finds the file locked it runs it again in a
+    // wait of its own that starts the clock anew: two whole time-outs. Without
+    // SQLite's handler a locked statement comes back at once and the driver's
+    // own wait, which ends after its Timeout, is the only one.
+    EngineSqlList sessionStartStatements() const override
+    {
+        return {engineSql(QStringLiteral("PRAGMA busy_timeout = 0"))};
     }
     EngineSql pageCacheStatement(int kib) const override
     {

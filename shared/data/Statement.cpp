@@ -52,11 +52,27 @@ bool Statement::prepare(const EngineSql &sql)
 
 namespace {
 
+// Runs `query` (`sql`, or what was prepared) under the dialect's watch. A
+// statement whose deadline passed failed because the server did not answer
+// in time, whether the cancel or the drop of the connection ended it: that
+// is told as a cut connection (class 08), in the driver's words, in *error.
+bool execWatched(const SqlDialect &dialect, QSqlQuery &query, const QString *sql, QSqlError *error)
+{
+    const std::unique_ptr<StatementDeadline> watch = dialect.watchStatement(query.driver());
+    const bool done = sql ? query.exec(*sql) : query.exec();
+    if (!done && watch && watch->passed() && error && !error->isValid()) {
+        const QSqlError failure = query.lastError();
+        *error = QSqlError(failure.driverText(), failure.databaseText(), QSqlError::ConnectionError,
+                           QStringLiteral("08006"));
+    }
+    return done;
+}
+
 // Runs `sql` on the connection of `driver` beside the prepared statement.
-bool runBeside(const QSqlDriver *driver, const EngineSql &sql, QSqlError *error)
+bool runBeside(const SqlDialect &dialect, const QSqlDriver *driver, const EngineSql &sql, QSqlError *error)
 {
     QSqlQuery side(driver->createResult());
-    if (side.exec(sql.text()))
+    if (execWatched(dialect, side, &sql.text(), error))
         return true;
     if (error && !error->isValid())
         *error = side.lastError();
@@ -75,22 +91,22 @@ bool Statement::run(const QVariantList &values)
     error_ = QSqlError();
     if (ownTransaction) {
         for (const EngineSql &begin : dialect_->beginWriteStatements()) {
-            if (!runBeside(driver, begin, &error_)) {
-                runBeside(driver, dialect_->rollbackStatement(), nullptr);
+            if (!runBeside(*dialect_, driver, begin, &error_)) {
+                runBeside(*dialect_, driver, dialect_->rollbackStatement(), nullptr);
                 return false;
             }
         }
     }
     for (const QVariant &value : values)
         query_.addBindValue(dialect_->value(value));
-    bool done = query_.exec();
+    bool done = execWatched(*dialect_, query_, nullptr, &error_);
     // A commit that fails leaves nothing written: the connection was cut,
     // which is what the error then reports.
     if (ownTransaction) {
-        if (done && !runBeside(driver, dialect_->commitStatement(), &error_))
+        if (done && !runBeside(*dialect_, driver, dialect_->commitStatement(), &error_))
             done = false;
         if (!done)
-            runBeside(driver, dialect_->rollbackStatement(), nullptr);
+            runBeside(*dialect_, driver, dialect_->rollbackStatement(), nullptr);
     }
     if (done && !common_.isEmpty())
         RecordRanStatement(common_);

@@ -46,6 +46,7 @@ bool UpdateColumn(const QString &column, const QString &value, const QString &ta
 
 bool AnalyzeTables(const QStringList &tables, QString *error)
 {
+    const LongServerWork longWork;
     Statement query(gblConnection());
     const EngineSql statement = query.dialect().analyzeTablesStatement(tables);
     if (statement.isEmpty() || query.run(statement))

@@ -223,6 +223,8 @@ QString ProgramVersionText()
 bool RunUpgradeSteps(QString *where, QString *why)
 {
     where->clear();
+    // Indexes made on tables that may hold many rows.
+    const LongServerWork longWork;
     // A new server database is empty: the delivered tables come first.
     if (!CreateDeliveredTablesIfMissing(why))
         return false;

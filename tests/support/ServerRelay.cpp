@@ -105,7 +105,7 @@ ServerRelay::~ServerRelay()
 void ServerRelay::silence()
 {
     std::lock_guard lock(mutex_);
-    silent_ = true;
+    mode_ = Mode::Silent;
     // A connection the relay accepts later inherits the listener's filter.
     dropEverything(listener_);
     for (const Pair &pair : pairs_)
@@ -113,17 +113,24 @@ void ServerRelay::silence()
     wake();
 }
 
+void ServerRelay::stall()
+{
+    std::lock_guard lock(mutex_);
+    mode_ = Mode::Stalled;
+    wake();
+}
+
 void ServerRelay::resume()
 {
     std::lock_guard lock(mutex_);
-    if (silent_) {
+    if (mode_ == Mode::Silent) {
         for (const Pair &pair : pairs_) {
             ::close(pair.client);
             ::close(pair.server);
         }
         pairs_.clear();
     }
-    silent_ = false;
+    mode_ = Mode::Forwarding;
     dropNothing(listener_);
     wake();
 }
@@ -142,8 +149,9 @@ void ServerRelay::run()
             std::lock_guard lock(mutex_);
             watched.push_back({wakeRead_, POLLIN, 0});
             watched.push_back({listener_, POLLIN, 0});
-            // While silent nothing is read: what was sent stays where it is.
-            if (!silent_)
+            // While silent or stalled nothing is read: what was sent stays
+            // where it is.
+            if (mode_ == Mode::Forwarding)
                 for (const Pair &pair : pairs_) {
                     watched.push_back({pair.client, POLLIN, 0});
                     watched.push_back({pair.server, POLLIN, 0});
@@ -160,7 +168,7 @@ void ServerRelay::run()
         // A pair closed since the poll (resume) is no longer in the list;
         // only an accept here could reuse its numbers, so that comes last.
         for (size_t i = 2; i < watched.size(); ++i) {
-            if (silent_ || !(watched[i].revents & (POLLIN | POLLHUP | POLLERR)))
+            if (mode_ != Mode::Forwarding || !(watched[i].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
             const auto pair = std::find_if(pairs_.begin(), pairs_.end(), [&](const Pair &p) {
                 return p.client == watched[i].fd || p.server == watched[i].fd;
@@ -181,7 +189,7 @@ void ServerRelay::run()
                 if (server < 0) {
                     ::close(client);
                 } else {
-                    if (silent_)
+                    if (mode_ == Mode::Silent)
                         dropEverything(client);
                     pairs_.push_back({client, server});
                 }

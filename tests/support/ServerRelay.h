@@ -4,7 +4,9 @@
 // across the network, and the relay forwards every connection to the
 // server's socket. It can make the server go silent, as a server switched off
 // or a pulled cable does: nothing is forwarded and nothing is answered, not
-// even by TCP, while no connection is closed; and then forward again.
+// even by TCP, while no connection is closed; or make it stall, as a server
+// that still acknowledges but never answers: the relay's TCP takes in what
+// is sent, and nothing goes further either way; and then forward again.
 //
 // Silence is made by a socket filter that drops every packet arriving at the
 // relay's sockets before TCP sees it: the program's packets go unacknowledged
@@ -32,9 +34,13 @@ public:
     int port() const { return port_; }
     // The server goes silent for every connection, old and new.
     void silence();
-    // The server answers again, as one back after a power cut: without the
-    // sessions the silence cut (their programs gave up on them; their
-    // transactions end), and forwarding every new connection.
+    // The server acknowledges what is sent, also on new connections, but
+    // nothing is forwarded either way.
+    void stall();
+    // The server answers again. After a silence, as one back after a power
+    // cut: without the sessions the silence cut (their programs gave up on
+    // them; their transactions end). After a stall, what was held back goes
+    // on. Every new connection is forwarded.
     void resume();
 
 private:
@@ -53,7 +59,8 @@ private:
     int wakeWrite_ = -1;
     std::mutex mutex_;
     std::vector<Pair> pairs_;
-    bool silent_ = false;
+    enum class Mode { Forwarding, Silent, Stalled };
+    Mode mode_ = Mode::Forwarding;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

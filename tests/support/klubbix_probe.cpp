@@ -54,7 +54,8 @@
 //       Saves the object <committed> through the new-object dialog, then
 //       takes the write lock, writes the object <held> inside that
 //       transaction and prints "holding"; then waits to be killed, the lock
-//       and the write never committed.
+//       and the write never committed. With KLUBBIX_PROBE_IDLE_IN_TRANSACTION_SECONDS
+//       set, the server ends the session that long after it began to wait.
 //   klubbix_probe pay <auction> <first> <last> <go-file>
 //       Opens the auction and the payment desk, prints "ready", waits until
 //       <go-file> exists, then for each buyer <first> to <last>: types his
@@ -476,6 +477,13 @@ int main(int argc, char *argv[])
     SetProgramFolder(QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR));
     if (command == QLatin1String("office"))
         return office(app);
+    // A test may shorten how long the server lets this workstation's
+    // session sit idle inside a transaction.
+    if (const int idle = qEnvironmentVariableIntValue("KLUBBIX_PROBE_IDLE_IN_TRANSACTION_SECONDS"); idle > 0) {
+        ServerWaits waits;
+        waits.idleInTransactionSeconds = idle;
+        SetServerWaits(waits);
+    }
     if (!OpenDatabaseConnection(kDataSourceName)) {
         say(QStringLiteral("cannot open the database"));
         return 1;

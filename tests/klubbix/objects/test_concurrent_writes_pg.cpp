@@ -39,6 +39,8 @@
 #include <memory>
 #include <vector>
 
+#include <csignal>
+
 using namespace klubbix;
 
 namespace {
@@ -330,44 +332,115 @@ private Q_SLOTS:
 
     // A workstation frozen inside a write transaction keeps the write lock:
     // another's write waits for it as long as SQLite's busy time-out
-    // (shortened here, on each engine in its own words), then says the
-    // database was busy, with nothing of it done; once the frozen one is
-    // gone, the same write goes through.
+    // (shortened here, on each engine in its own words), once, not twice,
+    // then says the database was busy, with nothing of it done; once the
+    // frozen one is gone, the same write goes through. The write takes the
+    // lock at its transaction's start (a renumbering, as the desk's payment)
+    // or at its first write (the object view's save of a hammer price).
+    void aWriteLockHeldTooLongEndsTheWaitWithAMessage_data()
+    {
+        QTest::addColumn<bool>("hammerPrice");
+        QTest::newRow("a write transaction") << false;
+        QTest::newRow("a write inside a transaction") << true;
+    }
     void aWriteLockHeldTooLongEndsTheWaitWithAMessage()
     {
-        ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, typ) VALUES (12, ?, 'Vas', 'V')",
+        QFETCH(bool, hammerPrice);
+        constexpr int kLockWaitMs = 3000;
+        ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, typ, pris) VALUES (12, ?, 'Vas', 'V', '')",
                    {kAuction});
         // The wait shortened, each engine's own way: SQLite's by its data
         // source, the server's by the connection's waits.
         CloseDatabaseConnection();
         if (engine_ == SqlEngine::Sqlite)
-            QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "Timeout", QStringLiteral("1500")));
+            QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "Timeout", QString::number(kLockWaitMs)));
         ServerWaits waits;
-        waits.lockWaitMs = 1500;
+        waits.lockWaitMs = kLockWaitMs;
         SetServerWaits(waits);
         const auto defaultWaits = qScopeGuard([] { SetServerWaits({}); });
         QVERIFY(OpenDatabaseConnection(kDataSourceName));
+        // The write's failure in the user's words; empty when it was done.
+        const auto write = [&]() -> QString {
+            if (!hammerPrice) {
+                const DbResult<ObjectStore::RenumberOutcome> renumbered =
+                    ObjectStore::RenumberObject(gblConnection(), kAuction, 12, 13);
+                if (!renumbered)
+                    return renumbered.errorText();
+                return *renumbered == ObjectStore::RenumberOutcome::Done ? QString() : QStringLiteral("not renumbered");
+            }
+            const DbResult<std::optional<ObjectRow>> read = ObjectStore::ReadObject(gblConnection(), kAuction, 12);
+            if (!read || !*read)
+                return read ? QStringLiteral("no object") : read.errorText();
+            ObjectRow row = **read;
+            row.price = QStringLiteral("150");
+            DbTransaction transaction;
+            if (!transaction.isActive())
+                return dbErrorText(transaction.lastError());
+            if (const DbResult<qint64> written = ObjectStore::UpdateHammerPrice(gblConnection(), row); !written)
+                return written.errorText();
+            return transaction.commit() ? QString() : dbErrorText(transaction.lastError());
+        };
         QProcess workstation;
         QVERIFY(startHoldingWorkstation(workstation));
 
         QElapsedTimer waited;
         waited.start();
-        const DbResult<ObjectStore::RenumberOutcome> refused =
-            ObjectStore::RenumberObject(gblConnection(), kAuction, 12, 13);
+        const QString refused = write();
         const qint64 elapsed = waited.elapsed();
-        QVERIFY(!refused.ok());
-        QCOMPARE(refused.errorText(), QStringLiteral("Databasen var upptagen av en annan arbetsplats för länge. Det som "
-                                                     "inte hann sparas är inte sparat; försök igen om en stund."));
-        QVERIFY2(elapsed >= 1200 && elapsed < 10000, qPrintable(QString::number(elapsed)));
-        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = 12", {kAuction}),
+        QCOMPARE(refused,
+                 QStringLiteral("Databasen var upptagen av en annan arbetsplats för länge. Det som inte hann "
+                                "sparas är inte sparat; försök igen om en stund."));
+        // At least the time-out; a second wait would take twice as long, far
+        // more than a loaded machine adds to one.
+        QVERIFY2(elapsed >= kLockWaitMs && elapsed < kLockWaitMs * 3 / 2, qPrintable(QString::number(elapsed)));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = 12 AND pris = ''",
+                            {kAuction}),
                  qint64(1));
 
         workstation.kill();
         QVERIFY(workstation.waitForFinished(60000));
-        const DbResult<ObjectStore::RenumberOutcome> renumbered =
-            ObjectStore::RenumberObject(gblConnection(), kAuction, 12, 13);
-        QVERIFY2(renumbered.ok(), qPrintable(renumbered.errorText()));
-        QCOMPARE(*renumbered, ObjectStore::RenumberOutcome::Done);
+        QCOMPARE(write(), QString());
+    }
+
+    // A workstation stopped inside a write transaction (its kernel still
+    // answers the keepalives, so TCP notices nothing) keeps the server's
+    // write lock only until the server ends its idle session: another
+    // workstation's payment, waiting for the lock meanwhile, goes through.
+    // A stopped program on the SQLite file holds its lock until it ends: no
+    // server is there to end it.
+    void aWorkstationStoppedInsideAWriteTransactionLetsTheOthersPay()
+    {
+        if (engine_ == SqlEngine::Sqlite)
+            QSKIP("no server to end the stopped program's session");
+        ExecOrFail("UPDATE auktion SET moms = '25', kopareavgift = '18', slagavgift = '20' WHERE namn = ?", {kAuction});
+        InsertCustomer(100);
+        InsertCustomer(7);
+        InsertObject(30, {{"kundnr_köp", "7"}, {"pris", "100"}, {"betald", "Nej"}, {"typ", "V"}}, kAuction);
+        QProcess holder;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KLUBBIX_PROBE_IDLE_IN_TRANSACTION_SECONDS"), QStringLiteral("2"));
+        holder.setProcessEnvironment(environment);
+        QVERIFY(startHoldingWorkstation(holder));
+        QCOMPARE(::kill(pid_t(holder.processId()), SIGSTOP), 0);
+        const auto ended = qScopeGuard([&holder] {
+            ::kill(pid_t(holder.processId()), SIGCONT);
+            holder.kill();
+            holder.waitForFinished(60000);
+        });
+
+        // The desk waits for the lock as long as the server's lock wait (30
+        // s): it pays only if the stopped session ends before that.
+        const QList<QStringList> outputs =
+            runTogether(env->root() + QStringLiteral("/go"),
+                        {{QStringLiteral("pay"), kAuction, QStringLiteral("7"), QStringLiteral("7")}});
+        QCOMPARE(outputs.size(), 1);
+        QCOMPARE(outputs[0].size(), 1);
+        QVERIFY2(outputs[0][0].startsWith(QStringLiteral("paid 7 ")), qPrintable(outputs[0][0]));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND betald = 'Ja'", {kAuction}),
+                 qint64(1));
+        // The held write was never committed.
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = 2", {kAuction}),
+                 qint64(0));
     }
 
     // A rename, a renumbering, a bid or a dictionary word reads before it

@@ -4,8 +4,11 @@
 // instead of waiting for TCP's quarter of an hour; a connection attempt gives
 // up after the connect time-out; nothing of a transaction the silence
 // reached is kept; and the next action once the server answers again works.
+// The same for a server that acknowledges but never answers (something
+// between that stops forwarding, the workstation's server process stopped):
+// the statement ends at its deadline, cancelled or cut.
 // The program reaches the test server through a relay on 127.0.0.1 that can
-// go silent, with the waits shortened to seconds.
+// go silent or stall, with the waits shortened to seconds.
 
 #include "platform/data/OdbcDsn.h"
 #include "shared/data/SqlDialect.h"
@@ -18,6 +21,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -26,13 +30,19 @@
 #include <optional>
 #include <thread>
 
+#include <csignal>
+
 namespace {
 
 const QString kAuction = QStringLiteral("Vårauktion 2024");
 // The shortened waits, and how much later than its bound a wait may end on
 // a loaded machine.
-constexpr ServerWaits kWaits{2, 3, 30000};
+constexpr ServerWaits kWaits{2, 3, 2000, 20, 1000};
 constexpr qint64 kLateMs = 6000;
+// A statement's deadline, and the longest a statement that gets no answer
+// waits: the deadline, then the cancel's connect time-out and a second.
+constexpr qint64 kDeadlineMs = kWaits.lockWaitMs + kWaits.answerMarginMs;
+constexpr qint64 kNoAnswerBoundMs = kDeadlineMs + kWaits.connectSeconds * 1000 + 1000;
 
 qint64 objectsNumbered(double number)
 {
@@ -133,6 +143,83 @@ private Q_SLOTS:
         relay_->resume();
         QCOMPARE(ReadObjectFailure(kAuction, 12), QString());
         QCOMPARE(objectsNumbered(20), qint64(0));
+    }
+
+    // A server that takes in what is sent and never answers: the relay
+    // stops forwarding with both sockets open (its kernel acknowledges,
+    // so TCP notices nothing), or the workstation's own server process is
+    // stopped. A write inside a transaction ends within its deadline and the
+    // cancel's grace with the cut connection's message, and the transaction
+    // cannot commit; once the server answers again the next action works,
+    // and nothing of the transaction is kept.
+    void aServerThatNeverAnswersEndsTheStatementWithinTheBound_data()
+    {
+        QTest::addColumn<bool>("stopProcess");
+        QTest::newRow("the relay stops forwarding") << false;
+        QTest::newRow("the server process stopped") << true;
+    }
+    void aServerThatNeverAnswersEndsTheStatementWithinTheBound()
+    {
+        QFETCH(bool, stopProcess);
+        pid_t backend = 0;
+        if (stopProcess) {
+            QSqlQuery session(gblConnection());
+            QVERIFY(session.exec("SELECT pg_backend_pid()") && session.next());
+            backend = pid_t(session.value(0).toLongLong());
+        }
+        DbWriteTransaction transaction;
+        QVERIFY(transaction.isActive());
+        const auto answerAgain = [&] {
+            if (backend > 0)
+                ::kill(backend, SIGCONT);
+            relay_->resume();
+        };
+        auto answerAgainAtTheEnd = qScopeGuard(answerAgain);
+        if (stopProcess)
+            QCOMPARE(::kill(backend, SIGSTOP), 0);
+        else
+            relay_->stall();
+
+        QElapsedTimer waited;
+        waited.start();
+        Statement insert(gblConnection());
+        const bool ran =
+            insert.run("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (20, ?, 'Pall')", {kAuction});
+        const qint64 elapsed = waited.elapsed();
+        QVERIFY(!ran);
+        VerifyCutMessage(dbErrorText(insert.lastError()));
+        QVERIFY2(elapsed >= kDeadlineMs && elapsed < kNoAnswerBoundMs + kLateMs, qPrintable(QString::number(elapsed)));
+        QVERIFY(!transaction.commit());
+
+        answerAgainAtTheEnd.dismiss();
+        answerAgain();
+        QTRY_COMPARE_WITH_TIMEOUT(ReadObjectFailure(kAuction, 12), QString(), 20000);
+        QCOMPARE(objectsNumbered(20), qint64(0));
+    }
+
+    // A statement the server works on past its deadline is cancelled: the
+    // server answers the cancel, the statement says the server did not
+    // answer in time, and the connection stays open for the next action.
+    void aStatementPastItsDeadlineIsCancelled()
+    {
+        {
+            DbTransaction fill;
+            for (int number = 100; number < 300; ++number)
+                ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (?, ?, 'Stol')",
+                           {number, kAuction});
+            QVERIFY(fill.commit());
+        }
+        QElapsedTimer waited;
+        waited.start();
+        Statement query(gblConnection());
+        // Far more rows than any machine counts before the deadline.
+        QVERIFY(!query.run("SELECT count(*) FROM objekt a, objekt b, objekt c, objekt d"));
+        const qint64 elapsed = waited.elapsed();
+        VerifyCutMessage(dbErrorText(query.lastError()));
+        QVERIFY2(elapsed >= kDeadlineMs && elapsed < kNoAnswerBoundMs + kLateMs, qPrintable(QString::number(elapsed)));
+        // Ended by the cancel, not by dropping the connection.
+        QVERIFY(!DatabaseConnectionLost());
+        QCOMPARE(ReadObjectFailure(kAuction, 12), QString());
     }
 
     // While the server stays silent, an action that needs a new connection
