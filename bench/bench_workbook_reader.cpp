@@ -197,7 +197,7 @@ int main(int argc, char *argv[])
         return ReadOne(arguments[2]);
 
     QTemporaryDir dir;
-    std::printf("%-62s %9s %9s %8s  %s\n", "workbook", "time", "CPU", "peak", "outcome");
+    std::printf("%-72s %9s %9s %8s  %s\n", "workbook", "time", "CPU", "peak", "outcome");
     int failed = 0;
     for (const Case &c : Cases()) {
         const QByteArray bytes = c.make();
@@ -210,13 +210,13 @@ int main(int argc, char *argv[])
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("read"), path});
         if (!child.waitForFinished(600000) || child.exitCode() != 0) {
-            std::printf("%-62s failed\n", c.name);
+            std::printf("%-72s failed\n", c.name);
             failed = 1;
             continue;
         }
         const QString line = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
         const QStringList fields = line.split(u' ');
-        std::printf("%-62s %6s ms %6s ms %5s MB  %s (%lld KB file)\n", c.name, qPrintable(fields.value(0)),
+        std::printf("%-72s %6s ms %6s ms %5s MB  %s (%lld KB file)\n", c.name, qPrintable(fields.value(0)),
                     qPrintable(fields.value(1)), qPrintable(fields.value(2)), qPrintable(line.section(u' ', 3)),
                     static_cast<long long>(bytes.size() >> 10));
         std::fflush(stdout);
