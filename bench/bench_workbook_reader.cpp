@@ -6,11 +6,15 @@
 //     import measured elsewhere);
 //   - the most the reader takes: a sheet of blank cells and shared strings
 //     of blanks up to the part limits; the most cells and shared strings,
-//     each as short as the format allows; one shared string of blanks as
-//     large as a part may be;
-//   - crafted files it refuses: 200 MB of blanks in the sheet (about
-//     200 KB packed), the same in the sheet and the shared strings, and both
-//     with headers that declare 1 KB.
+//     each as short as the format allows; the most text the cells may hold
+//     together, one shared string as long as a cell holds in 1,024 cells;
+//   - crafted files it refuses: one shared string of blanks as large as a
+//     part may be, in one cell; 200 MB of blanks in the sheet (about 200 KB
+//     packed), the same in the sheet and the shared strings, and both with
+//     headers that declare 1 KB; one shared string standing in many cells,
+//     longer than a cell holds (1,000 cells of 1,048,576 characters from a
+//     file of about 20 KB) or as long as a cell holds but together past the
+//     sheet's total (100,000 cells of 32,767 characters).
 //
 //   build-bench/bin/bench_workbook_reader
 //
@@ -19,6 +23,8 @@
 #include "platform/documents/WorkbookReader.h"
 #include "platform/documents/XlsxBook.h"
 #include "platform/documents/ZipEntries.h"
+#include "shared/core/PlatformWords.h"
+#include "tests/support/Workbooks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,33 +39,13 @@
 
 namespace {
 
-using Parts = QList<QPair<QString, QByteArray>>;
-
-const QByteArray kMain = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
-
-// A workbook of one sheet and its shared strings, as given.
+// A workbook of one sheet and its shared strings, as given, its A1 the first
+// shared string.
 QByteArray Workbook(const QByteArray &sheetData, const QByteArray &strings)
 {
-    const Parts parts{
-        {"[Content_Types].xml",
-         "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-         "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
-        {"xl/workbook.xml", "<workbook " + kMain +
-                                " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                                "<sheets><sheet name=\"Blad1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels",
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-         "worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-        {"xl/sharedStrings.xml", "<sst " + kMain + ">" + strings + "</sst>"},
-        {"xl/worksheets/sheet1.xml",
-         "<worksheet " + kMain + "><sheetData><row r=\"1\"><c t=\"s\"><v>0</v></c></row>" + sheetData +
-             "</sheetData></worksheet>"},
-    };
-    QString error;
-    const QByteArray zip = WriteZipEntries(parts, &error);
+    const QByteArray zip = HandMadeWorkbook("<row r=\"1\"><c t=\"s\"><v>0</v></c></row>" + sheetData, strings);
     if (zip.isEmpty())
-        qFatal("workbook not written: %s", qPrintable(error));
+        qFatal("workbook not written");
     return zip;
 }
 
@@ -142,10 +128,8 @@ QList<Case> Cases()
              return Workbook(Repeated(row, (limits.cells - 1) / 1000 * row.size()),
                              Repeated("<si><t>a</t></si>", 17 * limits.strings));
          }},
-        {"one shared string of blanks as large as a part",
-         [=] {
-             return Workbook({}, "<si><t>" + QByteArray(limits.parts.entry - 200, ' ') + "</t></si>");
-         }},
+        {"one shared string of blanks as large as a part, in A1 (refused)",
+         [=] { return Workbook({}, "<si><t>" + QByteArray(limits.parts.entry - 200, ' ') + "</t></si>"); }},
         {"200 MB of blanks in the sheet (refused)", [=] { return Workbook(QByteArray(blanks, ' '), "<si/>"); }},
         {"200 MB of blanks in the sheet and the shared strings (refused)",
          [=] { return Workbook(QByteArray(blanks, ' '), "<si/>" + QByteArray(blanks, ' ')); }},
@@ -155,6 +139,12 @@ QList<Case> Cases()
                                         sheet, 1024),
                               strings, 1024);
          }},
+        {"one shared string of 32,767 characters in 1,024 cells (the most text)",
+         [=] { return SharedTextWorkbook(QString(limits.cellText, u'x'), int(limits.sheetText / limits.cellText)); }},
+        {"one shared string of 1,048,576 characters in 1,000 cells (refused)",
+         [] { return SharedTextWorkbook(QString(1 << 20, u'x'), 1000); }},
+        {"one shared string of 32,767 characters in 100,000 cells (refused)",
+         [=] { return SharedTextWorkbook(QString(limits.cellText, u'x'), 100000); }},
     };
 }
 
@@ -178,15 +168,20 @@ int ReadOne(const QString &path)
     const std::optional<XlsxSheet> sheet = ReadWorkbookSheet(path, &error);
     const double ms = clock.nsecsElapsed() / 1e6;
     qint64 cells = 0;
+    qint64 characters = 0;
     if (sheet)
-        for (const XlsxRow &row : sheet->rows())
+        for (const XlsxRow &row : sheet->rows()) {
             cells += qint64(row.cells.size());
+            for (const XlsxCell &cell : row.cells)
+                characters += cell.type == XlsxCell::Type::Text ? cell.text.size() : 0;
+        }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
                          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     std::printf("%.0f %.0f %lld %s\n", ms, cpuMs, static_cast<long long>(PeakMegabytes()),
-                qPrintable(sheet ? QStringLiteral("read, %1 cells").arg(cells) : QStringLiteral("refused: ") + error));
+                qPrintable(sheet ? QStringLiteral("read, %1 cells, %2 characters of text").arg(cells).arg(characters)
+                                 : QStringLiteral("refused: ") + error));
     return 0;
 }
 
@@ -195,12 +190,14 @@ int ReadOne(const QString &path)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The reasons in words, as the programs show them.
+    SetPlatformWording(&PlatformWords);
     const QStringList arguments = app.arguments();
     if (arguments.size() == 3 && arguments[1] == QLatin1String("read"))
         return ReadOne(arguments[2]);
 
     QTemporaryDir dir;
-    std::printf("%-62s %9s %9s %8s  %s\n", "workbook", "time", "CPU", "peak", "outcome");
+    std::printf("%-72s %9s %9s %8s  %s\n", "workbook", "time", "CPU", "peak", "outcome");
     int failed = 0;
     for (const Case &c : Cases()) {
         const QByteArray bytes = c.make();
@@ -213,13 +210,13 @@ int main(int argc, char *argv[])
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("read"), path});
         if (!child.waitForFinished(600000) || child.exitCode() != 0) {
-            std::printf("%-62s failed\n", c.name);
+            std::printf("%-72s failed\n", c.name);
             failed = 1;
             continue;
         }
         const QString line = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
         const QStringList fields = line.split(u' ');
-        std::printf("%-62s %6s ms %6s ms %5s MB  %s (%lld KB file)\n", c.name, qPrintable(fields.value(0)),
+        std::printf("%-72s %6s ms %6s ms %5s MB  %s (%lld KB file)\n", c.name, qPrintable(fields.value(0)),
                     qPrintable(fields.value(1)), qPrintable(fields.value(2)), qPrintable(line.section(u' ', 3)),
                     static_cast<long long>(bytes.size() >> 10));
         std::fflush(stdout);

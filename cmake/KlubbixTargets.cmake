@@ -118,6 +118,8 @@ function(klubbix_add_test source)
   add_executable(${target} ${source})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${library} klubbix_test_support)
+  # Waits end only at a hang's limit, whatever the machine's speed.
+  target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/HangLimits.h)
   add_dependencies(${target} klubbixunicode delivered_database qt_translations)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)

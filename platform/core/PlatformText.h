@@ -40,6 +40,8 @@ enum class PlatformText {
     BadCellAddress,
     UnknownCellType,
     TooManyCells,
+    CellTextTooLong,
+    SheetTextTooLong,
     TemplateDamaged,
     TemplateMissing,
     TemplateUnreadable,

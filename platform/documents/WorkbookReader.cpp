@@ -194,7 +194,7 @@ bool FreexlOpens(const QString &path)
 
 QString Damaged(const QString &detail) { return Worded(PlatformText::WorkbookDamaged) + u' ' + detail; }
 
-std::optional<XlsxSheet> ReadXlsWithFreexl(const QString &path, QString *error)
+std::optional<XlsxSheet> ReadXlsWithFreexl(const QString &path, const SheetLimits &limits, QString *error)
 {
     const void *handle = nullptr;
     if (freexl_open(path.toLocal8Bit().constData(), &handle) != FREEXL_OK) {
@@ -212,6 +212,7 @@ std::optional<XlsxSheet> ReadXlsWithFreexl(const QString &path, QString *error)
         *error = Worded(PlatformText::NoWorksheet);
         return std::nullopt;
     }
+    SheetTextCount text(limits);
     for (unsigned int row = 0; row < rows; ++row) {
         for (unsigned short column = 0; column < columns; ++column) {
             FreeXL_CellValue value;
@@ -243,6 +244,10 @@ std::optional<XlsxSheet> ReadXlsWithFreexl(const QString &path, QString *error)
             default:
                 continue;
             }
+            if (cell.type == XlsxCell::Type::Text && !text.add(cell.text, column + 1, int(row) + 1, error)) {
+                freexl_close(handle);
+                return std::nullopt;
+            }
             sheet.set(column + 1, int(row) + 1, std::move(cell));
         }
     }
@@ -269,7 +274,7 @@ std::optional<XlsxSheet> ReadXls(const QString &path, const QByteArray &data, co
         return std::nullopt;
     }
     if (!*formulas)
-        return ReadXlsWithFreexl(path, reason);
+        return ReadXlsWithFreexl(path, reading.limits, reason);
     QTemporaryDir dir;
     const QString converted = dir.filePath(QStringLiteral("converted.xlsx"));
     const auto convert = reading.convert ? reading.convert : ConvertToXlsx;

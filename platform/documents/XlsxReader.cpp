@@ -1,5 +1,6 @@
 #include "platform/documents/XlsxReader.h"
 
+#include "platform/core/Numbers.h"
 #include "platform/core/PlatformText.h"
 
 #include <QDate>
@@ -411,6 +412,22 @@ void XlsxSheet::set(int column, int row, XlsxCell cell)
     cells.insert(cells.begin() + at, std::move(cell));
 }
 
+// --- The text of the cells -------------------------------------------------------------
+
+bool SheetTextCount::add(const QString &text, int column, int row, QString *error)
+{
+    if (text.size() > cell_) {
+        *error = Unreadable(Worded(PlatformText::CellTextTooLong).arg(CellAddress(column, row), FormatAmount(cell_)));
+        return false;
+    }
+    total_ += text.size();
+    if (total_ > sheet_) {
+        *error = Unreadable(Worded(PlatformText::SheetTextTooLong).arg(FormatAmount(sheet_)));
+        return false;
+    }
+    return true;
+}
+
 // --- Addresses --------------------------------------------------------------------------
 
 bool SplitCellAddress(const QString &address, int *column, int *row) { return SplitAddress(address, column, row); }
@@ -463,6 +480,7 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
 
     XlsxSheet sheet;
     qint64 cells = 0;
+    SheetTextCount text(limits);
     const QString general = QStringLiteral("General");
     QXmlStreamReader r(sheetXml);
     // Rows and cells without a reference follow the one before them.
@@ -542,6 +560,8 @@ std::optional<XlsxSheet> ReadXlsxSheet(const QByteArray &data, int index, QStrin
             continue;
         cell.hasCachedValue = hasValue;
         if (hasValue && !SetValue(&cell, type, value, strings, column, row, &reason))
+            return fail();
+        if (cell.type == XlsxCell::Type::Text && !text.add(cell.text, column, row, &reason))
             return fail();
         if (++cells > limits.cells) {
             reason = Unreadable(Worded(PlatformText::TooManyCells)

@@ -75,6 +75,29 @@ struct SheetLimits
     ZipLimits parts{qint64(32) << 20, qint64(40) << 20};
     qint64 cells = qint64(1) << 20;   // cells with a value or a formula
     qint64 strings = qint64(1) << 19; // shared strings
+    // Characters of text: in one cell (what the spreadsheet programs let a
+    // cell hold), and in all cells together. One shared string stands in
+    // every cell that refers to it, so without the total a file of a few
+    // kilobytes could expand to gigabytes; the total is what the sheet part
+    // itself could hold as inline text.
+    qint64 cellText = 32767;
+    qint64 sheetText = qint64(32) << 20;
+};
+
+// Counts the text of a sheet's cells, as they are read, against the limits.
+class SheetTextCount
+{
+public:
+    explicit SheetTextCount(const SheetLimits &limits) : cell_(limits.cellText), sheet_(limits.sheetText) {}
+    // False, with the reason in *error, when `text` (of the cell at
+    // `column`, `row`) is longer than a cell may hold or brings the sheet's
+    // text past its total.
+    bool add(const QString &text, int column, int row, QString *error);
+
+private:
+    qint64 cell_;
+    qint64 sheet_;
+    qint64 total_ = 0;
 };
 
 // Reads the worksheet at `index` (0 = the first) of the workbook held in

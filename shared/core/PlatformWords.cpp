@@ -49,6 +49,9 @@ QString PlatformWords(PlatformText code)
     case PlatformText::UnknownCellType: return Translate(QStringLiteral("Cellen %1 har en okänd celltyp: %2"));
     case PlatformText::TooManyCells:
         return Translate(QStringLiteral("Kalkylbladet har fler än %1 celler med innehåll."));
+    case PlatformText::CellTextTooLong: return Translate(QStringLiteral("Cellen %1 har mer än %2 tecken."));
+    case PlatformText::SheetTextTooLong:
+        return Translate(QStringLiteral("Kalkylbladets celler har tillsammans mer än %1 tecken."));
     case PlatformText::TemplateDamaged: return Translate(QStringLiteral("Mallen är skadad:"));
     case PlatformText::TemplateMissing: return Translate(QStringLiteral("Mallen finns inte"));
     case PlatformText::TemplateUnreadable: return Translate(QStringLiteral("Mallen kunde inte läsas:"));

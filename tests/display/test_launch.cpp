@@ -247,9 +247,12 @@ private Q_SLOTS:
         auto *text = dynamic_cast<TextScreen *>(s);
         QVERIFY(text);
         QLabel *current = text->Label2;
-        QTRY_COMPARE_WITH_TIMEOUT(current->text(), QStringLiteral("1"), 10000);
+        QTRY_COMPARE(current->text(), QStringLiteral("1"));
 
-        // A hammer price committed by the clerk's program.
+        // A hammer price committed by the clerk's program. The regular poll
+        // is stopped, so that only the check for changes can move the
+        // screen, however long the machine takes.
+        s->Timer1->stop();
         {
             QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("clerk"));
             other.setDatabaseName(QString::fromLatin1(kDataSourceName));
@@ -262,8 +265,7 @@ private Q_SLOTS:
             other.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("clerk"));
-        // Well before the next regular poll, 4 s away.
-        QTRY_COMPARE_WITH_TIMEOUT(current->text(), QStringLiteral("2"), 3000);
+        QTRY_COMPARE(current->text(), QStringLiteral("2"));
     }
 };
 

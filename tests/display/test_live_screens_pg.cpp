@@ -328,6 +328,9 @@ private Q_SLOTS:
         QCOMPARE(s->Timer1->interval(), 9999);
         s->Timer1_Timer();
         QCOMPARE(s->Label2->text(), QStringLiteral("1"));
+        // Without the regular poll only the check for changes can move the
+        // screen, however long the machine takes.
+        s->Timer1->stop();
         // The clerk's workstation: a process of its own on the same data
         // source, saving the price as the object view does.
         QProcess clerk;
@@ -335,7 +338,7 @@ private Q_SLOTS:
                                                     QStringLiteral("700")});
         QVERIFY(clerk.waitForFinished(60000));
         QCOMPARE(clerk.readAllStandardOutput().trimmed(), QByteArray("saved"));
-        QTRY_COMPARE_WITH_TIMEOUT(s->Label19->text(), QStringLiteral("700"), 3000);
+        QTRY_COMPARE(s->Label19->text(), QStringLiteral("700"));
         QCOMPARE(s->Label2->text(), QStringLiteral("2"));
     }
 

@@ -374,15 +374,15 @@ private Q_SLOTS:
         QVERIFY(media);
         s->Timer1_Timer();
         QVERIFY(s->MediaPlayer()->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(media->hasVideo(), 10000);
+        QTRY_VERIFY(media->hasVideo());
         QVERIFY(s->MediaPlayer()->isVisible());
         SellObject(kAuction, 1, QStringLiteral("100"));
         s->Timer1_Timer();
-        QTRY_VERIFY_WITH_TIMEOUT(!s->MediaPlayer()->isVisible(), 10000);
+        QTRY_VERIFY(!s->MediaPlayer()->isVisible());
         SellObject(kAuction, 2, QStringLiteral("100"));
         s->Timer1_Timer();
         QVERIFY(s->MediaPlayer()->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!s->MediaPlayer()->isVisible(), 10000);
+        QTRY_VERIFY(!s->MediaPlayer()->isVisible());
         QVERIFY(f_.messages.isEmpty());
     }
 
@@ -681,19 +681,23 @@ private Q_SLOTS:
         frmBigNumbers *big = launchBig();
         big->Timer1_Timer();
         QCOMPARE(big->Label2->text(), QStringLiteral("Nr:1"));
+        // Without the regular poll only the check for changes can move the
+        // screens, however long the machine takes.
+        big->Timer1->stop();
         QElapsedTimer elapsed;
         elapsed.start();
         saveElsewhere(1, QStringLiteral("700"));
-        QTRY_COMPARE_WITH_TIMEOUT(big->Label2->text(), QStringLiteral("Nr:2"), 3000);
+        QTRY_COMPARE(big->Label2->text(), QStringLiteral("Nr:2"));
         qInfo("big numbers moved after %lld ms", elapsed.elapsed());
         big->close();
 
         frmAuktionist *overview = launchOverview();
         overview->Timer1_Timer();
+        overview->Timer1->stop();
         QCOMPARE(overview->MSFlexGrid1->textMatrix(2, 0), QStringLiteral("2"));
         elapsed.restart();
         saveElsewhere(2, QStringLiteral("800"));
-        QTRY_COMPARE_WITH_TIMEOUT(overview->MSFlexGrid1->textMatrix(2, 0), QStringLiteral("3"), 3000);
+        QTRY_COMPARE(overview->MSFlexGrid1->textMatrix(2, 0), QStringLiteral("3"));
         qInfo("overview moved after %lld ms", elapsed.elapsed());
     }
 

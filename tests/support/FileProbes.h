@@ -3,6 +3,8 @@
 // program, as another program on the same file would, and at the file's
 // permission bits.
 
+#include "tests/support/HangLimits.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -25,7 +27,7 @@ public:
         process_.write(".timeout 30000\nBEGIN IMMEDIATE;\n" + sql.toUtf8() + "\n.print locked\n.shell sleep " +
                        seconds.toUtf8() + '\n' + end.toUtf8() + ";\n");
         process_.closeWriteChannel();
-        locked_ = process_.waitForReadyRead(10000) && process_.readLine().trimmed() == "locked";
+        locked_ = process_.waitForReadyRead(kHangLimitMs) && process_.readLine().trimmed() == "locked";
     }
     ~OtherProgramWriting() { process_.waitForFinished(20000); }
     OtherProgramWriting(const OtherProgramWriting &) = delete;

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/HangLimits.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestProgramFolder.h"
 
@@ -37,7 +38,7 @@ public:
     {
         if (process.state() != QProcess::NotRunning) {
             process.kill();
-            process.waitForFinished(5000);
+            process.waitForFinished(kHangLimitMs);
         }
     }
 

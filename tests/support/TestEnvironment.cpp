@@ -138,7 +138,10 @@ bool TestEnvironment::UseServerDataSource(QString *error)
     return true;
 }
 
-QString TestEnvironment::deliveredDatabase() { return QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR "/KlubbaV2.mdb"); }
+QString TestEnvironment::deliveredDatabase()
+{
+    return QStringLiteral(KLUBBIX_DELIVERED_DATABASE);
+}
 
 bool TestEnvironment::openFreshDatabase()
 {

@@ -34,7 +34,9 @@ public:
     // `busyTimeoutMs` for another program's lock.
     bool writeDataSourceByHand(const QString &database, const QString &extension = {},
                                int busyTimeoutMs = 30000) const;
-    // Path of the delivered database in the build's program folder.
+    // Path of the delivered database as the build made it: the tests' own
+    // copy, which no program opens (the one in the program folder is the
+    // user's once a program has started there).
     static QString deliveredDatabase();
 
     // The socket folder of the private test server (KLUBBIX_PG_SOCKET, user

@@ -40,7 +40,7 @@ public:
             QFile(file(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         }
         if (withDatabase) {
-            QFile::copy(BuildProgramFolder() + QStringLiteral("/KlubbaV2.mdb"), database());
+            QFile::copy(QStringLiteral(KLUBBIX_DELIVERED_DATABASE), database());
             QFile(database()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         }
     }

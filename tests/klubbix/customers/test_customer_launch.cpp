@@ -29,7 +29,7 @@ private Q_SLOTS:
         FakeCustomerProgram customer;
         gblCurrentAuction = auction;
         QVERIFY(klubbix::StartCustomerEditor(QStringLiteral("17")));
-        QTRY_COMPARE_WITH_TIMEOUT(customer.starts(), started, 10000);
+        QTRY_COMPARE(customer.starts(), started);
         gblCurrentAuction.clear();
     }
 };

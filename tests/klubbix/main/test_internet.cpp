@@ -236,7 +236,7 @@ private Q_SLOTS:
         QVERIFY(main_->TimerBrowser->isActive());
         QCOMPARE(main_->TimerBrowser->interval(), 3000);
         QCOMPARE(main_->LabelErrConnectToWeb->text(), QStringLiteral("Söker..."));
-        QTRY_COMPARE_WITH_TIMEOUT(main_->StatusPanel1->text(), QStringLiteral("Needs the Internet..."), 6000);
+        QTRY_COMPARE(main_->StatusPanel1->text(), QStringLiteral("Needs the Internet..."));
         QCOMPARE(main_->LabelErrConnectToWeb->text(), QStringLiteral("Connect and try again!"));
         QVERIFY(main_->LabelErrConnectToWeb->isVisibleTo(main_));
         QVERIFY(!main_->TimerBrowser->isActive());

@@ -167,7 +167,7 @@ private Q_SLOTS:
         QProcess holder;
         holder.start(QStringLiteral("flock"), {QStringLiteral("--exclusive"), settings, QStringLiteral("sh"),
                                                 QStringLiteral("-c"), QStringLiteral("echo held; sleep 10")});
-        QVERIFY(holder.waitForReadyRead(10000));
+        QVERIFY(holder.waitForReadyRead(kHangLimitMs));
 
         main->close();
         QCOMPARE(programEnds_, QList<int>{0});

@@ -310,7 +310,7 @@ private Q_SLOTS:
         WriteSettingsFile(folder_->path(), WithLanguage(1));
         QPointer<frmSplash> splash = new frmSplash(true);
         QCOMPARE(splash->Form_Load(), frmSplash::LoadResult::Started);
-        QTRY_VERIFY_WITH_TIMEOUT(!messages_.shown.isEmpty(), 3000);
+        QTRY_VERIFY(!messages_.shown.isEmpty());
         QCOMPARE(messages_.shown.size(), 1);
         QCOMPARE(messages_.shown[0].text, QStringLiteral("Klubbix körs redan!"));
         QCOMPARE(messages_.shown[0].icon, QMessageBox::Information);
@@ -327,7 +327,7 @@ private Q_SLOTS:
         QPointer<frmSplash> splash = new frmSplash(false);
         QCOMPARE(splash->Form_Load(), frmSplash::LoadResult::Started);
         QVERIFY(!frmStart::instance());
-        QTRY_VERIFY_WITH_TIMEOUT(frmStart::instance() != nullptr, 3000);
+        QTRY_VERIFY(frmStart::instance() != nullptr);
         QPointer<frmStart> main = frmStart::instance();
         QVERIFY(main->isVisible());
         QTRY_VERIFY(!splash);

@@ -76,7 +76,7 @@ class FailedLookupTest : public QObject
         QVERIFY(holder_.waitForStarted());
         holder_.write("BEGIN IMMEDIATE;\n.print held\n");
         QByteArray said;
-        while (!said.contains("held") && holder_.waitForReadyRead(10000))
+        while (!said.contains("held") && holder_.waitForReadyRead(kHangLimitMs))
             said += holder_.readAll();
         QVERIFY2(said.contains("held"), said.constData());
     }
@@ -89,7 +89,7 @@ class FailedLookupTest : public QObject
         }
         holder_.write("COMMIT;\n.quit\n");
         holder_.closeWriteChannel();
-        QVERIFY(holder_.waitForFinished(10000));
+        QVERIFY(holder_.waitForFinished(kHangLimitMs));
     }
 
     // A message of the database's failure was shown (the server's cut, or

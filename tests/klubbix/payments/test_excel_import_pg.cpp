@@ -1,7 +1,9 @@
 // The bulk imports from Excel on a database server: the server gets its
 // figures for the table each one filled, so that the next searches are not
 // planned for an empty table (a full scan per chunk of the object search on
-// a big auction, until the server's own maintenance comes by).
+// a big auction, until the server's own maintenance comes by). On both
+// engines: a small workbook that expands to more text than a sheet holds is
+// refused before anything is stored.
 
 #include "documents/ObjectSheet.h"
 #include "klubbix/payments/CustomerImport.h"
@@ -15,6 +17,7 @@
 #include "tests/support/Workbooks.h"
 
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +55,10 @@ class ExcelImportServerTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // One function runs on both engines, so the server's data source has a
+    // name of its own in this process from the start.
+    void initTestCase() { TestEnvironment::RunBothEnginesInThisProcess(); }
+
     void importsLeaveTheServerItsFigures()
     {
         TestEnvironment env;
@@ -84,6 +91,55 @@ private Q_SLOTS:
         QVERIFY2(ImportCustomersFromExcel(customerBook, &error), qPrintable(error));
         QCOMPARE(QueryCount("SELECT count(*) FROM kund"), qint64(2));
         QTRY_VERIFY(analysed("kund"));
+        SetMessageHook({});
+    }
+
+    // A workbook of a few kilobytes whose one shared string stands in many
+    // cells: longer than a cell holds, or as long as one holds but past the
+    // sheet's total together. Both imports refuse it whole with the limit
+    // named, and store nothing.
+    void expandingTextImportsNothing_data() { AddEngineRows(); }
+    void expandingTextImportsNothing()
+    {
+        QFETCH(SqlEngine, engine);
+        TestEnvironment env;
+        OPEN_UPGRADED_ON(env, engine);
+        QList<ShownMessage> shown;
+        RecordMessages(shown);
+        ExecOrFail("INSERT INTO auktion (namn, datum) VALUES (?, '2026-12-14')", {kAuction});
+        gblCurrentAuction = kAuction;
+        QTemporaryDir dir;
+        const QString unreadable = QStringLiteral("Filen kan inte läsas som Excel-arbetsbok. ");
+        const QList<std::tuple<int, int, QString>> books{
+            {1 << 20, 1000, QStringLiteral("Cellen B%1 har mer än 32 767 tecken.")},
+            {32767, 1100, QStringLiteral("Kalkylbladets celler har tillsammans mer än 33 554 432 tecken.")}};
+        for (const auto &[length, rows, limit] : books) {
+            const QString text(length, u'x');
+            for (const int first : {kObjectSheetFirstRow, 1}) {
+                const QByteArray bytes = SharedTextWorkbook(text, rows, first);
+                QVERIFY(!bytes.isEmpty() && bytes.size() < 64 << 10);
+                const QString path = dir.filePath(QStringLiteral("%1-%2.xlsx").arg(length).arg(first));
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+                file.close();
+                const QString reason =
+                    unreadable + QString(limit).replace(QStringLiteral("%1"), QString::number(first));
+                shown.clear();
+                if (first == 1) {
+                    QString error;
+                    QVERIFY(!ImportCustomersFromExcel(path, &error));
+                    QCOMPARE(error, reason);
+                } else {
+                    frmImporteraExcel importer;
+                    importer.ImportObjectsFromExcel(path);
+                    QCOMPARE(shown.size(), 1);
+                    QCOMPARE(shown[0].icon, QMessageBox::Critical);
+                    QCOMPARE(importer.List1->item(importer.List1->count() - 1)->text(), reason);
+                }
+            }
+        }
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt"), qint64(0));
+        QCOMPARE(QueryCount("SELECT count(*) FROM kund"), qint64(0));
         SetMessageHook({});
     }
 };

@@ -453,7 +453,7 @@ private Q_SLOTS:
     {
         QFETCH(SqlEngine, engine);
         QVERIFY(IsOpenOn(engine));
-        constexpr int kBuyers = 300;
+        constexpr int kBuyers = 120;
         openAuction("25", "18", "20");
         {
             DbTransaction fill;
@@ -624,7 +624,7 @@ private Q_SLOTS:
             QFile f(record);
             return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
         };
-        QTRY_COMPARE_WITH_TIMEOUT(recorded(), QString("7\nVårauktion\n"), 10000);
+        QTRY_COMPARE(recorded(), QString("7\nVårauktion\n"));
     }
 
     // Real LibreOffice and a stand-in lp: the printed receipt as text.

@@ -1,7 +1,7 @@
 // The workbook reader on crafted files: a hand-typed .xlsx read exactly
 // (shared and inline strings, dates, cells without a reference), damaged
 // parts (a document type declaration among them), cut packages, oversized
-// entries and too many cells or strings refused with their reason, sheets
+// entries, too many cells or strings and too much text refused with their reason, sheets
 // of 200 MB of blanks refused before they are unpacked, and .xls files made
 // by LibreOffice read directly unless their first sheet holds formulas, with
 // the office counted through the reader's converter.
@@ -163,6 +163,14 @@ SheetLimits Counts(qint64 cells, qint64 strings)
     SheetLimits limits;
     limits.cells = cells;
     limits.strings = strings;
+    return limits;
+}
+
+SheetLimits Characters(qint64 cell, qint64 sheet)
+{
+    SheetLimits limits;
+    limits.cellText = cell;
+    limits.sheetText = sheet;
     return limits;
 }
 
@@ -422,6 +430,21 @@ private Q_SLOTS:
                                               << unreadable + "Kalkylbladet har fler än 8 celler med innehåll.";
         QTest::newRow("more shared strings than kept") << zip << Counts(9, 1)
                                                        << unreadable + "Arbetsboken har fler än 1 delade texter.";
+        // A text longer than a cell holds, shared or inline, and texts that
+        // together pass the sheet's total (the hand-typed ones hold 35
+        // characters: a shared string stands in each cell that refers to it).
+        const QByteArray tooLong(32768, 'x');
+        QTest::newRow("shared string longer than a cell holds")
+            << Zip(With(good, "xl/sharedStrings.xml", "<sst " + kMain + "><si><t>" + tooLong + "</t></si></sst>"))
+            << normal << unreadable + "Cellen A1 har mer än 32 767 tecken.";
+        QTest::newRow("inline string longer than a cell holds")
+            << Zip(With(good, sheet,
+                        SheetXml("<c r=\"A1\"><v>1</v></c><c t=\"inlineStr\"><is><t>" + tooLong + "</t></is></c>")))
+            << normal << unreadable + "Cellen B1 har mer än 32 767 tecken.";
+        QTest::newRow("texts beyond the sheet's total")
+            << zip << Characters(13, 34) << unreadable + "Kalkylbladets celler har tillsammans mer än 34 tecken.";
+        QTest::newRow("a text beyond the cell's limit")
+            << zip << Characters(12, 100) << unreadable + "Cellen A3 har mer än 12 tecken.";
     }
     void refusedFiles()
     {
@@ -466,6 +489,16 @@ private Q_SLOTS:
             QCOMPARE(SheetCellText(*sheet, 1, 3), QString("Stol med dyna"));
         }
         QVERIFY(!ReadXlsxSheet(Zip(good), 0, &error, Limits(entry, read - 1)));
+
+        // Texts exactly at the limits of a cell and of the sheet.
+        const QString longest(32767, u'x');
+        const auto full = ReadXlsxSheet(
+            Zip(With(good, "xl/sharedStrings.xml",
+                     "<sst " + kMain + "><si><t>" + longest.toLatin1() + "</t></si><si><t>B</t></si></sst>")),
+            0, &error);
+        QVERIFY2(full, qPrintable(error));
+        QCOMPARE(SheetCellText(*full, 1, 1), longest);
+        QVERIFY2(ReadXlsxSheet(Zip(good), 0, &error, Characters(13, 35)), qPrintable(error));
     }
 
     // Blanks that unpack to 200 MB from a file of about 200 KB, in the sheet
@@ -565,6 +598,14 @@ private Q_SLOTS:
         QCOMPARE(SheetCellText(*sheet, 1, 2), QString());
         QCOMPARE(SheetCellText(*sheet, 1, 3), QString("1500"));
         QCOMPARE(SheetCellText(*sheet, 2, 3), QString("0,333333333333333"));
+        // The same limits of text as for .xlsx ("Vas med åäö" has 11 characters).
+        WorkbookReading shortTexts = counted;
+        shortTexts.limits = Characters(10, 100);
+        QVERIFY(!ReadWorkbookSheet(plainXls, &error, shortTexts));
+        QCOMPARE(error, QString("Filen kan inte läsas som Excel-arbetsbok. Cellen B1 har mer än 10 tecken."));
+        shortTexts.limits = Characters(11, 100);
+        QVERIFY2(ReadWorkbookSheet(plainXls, &error, shortTexts), qPrintable(error));
+        QCOMPARE(conversions, 0);
 
         sheet = ReadWorkbookSheet(formulaXls, &error, counted);
         QVERIFY2(sheet, qPrintable(error));

@@ -631,7 +631,7 @@ private Q_SLOTS:
         auto otherWriter = [this] {
             QProcess other;
             other.start("sqlite3", {env->databaseFile(), "BEGIN IMMEDIATE; INSERT INTO kategori (typ) VALUES ('B'); COMMIT;"});
-            other.waitForFinished(10000);
+            other.waitForFinished(kHangLimitMs);
             return other.exitCode() == 0;
         };
         {

@@ -206,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(held);
 
         QVERIFY(OpenDatabaseConnection(kDataSourceName));
-        QVERIFY(other.waitForFinished(10000));
+        QVERIFY(other.waitForFinished(kHangLimitMs));
         QCOMPARE(other.exitCode(), 0);
         QCOMPARE(LookupFirstValue("typ", "kategori"), QString("compacted"));
     }
@@ -511,7 +511,7 @@ private Q_SLOTS:
         QProcess writing;
         writing.start("flock", {"-x", folder + '/' + busy, "-c", "echo locked; sleep 30"});
         QVERIFY2(writing.waitForStarted(), "the flock program (util-linux) is needed");
-        QVERIFY(writing.waitForReadyRead(10000));
+        QVERIFY(writing.waitForReadyRead(kHangLimitMs));
 
         QVERIFY(BackupDatabase(folder, 20));
         writing.kill();

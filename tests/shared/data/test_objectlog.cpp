@@ -200,7 +200,7 @@ private Q_SLOTS:
         QFETCH(QString, secondHost);
         QProcess unshare;
         unshare.start("unshare", {"--uts", "hostname", "kassan"});
-        if (!unshare.waitForFinished(10000) || unshare.exitCode() != 0)
+        if (!unshare.waitForFinished(kHangLimitMs) || unshare.exitCode() != 0)
             QSKIP("a host of its own (unshare --uts) is not allowed here");
         QVERIFY(env.openFreshDatabase());
         const QString setting = env.root() + "/delad/logfil_för_klubbix.txt";

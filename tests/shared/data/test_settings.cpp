@@ -494,7 +494,7 @@ private Q_SLOTS:
         QVERIFY(LoadSettingsFile(file));
         QProcess holder;
         holder.start("flock", {"--exclusive", file, "sh", "-c", "echo held; sleep " + seconds});
-        QVERIFY(holder.waitForReadyRead(10000));
+        QVERIFY(holder.waitForReadyRead(kHangLimitMs));
         gblSettings.CompanyName = "Väntat";
         QElapsedTimer waited;
         waited.start();

@@ -3,6 +3,8 @@
 // 127.0.0.1 at a free port, with its own root folder and one user. Stopped
 // when the object goes.
 
+#include "tests/support/HangLimits.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
@@ -25,7 +27,7 @@ public:
                               kUser, kPassword});
         process.setStandardErrorFile(QProcess::nullDevice());
         process.start();
-        if (!process.waitForStarted(10000))
+        if (!process.waitForStarted(kHangLimitMs))
             return false;
         QElapsedTimer clock;
         clock.start();
@@ -38,7 +40,7 @@ public:
     {
         if (process.state() != QProcess::NotRunning) {
             process.kill();
-            process.waitForFinished(10000);
+            process.waitForFinished(kHangLimitMs);
         }
     }
     ~RealFtpServer() { kill(); }

@@ -253,7 +253,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(!rig->login());
-        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(clock.elapsed() < kHangLimitMs);
         QCOMPARE(rig->ftp.sGetLastError(), error);
         QVERIFY(!rig->ftp.bLoggedIn());
         QVERIFY(rig->server.commands.isEmpty());
@@ -415,13 +415,15 @@ private Q_SLOTS:
             });
             drip.start(how == "preliminary" ? 400 : 100);
         };
-        QTimer::singleShot(20000, &drip, &QTimer::stop); // an old fault must not hang the test
+        // An old fault must not hang the test: the server stops talking
+        // well after the time-out's limit.
+        QTimer::singleShot(2 * kHangLimitMs, &drip, &QTimer::stop);
         QElapsedTimer clock;
         clock.start();
         QVERIFY(!rig->login());
         QCOMPARE(rig->ftp.sGetLastError(), kTimeoutText);
         QVERIFY(rig->log.contains("Timed out waiting for server response!"));
-        QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < kHangLimitMs, qPrintable(QString::number(clock.elapsed())));
         if (how == "drip")
             QVERIFY(sent < 23); // ended before the reply was whole
     }

@@ -385,7 +385,7 @@ private Q_SLOTS:
                      ".shell sleep 3\n"
                      "ROLLBACK;\n");
         writer.closeWriteChannel();
-        QVERIFY(writer.waitForReadyRead(10000));
+        QVERIFY(writer.waitForReadyRead(kHangLimitMs));
 
         QStringList percents;
         connect(window->FTP, &platform::FtpControl::DataControlPacketSent, this,
@@ -394,7 +394,7 @@ private Q_SLOTS:
         window->tboxWorkingDirectory->setText("");
         window->CheckBackPic->setChecked(true);
         QTest::mouseClick(window->Command2, Qt::LeftButton);
-        writer.waitForFinished(10000);
+        writer.waitForFinished(kHangLimitMs);
 
         QVERIFY2(shown.isEmpty(), shown.isEmpty() ? "" : qPrintable(shown[0].text));
         const QString uploaded = server.root.filePath("KlubbaV2.mdb");
@@ -549,13 +549,13 @@ private Q_SLOTS:
         environment.insert("KLUBBIX_PROGRAM_DIR", program->path());
         probe.setProcessEnvironment(environment);
         probe.start(FTP_UPLOAD_PROBE, {QString::number(server.port), kUser, kPassword});
-        QVERIFY(probe.waitForStarted(10000));
+        QVERIFY(probe.waitForStarted(kHangLimitMs));
         QByteArray said;
         while (!said.contains("uploading") && probe.state() == QProcess::Running && probe.waitForReadyRead(30000))
             said += probe.readAllStandardOutput();
         QVERIFY2(said.contains("uploading"), said.constData());
         probe.kill();
-        QVERIFY(probe.waitForFinished(10000));
+        QVERIFY(probe.waitForFinished(kHangLimitMs));
 
         // The host still holds the last good copy; what arrived is under
         // another name.
@@ -973,7 +973,7 @@ private Q_SLOTS:
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR "/KlubbixFTP"));
-        QVERIFY(process.waitForStarted(10000));
+        QVERIFY(process.waitForStarted(kHangLimitMs));
         QString trace;
         QElapsedTimer clock;
         clock.start();
@@ -987,7 +987,7 @@ private Q_SLOTS:
         while (!QFileInfo::exists(settings) && clock.elapsed() < 20000 && process.state() == QProcess::Running)
             process.waitForReadyRead(100);
         process.kill();
-        process.waitForFinished(10000);
+        process.waitForFinished(kHangLimitMs);
         QVERIFY2(trace.contains("WINDOW frmFTP"), qPrintable(trace));
         QVERIFY2(!trace.contains("MSGBOX"), qPrintable(trace));
         QVERIFY(QFileInfo::exists(folder.filePath("KlubbixFTP.exe.Manifest")));

@@ -7,7 +7,6 @@
 #include "webpublish/ftp/clsFTP.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,12 +156,11 @@ private Q_SLOTS:
                 server->kill();
             }
         });
-        QElapsedTimer clock;
-        clock.start();
         QVERIFY(!ftp->bPutFile(path, "KlubbaV2.mdb"));
         QVERIFY(killed);
-        QVERIFY(clock.elapsed() < 8000); // ended by the drop, not by the 10 s time-out
+        // Ended by the drop, not by the 10 s time-out (which says so).
         QVERIFY(ftp->sGetLastError() != "No Error");
+        QVERIFY(ftp->sGetLastError() != "Timeout expired waiting for operation to complete");
         QTRY_VERIFY(!ftp->bLoggedIn());
     }
 };
