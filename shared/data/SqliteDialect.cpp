@@ -140,6 +140,7 @@ public:
     QList<UniqueKey> uniqueKeys() const override { return {}; }
     // The planner copes without refreshed figures.
     EngineSql analyzeTablesStatement(const QStringList &) const override { return {}; }
+    EngineSql plannedRowsStatement(const QString &) const override { return {}; }
     // The file is compacted into a copy (FileMaintenance.cpp).
     EngineSql compactTablesStatement(const QStringList &) const override { return {}; }
 
