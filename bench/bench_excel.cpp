@@ -9,6 +9,10 @@
 //
 //   build-dir/bin/bench_excel [runs] [size ...]
 //
+// BENCH_EXCEL_TABLE_OBJECTS=<n> fills the table with n objects of another
+// auction first, as a house's database of many auctions holds them (the
+// server's figures for a big table cost more to refresh).
+//
 // Goals: 10,000 objects exported in under 0.5 s and imported in under 0.6 s
 // with the dialog shown; 50,000 within 6 times the figure of 10,000; on the
 // server within twice SQLite's figures.
@@ -221,6 +225,12 @@ static int measure(int runs, const std::vector<int> &sizes)
     main.setWindowTitle(QStringLiteral("Klubbix"));
     main.show();
 
+    const int tableObjects = qEnvironmentVariableIntValue("BENCH_EXCEL_TABLE_OBJECTS");
+    if (tableObjects > 0) {
+        if (!addObjects(QStringLiteral("Arkiv"), tableObjects) || !RefreshServerStatistics())
+            return 1;
+        std::printf("%d objects of another auction in the table\n", tableObjects);
+    }
     std::map<int, Figures> figures;
     for (int size : sizes) {
         const QString source = QStringLiteral("Källa %1").arg(size);

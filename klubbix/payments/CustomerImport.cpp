@@ -26,6 +26,7 @@ bool ImportCustomersFromExcel(const QString &path, QString *error)
         return false;
     }
     static const QRegularExpression whole(QStringLiteral("^\\s*(\\d{1,15})\\s*$"));
+    qint64 added = 0;
     for (int row = 1;; ++row) {
         const auto cell = [&](int column) { return SheetCellText(*sheet, column, row).remove(u'\''); };
         const QString a = cell(1);
@@ -60,13 +61,14 @@ bool ImportCustomersFromExcel(const QString &path, QString *error)
             *error = rowText + stored.errorText();
             return false;
         }
+        ++added;
     }
     if (!transaction.commit()) {
         *error = dbErrorText(transaction.lastError());
         return false;
     }
     // A server plans the customer searches for the rows the table holds now.
-    AnalyzeTables({QString::fromUtf8(Schema::kKund)});
+    AnalyzeTableAfterAdding(QString::fromUtf8(Schema::kKund), added);
     return true;
 }
 

@@ -356,7 +356,7 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
         return;
     }
     // A server plans the object searches for the rows the table holds now.
-    AnalyzeTables({QString::fromUtf8(Schema::kObjekt)});
+    AnalyzeTableAfterAdding(QString::fromUtf8(Schema::kObjekt), imported > 0 ? imported - kObjectSheetFirstRow + 1 : 0);
     MsgBox(Translate(QStringLiteral("Import av data är klar. Auktionen måste nu startas om!")), QMessageBox::Information,
            QString(), QMessageBox::Ok, this);
 }

@@ -557,6 +557,12 @@ public:
         return tables.isEmpty() ? EngineSql() : engineSql(QStringLiteral("ANALYZE ") + quotedNames(tables));
     }
 
+    EngineSql plannedRowsStatement(const QString &table) const override
+    {
+        return engineSql(
+            QStringLiteral("SELECT reltuples::bigint FROM pg_class WHERE oid = '%1'::regclass").arg(quotedName(table)));
+    }
+
     EngineSql compactTablesStatement(const QStringList &tables) const override
     {
         return tables.isEmpty() ? EngineSql() : engineSql(QStringLiteral("VACUUM (ANALYZE) ") + quotedNames(tables));

@@ -125,6 +125,11 @@ EngineSql SqlDialect::analyzeTablesStatement(const QStringList &) const
     return {};
 }
 
+EngineSql SqlDialect::plannedRowsStatement(const QString &) const
+{
+    return {};
+}
+
 EngineSql SqlDialect::compactTablesStatement(const QStringList &) const
 {
     return {};

@@ -249,6 +249,9 @@ public:
     // Refreshes the engine's figures about `tables` after many rows were
     // written into them; empty where the engine keeps none worth refreshing.
     virtual EngineSql analyzeTablesStatement(const QStringList &tables) const;
+    // One value: the rows `table` holds by the figures the engine plans with,
+    // negative before it has any; empty where analyzeTablesStatement is.
+    virtual EngineSql plannedRowsStatement(const QString &table) const;
     // Compacts `tables` outside a transaction; empty where the database is a
     // file compacted into a copy.
     virtual EngineSql compactTablesStatement(const QStringList &tables) const;

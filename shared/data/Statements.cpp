@@ -58,6 +58,31 @@ bool AnalyzeTables(const QStringList &tables, QString *error)
     return false;
 }
 
+bool FiguresWorthRefreshing(qint64 added, qint64 planned)
+{
+    if (added <= 0)
+        return false;
+    return planned < 0 || added >= planned / 10;
+}
+
+bool AnalyzeTableAfterAdding(const QString &table, qint64 added, QString *error)
+{
+    Statement query(gblConnection());
+    const EngineSql planned = query.dialect().plannedRowsStatement(table);
+    if (planned.isEmpty())
+        return true;
+    qint64 rows = -1;
+    if (query.run(planned) && query.next())
+        rows = query.value(0).toLongLong();
+    else
+        qWarning("Cannot read the figures of the table %s: %s", qPrintable(table),
+                 qPrintable(dbErrorText(query.lastError())));
+    query.finish();
+    if (!FiguresWorthRefreshing(added, rows))
+        return true;
+    return AnalyzeTables({table}, error);
+}
+
 std::optional<qint64> DatabaseChangeStamp(const QSqlDatabase &db)
 {
     Statement query(db);

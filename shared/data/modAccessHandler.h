@@ -106,6 +106,18 @@ bool UpdateColumn(const QString &column, const QString &value, const QString &ta
 // reason in *error.
 bool AnalyzeTables(const QStringList &tables, QString *error = nullptr);
 
+// Whether `added` rows written into a table that the engine's figures give
+// `planned` rows (negative: no figures yet) are worth refreshing the figures
+// at once: a tenth of the planned rows or more. A smaller change is left to
+// the server's own maintenance, which refreshes a table's figures once about
+// a tenth of its rows changed since the last time.
+bool FiguresWorthRefreshing(qint64 added, qint64 planned);
+
+// AnalyzeTables for `table` after a bulk write added `added` rows to it, when
+// FiguresWorthRefreshing says so: refreshing a big table's figures costs a
+// sample of the whole table whatever the import's size.
+bool AnalyzeTableAfterAdding(const QString &table, qint64 added, QString *error = nullptr);
+
 // Compacts the database file in place when nobody else has it open (on a
 // server: the server compacts our tables when no other program is connected).
 // True when compacted or skipped because the database is in use; false on

@@ -112,7 +112,7 @@ bool writeMailingList(const QString &filePath, const QString &sql, const QVarian
 
 const QString kMailingListSelection = QStringLiteral(
     "SELECT efternamn, förnamn, företagsnamn, epost FROM kund "
-    "WHERE (send_email = '1' OR send_email IS NULL) AND epost <> ''");
+    "WHERE (send_email = '1' OR send_email IS NULL) AND epost <> '' ORDER BY rowid");
 
 } // namespace
 

@@ -29,7 +29,7 @@ QString columns()
 
 QString auctions() { return table(Schema::kAuktion); }
 
-QString listStatement() { return "SELECT " + columns() + " FROM " + auctions() + " ORDER BY datum DESC"; }
+QString listStatement() { return "SELECT " + columns() + " FROM " + auctions() + " ORDER BY datum DESC, rowid"; }
 QString rowStatement() { return "SELECT " + columns() + " FROM " + auctions() + " WHERE namn = ?"; }
 QString dateStatement() { return "SELECT datum FROM " + auctions() + " WHERE namn = ?"; }
 QString namedStatement() { return "SELECT count(*) FROM " + auctions() + " WHERE upper(namn) = upper(?)"; }

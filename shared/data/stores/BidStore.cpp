@@ -64,7 +64,7 @@ QString linkedPurchasesStatement()
 {
     return QStringLiteral("SELECT objektnr, kundnr_köp FROM %1 WHERE auktionsnamn = ? AND objektnr IN "
                           "(SELECT ref_objektnummer FROM %2 WHERE auktionsnamn = ? AND objektnummer = ? "
-                          "AND ref_objektnummer IS NOT NULL)")
+                          "AND ref_objektnummer IS NOT NULL) ORDER BY objektnr, rowid")
         .arg(QString::fromUtf8(Schema::kObjekt), bids());
 }
 
@@ -105,7 +105,7 @@ QString phoneCustomersStatement()
 QString phoneOfCustomerStatement()
 {
     return QStringLiteral("SELECT kundnr, objektnummer, notering FROM %1 WHERE kundnr = ? AND auktionsnamn = ? "
-                          "ORDER BY objektnummer")
+                          "ORDER BY objektnummer, rowid")
         .arg(phoneBids());
 }
 

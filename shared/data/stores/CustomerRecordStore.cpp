@@ -85,7 +85,7 @@ QString categoriesStatement()
 }
 QString auctionNamesStatement()
 {
-    return "SELECT namn FROM " + table(Schema::kAuktion);
+    return "SELECT namn FROM " + table(Schema::kAuktion) + " ORDER BY rowid";
 }
 
 QString feesStatement()

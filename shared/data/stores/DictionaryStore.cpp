@@ -28,9 +28,9 @@ QString allColumns()
     return names.join(QStringLiteral(", "));
 }
 
-QString readStatement() { return "SELECT " + allColumns() + " FROM " + table() + " ORDER BY lang_1"; }
-QString wordsStatement() { return "SELECT lang_1 FROM " + table() + " ORDER BY lang_1"; }
-QString wordStatement() { return "SELECT " + allColumns() + " FROM " + table() + " WHERE lang_1 = ?"; }
+QString readStatement() { return "SELECT " + allColumns() + " FROM " + table() + " ORDER BY lang_1, rowid"; }
+QString wordsStatement() { return "SELECT lang_1 FROM " + table() + " ORDER BY lang_1, rowid"; }
+QString wordStatement() { return "SELECT " + allColumns() + " FROM " + table() + " WHERE lang_1 = ? ORDER BY rowid"; }
 QString countStatement() { return "SELECT count(*) FROM " + table() + " WHERE lang_1 = ?"; }
 QString updateStatement()
 {

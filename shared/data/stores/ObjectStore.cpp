@@ -164,15 +164,17 @@ QString selectWhere(const QList<Member> &members, const QString &where)
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columnList(members), table(), where);
 }
 
+// Of objects that share a number (an older database may hold such), the one
+// stored first; lists order by number and then by the order rows were stored.
 QString objectStatement()
 {
-    return selectWhere(allColumns(), QStringLiteral("%1 = ? AND %2 = ?").arg(auction(), number()));
+    return selectWhere(allColumns(), QStringLiteral("%1 = ? AND %2 = ? ORDER BY rowid").arg(auction(), number()));
 }
 
 QString buyerObjectsStatement()
 {
-    return selectWhere(allColumns(),
-                       QStringLiteral("%1 = ? AND %2 = ? ORDER BY %3").arg(auction(), nameOf(&ObjectRow::buyer), number()));
+    return selectWhere(allColumns(), QStringLiteral("%1 = ? AND %2 = ? ORDER BY %3, rowid")
+                                         .arg(auction(), nameOf(&ObjectRow::buyer), number()));
 }
 
 QString hammerStatement()
@@ -225,9 +227,9 @@ QString findStatement(Neighbour which)
 {
     QString condition;
     switch (which) {
-    case Neighbour::Previous: condition = QStringLiteral("%1 < ? ORDER BY %1 DESC"); break;
-    case Neighbour::Next: condition = QStringLiteral("%1 > ? ORDER BY %1 ASC"); break;
-    case Neighbour::Exact: condition = QStringLiteral("%1 = ?"); break;
+    case Neighbour::Previous: condition = QStringLiteral("%1 < ? ORDER BY %1 DESC, rowid DESC"); break;
+    case Neighbour::Next: condition = QStringLiteral("%1 > ? ORDER BY %1 ASC, rowid"); break;
+    case Neighbour::Exact: condition = QStringLiteral("%1 = ? ORDER BY rowid"); break;
     }
     return selectWhere({&ObjectRow::number, &ObjectRow::type},
                        auction() + QStringLiteral(" = ? AND ") + condition.arg(number()) + QStringLiteral(" LIMIT 1"));
@@ -247,7 +249,7 @@ QStringList listColumns()
 // One object's list row (a save rewrites it).
 QString oneListRowFrom()
 {
-    return QStringLiteral("%1 WHERE %2 = ? AND %3 = ? ORDER BY %3").arg(table(), auction(), number());
+    return QStringLiteral("%1 WHERE %2 = ? AND %3 = ? ORDER BY rowid").arg(table(), auction(), number());
 }
 
 // A row read as one joined value: the number, then `members`' texts.
@@ -276,7 +278,7 @@ QStringList sheetColumns()
     return columns;
 }
 
-QString sheetFrom() { return QStringLiteral("%1 WHERE %2 = ? ORDER BY %3").arg(table(), auction(), number()); }
+QString sheetFrom() { return QStringLiteral("%1 WHERE %2 = ? ORDER BY %3, rowid").arg(table(), auction(), number()); }
 
 
 QString bidObjectsStatement()
@@ -860,27 +862,26 @@ const QList<Member> kPageColumns = {&ObjectRow::number, &ObjectRow::buyer, &Obje
 QString toSellStatement()
 {
     return selectWhere(kToSellColumns,
-                       QStringLiteral("%1 = ? AND %2 = '0' AND %3 = 'V' AND %4 = '0' ORDER BY %5 ASC LIMIT ?")
+                       QStringLiteral("%1 = ? AND %2 = '0' AND %3 = 'V' AND %4 = '0' ORDER BY %5 ASC, rowid LIMIT ?")
                            .arg(auction(), nameOf(&ObjectRow::price), nameOf(&ObjectRow::type),
                                 nameOf(&ObjectRow::buyBack), number()));
 }
 
 QString ordinaryStatement()
 {
-    return selectWhere(
-        kOrdinaryColumns,
-        QStringLiteral("%1 = 'V' AND %2 = ? AND %3 = ?").arg(nameOf(&ObjectRow::type), auction(), number()));
+    return selectWhere(kOrdinaryColumns, QStringLiteral("%1 = 'V' AND %2 = ? AND %3 = ? ORDER BY rowid")
+                                             .arg(nameOf(&ObjectRow::type), auction(), number()));
 }
 
 QString pageStatement()
 {
     return selectWhere(kPageColumns,
-                       QStringLiteral("%1 = ? ORDER BY %2 ASC LIMIT ? OFFSET ?").arg(auction(), number()));
+                       QStringLiteral("%1 = ? ORDER BY %2 ASC, rowid LIMIT ? OFFSET ?").arg(auction(), number()));
 }
 
 QString numbersStatement()
 {
-    return selectWhere({&ObjectRow::number}, QStringLiteral("%1 = ? ORDER BY %2 ASC").arg(auction(), number()));
+    return selectWhere({&ObjectRow::number}, QStringLiteral("%1 = ? ORDER BY %2 ASC, rowid").arg(auction(), number()));
 }
 
 } // namespace

@@ -40,18 +40,19 @@ QString buyerObjectsStatement(BuyerObjects which)
     else if (which == BuyerObjects::NotPaid)
         paid = QStringLiteral(" AND betald <> 'Ja'");
     return "SELECT " + kObjectColumns + " FROM " + table(Schema::kObjekt) +
-        " WHERE auktionsnamn = ? AND kundnr_köp = ?" + paid + " ORDER BY objektnr";
+        " WHERE auktionsnamn = ? AND kundnr_köp = ?" + paid + " ORDER BY objektnr, rowid";
 }
 
 QString unpaidObjectStatement()
 {
     return "SELECT " + kObjectColumns + " FROM " + table(Schema::kObjekt) +
-        " WHERE auktionsnamn = ? AND betald <> 'Ja' AND objektnr = ?";
+        " WHERE auktionsnamn = ? AND betald <> 'Ja' AND objektnr = ? ORDER BY rowid";
 }
 
 QString auctionObjectStatement()
 {
-    return "SELECT " + kObjectColumns + " FROM " + table(Schema::kObjekt) + " WHERE auktionsnamn = ? AND objektnr = ?";
+    return "SELECT " + kObjectColumns + " FROM " + table(Schema::kObjekt) +
+        " WHERE auktionsnamn = ? AND objektnr = ? ORDER BY rowid";
 }
 
 QString cardStatement()
@@ -72,10 +73,12 @@ QString deskNamesStatement()
     return "SELECT DISTINCT kassa FROM " + table(Schema::kObjekt) + " WHERE kassa <> '' AND auktionsnamn = ?";
 }
 
+// In number order, as the auction's index gives them.
 QString deskObjectsStatement(bool oneDesk)
 {
     return "SELECT kassa, objektnr, beskrivning, droitdesuit, pris, kassa_tot_summa FROM " + table(Schema::kObjekt) +
-        " WHERE auktionsnamn = ?" + (oneDesk ? QStringLiteral(" AND kassa = ?") : QString());
+        " WHERE auktionsnamn = ?" + (oneDesk ? QStringLiteral(" AND kassa = ?") : QString()) +
+        " ORDER BY objektnr, rowid";
 }
 
 // --- The rows ------------------------------------------------------------------------

@@ -26,7 +26,7 @@ QString numberText(const QVariant &value)
 QString listStatement(bool oneSeller)
 {
     return QStringLiteral("SELECT objektnr, beskrivning, pris, kundnr_köp FROM %1 WHERE auktionsnamn = ?%2 "
-                          "ORDER BY objektnr")
+                          "ORDER BY objektnr, rowid")
         .arg(QString::fromUtf8(Schema::kObjekt), oneSeller ? QStringLiteral(" AND kundnr_sälj = ?") : QString());
 }
 
@@ -35,10 +35,13 @@ QString sellersStatement()
     return QStringLiteral("SELECT kundnr, förnamn, efternamn FROM %1 ORDER BY kundnr").arg(Schema::kKund);
 }
 
+// Each label once; of two labels with one number, the object stored first
+// comes first.
 QString labelsStatement()
 {
-    return QStringLiteral("SELECT DISTINCT objektnr, beskrivning, utropspris FROM %1 "
-                          "WHERE objektnr >= ? AND objektnr <= ? AND auktionsnamn = ? ORDER BY objektnr")
+    return QStringLiteral("SELECT objektnr, beskrivning, utropspris FROM %1 "
+                          "WHERE objektnr >= ? AND objektnr <= ? AND auktionsnamn = ? "
+                          "GROUP BY objektnr, beskrivning, utropspris ORDER BY objektnr, min(rowid)")
         .arg(Schema::kObjekt);
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 QString auctionNamesStatement()
 {
-    return QStringLiteral("SELECT namn FROM %1 ORDER BY datum DESC").arg(Schema::kAuktion);
+    return QStringLiteral("SELECT namn FROM %1 ORDER BY datum DESC, rowid").arg(Schema::kAuktion);
 }
 
 QStringList objectColumns()
@@ -22,7 +22,7 @@ QStringList objectColumns()
 
 QString objectsFrom()
 {
-    return QStringLiteral("%1 WHERE auktionsnamn = ? ORDER BY objektnr").arg(Schema::kObjekt);
+    return QStringLiteral("%1 WHERE auktionsnamn = ? ORDER BY objektnr, rowid").arg(Schema::kObjekt);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The bulk imports from Excel on a database server: the server gets its
 // figures for the table each one filled, so that the next searches are not
 // planned for an empty table (a full scan per chunk of the object search on
-// a big auction, until the server's own maintenance comes by). On both
-// engines: a small workbook that expands to more text than a sheet holds is
-// refused before anything is stored.
+// a big auction, until the server's own maintenance comes by), but only when
+// the import is a sizeable share of the table: refreshing the figures of a
+// big table costs about as much as a whole small import. On both engines: a
+// small workbook that expands to more text than a sheet holds is refused
+// before anything is stored.
 
 #include "documents/ObjectSheet.h"
 #include "klubbix/payments/CustomerImport.h"
@@ -48,6 +50,23 @@ bool analysed(const char *table)
                       {QString::fromUtf8(table)}) == 1;
 }
 
+// How many times the server analysed `table` on a program's request.
+qint64 analyses(const char *table)
+{
+    return QueryCount("SELECT analyze_count FROM pg_stat_user_tables WHERE relname = ?", {QString::fromUtf8(table)});
+}
+
+// `count` object rows numbered from 1 for the object sheet.
+QList<QStringList> objectRows(int count)
+{
+    QList<QStringList> objects;
+    for (int number = 1; number <= count; ++number)
+        objects << QStringList{QString::number(number), QStringLiteral("Vas"), QStringLiteral("100"),
+                               QStringLiteral("7"),     QStringLiteral("50"),  QStringLiteral("80"),
+                               QStringLiteral("0"),     QStringLiteral("V")};
+    return objects;
+}
+
 } // namespace
 
 class ExcelImportServerTest : public QObject
@@ -70,12 +89,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(!analysed("objekt") && !analysed("kund"));
 
-        QList<QStringList> objects;
-        for (int number = 1; number <= 3; ++number)
-            objects << QStringList{QString::number(number), QStringLiteral("Vas"), QStringLiteral("100"),
-                                   QStringLiteral("7"), QStringLiteral("50"), QStringLiteral("80"),
-                                   QStringLiteral("0"), QStringLiteral("V")};
-        const QString objectBook = writeSheet(dir.filePath(QStringLiteral("objekt.xlsx")), kObjectSheetFirstRow, objects);
+        const QString objectBook =
+            writeSheet(dir.filePath(QStringLiteral("objekt.xlsx")), kObjectSheetFirstRow, objectRows(3));
         QVERIFY(!objectBook.isEmpty());
         frmImporteraExcel importer;
         importer.ImportObjectsFromExcel(objectBook);
@@ -141,6 +156,60 @@ private Q_SLOTS:
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt"), qint64(0));
         QCOMPARE(QueryCount("SELECT count(*) FROM kund"), qint64(0));
         SetMessageHook({});
+    }
+
+    // A table of 1,000 objects by the server's figures: an import of fewer
+    // than a tenth of them leaves the figures to the server's own upkeep; a
+    // tenth or more has them refreshed at once.
+    void onlyAnImportThatMattersRefreshesTheFigures()
+    {
+        TestEnvironment env;
+        OPEN_UPGRADED_ON(env, SqlEngine::Server);
+        QList<ShownMessage> shown;
+        RecordMessages(shown);
+        ExecOrFail("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                   "INSERT INTO objekt (auktionsnamn, objektnr, beskrivning) SELECT 'Arkiv', i, 'Stol' FROM n");
+        QVERIFY(AnalyzeTables({QStringLiteral("objekt")}));
+        QTRY_COMPARE(analyses("objekt"), qint64(1));
+        QTemporaryDir dir;
+        const QString small =
+            writeSheet(dir.filePath(QStringLiteral("liten.xlsx")), kObjectSheetFirstRow, objectRows(99));
+        const QString tenth =
+            writeSheet(dir.filePath(QStringLiteral("tiondel.xlsx")), kObjectSheetFirstRow, objectRows(100));
+        QVERIFY(!small.isEmpty() && !tenth.isEmpty());
+        frmImporteraExcel importer;
+        for (const auto &[auction, book] : {std::pair{"Vår", small}, std::pair{"Höst", tenth}}) {
+            ExecOrFail("INSERT INTO auktion (namn, datum) VALUES (?, '2026-12-14')", {QString::fromUtf8(auction)});
+            gblCurrentAuction = QString::fromUtf8(auction);
+            importer.ImportObjectsFromExcel(book);
+        }
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt"), qint64(1199));
+        // Exactly one more: the small import asked for none.
+        QTRY_COMPARE(analyses("objekt"), qint64(2));
+        SetMessageHook({});
+    }
+
+    void theRuleWeighsTheImportAgainstTheTable_data()
+    {
+        QTest::addColumn<qint64>("added");
+        QTest::addColumn<qint64>("planned");
+        QTest::addColumn<bool>("refresh");
+        QTest::newRow("no figures yet") << qint64(1) << qint64(-1) << true;
+        QTest::newRow("an empty table") << qint64(1) << qint64(0) << true;
+        QTest::newRow("a small table") << qint64(3) << qint64(20) << true;
+        QTest::newRow("just below a tenth") << qint64(9999) << qint64(100000) << false;
+        QTest::newRow("a tenth") << qint64(10000) << qint64(100000) << true;
+        QTest::newRow("10,000 into 1,000,000") << qint64(10000) << qint64(1000000) << false;
+        QTest::newRow("nothing imported") << qint64(0) << qint64(-1) << false;
+    }
+
+    void theRuleWeighsTheImportAgainstTheTable()
+    {
+        QFETCH(qint64, added);
+        QFETCH(qint64, planned);
+        QFETCH(bool, refresh);
+        QCOMPARE(FiguresWorthRefreshing(added, planned), refresh);
     }
 };
 
