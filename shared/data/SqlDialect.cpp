@@ -180,3 +180,8 @@ bool IsLockWaitOver(const QSqlError &error)
 {
     return SqlDialect::Sqlite().isLockWaitOver(error) || SqlDialect::Server().isLockWaitOver(error);
 }
+
+bool IsDiskFull(const QSqlError &error)
+{
+    return SqlDialect::Sqlite().isDiskFull(error) || SqlDialect::Server().isDiskFull(error);
+}

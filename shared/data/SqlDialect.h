@@ -139,6 +139,9 @@ public:
     virtual bool isConnectionLost(const QSqlError &error) const = 0;
     // True when a statement gave up waiting for a lock another program held.
     virtual bool isLockWaitOver(const QSqlError &error) const = 0;
+    // True when a write failed because the disk that holds the database is
+    // full.
+    virtual bool isDiskFull(const QSqlError &error) const = 0;
     // True when `failed`, a write that just failed, was refused by one of the
     // engine's unique keys (uniqueKeys).
     virtual bool isUniqueKeyRefusal(const QSqlQuery &failed) const = 0;
@@ -266,6 +269,7 @@ const SqlDialect &DialectOfDataSource(const QString &name);
 // connection): asked of every dialect.
 bool IsConnectionLost(const QSqlError &error);
 bool IsLockWaitOver(const QSqlError &error);
+bool IsDiskFull(const QSqlError &error);
 // Makes DialectOf ask the driver of `db` again: its connection is about to be
 // opened, perhaps on another database.
 void ForgetDialect(const QSqlDatabase &db);

@@ -88,6 +88,12 @@ public:
             text.contains(QLatin1String("database table is locked"));
     }
 
+    // SQLITE_FULL, which the driver gives in SQLite's words and number.
+    bool isDiskFull(const QSqlError &error) const override
+    {
+        return error.databaseText().contains(QLatin1String("database or disk is full"));
+    }
+
     // The file takes one writer at a time and the programs test a key under
     // its lock before they write it: no unique key behind them.
     bool isUniqueKeyRefusal(const QSqlQuery &) const override { return false; }
