@@ -52,9 +52,13 @@ frmSplash::frmSplash(bool anotherCopyRunning, QWidget *parent)
 std::optional<int> frmSplash::Form_Load()
 {
     // One attempt, no registration: Display only uses what Klubbix set up.
-    if (!OpenDatabaseConnection(kDataSourceName)) {
+    // Why it failed follows (a server that did not answer is no missing
+    // installation).
+    DatabaseOpenFailure failure;
+    if (!OpenDatabaseConnection(kDataSourceName, &failure)) {
         MsgBox(QStringLiteral("Hittar inte Klubbix-databas. Installera Klubbix och prova igen. "
-                              "Programmet kommer nu att avslutas."),
+                              "Programmet kommer nu att avslutas.") +
+                   DescribeOpenFailure(failure),
                QMessageBox::Critical, QStringLiteral("Databas koppling saknas"));
         return 1;
     }

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -112,11 +113,59 @@ bool holdsADeliveredTable(const QStringList &present)
                        [&present](const QString &name) { return present.contains(name, Qt::CaseInsensitive); });
 }
 
+bool sameName(const QString &name, const char *ours)
+{
+    return name.compare(QString::fromUtf8(ours), Qt::CaseInsensitive) == 0;
+}
+
+// The column the upgrade's earliest steps made a new table with and later
+// dropped: a table an older program left half made may still hold it.
+const char *const kUpgradePlaceholderColumn = "temp";
+
+// Why `table`, holding `columns` (both as the database spells them), bears
+// the name of one of our tables without being ours, in Swedish; empty when it
+// is ours or bears none of our names. A delivered table has every column the
+// delivered database gave it in every version (the upgrade only adds, and
+// drops none of these). A table the upgrade makes may lack the columns later
+// versions added, which the upgrade then adds, but it holds some of its own.
+const Schema::Table *tableOfOurName(const QString &table)
+{
+    const auto ours = std::find_if(Schema::Tables().begin(), Schema::Tables().end(),
+                                   [&table](const Schema::Table &t) { return sameName(table, t.name); });
+    return ours == Schema::Tables().end() ? nullptr : &*ours;
+}
+
+QString notOurTable(const QString &table, const QStringList &columns)
+{
+    const Schema::Table *ours = tableOfOurName(table);
+    if (!ours)
+        return {};
+    const auto holds = [&columns](const char *name) {
+        return std::any_of(columns.cbegin(), columns.cend(), [name](const QString &c) { return sameName(c, name); });
+    };
+    const bool delivered = ours->origin == Schema::Origin::Delivered;
+    bool holdsOneOfItsOwn = holds(kUpgradePlaceholderColumn);
+    QStringList missing;
+    for (const Schema::Column &column : ours->columns) {
+        if (holds(column.name))
+            holdsOneOfItsOwn = true;
+        else if (!delivered || column.origin == Schema::Origin::Delivered)
+            missing << QString::fromUtf8(column.name);
+    }
+    if (delivered ? missing.isEmpty() : holdsOneOfItsOwn)
+        return {};
+    return Translate(QStringLiteral("tabellen %1 saknar kolumnerna %2, som den har i en auktionsdatabas (dess "
+                                    "kolumner: %3)"))
+        .arg(table, missing.join(QStringLiteral(", ")), columns.join(QStringLiteral(", ")));
+}
+
 // Why the server database `database` on `db` is not ours to work in, in
 // Swedish; empty when it may be. An empty database is ours to fill (the
 // upgrade or a move makes the tables); one that holds tables but none of an
-// auction database belongs to another system, and nothing may be written
-// into it (the upgrade would add our tables there).
+// auction database, or a table of one of our names that is not ours, belongs
+// to another system, and nothing may be written into it (the upgrade would
+// add our tables and columns there, and the programs' statements would fail
+// on its tables).
 QString foreignServerDatabase(const QSqlDatabase &db, const QString &database)
 {
     Statement query(db);
@@ -128,11 +177,27 @@ QString foreignServerDatabase(const QSqlDatabase &db, const QString &database)
     QStringList present;
     while (query.next())
         present << query.value(0).toString();
-    if (present.isEmpty() || holdsADeliveredTable(present))
+    if (present.isEmpty())
         return {};
-    return Translate(QStringLiteral("Databasen %1 på servern är ingen auktionsdatabas: den har tabeller, men ingen av "
-                                    "dem som en auktionsdatabas har (%2). Ingenting har skrivits i den."))
-        .arg(database, deliveredTableNames().join(QStringLiteral(", ")));
+    const QString refusal = Translate(
+        QStringLiteral("Databasen %1 på servern är ingen auktionsdatabas: %2. Ingenting har skrivits i den."));
+    if (!holdsADeliveredTable(present))
+        return refusal.arg(database,
+                           Translate(QStringLiteral("den har tabeller, men ingen av dem som en "
+                                                    "auktionsdatabas har (%1)"))
+                               .arg(deliveredTableNames().join(QStringLiteral(", "))));
+    for (const QString &table : std::as_const(present)) {
+        if (!tableOfOurName(table))
+            continue;
+        QStringList columns;
+        if (!query.run(query.dialect().columnNamesStatement(), {table}))
+            return dbErrorText(query.lastError());
+        while (query.next())
+            columns << query.value(0).toString();
+        if (const QString why = notOurTable(table, columns); !why.isEmpty())
+            return refusal.arg(database, why);
+    }
+    return {};
 }
 
 // Opens the QODBC connection `name` to its data source, with the driver's
@@ -188,19 +253,21 @@ bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
                         .arg(folder, QLatin1String(kFolderAttribute), name));
     if (database.isEmpty())
         return fail(Translate(QStringLiteral("Datakällan %1 anger ingen databas (Database=).")).arg(name));
-    QString foreign;
+    // The server answered and the database is there, but cannot serve: its
+    // own reason, not the driver's.
+    QString refusal;
     const QString failure = openOdbcConnection(
         name,
         [&](const QSqlDatabase &db) {
-            if (const QString fault = DialectOf(db).connectionFault(db, QString()); !fault.isEmpty())
-                return fault;
-            foreign = foreignServerDatabase(db, database);
-            return foreign;
+            refusal = DialectOf(db).connectionFault(db, QString());
+            if (refusal.isEmpty())
+                refusal = foreignServerDatabase(db, database);
+            return refusal;
         },
         DialectOfDataSource(name).connectionAttributes());
     if (!failure.isEmpty()) {
-        if (!foreign.isEmpty())
-            return fail(foreign);
+        if (!refusal.isEmpty())
+            return fail(refusal);
         return fail(Translate(QStringLiteral("Servern svarar inte eller har ingen sådan databas:")) + u' ' + failure);
     }
     ConnectionState &s = state();
@@ -378,10 +445,27 @@ std::optional<DatabaseOpenFailure> notOurDatabase(const QString &name)
     QString tables;
     if (!database.run("SELECT group_concat(name, ' ') FROM sqlite_master WHERE type = 'table'", QString(), &tables))
         return std::nullopt;
-    if (holdsADeliveredTable(tables.split(u' ', Qt::SkipEmptyParts)))
+    if (!holdsADeliveredTable(tables.split(u' ', Qt::SkipEmptyParts)))
+        return DatabaseOpenFailure{file,
+                                   QStringLiteral("the file holds none of the tables of an auction database (") +
+                                       deliveredTableNames().join(QStringLiteral(", ")) + u')'};
+    // Each table with its columns: the table and a column apart by a unit
+    // separator, the pairs by a record separator.
+    QString pairs;
+    if (!database.run("SELECT group_concat(m.name || char(31) || p.name, char(30)) FROM sqlite_master m, "
+                      "pragma_table_info(m.name) p WHERE m.type = 'table'",
+                      QString(), &pairs))
         return std::nullopt;
-    return DatabaseOpenFailure{file, QStringLiteral("the file holds none of the tables of an auction database (") +
-                                         deliveredTableNames().join(QStringLiteral(", ")) + u')'};
+    QMap<QString, QStringList> columns;
+    for (const QString &pair : pairs.split(QChar(30), Qt::SkipEmptyParts))
+        columns[pair.section(QChar(31), 0, 0)] << pair.section(QChar(31), 1);
+    for (auto table = columns.cbegin(); table != columns.cend(); ++table)
+        if (const QString why = notOurTable(table.key(), table.value()); !why.isEmpty())
+            return DatabaseOpenFailure{
+                file,
+                Translate(QStringLiteral("Filen är ingen auktionsdatabas: %1. Ingenting har skrivits i den."))
+                    .arg(why)};
+    return std::nullopt;
 }
 
 } // namespace

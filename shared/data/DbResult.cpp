@@ -18,6 +18,11 @@ QString dbErrorText(const QSqlError &error)
     if (IsLockWaitOver(error))
         return Translate(QStringLiteral("Databasen var upptagen av en annan arbetsplats för länge. Det som inte hann "
                                         "sparas är inte sparat; försök igen om en stund."));
+    // The disk that holds the database is full: nothing of this write is
+    // stored, and the clerk can do something about it.
+    if (IsDiskFull(error))
+        return Translate(QStringLiteral("Disken där databasen ligger är full. Det som inte hann sparas är inte "
+                                        "sparat; gör plats på disken och försök igen."));
     const QString text = error.text().trimmed();
     return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
 }

@@ -11,8 +11,9 @@
 // The text a window shows for a database error: the driver's description,
 // trimmed, or "Okänt databasfel" when the driver gave none. A connection to
 // the database server that was cut, and a wait for another program's lock
-// that ran out (on either engine), each give one message in the user's
-// language instead, whatever the driver said.
+// that ran out (on either engine), and a write the full disk of the database
+// refused, each give one message in the user's language instead, whatever the
+// driver said.
 QString dbErrorText(const QSqlError &error);
 
 // The refusal of a text longer than its column holds, in the chosen language:

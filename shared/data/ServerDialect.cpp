@@ -148,29 +148,44 @@ public:
         return std::make_unique<StatementDeadline>(limit, grace, ConnectionSocketOf(driver), std::move(cancel));
     }
 
-    // The database speaks UTF-8 and the session finds SQLite's functions.
-    // The session's number and the way to the server are noted for the
-    // cancel of a statement that does not end (watchStatement).
+    // The database and the connection speak UTF-8, the database's letter
+    // rules know å, ä and ö, and the session finds SQLite's functions. Each
+    // fault is said with its own cause and what mends it. The session's
+    // number and the way to the server are noted for the cancel of a
+    // statement that does not end (watchStatement).
     QString connectionFault(const QSqlDatabase &db, const QString &) const override
     {
         // Nothing of an earlier connection's session.
         db.driver()->setProperty(kSessionProperty, QVariant());
         Statement query(db);
-        if (!query.run(
-                engineSql(QStringLiteral("SELECT current_setting('server_encoding'), "
-                                         "current_setting('client_encoding'), upper('åäö'), pg_backend_pid()"))) ||
+        if (!query.run(engineSql(QStringLiteral("SELECT current_setting('server_encoding'), "
+                                                "current_setting('client_encoding'), upper('åäö'), datctype, "
+                                                "pg_backend_pid() FROM pg_database "
+                                                "WHERE datname = current_database()"))) ||
             !query.next())
             return dbErrorText(query.lastError());
-        db.driver()->setProperty(kSessionProperty, query.value(3).toLongLong());
+        db.driver()->setProperty(kSessionProperty, query.value(4).toLongLong());
         // The connection's own attributes, as QODBC reads them: a data source
         // name first.
         db.driver()->setProperty(kCancelRouteProperty, QStringLiteral("DSN=") + db.databaseName());
-        if (query.value(0).toString() != QLatin1String("UTF8") || query.value(1).toString() != QLatin1String("UTF8") ||
-            query.value(2).toString() != QStringLiteral("ÅÄÖ"))
-            return Translate(QStringLiteral(
-                                 "Databasen på servern är inte i UTF-8 (servern: %1, förbindelsen: %2); svenska tecken "
-                                 "skulle förvanskas. Skapa databasen med ENCODING 'UTF8'."))
-                .arg(query.value(0).toString(), query.value(1).toString());
+        const QString server = query.value(0).toString();
+        const QString client = query.value(1).toString();
+        if (server != QLatin1String("UTF8"))
+            return Translate(QStringLiteral("Databasen på servern har teckenkodningen %1, inte UTF-8; svenska tecken "
+                                            "skulle förvanskas. Skapa databasen med ENCODING 'UTF8'."))
+                .arg(server);
+        if (client != QLatin1String("UTF8"))
+            return Translate(QStringLiteral("Förbindelsen med servern har teckenkodningen %1, inte UTF-8 (databasen "
+                                            "är i UTF-8); svenska tecken skulle förvanskas. Ange drivrutinen "
+                                            "PostgreSQL Unicode i datakällan och ingen annan teckenkodning för "
+                                            "förbindelsen (client_encoding, PGCLIENTENCODING)."))
+                .arg(client);
+        if (query.value(2).toString() != QStringLiteral("ÅÄÖ"))
+            return Translate(QStringLiteral("Databasen på servern har språkinställningen %1 (LC_CTYPE), där å, ä och ö "
+                                            "inte blir Å, Ä och Ö med stor bokstav; sökningar skulle missa dem. Skapa "
+                                            "databasen med LC_COLLATE och LC_CTYPE 'C.UTF-8' (createdb "
+                                            "--locale=C.UTF-8 --template=template0)."))
+                .arg(query.value(3).toString());
         if (!query.runEach(sessionStartStatements()))
             return dbErrorText(query.lastError());
         return {};
@@ -221,6 +236,14 @@ public:
         // SQLSTATE 55P03 where a driver gives it, and the server's words.
         return error.nativeErrorCode() == QLatin1String("55P03") ||
             error.databaseText().contains(QLatin1String("lock timeout"));
+    }
+
+    bool isDiskFull(const QSqlError &error) const override
+    {
+        // SQLSTATE 53100 where a driver gives it, and the server's words for
+        // a file it could not make longer.
+        return error.nativeErrorCode() == QLatin1String("53100") ||
+            error.databaseText().contains(QLatin1String("No space left on device"));
     }
 
     bool isUniqueKeyRefusal(const QSqlQuery &failed) const override
@@ -574,10 +597,14 @@ public:
                                         "current_schema() AND table_type = 'BASE TABLE'"));
     }
 
+    // From the catalogue itself: the information schema lists only the
+    // columns the role may use, so that a table could seem to lack columns it
+    // has.
     EngineSql columnNamesStatement() const override
     {
-        return engineSql(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                                        "current_schema() AND table_name = ? ORDER BY ordinal_position"));
+        return engineSql(QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = "
+                                        "to_regclass(quote_ident(current_schema()) || '.' || quote_ident(?)) AND "
+                                        "attnum > 0 AND NOT attisdropped ORDER BY attnum"));
     }
 
     // In any schema but the server's own and ours (a name outside the schema

@@ -322,3 +322,8 @@ bool LongServerWork::active()
 {
     return longServerWork > 0;
 }
+
+bool IsDiskFull(const QSqlError &error)
+{
+    return SqlDialect::Sqlite().isDiskFull(error) || SqlDialect::Server().isDiskFull(error);
+}

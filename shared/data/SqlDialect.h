@@ -176,6 +176,9 @@ public:
     virtual bool isConnectionLost(const QSqlError &error) const;
     // True when a statement gave up waiting for a lock another program held.
     virtual bool isLockWaitOver(const QSqlError &error) const = 0;
+    // True when a write failed because the disk that holds the database is
+    // full.
+    virtual bool isDiskFull(const QSqlError &error) const = 0;
     // True when `failed`, a write that just failed, was refused by one of the
     // engine's unique keys (uniqueKeys).
     virtual bool isUniqueKeyRefusal(const QSqlQuery &failed) const;
@@ -312,3 +315,4 @@ bool IsLockWaitOver(const QSqlError &error);
 bool OpenWatchedConnection(QSqlDatabase &db, const QString &name);
 // That socket of the connection of `driver`; invalid when none was noted.
 ConnectionSocket ConnectionSocketOf(const QSqlDriver *driver);
+bool IsDiskFull(const QSqlError &error);

@@ -101,6 +101,12 @@ public:
             text.contains(QLatin1String("database table is locked"));
     }
 
+    // SQLITE_FULL, which the driver gives in SQLite's words and number.
+    bool isDiskFull(const QSqlError &error) const override
+    {
+        return error.databaseText().contains(QLatin1String("database or disk is full"));
+    }
+
     // Takes the write lock at its first write.
     EngineSqlList beginStatements() const override { return {engineSql(QStringLiteral("BEGIN"))}; }
     EngineSqlList beginWriteStatements() const override { return {engineSql(QStringLiteral("BEGIN IMMEDIATE"))}; }

@@ -19,6 +19,11 @@
 
 #include <odbcinst.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 TestEnvironment::TestEnvironment()
 {
     QDir(dir_.path()).mkpath("home");
@@ -136,6 +141,27 @@ bool TestEnvironment::UseServerDataSource(QString *error)
                       QLatin1String(kServerDataSourceName) + attributes))
         return fail(QStringLiteral("cannot write ") + home() + QStringLiteral("/.odbc.ini"));
     return true;
+}
+
+bool TestEnvironment::UseUnreachableServer() const
+{
+    // A port the system just gave out and nobody listens on any more.
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool bound = probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+        ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length) == 0;
+    if (probe >= 0)
+        ::close(probe);
+    if (!bound)
+        return false;
+    return writeOdbcIni(u'[' + QLatin1String(kDataSourceName) +
+                        QStringLiteral("]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%1\nDatabase="
+                                       "KlubbaV2\nUserName=klubbix\nKlubbixFolder=%2\n")
+                            .arg(ntohs(address.sin_port))
+                            .arg(databaseFolder()));
 }
 
 QString TestEnvironment::deliveredDatabase()

@@ -50,6 +50,10 @@ public:
     // Opens nothing itself. The database is dropped when the environment ends
     // or uses another. False with the reason in *error.
     bool UseServerDataSource(QString *error = nullptr);
+    // Writes ~/.odbc.ini with the server data source KlubbaV2 for a server on
+    // this computer whose port nobody listens on (it refuses every
+    // connection), the shared folder databaseFolder(). Needs no test server.
+    bool UseUnreachableServer() const;
     // Back to the database file: drops the server database UseServerDataSource
     // made; openFreshDatabase then registers KlubbaV2 for the file again.
     void UseDatabaseFile();

@@ -294,9 +294,11 @@ void frmFTP::LogLine(const QString &text)
 // closed again at once.
 bool frmFTP::readDatabasePath(QString *error)
 {
-    if (!OpenDatabaseConnection(QString::fromLatin1(kDataSourceName))) {
-        *error = QStringLiteral("Cannot open the data source ") + QString::fromLatin1(kDataSourceName) +
-                 QStringLiteral(" or its database file");
+    DatabaseOpenFailure failure;
+    if (!OpenDatabaseConnection(QString::fromLatin1(kDataSourceName), &failure)) {
+        *error = QStringLiteral("Det gick inte att öppna datakällan %1 eller dess databas.")
+                     .arg(QString::fromLatin1(kDataSourceName)) +
+            DescribeOpenFailure(failure);
         return false;
     }
     const QString folder = GetDatabaseFolder();

@@ -114,6 +114,52 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(folder_->file(QStringLiteral("auktion.sav"))));
     }
 
+    // A database server that refuses the connection: every program says so
+    // in Swedish, its own words first, then the data source and the server's
+    // reason, and ends (KlubbixFTP keeps its window open, as for any failure
+    // of its load).
+    void everyProgramSaysTheServerDidNotAnswer_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("Klubbix") << "Klubbix" << QStringList() << kDatabaseFailure;
+        QTest::newRow("Customer") << "Customer" << QStringList{"1", "Vår"} << kDatabaseFailure;
+        QTest::newRow("pageron") << "pageron" << QStringList() << kDatabaseFailure;
+        QTest::newRow("display") << "display" << QStringList()
+                                 << "Hittar inte Klubbix-databas. Installera Klubbix och prova igen. Programmet "
+                                    "kommer nu att avslutas.";
+        QTest::newRow("KlubbixFTP") << "KlubbixFTP" << QStringList()
+                                    << "Det gick inte att öppna datakällan KlubbaV2 eller dess databas.";
+    }
+
+    void everyProgramSaysTheServerDidNotAnswer()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, words);
+        folder_ = std::make_unique<TestProgramFolder>(env_->root(), false, QStringList{program});
+        QVERIFY(env_->UseUnreachableServer());
+        RunningProgram started(*env_, *folder_, program, arguments);
+        // Bounded only against a hang: the refusal comes at once.
+        QElapsedTimer clock;
+        clock.start();
+        while (!started.trace().contains(QStringLiteral("\nBUTTONS ")) && clock.elapsed() < 60000 &&
+               started.process.state() != QProcess::NotRunning)
+            started.process.waitForReadyRead(100);
+        const QString trace = started.trace();
+        const QString shown = QStringLiteral("MSGBOX %1: ").arg(int(QMessageBox::Critical)) + words +
+            QStringLiteral("\n\nKlubbaV2 (databasen KlubbaV2 på servern 127.0.0.1)\nServern svarar inte eller har "
+                           "ingen sådan databas: ");
+        QVERIFY2(trace.contains(shown), qPrintable(trace));
+        QVERIFY2(trace.contains(QStringLiteral("Connection refused")), qPrintable(trace));
+        if (program != QLatin1String("KlubbixFTP")) {
+            QVERIFY(started.process.state() == QProcess::NotRunning || started.process.waitForFinished(20000));
+            QVERIFY(!started.trace().contains(QStringLiteral("WINDOW")));
+        }
+        QVERIFY(!QFile::exists(env_->databaseFolder() + QStringLiteral("/auktion.sav")));
+    }
+
     // A registered data source names the database the workstations share.
     // When its file cannot be opened the program says which file and why and
     // ends; it never registers the data source anew for the database in its

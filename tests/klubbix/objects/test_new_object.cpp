@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -151,6 +152,8 @@ private Q_SLOTS:
         LoadTranslations();
         EmptyTables({"objekt", "kund", "språk"});
         ExecSqliteOrFail("DROP TRIGGER IF EXISTS refuse_insert");
+        // The database file may grow again (see aFullDiskKeepsTheFields).
+        ExecSqliteOrFail("PRAGMA max_page_count = 1073741823");
         insertCustomer(12, "Anna", "Berg");
         insertCustomer(123, "Olle", "Ås");
         insertCustomer(300, "Per", "O'Brien");
@@ -499,6 +502,39 @@ private Q_SLOTS:
         QCOMPARE(readLog(), QString());
         QCOMPARE(d->TboxObjektnr->text(), QString("5"));
         QCOMPARE(d->tboxBeskrivning->text(), QString("Vas"));
+        QCOMPARE(d->tboxPrisIKr->text(), QString("100"));
+    }
+
+    // The disk is full: the file may not grow, and what room its pages had
+    // left is taken by small objects of another auction. The clerk reads that
+    // in Swedish, with what became of the save, and keeps what was typed.
+    void aFullDiskKeepsTheFields()
+    {
+        // No free pages left inside the file either.
+        ExecSqliteOrFail("VACUUM");
+        QSqlQuery query(gblConnection());
+        QVERIFY(query.exec("PRAGMA page_count") && query.next());
+        ExecSqliteOrFail("PRAGMA max_page_count = " + query.value(0).toString());
+        query.finish();
+        int fillers = 0;
+        while (fillers < 10000 &&
+               query.exec(QString("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) "
+                                  "VALUES (%1, 'Fyllnad', 'x')")
+                              .arg(fillers + 1)))
+            ++fillers;
+        QVERIFY2(IsDiskFull(query.lastError()), qPrintable(query.lastError().text()));
+        frmNewObject *d = filled();
+        const QString description = QString(255, QChar(u'ö'));
+        d->tboxBeskrivning->setText(description);
+        QVERIFY(!d->Command2_Click());
+        QCOMPARE(shownTexts(),
+                 QStringList{"Disken där databasen ligger är full. Det som inte hann sparas är inte "
+                             "sparat; gör plats på disken och försök igen."});
+        QCOMPARE(objectCount(), 0);
+        // The log holds only what the database holds.
+        QCOMPARE(readLog(), QString());
+        QCOMPARE(d->TboxObjektnr->text(), QString("5"));
+        QCOMPARE(d->tboxBeskrivning->text(), description);
         QCOMPARE(d->tboxPrisIKr->text(), QString("100"));
     }
 

@@ -249,34 +249,106 @@ private slots:
     }
 
     // Another system's database, named by hand in the data source: refused
-    // with its name and the reason, and nothing is written into it.
+    // with its name and the reason before anything is written into it,
+    // whether it holds none of our tables or a table of one of our names
+    // that is not ours. A table an earlier version left half made is ours.
+    void anotherSystemsDatabaseIsRefusedAndLeftAsItIs_data()
+    {
+        QTest::addColumn<QStringList>("tables");
+        QTest::addColumn<QString>("reason"); // empty: opened
+        QTest::newRow("none of our tables")
+            << QStringList{"CREATE TABLE faktura (nr integer, belopp numeric)", "INSERT INTO faktura VALUES (1, 100)"}
+            << "den har tabeller, men ingen av dem som en auktionsdatabas har (objekt, auktion, kund, ";
+        QTest::newRow("a delivered table's name, other columns")
+            << QStringList{"CREATE TABLE kund (id serial, namn text, saldo numeric)",
+                           "INSERT INTO kund (namn, saldo) VALUES ('Åsa', 10)"}
+            << "tabellen kund saknar kolumnerna kundnr, attension, datum, företagsnamn, förnamn, efternamn, adress, "
+               "postnr, ort, personnr, telefonnr, mobilnr, telearb, faxnr, epost, kundtyp, ovrigt, PROVISION, "
+               "SLAGAVGIFT, som den har i en auktionsdatabas (dess kolumner: id, namn, saldo)";
+        QTest::newRow("one delivered column missing")
+            << QStringList{"CREATE TABLE kategori (typ text)"}
+            << "tabellen kategori saknar kolumnerna beskrivning, som den har i en auktionsdatabas (dess kolumner: typ)";
+        QTest::newRow("an upgrade table's name, other columns")
+            << QStringList{"CREATE TABLE kategori (typ text, beskrivning text)",
+                           "CREATE TABLE kostnader (id serial, belopp numeric)"}
+            << "tabellen kostnader saknar kolumnerna KUNDNR, AUKTIONSNAMN, STADNING";
+        QTest::newRow("an earlier version's half made tables")
+            << QStringList{"CREATE TABLE kategori (typ text, beskrivning text, extra text)",
+                           "CREATE TABLE kostnader (kundnr integer, temp text)"}
+            << QString();
+    }
+
     void anotherSystemsDatabaseIsRefusedAndLeftAsItIs()
     {
+        QFETCH(QStringList, tables);
+        QFETCH(QString, reason);
         TestEnvironment env;
         USE_SERVER_DATA_SOURCE(env);
         QString before;
         {
             OtherWorkstation other;
             QVERIFY(other.opened());
-            runAsWritten(other.db(), "CREATE TABLE faktura (nr integer, belopp numeric)");
-            runAsWritten(other.db(), "INSERT INTO faktura VALUES (1, 100)");
+            for (const QString &statement : std::as_const(tables))
+                runAsWritten(other.db(), statement);
             before = valueOf(other.db(), kEverythingInTheDatabase);
         }
-        QVERIFY2(before.contains("faktura(nr,belopp)"), qPrintable(before));
         DatabaseOpenFailure why;
-        QVERIFY(!ConnectAtStartUp(kDataSourceName, env.root(), &why));
+        const bool opened = ConnectAtStartUp(kDataSourceName, env.root(), &why);
+        if (reason.isEmpty()) {
+            QVERIFY2(opened, qPrintable(why.reason));
+            CloseDatabaseConnection();
+            return;
+        }
+        QVERIFY(!opened);
         QVERIFY(!IsDatabaseOpen());
         QCOMPARE(DialectOf(gblConnection()).engine(), SqlEngine::Sqlite);
         QVERIFY2(why.file.contains(env.serverDatabase()), qPrintable(why.file));
-        QVERIFY2(why.reason.startsWith(QString("Databasen %1 på servern är ingen auktionsdatabas: den har tabeller, men "
-                                               "ingen av dem som en auktionsdatabas har (")
-                                           .arg(env.serverDatabase())) &&
-                     why.reason.contains("objekt") && why.reason.endsWith("Ingenting har skrivits i den."),
-                 qPrintable(why.reason));
+        QVERIFY2(
+            why.reason.startsWith(
+                QString("Databasen %1 på servern är ingen auktionsdatabas: ").arg(env.serverDatabase()) + reason) &&
+                why.reason.endsWith(". Ingenting har skrivits i den."),
+            qPrintable(why.reason));
         OtherWorkstation other;
         QVERIFY(other.opened());
         QCOMPARE(valueOf(other.db(), kEverythingInTheDatabase), before);
-        QCOMPARE(valueOf(other.db(), "SELECT count(*) FROM faktura"), "1");
+        // Its rows too.
+        for (const QString &statement : std::as_const(tables))
+            if (statement.startsWith("INSERT INTO "))
+                QCOMPARE(valueOf(other.db(), "SELECT count(*) FROM " + statement.section(' ', 2, 2)), "1");
+    }
+
+    // A database the server keeps in another encoding, or whose letter rules
+    // do not know å, ä and ö, is refused with the cause and the mend of
+    // its own.
+    void eachEncodingFaultSaysItsCause_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("locale C") << "ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'"
+                                  << "Databasen på servern har språkinställningen C (LC_CTYPE), där å, ä och ö inte "
+                                     "blir Å, Ä och Ö med stor bokstav; sökningar skulle missa dem. Skapa databasen "
+                                     "med LC_COLLATE och LC_CTYPE 'C.UTF-8' (createdb --locale=C.UTF-8 "
+                                     "--template=template0).";
+        QTest::newRow("Latin-1") << "ENCODING 'LATIN1' LC_COLLATE 'C' LC_CTYPE 'C'"
+                                 << "Databasen på servern har teckenkodningen LATIN1, inte UTF-8; svenska tecken "
+                                    "skulle förvanskas. Skapa databasen med ENCODING 'UTF8'.";
+    }
+
+    void eachEncodingFaultSaysItsCause()
+    {
+        QFETCH(QString, options);
+        QFETCH(QString, reason);
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        const QString database = env.serverDatabase() + "_other";
+        QCOMPARE(env.runOnServerDatabase("CREATE DATABASE " + database + " TEMPLATE template0 " + options), QString());
+        rewriteDataSource(env.home(), "Database", database);
+        DatabaseOpenFailure why;
+        const bool opened = ConnectAtStartUp(kDataSourceName, env.root(), &why);
+        CloseDatabaseConnection();
+        QCOMPARE(env.runOnServerDatabase("DROP DATABASE " + database), QString());
+        QVERIFY(!opened);
+        QCOMPARE(why.reason, reason);
     }
 
     // An empty database is ours to fill: the tables, each with its row
