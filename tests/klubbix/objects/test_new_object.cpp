@@ -848,9 +848,10 @@ private Q_SLOTS:
     void refusedSellerAfterARealMessageIsSelected()
     {
         frmNewObject *d = openActive();
-        d->tboxSäljare->setText("55");
         d->tboxBeskrivning->setText("Vas");
         d->tboxPrisIKr->setFocus();
+        // Written without leaving the seller box, as the seller picker does.
+        d->tboxSäljare->setText("55");
         QTest::keyClicks(d->tboxPrisIKr, "100");
         {
             RealMessageBoxes boxes;

@@ -155,7 +155,6 @@ private slots:
         QFETCH(QString, message);
         gblSettings.DdsThreshold = qint16(ddsThreshold);
         insertCustomer(9);
-        insertCustomer(79);
         insertObject(12, {{"kundnr_köp", "7"}, {"pris", "1400"}, {"bevakningspris", reserve}});
         insertObject(13, {{"pris", "1400"}});
         frmVisaObjekt *view = show(12);
