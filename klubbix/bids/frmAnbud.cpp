@@ -14,6 +14,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/ui/ClickLabel.h"
+#include "shared/ui/MoveFocus.h"
 #include "shared/ui/TranslateForm.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
@@ -669,7 +670,7 @@ std::optional<NewBid> frmAnbud::checkBid(const QString &customerText, const QStr
     if (customerTrimmed.isEmpty()) {
         MsgBox(Translate(QStringLiteral("Ingen köpare vald!")), QMessageBox::Information, QStringLiteral("Köpare saknas"),
                QMessageBox::Ok, this);
-        tboxKöpareNr->setFocus();
+        MoveFocus(tboxKöpareNr);
         return std::nullopt;
     }
     const QString customer = NormalizedCustomerNumber(customerTrimmed);
@@ -685,7 +686,7 @@ std::optional<NewBid> frmAnbud::checkBid(const QString &customerText, const QStr
     if (!known) {
         MsgBox(Translate(QStringLiteral("Ingen registrerad köpare med köparenr:")) + customerTrimmed,
                QMessageBox::Information, QStringLiteral("Info"), QMessageBox::Ok, this);
-        tboxKöpareNr->setFocus();
+        MoveFocus(tboxKöpareNr);
         return std::nullopt;
     }
 
@@ -784,7 +785,7 @@ void frmAnbud::afterBidsStored(const QList<NewBid> &bids)
     CheckAlternativbud->setChecked(false);
     setAlternativeEnabled(false);
     ListaAllaAnbudTillhörandeKund(ListAnbudKund, tboxKöpareNr->text());
-    tboxKöpareNr->setFocus();
+    MoveFocus(tboxKöpareNr);
 }
 
 // --- Removing bids ------------------------------------------------------------------------

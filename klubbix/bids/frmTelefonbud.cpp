@@ -15,6 +15,7 @@
 #include "shared/data/stores/CustomerNameReads.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/ClickLabel.h"
+#include "shared/ui/MoveFocus.h"
 #include "shared/ui/TranslateForm.h"
 
 #include <QComboBox>
@@ -323,7 +324,7 @@ bool frmTelefonbud::eventFilter(QObject *watched, QEvent *event)
         if (enter && watched == TboxNote) {
             // Enter saves; the next object number for the same customer follows.
             ButtSave_Click();
-            TboxObjektnr->setFocus();
+            MoveFocus(TboxObjektnr);
             return true;
         }
     }

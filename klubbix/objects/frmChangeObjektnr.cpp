@@ -6,6 +6,7 @@
 #include "shared/core/ObjectNumbers.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ObjectStore.h"
+#include "shared/ui/MoveFocus.h"
 #include "shared/ui/TranslateForm.h"
 
 #include <QFrame>
@@ -97,7 +98,7 @@ void frmChangeObjektnr::cmdSpara_Click()
     const std::optional<double> newNumber = ParseObjectNumber(TboxObjektnr->text());
     if (!newNumber || !IsShowableObjectNumber(*newNumber)) {
         MsgBox(Translate(QStringLiteral("Felaktigt angivet objektnummer! Måste vara ett tal.")), QMessageBox::Information);
-        TboxObjektnr->setFocus();
+        MoveFocus(TboxObjektnr);
         return;
     }
 
@@ -110,7 +111,7 @@ void frmChangeObjektnr::cmdSpara_Click()
     switch (*renumbered) {
     case ObjectStore::RenumberOutcome::NumberTaken:
         MsgBox(Translate(QStringLiteral("Numret finns redan. Välj ett annat.")), QMessageBox::Information);
-        TboxObjektnr->setFocus();
+        MoveFocus(TboxObjektnr);
         return;
     case ObjectStore::RenumberOutcome::ObjectMissing:
         // Nothing was renumbered; saying so beats closing as if it had been.

@@ -14,6 +14,7 @@
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/ui/FocusTextBox.h"
+#include "shared/ui/MoveFocus.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/data/stores/ObjectStore.h"
 
@@ -473,7 +474,7 @@ void frmNewObject::Refuse(QWidget *box, const QString &message, const QString &t
 {
     SetBackColor(box, kRefused);
     MsgBox(message, icon, title, QMessageBox::Ok, this);
-    box->setFocus();
+    MoveFocus(box);
     SetBackColor(box, after);
 }
 
@@ -481,7 +482,7 @@ void frmNewObject::EmptyAndRefuse(QLineEdit *box, const QString &message)
 {
     SetBackColor(box, kRefused);
     box->clear();
-    box->setFocus();
+    MoveFocus(box);
     MsgBox(message, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
     SetBackColor(box, kWhite);
 }
@@ -491,7 +492,7 @@ void frmNewObject::RefuseUnknownCustomer(QLineEdit *box, const QString &message)
     SetBackColor(box, kRefused);
     MsgBox(message, QMessageBox::Critical, QStringLiteral("Info"), QMessageBox::Ok, this);
     box->clear();
-    box->setFocus();
+    MoveFocus(box);
     SetBackColor(box, kWhite);
 }
 

@@ -15,6 +15,7 @@
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/modLanguage.h"
 #include "shared/ui/FocusTextBox.h"
+#include "shared/ui/MoveFocus.h"
 #include "shared/data/stores/CustomerNameReads.h"
 #include "shared/data/stores/ObjectStore.h"
 
@@ -200,7 +201,7 @@ void frmNewObject::tboxSäljare_LostFocus()
     if (!IsDigitsOnly(trimmed)) {
         MsgBox(Translate(QStringLiteral("Ett olovligt tecken har används: '")), QMessageBox::Information, QString(),
                QMessageBox::Ok, this);
-        tboxSäljare->setFocus();
+        MoveFocus(tboxSäljare);
         return;
     }
     QString error;
@@ -330,7 +331,7 @@ void frmNewObject::TboxObjektnr_LostFocus()
     if (!taken) {
         SetBackColor(TboxObjektnr, kRefused);
         TboxObjektnr->clear();
-        TboxObjektnr->setFocus();
+        MoveFocus(TboxObjektnr);
         MsgBox(taken.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         SetBackColor(TboxObjektnr, kWhite);
         return;
@@ -357,7 +358,7 @@ std::optional<double> frmNewObject::TypedObjectNumber()
         MsgBox(Translate(QStringLiteral("Objektnummer måste vara numeriskt. Använd decimaltal för A,B,C-nummer. "
                                         "Ex. 10,1")),
                QMessageBox::Information, QString(), QMessageBox::Ok, this);
-        TboxObjektnr->setFocus();
+        MoveFocus(TboxObjektnr);
         return std::nullopt;
     }
     if (shown != TboxObjektnr->text())
@@ -374,7 +375,7 @@ void frmNewObject::tboxPrisIKr_LostFocus()
     if (closing_ || checking_)
         return;
     if (!checkTABOrdning->isChecked())
-        tboxAuktionsnr->setFocus();
+        MoveFocus(tboxAuktionsnr);
 }
 
 // --- Help and links ----------------------------------------------------------------

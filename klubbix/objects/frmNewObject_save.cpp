@@ -13,6 +13,7 @@
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/modLog.h"
 #include "shared/ui/FocusTextBox.h"
+#include "shared/ui/MoveFocus.h"
 #include "shared/data/stores/ObjectStore.h"
 
 #include <QCheckBox>
@@ -98,7 +99,7 @@ bool frmNewObject::CheckCustomerFields()
         if (!IsDigitsOnly(seller)) {
             MsgBox(Translate(QStringLiteral("Ett olovligt tecken har används: '")), QMessageBox::Information,
                    QString(), QMessageBox::Ok, this);
-            tboxSäljare->setFocus();
+            MoveFocus(tboxSäljare);
             return false;
         }
         const std::optional<bool> exists = CustomerExists(seller, &error);
@@ -134,7 +135,7 @@ void frmNewObject::RefuseTakenNumber()
     MsgBox(Translate(QStringLiteral("Det finns redan ett objekt med detta 'Objektnummer'")), QMessageBox::Critical,
            QStringLiteral("Info"), QMessageBox::Ok, this);
     TboxObjektnr->clear();
-    TboxObjektnr->setFocus();
+    MoveFocus(TboxObjektnr);
     SetBackColor(TboxObjektnr, kNumberGreen);
     Command17_Click();
 }
@@ -184,7 +185,7 @@ bool frmNewObject::Save()
     if (checkSäljareSaknas->isChecked() && TrimBlanks(tboxSäljare->text()).isEmpty()) {
         MsgBox(Translate(QStringLiteral("Säljnr saknas!")), QMessageBox::Information, QString(), QMessageBox::Ok,
                this);
-        tboxSäljare->setFocus();
+        MoveFocus(tboxSäljare);
         SetBackColor(tboxSäljare, kWhite);
         return false;
     }
@@ -292,7 +293,7 @@ void frmNewObject::PrepareForNextObject(double stored)
     for (QLabel *label : {labLANG_2, labLANG_3, labLANG_4, labLANG_5})
         label->setText(QStringLiteral("..."));
     QCoreApplication::processEvents();
-    tboxSäljare->setFocus();
+    MoveFocus(tboxSäljare);
 }
 
 } // namespace klubbix

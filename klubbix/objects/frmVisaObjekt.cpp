@@ -655,8 +655,8 @@ bool frmVisaObjekt::eventFilter(QObject *watched, QEvent *event)
         // A message box or menu taking the focus for a moment is no move of
         // the clerk's.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !movingFocus_)
-            lostFocus(widget);
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            lostFocus(widget, !movingFocus_);
         break;
     }
     case QEvent::MouseButtonRelease: {

@@ -247,7 +247,10 @@ private:
     void moveTo(Move move);
     bool enterPressed(QWidget *control);
     void gotFocus(QWidget *control);
-    void lostFocus(QWidget *control);
+    // The box's focus colour goes in every case; what the box does when the
+    // clerk leaves it (recalculate, cash sale, seller check) only when
+    // `leftByClerk`.
+    void lostFocus(QWidget *control, bool leftByClerk);
     void markUnsaved();
     // The seller box's check: an empty box or an existing customer passes
     // (the number rewritten without leading zeros); anything else is refused
@@ -277,7 +280,8 @@ private:
     bool loadFailed_ = false;
     bool translated_ = false;
     // Set while the view puts the focus somewhere after a reload, so that the
-    // box losing it does not act on the object just loaded.
+    // box losing it does not act on the object just loaded (it still gives
+    // up its focus colour).
     bool movingFocus_ = false;
     bool settingSlider_ = false;
     // Bid rows of the panel (0 for the reserve-only panel).

@@ -15,6 +15,7 @@
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/stores/ObjectStore.h"
+#include "shared/ui/MoveFocus.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -125,7 +126,7 @@ void frmVisaObjekt::moveTo(Move move)
     // The box that loses the focus now belongs to the object just loaded: it
     // must not act on it as if the clerk had left it.
     movingFocus_ = true;
-    focus->setFocus(Qt::OtherFocusReason);
+    MoveFocus(focus);
     movingFocus_ = false;
 }
 
@@ -141,7 +142,7 @@ bool frmVisaObjekt::enterPressed(QWidget *control)
         cmdRäknaOm_Click();
         if (!Command1_Click())
             return true;
-        tboxAuktionsnr->setFocus(Qt::OtherFocusReason);
+        MoveFocus(tboxAuktionsnr);
         // Moving away from the buyer box by anything but its Enter asks
         // again, so that the buyer typed next is not lost.
         bSparat = false;
@@ -164,7 +165,7 @@ bool frmVisaObjekt::enterPressed(QWidget *control)
         return true;
     }
     if (control == tboxKassa) {
-        tboxBeskrivning->setFocus(Qt::OtherFocusReason);
+        MoveFocus(tboxBeskrivning);
         if (gblVatFree != 0) {
             tboxBeskrivning->selectAll();
             bSparat = false;
@@ -172,7 +173,7 @@ bool frmVisaObjekt::enterPressed(QWidget *control)
         return true;
     }
     if (control == tboxSäljare) {
-        tboxKassa->setFocus(Qt::OtherFocusReason);
+        MoveFocus(tboxKassa);
         if (gblVatFree != 0) {
             tboxKassa->selectAll();
             bSparat = false;
@@ -199,22 +200,22 @@ void frmVisaObjekt::gotFocus(QWidget *control)
     }
 }
 
-void frmVisaObjekt::lostFocus(QWidget *control)
+void frmVisaObjekt::lostFocus(QWidget *control, bool leftByClerk)
 {
-    if (control == tboxPrisIKr) {
+    if (control == tboxPrisIKr || control == tboxAuktionsnr || control == tboxBevakning || control == tboxUtropspris ||
+        control == tboxBeskrivning || control == tboxKassa)
         setBackColor(control, kWhite);
+    else if (control == optJa || control == optNej)
+        setBackColor(control, palette().color(QPalette::Window));
+    if (!leftByClerk)
+        return;
+    if (control == tboxPrisIKr) {
         cmdRäknaOm_Click();
     } else if (control == tboxAuktionsnr) {
-        setBackColor(control, kWhite);
         // Cash-desk order: an object sold without a buyer number is a cash
         // sale, paid at once.
         if (gblSettings.StandardTabOrder == 0 && tboxAuktionsnr->text().isEmpty())
             optJa->setChecked(true);
-    } else if (control == tboxBevakning || control == tboxUtropspris || control == tboxBeskrivning ||
-               control == tboxKassa) {
-        setBackColor(control, kWhite);
-    } else if (control == optJa || control == optNej) {
-        setBackColor(control, palette().color(QPalette::Window));
     } else if (control == tboxSäljare) {
         sellerCheck();
     }
@@ -247,7 +248,7 @@ bool frmVisaObjekt::sellerCheck()
         if (emptyBox)
             tboxSäljare->clear();
         movingFocus_ = true;
-        tboxSäljare->setFocus(Qt::OtherFocusReason);
+        MoveFocus(tboxSäljare);
         movingFocus_ = false;
         setBackColor(tboxSäljare, kWhite);
     };

@@ -2,6 +2,7 @@
 
 #include "shared/core/BidRules.h"
 #include "shared/ui/ClickLabel.h"
+#include "shared/ui/MoveFocus.h"
 #include "shared/core/CurrentAuction.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
@@ -495,7 +496,7 @@ void frmBetalning::cmdVisaBokfördaKöp_Click()
                QMessageBox::Information, QStringLiteral("INFO"));
         tboxAktionsnr->clear();
         paint(tboxAktionsnr, kWhite);
-        tboxAktionsnr->setFocus();
+        MoveFocus(tboxAktionsnr);
         return;
     }
     tboxFöretagsnamn->setText(address->företagsnamn);
@@ -575,7 +576,7 @@ void frmBetalning::cmdVisaBokfördaKöp_Click()
     if (which == BuyerObjects::MarkedNej)
         dueShown_ = DueShown{*buyer, AmountsOf(totals), totals.objectCount};
 
-    tboxAktionsnr->setFocus();
+    MoveFocus(tboxAktionsnr);
 }
 
 void frmBetalning::MSFlexGrid1_Click()

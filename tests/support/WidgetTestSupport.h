@@ -8,7 +8,13 @@
 #include "shared/data/modFilSparning.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QList>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -67,3 +73,43 @@ inline void WhenShown(const std::function<QWidget *()> &find, const std::functio
     });
     timer->start();
 }
+
+// Shows the real message boxes (no hook) for as long as it lives and answers
+// each one from its own modal event loop, as a clerk would: a question with
+// its "Nej" button, any other box with its default button. Records the texts
+// in the order they were shown. The test installs its own hook again after.
+class RealMessageBoxes
+{
+public:
+    RealMessageBoxes()
+    {
+        SetMessageHook({});
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answerShownBox(); });
+        timer_.start();
+    }
+    RealMessageBoxes(const RealMessageBoxes &) = delete;
+    RealMessageBoxes &operator=(const RealMessageBoxes &) = delete;
+
+    QStringList texts;
+
+private:
+    void answerShownBox()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || answered_.contains(box))
+            return;
+        answered_ << box;
+        texts << box->text();
+        QAbstractButton *button = box->button(QMessageBox::No);
+        if (!button)
+            button = box->defaultButton();
+        if (!button)
+            button = box->buttons().value(0);
+        if (button)
+            button->click();
+    }
+
+    QTimer timer_;
+    QList<QPointer<QMessageBox>> answered_;
+};

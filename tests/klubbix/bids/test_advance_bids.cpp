@@ -10,6 +10,7 @@
 #include "shared/data/modFilSparning.h"
 #include "shared/ui/ClickLabel.h"
 #include "tests/klubbix/bids/BidTestSupport.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -79,6 +80,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // A test that shows the real boxes gives the hook back.
+        log.install();
         if (frmAnbud *w = frmAnbud::Instance())
             delete w;
     }
@@ -461,6 +464,26 @@ private Q_SLOTS:
         QCOMPARE(enabled.count(), 1);
         w->Command2_Click();
         QCOMPARE(enabled.count(), 2);
+    }
+
+    // The reserve question as a real box: once it is answered the keys go to
+    // the customer box again, ready for the next bid.
+    void enterAfterARealQuestionTypesIntoTheCustomerBox()
+    {
+        frmAnbud *w = open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->tboxKöpareNr->setText("7");
+        w->TboxObjektnr->setText("3");
+        w->tboxPris->setFocus();
+        QTest::keyClicks(w->tboxPris, "999");
+        RealMessageBoxes boxes;
+        QTest::keyClick(w->tboxPris, Qt::Key_Return);
+        QCOMPARE(boxes.texts,
+                 QStringList{"Bevakningspris är högre än anbudpris. Detta kan leda till att objektet säljs "
+                             "under bevakningspris. Vill du avbryta?"});
+        QVERIFY(storedBids().contains("7 3 999 -"));
+        QTRY_COMPARE(QApplication::focusWidget(), w->tboxKöpareNr);
     }
 };
 

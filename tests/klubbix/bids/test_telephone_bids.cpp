@@ -6,6 +6,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/ui/ClickLabel.h"
 #include "tests/klubbix/bids/BidTestSupport.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -96,6 +97,12 @@ private Q_SLOTS:
         insertObject({3, "Tavla"});
         insertObject({12, "Stol"});
         insertObject({12.1, "Skål"});
+    }
+
+    void cleanup()
+    {
+        // A test that shows the real boxes gives the hook back.
+        log.install();
     }
 
     void opensAtTheLowestObject()
@@ -264,6 +271,25 @@ private Q_SLOTS:
         QTest::keyClick(w.TboxNote, Qt::Key_Return);
         QCOMPARE(storedPhoneBids(), QStringList{"5 7 " + QString(250, u'n')});
         QCOMPARE(w.focusWidget(), static_cast<QWidget *>(w.TboxObjektnr));
+    }
+
+    // A refusal shown as a real box on the way: the keys still go on to the
+    // object box.
+    void enterInTheNoteAfterARealMessage()
+    {
+        frmTelefonbud w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.TboxKundnr->clear();
+        w.TboxObjektnr->setText("7");
+        w.TboxNote->setFocus();
+        QTest::keyClicks(w.TboxNote, "Ring");
+        RealMessageBoxes boxes;
+        QTest::keyClick(w.TboxNote, Qt::Key_Return);
+        QCOMPARE(boxes.texts, QStringList{"Felaktigt kundnr angivet!"});
+        QCOMPARE(storedPhoneBids(), QStringList());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.TboxObjektnr));
     }
 };
 

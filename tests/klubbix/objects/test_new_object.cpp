@@ -134,14 +134,19 @@ class NewObjectTest : public QObject
         return d;
     }
 
-private Q_SLOTS:
-    void initTestCase()
+    void recordMessages()
     {
-        QVERIFY(OpenTranslatedDatabase(env));
         SetMessageHook([this](const ShownMessage &m) {
             shown << Shown{m, watched ? frmNewObject::BackColor(watched) : QColor()};
             return answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
         });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(OpenTranslatedDatabase(env));
+        recordMessages();
         logPath = env.root() + "/objektlogg.txt";
     }
 
@@ -170,6 +175,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // A test that shows the real boxes gives the hook back.
+        recordMessages();
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<frmSaljare *>(w))
                 delete w;
@@ -869,6 +876,35 @@ private Q_SLOTS:
         }
         QCOMPARE(d->TboxObjektnr->text(), after);
         QCOMPARE(frmNewObject::BackColor(d->TboxObjektnr), colour);
+    }
+
+    // Enter in the price box with a seller that names nobody: the refusal is
+    // a real box, and afterwards the seller box has the focus with its text
+    // selected, so that the number typed replaces the wrong one.
+    void refusedSellerAfterARealMessageIsSelected()
+    {
+        frmNewObject *d = openActive();
+        d->tboxBeskrivning->setText("Vas");
+        d->tboxPrisIKr->setFocus();
+        // Written without leaving the seller box, as the seller picker does.
+        d->tboxSäljare->setText("55");
+        QTest::keyClicks(d->tboxPrisIKr, "100");
+        {
+            RealMessageBoxes boxes;
+            QTest::keyClick(d->tboxPrisIKr, Qt::Key_Return);
+            QCOMPARE(boxes.texts, QStringList{"Det finns ingen kund med detta 'KundNr'"});
+            QTRY_COMPARE(QApplication::focusWidget(), d->tboxSäljare);
+        }
+        recordMessages();
+        QCOMPARE(objectCount(), 0);
+        QCOMPARE(d->tboxSäljare->selectedText(), "55");
+        QCOMPARE(frmNewObject::BackColor(d->tboxSäljare), kWhite);
+        QTest::keyClicks(QApplication::focusWidget(), "12");
+        QCOMPARE(d->tboxSäljare->text(), "12");
+        d->tboxPrisIKr->setFocus();
+        QTest::keyClick(d->tboxPrisIKr, Qt::Key_Return);
+        QVERIFY2(shown.isEmpty(), qPrintable(shownTexts().join(" | ")));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE kundnr_sälj = '12'"), 1);
     }
 
     void priceBoxHandsTheFocusToTheBuyer()

@@ -9,6 +9,7 @@
 #include "klubbix/objects/frmExtraText.h"
 #include "klubbix/objects/frmPicture.h"
 #include "klubbix/settings/frmSiteMapp.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,6 +91,8 @@ private slots:
 
     void cleanup()
     {
+        // A test that shows the real boxes gives the hook back.
+        messages.install();
         closeView();
         QVERIFY2(messages.unanswered.isEmpty(), qPrintable(messages.unanswered.join(" | ")));
     }
@@ -127,6 +130,68 @@ private slots:
         view->Picture3_Click();
         QCOMPARE(shown(view), "12");
         QVERIFY(messages.shown.isEmpty());
+    }
+
+    // The Enter rhythm with real message boxes on the way: each box takes
+    // the activation from the view for a moment, and the box the chain moves
+    // to must still get the focus colour and its text selected, so that the
+    // number typed next replaces what stood there.
+    void enterChainAfterRealMessageBoxes_data()
+    {
+        QTest::addColumn<QString>("reserve");
+        QTest::addColumn<int>("ddsThreshold");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("reserve question")
+            << "1500" << 1000 << "Bevakningspris är större än angivet pris. Vill du avbryta?";
+        QTest::newRow("royalty notice") << "" << 0
+                                        << "Gräns för DDS är för tillfället satt till 0. Värdet ändarar du i "
+                                           "systeminställningarna.";
+    }
+
+    void enterChainAfterRealMessageBoxes()
+    {
+        QFETCH(QString, reserve);
+        QFETCH(int, ddsThreshold);
+        QFETCH(QString, message);
+        gblSettings.DdsThreshold = qint16(ddsThreshold);
+        insertCustomer(9);
+        insertObject(12, {{"kundnr_köp", "7"}, {"pris", "1400"}, {"bevakningspris", reserve}});
+        insertObject(13, {{"pris", "1400"}});
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        view->tboxPrisIKr->setFocus();
+        QCOMPARE(view->tboxPrisIKr->selectedText(), "1400");
+
+        RealMessageBoxes boxes;
+        // Keys go where the keyboard is: the focus of the active window.
+        auto type = [](const QString &keys) {
+            QTest::keyClicks(QApplication::focusWidget(), keys);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+
+        type("1200");
+        QVERIFY(boxes.texts.contains(message));
+        QCOMPARE(objectRow(12).value("pris").toString(), "1200");
+        QTRY_COMPARE(QApplication::focusWidget(), view->tboxAuktionsnr);
+        QCOMPARE(baseOf(view->tboxPrisIKr), QColor(Qt::white));
+        QCOMPARE(baseOf(view->tboxAuktionsnr), kYellow);
+        QCOMPARE(view->tboxAuktionsnr->selectedText(), "7");
+
+        // The buyer typed replaces the one shown; Enter moves on to the next
+        // object, its price selected in the yellow box.
+        boxes.texts.clear();
+        type("9");
+        QVERIFY(boxes.texts.contains(message));
+        QCOMPARE(objectRow(12).value("kundnr_köp").toString(), "9");
+        QCOMPARE(shown(view), "13");
+        QTRY_COMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+        QCOMPARE(baseOf(view->tboxAuktionsnr), QColor(Qt::white));
+        QCOMPARE(baseOf(view->tboxPrisIKr), kYellow);
+        QCOMPARE(view->tboxPrisIKr->selectedText(), "1400");
+
+        type("300");
+        QCOMPARE(objectRow(13).value("pris").toString(), "300");
+        QTRY_COMPARE(QApplication::focusWidget(), view->tboxAuktionsnr);
     }
 
     void sliderReachesWholeNumbers()

@@ -122,6 +122,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // A test that shows the real boxes gives the hook back.
+        messages.install();
         if (frmAddObject *w = frmAddObject::Instance()) {
             w->close();
             delete frmAddObject::Instance();
@@ -274,6 +276,33 @@ private Q_SLOTS:
         QVERIFY(list->MSFlexGrid1->findRow("13,5") >= 1);
         // The list's next number follows the reload's rule: 13,5 rounds to 14.
         QCOMPARE(list->objektnummer, 15.0);
+    }
+
+    // A number refused with a real box on the way: afterwards the keys go to
+    // the number box again, and the next number typed saves.
+    void enterAfterARealRefusalTypesIntoTheNumberBox()
+    {
+        frmChangeObjektnr dialog;
+        RealMessageBoxes boxes;
+        bool keysInTheBox = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            QTest::keyClicks(dialog.TboxObjektnr, "13");
+            QTest::keyClick(dialog.TboxObjektnr, Qt::Key_Return);
+            keysInTheBox = QTest::qWaitFor([&] { return QApplication::focusWidget() == dialog.TboxObjektnr; });
+            if (!keysInTheBox) {
+                dialog.reject();
+                return;
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+            QTest::keyClicks(QApplication::focusWidget(), "4");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        const int result = dialog.exec();
+        QCOMPARE(boxes.texts, QStringList{"Numret finns redan. Välj ett annat."});
+        QVERIFY(keysInTheBox);
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(rows("SELECT objektnr FROM objekt WHERE auktionsnamn = 'Vårauktion 2024' ORDER BY objektnr"),
+                 QStringList({"13", "14"}));
     }
 
     void stangChangesNothing()

@@ -214,6 +214,26 @@ private Q_SLOTS:
         QCOMPARE(desk->tboxSummaExMoms->text(), "600");
     }
 
+    // The notices as real boxes: once they are answered the keys go to the
+    // number box again, for the next buyer.
+    void keysStayInTheNumberBoxAfterRealNotices()
+    {
+        openDesk();
+        setDds(0, 0);
+        insertCustomer(7);
+        insertObject(1, "7", "100");
+        desk->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(desk));
+        desk->tboxAktionsnr->setFocus();
+        RealMessageBoxes boxes;
+        QTest::keyClicks(desk->tboxAktionsnr, "7");
+        QTest::keyClick(desk->tboxAktionsnr, Qt::Key_Return);
+        QVERIFY(!boxes.texts.isEmpty());
+        QVERIFY(boxes.texts.first().startsWith("Gräns för DDS"));
+        QCOMPARE(desk->tboxSummaExMoms->text(), "100");
+        QTRY_COMPARE(QApplication::focusWidget(), desk->tboxAktionsnr);
+    }
+
     void numberBoxChecks_data()
     {
         QTest::addColumn<QString>("typed");
