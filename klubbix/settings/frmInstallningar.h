@@ -10,10 +10,11 @@
 
 #include "shared/ui/StoredBoxes.h"
 
-#include <vector>
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <QString>
+#include <vector>
 
 #include <array>
 
@@ -123,8 +124,8 @@ public:
     QCheckBox *checkDefaultKostnadForSaljareUse = nullptr;
     QLineEdit *tboxDefaultKostnadForSaljare = nullptr;
     QLineEdit *tboxDefaultKostnadForSaljareTxt = nullptr;
-    QLabel *labDefaultKostnad = nullptr;     // "exkl.moms"
-    QLabel *labDefaultKostnadTxt = nullptr;  // "Beskrivning"
+    QLabel *labDefaultKostnad = nullptr;    // "exkl.moms"
+    QLabel *labDefaultKostnadTxt = nullptr; // "Beskrivning"
 
     // --- Tab "Office" ----------------------------------------------------------------
     std::array<QLineEdit *, 10> TboxText{}; // TboxTextA .. J
@@ -209,8 +210,13 @@ private:
     // Shows the database folder beside the backup caption.
     void ShowBackupFolder();
     void ShowFolderOf(const QString &path);
+    // Whether the user changed `control` in this window: it holds another
+    // value than the load showed.
+    bool changedHere(const QWidget *control) const;
 
     QPointer<QWidget> opener_;
+    // What each control showed when the load ended.
+    QHash<const QWidget *, QString> shownAtLoad_;
     bool modal_ = false;
     bool loaded_ = false;
 };

@@ -6,8 +6,8 @@
 #include "platform/core/Numbers.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
-#include "shared/core/SettingsRecord.h"
 #include "shared/core/modLang.h"
+#include "shared/core/SettingsRecord.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
@@ -38,9 +38,36 @@ namespace {
 constexpr qint16 kOn = -1;
 constexpr qint16 kOff = 0;
 
-qint16 Flag(const QCheckBox *box) { return box->isChecked() ? kOn : kOff; }
+qint16 Flag(const QCheckBox *box)
+{
+    return box->isChecked() ? kOn : kOff;
+}
 
-QString Trim(const QString &text) { return TrimPlainBlanks(text).toString(); }
+// The largest values the settings fields hold.
+constexpr qint64 kMax16 = std::numeric_limits<qint16>::max();
+constexpr qint64 kMax32 = std::numeric_limits<qint32>::max();
+
+// What a control holds, as text: a box's text, a check box's state, a list's
+// choice, a caption.
+QString ShownValue(const QWidget *control)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(control))
+        return line->text();
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(control))
+        return memo->toPlainText();
+    if (const auto *check = qobject_cast<const QCheckBox *>(control))
+        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (const auto *combo = qobject_cast<const QComboBox *>(control))
+        return QString::number(combo->currentIndex());
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    return QString();
+}
+
+QString Trim(const QString &text)
+{
+    return TrimPlainBlanks(text).toString();
+}
 
 // The value of a box that passed the digits-only check (empty counts as 0);
 // nullopt when it is greater than `max`.
@@ -217,7 +244,16 @@ bool frmInstallningar::Form_Load()
     CheckMinimiProvisionIsActive->setChecked(s.UseMinimumCommission != 0);
     TboxMinimiProvision->setText(Trim(s.MinimumCommission));
     CheckMinimiProvisionIsActive_Click();
+
+    shownAtLoad_.clear();
+    for (const QWidget *control : findChildren<QWidget *>())
+        shownAtLoad_.insert(control, ShownValue(control));
     return complete;
+}
+
+bool frmInstallningar::changedHere(const QWidget *control) const
+{
+    return ShownValue(control) != shownAtLoad_.value(control);
 }
 
 void frmInstallningar::ShowBackupFolder()
@@ -256,8 +292,6 @@ bool frmInstallningar::CheckEntries()
         return Refuse(tboxDDSKronor, QStringLiteral("Du kan endast använda siffror utan decimaler som 'DDS Kronor'"));
 
     // Values the settings fields cannot hold.
-    constexpr qint64 kMax16 = std::numeric_limits<qint16>::max();
-    constexpr qint64 kMax32 = std::numeric_limits<qint32>::max();
     if (!DigitsValue(tboxDDSProcent->text(), kMax16))
         return Refuse(tboxDDSProcent, QStringLiteral("DDS %-sats kan vara högst 32767."));
     if (!DigitsValue(tboxDDSKronor->text(), kMax16))
@@ -271,8 +305,9 @@ bool frmInstallningar::CheckEntries()
         return Refuse(tboxDefaultKostnadForSaljare,
                       QStringLiteral("Standardkostnad för säljare måste vara ett tal, t.ex. 150 eller 99,50."));
     if (IsProtectedLogPath(tboxLogPath->text()))
-        return Refuse(tboxLogPath, QStringLiteral("Loggfilen kan inte ligga där. Ange ett eget filnamn för "
-                                                  "loggfilen, t.ex. /home/auktion/logfil_för_klubbix.txt."));
+        return Refuse(tboxLogPath,
+                      QStringLiteral("Loggfilen kan inte ligga där. Ange ett eget filnamn för "
+                                     "loggfilen, t.ex. /home/auktion/logfil_för_klubbix.txt."));
     return true;
 }
 
@@ -308,8 +343,7 @@ bool frmInstallningar::Command1_Click()
         if (!transaction.isActive())
             failure = transaction.lastError();
         if (!failure) {
-            if (const DbResult<bool> updated =
-                    AuctionStore::UpdateSettings(gblConnection(), gblCurrentAuction, row);
+            if (const DbResult<bool> updated = AuctionStore::UpdateSettings(gblConnection(), gblCurrentAuction, row);
                 !updated)
                 failure = updated.error();
         }
@@ -332,63 +366,83 @@ bool frmInstallningar::Command1_Click()
     gblBuyerFeePercent = buyerFee;
     gblHammerFee = hammerFee;
 
+    // A field takes its box's value only when the user changed that box
+    // here. What the window shows for an empty field (no receipt count,
+    // increment 0) is no change of his, and leaving such a box must not undo
+    // what another workstation saved meanwhile.
     SettingsRecord &s = gblSettings;
-    s.MinimumBidPrice = qint32(*DigitsValue(tboxLägstaAnbudsPris->text(), std::numeric_limits<qint32>::max()));
-    const qint64 increment = *DigitsValue(tboxLägstaAnbudsHöjning->text(), std::numeric_limits<qint32>::max());
-    s.BidIncrement = increment > 0 ? qint32(increment) : 1;
-    s.ReceiptCopies = Trim(tboxAntalKvitton->text()).isEmpty() ? QStringLiteral("1") : Trim(tboxAntalKvitton->text());
-    s.DdsPercent = qint16(*DigitsValue(tboxDDSProcent->text(), std::numeric_limits<qint16>::max()));
-    s.DdsThreshold = qint16(*DigitsValue(tboxDDSKronor->text(), std::numeric_limits<qint16>::max()));
+    const auto store = [this](const QWidget *box, auto &field, const auto &value) {
+        if (changedHere(box))
+            field = value;
+    };
+    store(tboxLägstaAnbudsPris, s.MinimumBidPrice, qint32(*DigitsValue(tboxLägstaAnbudsPris->text(), kMax32)));
+    const qint64 increment = *DigitsValue(tboxLägstaAnbudsHöjning->text(), kMax32);
+    store(tboxLägstaAnbudsHöjning, s.BidIncrement, increment > 0 ? qint32(increment) : qint32(1));
+    const QString copies = Trim(tboxAntalKvitton->text());
+    store(tboxAntalKvitton, s.ReceiptCopies, copies.isEmpty() ? QStringLiteral("1") : copies);
+    store(tboxDDSProcent, s.DdsPercent, qint16(*DigitsValue(tboxDDSProcent->text(), kMax16)));
+    store(tboxDDSKronor, s.DdsThreshold, qint16(*DigitsValue(tboxDDSKronor->text(), kMax16)));
 
-    s.CompanyName = Trim(tboxFöretagsNamn->text());
-    s.CompanyAddress = Trim(tboxAdress->text());
-    s.CompanyPostalCode = Trim(tboxPostnr->text());
-    s.CompanyTown = Trim(tboxOrt->text());
-    s.CompanyPhone = Trim(tboxTelefonnr->text());
-    s.CompanyFax = Trim(tboxFax->text());
-    s.ResponsiblePerson = Trim(tboxHuvudansvarig->text());
-    s.CompanyRegNo = Trim(tboxRegnr->text());
-    QString *receiptTexts[9] = {&s.ReceiptText1, &s.ReceiptText2, &s.ReceiptText3, &s.ReceiptText4, &s.ReceiptText5,
-                                &s.ReceiptText6, &s.ReceiptText7, &s.ReceiptText8, &s.ReceiptText9};
-    for (int i = 0; i < 9; ++i)
-        *receiptTexts[i] = Trim(tboxTextTillKöpare[i]->text());
-    s.UseReceiptTemplate = Flag(CheckAnvTemplateKvitto);
-    s.PrintBold = Flag(chbFet);
-    s.PrintItalic = Flag(chbKursiv);
-    s.PrintFontName = labFonter->text();
-    s.LogFilePath = tboxLogPath->text();
+    const std::pair<QLineEdit *, QString *> trimmed[] = {
+        {tboxFöretagsNamn, &s.CompanyName},        {tboxAdress, &s.CompanyAddress},
+        {tboxPostnr, &s.CompanyPostalCode},        {tboxOrt, &s.CompanyTown},
+        {tboxTelefonnr, &s.CompanyPhone},          {tboxFax, &s.CompanyFax},
+        {tboxHuvudansvarig, &s.ResponsiblePerson}, {tboxRegnr, &s.CompanyRegNo},
+        {tboxTextTillKöpare[0], &s.ReceiptText1},  {tboxTextTillKöpare[1], &s.ReceiptText2},
+        {tboxTextTillKöpare[2], &s.ReceiptText3},  {tboxTextTillKöpare[3], &s.ReceiptText4},
+        {tboxTextTillKöpare[4], &s.ReceiptText5},  {tboxTextTillKöpare[5], &s.ReceiptText6},
+        {tboxTextTillKöpare[6], &s.ReceiptText7},  {tboxTextTillKöpare[7], &s.ReceiptText8},
+        {tboxTextTillKöpare[8], &s.ReceiptText9}};
+    for (const auto &[box, field] : trimmed)
+        store(box, *field, Trim(box->text()));
+    const std::pair<QLineEdit *, QString *> asTyped[] = {{tboxLogPath, &s.LogFilePath},
+                                                         {tboxEpost, &s.SenderAddress},
+                                                         {TboxSMTPserver, &s.SmtpServer},
+                                                         {tboxDefaultKostnadForSaljareTxt, &s.DefaultSellerCostText},
+                                                         {TboxMinimiProvision, &s.MinimumCommission},
+                                                         {TboxText[0], &s.OfficeTemplateNameA},
+                                                         {TboxText[1], &s.OfficeTemplateNameB},
+                                                         {TboxText[2], &s.OfficeTemplateNameC},
+                                                         {TboxText[3], &s.OfficeTemplateNameD},
+                                                         {TboxText[4], &s.OfficeTemplateNameE},
+                                                         {TboxText[5], &s.OfficeTemplateNameF},
+                                                         {TboxText[6], &s.OfficeTemplateNameG},
+                                                         {TboxText[7], &s.OfficeTemplateNameH},
+                                                         {TboxText[8], &s.OfficeTemplateNameI},
+                                                         {TboxText[9], &s.OfficeTemplateNameJ}};
+    for (const auto &[box, field] : asTyped)
+        store(box, *field, box->text());
+    store(tboxMailSignatur, s.MailSignature, tboxMailSignatur->toPlainText());
+    store(labFonter, s.PrintFontName, labFonter->text());
+
+    const std::pair<QCheckBox *, qint16 *> flags[] = {{CheckAnvTemplateKvitto, &s.UseReceiptTemplate},
+                                                      {chbFet, &s.PrintBold},
+                                                      {chbKursiv, &s.PrintItalic},
+                                                      {checkKomprimering, &s.CompactOnExit},
+                                                      {checkBackup, &s.BackupOnExit},
+                                                      {checkDefaultKostnadForSaljareUse, &s.UseDefaultSellerCost},
+                                                      {CheckMinimiProvisionIsActive, &s.UseMinimumCommission}};
+    for (const auto &[box, field] : flags)
+        store(box, *field, Flag(box));
+    const QString cost = Trim(tboxDefaultKostnadForSaljare->text());
+    store(tboxDefaultKostnadForSaljare, s.DefaultSellerCost, cost.isEmpty() ? 0.0 : *ParseSwedishNumber(cost));
 
     // A language beyond the list (nothing selected) stays as stored.
     bool languageChanged = false;
-    if (const int selected = cboChooseLang->currentIndex(); selected >= 0 && s.LanguageIndex != selected + 1) {
+    if (const int selected = cboChooseLang->currentIndex();
+        changedHere(cboChooseLang) && selected >= 0 && s.LanguageIndex != selected + 1) {
         s.LanguageIndex = qint16(selected + 1);
         languageChanged = true;
     }
 
-    s.CompactOnExit = Flag(checkKomprimering);
-    s.BackupOnExit = Flag(checkBackup);
-    s.SenderAddress = tboxEpost->text();
-    s.SmtpServer = TboxSMTPserver->text();
-    s.MailSignature = tboxMailSignatur->toPlainText();
-    const QString cost = Trim(tboxDefaultKostnadForSaljare->text());
-    s.DefaultSellerCost = cost.isEmpty() ? 0.0 : *ParseSwedishNumber(cost);
-    s.DefaultSellerCostText = tboxDefaultKostnadForSaljareTxt->text();
-    s.UseDefaultSellerCost = Flag(checkDefaultKostnadForSaljareUse);
-
-    QString *templateNames[10] = {&s.OfficeTemplateNameA, &s.OfficeTemplateNameB, &s.OfficeTemplateNameC,
-                                  &s.OfficeTemplateNameD, &s.OfficeTemplateNameE, &s.OfficeTemplateNameF,
-                                  &s.OfficeTemplateNameG, &s.OfficeTemplateNameH, &s.OfficeTemplateNameI,
-                                  &s.OfficeTemplateNameJ};
+    // The template files are the program folder's own, which Customer opens
+    // through these fields; the user does not type them.
     QString *templatePaths[10] = {&s.OfficeTemplatePathA, &s.OfficeTemplatePathB, &s.OfficeTemplatePathC,
                                   &s.OfficeTemplatePathD, &s.OfficeTemplatePathE, &s.OfficeTemplatePathF,
                                   &s.OfficeTemplatePathG, &s.OfficeTemplatePathH, &s.OfficeTemplatePathI,
                                   &s.OfficeTemplatePathJ};
-    for (int i = 0; i < 10; ++i) {
-        *templateNames[i] = TboxText[i]->text();
+    for (int i = 0; i < 10; ++i)
         *templatePaths[i] = TboxPath[i]->text();
-    }
-    s.UseMinimumCommission = Flag(CheckMinimiProvisionIsActive);
-    s.MinimumCommission = TboxMinimiProvision->text();
 
     if (!SaveSettings()) {
         MsgBox(SettingsErrorString());
@@ -408,9 +462,15 @@ void frmInstallningar::mnuSparaStäng_Click()
         Command1_Click();
 }
 
-void frmInstallningar::Command2_Click() { close(); }
+void frmInstallningar::Command2_Click()
+{
+    close();
+}
 
-void frmInstallningar::mnuStäng_Click() { close(); }
+void frmInstallningar::mnuStäng_Click()
+{
+    close();
+}
 
 void frmInstallningar::Form_Unload()
 {
@@ -477,9 +537,9 @@ void frmInstallningar::CheckFinish_Click()
 void frmInstallningar::checkDefaultKostnadForSaljareUse_Click()
 {
     const bool on = checkDefaultKostnadForSaljareUse->isChecked();
-    for (QWidget *w : {static_cast<QWidget *>(tboxDefaultKostnadForSaljare),
-                       static_cast<QWidget *>(tboxDefaultKostnadForSaljareTxt),
-                       static_cast<QWidget *>(labDefaultKostnad), static_cast<QWidget *>(labDefaultKostnadTxt)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(tboxDefaultKostnadForSaljare), static_cast<QWidget *>(tboxDefaultKostnadForSaljareTxt),
+          static_cast<QWidget *>(labDefaultKostnad), static_cast<QWidget *>(labDefaultKostnadTxt)})
         w->setEnabled(on);
 }
 
