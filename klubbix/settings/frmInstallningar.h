@@ -10,11 +10,11 @@
 
 #include "shared/ui/StoredBoxes.h"
 
+#include <vector>
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
 #include <QString>
-#include <vector>
 
 #include <array>
 
@@ -124,8 +124,8 @@ public:
     QCheckBox *checkDefaultKostnadForSaljareUse = nullptr;
     QLineEdit *tboxDefaultKostnadForSaljare = nullptr;
     QLineEdit *tboxDefaultKostnadForSaljareTxt = nullptr;
-    QLabel *labDefaultKostnad = nullptr;    // "exkl.moms"
-    QLabel *labDefaultKostnadTxt = nullptr; // "Beskrivning"
+    QLabel *labDefaultKostnad = nullptr;     // "exkl.moms"
+    QLabel *labDefaultKostnadTxt = nullptr;  // "Beskrivning"
 
     // --- Tab "Office" ----------------------------------------------------------------
     std::array<QLineEdit *, 10> TboxText{}; // TboxTextA .. J

@@ -6,8 +6,8 @@
 #include "platform/core/Numbers.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
-#include "shared/core/modLang.h"
 #include "shared/core/SettingsRecord.h"
+#include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
@@ -38,36 +38,23 @@ namespace {
 constexpr qint16 kOn = -1;
 constexpr qint16 kOff = 0;
 
-qint16 Flag(const QCheckBox *box)
-{
-    return box->isChecked() ? kOn : kOff;
-}
+qint16 Flag(const QCheckBox *box) { return box->isChecked() ? kOn : kOff; }
 
 // The largest values the settings fields hold.
 constexpr qint64 kMax16 = std::numeric_limits<qint16>::max();
 constexpr qint64 kMax32 = std::numeric_limits<qint32>::max();
 
-// What a control holds, as text: a box's text, a check box's state, a list's
-// choice, a caption.
+// What a control holds, as text: a box's text, a check box's state, a caption.
 QString ShownValue(const QWidget *control)
 {
-    if (const auto *line = qobject_cast<const QLineEdit *>(control))
-        return line->text();
-    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(control))
-        return memo->toPlainText();
     if (const auto *check = qobject_cast<const QCheckBox *>(control))
         return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    if (const auto *combo = qobject_cast<const QComboBox *>(control))
-        return QString::number(combo->currentIndex());
     if (const auto *label = qobject_cast<const QLabel *>(control))
         return label->text();
-    return QString();
+    return BoxText(control);
 }
 
-QString Trim(const QString &text)
-{
-    return TrimPlainBlanks(text).toString();
-}
+QString Trim(const QString &text) { return TrimPlainBlanks(text).toString(); }
 
 // The value of a box that passed the digits-only check (empty counts as 0);
 // nullopt when it is greater than `max`.
@@ -305,9 +292,8 @@ bool frmInstallningar::CheckEntries()
         return Refuse(tboxDefaultKostnadForSaljare,
                       QStringLiteral("Standardkostnad för säljare måste vara ett tal, t.ex. 150 eller 99,50."));
     if (IsProtectedLogPath(tboxLogPath->text()))
-        return Refuse(tboxLogPath,
-                      QStringLiteral("Loggfilen kan inte ligga där. Ange ett eget filnamn för "
-                                     "loggfilen, t.ex. /home/auktion/logfil_för_klubbix.txt."));
+        return Refuse(tboxLogPath, QStringLiteral("Loggfilen kan inte ligga där. Ange ett eget filnamn för "
+                                                  "loggfilen, t.ex. /home/auktion/logfil_för_klubbix.txt."));
     return true;
 }
 
@@ -343,7 +329,8 @@ bool frmInstallningar::Command1_Click()
         if (!transaction.isActive())
             failure = transaction.lastError();
         if (!failure) {
-            if (const DbResult<bool> updated = AuctionStore::UpdateSettings(gblConnection(), gblCurrentAuction, row);
+            if (const DbResult<bool> updated =
+                    AuctionStore::UpdateSettings(gblConnection(), gblCurrentAuction, row);
                 !updated)
                 failure = updated.error();
         }
@@ -462,15 +449,9 @@ void frmInstallningar::mnuSparaStäng_Click()
         Command1_Click();
 }
 
-void frmInstallningar::Command2_Click()
-{
-    close();
-}
+void frmInstallningar::Command2_Click() { close(); }
 
-void frmInstallningar::mnuStäng_Click()
-{
-    close();
-}
+void frmInstallningar::mnuStäng_Click() { close(); }
 
 void frmInstallningar::Form_Unload()
 {
@@ -537,9 +518,9 @@ void frmInstallningar::CheckFinish_Click()
 void frmInstallningar::checkDefaultKostnadForSaljareUse_Click()
 {
     const bool on = checkDefaultKostnadForSaljareUse->isChecked();
-    for (QWidget *w :
-         {static_cast<QWidget *>(tboxDefaultKostnadForSaljare), static_cast<QWidget *>(tboxDefaultKostnadForSaljareTxt),
-          static_cast<QWidget *>(labDefaultKostnad), static_cast<QWidget *>(labDefaultKostnadTxt)})
+    for (QWidget *w : {static_cast<QWidget *>(tboxDefaultKostnadForSaljare),
+                       static_cast<QWidget *>(tboxDefaultKostnadForSaljareTxt),
+                       static_cast<QWidget *>(labDefaultKostnad), static_cast<QWidget *>(labDefaultKostnadTxt)})
         w->setEnabled(on);
 }
 

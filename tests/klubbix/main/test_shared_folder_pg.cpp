@@ -153,10 +153,10 @@ private Q_SLOTS:
         std::unique_ptr<frmStart> main = std::make_unique<frmStart>();
         main->Form_Load();
         main->showFunction(QStringLiteral("SystemInfo"));
-        QCOMPARE(main->Label20->text(), engine_ == SqlEngine::Server
-                                            ? env_->serverDatabase() + QStringLiteral(" på servern ") +
-                                                  TestEnvironment::testServerSocket()
-                                            : env_->databaseFolder() + QStringLiteral("/KlubbaV2.mdb"));
+        QCOMPARE(main->Label20->text(),
+                 engine_ == SqlEngine::Server
+                     ? env_->serverDatabase() + QStringLiteral(" på servern ") + TestEnvironment::testServerSocket()
+                     : env_->databaseFolder() + QStringLiteral("/KlubbaV2.mdb"));
     }
 
     // The main window closed on a full shared folder while another program
