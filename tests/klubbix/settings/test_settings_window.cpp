@@ -68,6 +68,13 @@ QWidget *control(frmInstallningar *w, const QString &name)
     return found;
 }
 
+// The fields of the Office template paths, A to J.
+QString SettingsRecord::*const kTemplatePaths[10] = {
+    &SettingsRecord::OfficeTemplatePathA, &SettingsRecord::OfficeTemplatePathB, &SettingsRecord::OfficeTemplatePathC,
+    &SettingsRecord::OfficeTemplatePathD, &SettingsRecord::OfficeTemplatePathE, &SettingsRecord::OfficeTemplatePathF,
+    &SettingsRecord::OfficeTemplatePathG, &SettingsRecord::OfficeTemplatePathH, &SettingsRecord::OfficeTemplatePathI,
+    &SettingsRecord::OfficeTemplatePathJ};
+
 using Stored = std::function<QString(const SettingsRecord &)>;
 
 // One control with its store: what the load finds there and shows, what the
@@ -181,18 +188,12 @@ class SettingsWindowTest : public QObject
             &SettingsRecord::OfficeTemplateNameE, &SettingsRecord::OfficeTemplateNameF,
             &SettingsRecord::OfficeTemplateNameG, &SettingsRecord::OfficeTemplateNameH,
             &SettingsRecord::OfficeTemplateNameI, &SettingsRecord::OfficeTemplateNameJ};
-        QString SettingsRecord::*const paths[10] = {
-            &SettingsRecord::OfficeTemplatePathA, &SettingsRecord::OfficeTemplatePathB,
-            &SettingsRecord::OfficeTemplatePathC, &SettingsRecord::OfficeTemplatePathD,
-            &SettingsRecord::OfficeTemplatePathE, &SettingsRecord::OfficeTemplatePathF,
-            &SettingsRecord::OfficeTemplatePathG, &SettingsRecord::OfficeTemplatePathH,
-            &SettingsRecord::OfficeTemplatePathI, &SettingsRecord::OfficeTemplatePathJ};
         const char *const files[10] = {"OfficeA.docx", "OfficeB.docx", "OfficeC.docx", "OfficeD.docx", "OfficeE.xlsx",
                                        "OfficeF.xlsx", "OfficeG.xlsx", "OfficeH.xlsx", "OfficeI.xlsx", "OfficeJ.xlsx"};
         for (int i = 0; i < 10; ++i) {
             const QString letter(QChar(u'A' + i));
             auto name = names[i];
-            auto path = paths[i];
+            auto path = kTemplatePaths[i];
             const QString shownPath = ProgramFolder() + "/" + files[i];
             list << Binding{"TboxText" + letter, [&s, name, letter] { s.*name = "Brev " + letter; }, "Brev " + letter,
                             "Mall " + letter, field(name), "Mall " + letter};
@@ -606,14 +607,8 @@ private Q_SLOTS:
         QVERIFY(fx.messages.shown.isEmpty());
         SettingsRecord expected = other;
         expected.CompanyTown = "Visby";
-        QString SettingsRecord::*const paths[10] = {
-            &SettingsRecord::OfficeTemplatePathA, &SettingsRecord::OfficeTemplatePathB,
-            &SettingsRecord::OfficeTemplatePathC, &SettingsRecord::OfficeTemplatePathD,
-            &SettingsRecord::OfficeTemplatePathE, &SettingsRecord::OfficeTemplatePathF,
-            &SettingsRecord::OfficeTemplatePathG, &SettingsRecord::OfficeTemplatePathH,
-            &SettingsRecord::OfficeTemplatePathI, &SettingsRecord::OfficeTemplatePathJ};
         for (int i = 0; i < 10; ++i)
-            expected.*paths[i] = frmInstallningar::OfficeTemplatePath(i);
+            expected.*kTemplatePaths[i] = frmInstallningar::OfficeTemplatePath(i);
         const QByteArray file = readFile(fx.settingsFile());
         const QByteArray wanted = EncodeSettingsRecord(expected);
         for (const SettingsField &f : SettingsLayout())
