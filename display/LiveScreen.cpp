@@ -199,6 +199,15 @@ bool LiveScreen::loadObjectCount()
     return true;
 }
 
+bool LiveScreen::followObjectCount()
+{
+    int count = objectCount_;
+    if (!countObjekt(count) || count == objectCount_)
+        return false;
+    objectCount_ = count;
+    return true;
+}
+
 bool LiveScreen::startPollTimer()
 {
     // The poll timer takes 0 to 65535 ms; 0 leaves the screen without polls.

@@ -113,6 +113,11 @@ protected:
 
     // Load-step helpers. Each returns false after showing the error.
     bool loadObjectCount();
+    // At a poll: the auction's object count as it is now, so that the screen
+    // counts what was added or removed since its load (an import at another
+    // workstation); a count that cannot be taken keeps the last. True when
+    // the count changed.
+    bool followObjectCount();
     bool startPollTimer();
     void takeColours();
     // Starts the blink and the poll; `quickChanges` adds the change check

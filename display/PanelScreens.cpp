@@ -92,6 +92,7 @@ void PanelScreen::showNoObject()
 
 void CurrentObjectScreen::Timer1_Timer()
 {
+    followObjectCount();
     // A query that fails leaves the screen as it was.
     const DbResult<QList<ObjectRow>> read = ObjectStore::ReadObjectsToSell(gblConnection(), auktionsNamn, 1);
     if (read) {

@@ -99,6 +99,7 @@ void TextScreen::showCurrent(const ObjectRow &row)
 void TextScreen::Timer1_Timer()
 {
     // Each step on its own: a failing one keeps what its fields showed.
+    followObjectCount();
     const DbResult<QList<ObjectRow>> read =
         ObjectStore::ReadObjectsToSell(gblConnection(), auktionsNamn, 1 + comingRows_);
     if (read) {

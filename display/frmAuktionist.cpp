@@ -232,6 +232,9 @@ void frmAuktionist::Timer1_Timer()
     if (polling_)
         return;
     polling_ = true;
+    // The status follows the count even while the same object stays current.
+    if (followObjectCount() && current_ != kNoObject)
+        setProgress();
     const DbResult<QList<ObjectRow>> read = ObjectStore::ReadObjectsToSell(gblConnection(), auktionsNamn, kRows - 2);
     const QList<ObjectRow> rows = read ? *read : QList<ObjectRow>();
     if (!read || (!rows.isEmpty() && ShownNumber(rows[0]) == current_)) {

@@ -78,6 +78,7 @@ void frmDisplay3::setColor()
 
 void frmDisplay3::Timer1_Timer()
 {
+    followObjectCount();
     const DbResult<QList<ObjectRow>> read = ObjectStore::ReadObjectsToSell(gblConnection(), auktionsNamn, 1);
     if (read) {
         const QList<ObjectRow> &rows = *read;

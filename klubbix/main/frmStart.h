@@ -288,6 +288,9 @@ private:
     // them).
     void fitAuctionColumns();
     void fitSearchColumns();
+    // The status text of the auction list: how many auctions it shows, in
+    // the chosen language's singular or plural.
+    void showAuctionCount();
 
     // The left menu's panel name of a label or icon; empty for other widgets.
     QString menuFunctionOf(const QObject *widget) const;
@@ -307,6 +310,9 @@ private:
     qint16 webCheckTicks_ = 0;
     bool shutDownDone_ = false;
     bool shownOnce_ = false;
+    // The auction list is the panel shown, so that its refill updates the
+    // status text too.
+    bool auctionListShown_ = false;
 
     static QPointer<frmStart> instance_;
 };

@@ -15,6 +15,7 @@
 #include "platform/ui/WaitCursor.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QSqlError>
 
 #include <optional>
@@ -43,16 +44,25 @@ void frmStart::fitAuctionColumns()
 {
     if (MSFlexGrid1->cols() != kAuctionColumns)
         return;
-    // Dates and counts always fit. The name gets what the other columns
-    // leave of the list's width, at least the width it was designed with.
-    MSFlexGrid1->fitColToCells(2);
-    MSFlexGrid1->fitColToCells(9);
+    // Dates, fees and counts always fit, in every language: a heading
+    // shorter than its figures ("VAT" over "25 %") does not cut them. The
+    // name gets what the other columns leave of the list's width, at least
+    // the width it was designed with.
+    for (int col = 2; col < kAuctionColumns; ++col)
+        MSFlexGrid1->fitColToCells(col);
     int others = 0;
     for (int col = 0; col < kAuctionColumns; ++col)
         if (col != 1)
             others += MSFlexGrid1->columnWidth(col);
     const int room = MSFlexGrid1->viewport()->width() - others;
     MSFlexGrid1->fitColToCells(1, Twips(room));
+}
+
+void frmStart::showAuctionCount()
+{
+    const int shown = MSFlexGrid1->rows() - 1;
+    StatusPanel1->setText(QString::number(shown) + u' ' +
+                          (shown == 1 ? Translate(QStringLiteral("auktion")) : Translate(QStringLiteral("auktioner"))));
 }
 
 void frmStart::LaddaGamlaAuktioner()
@@ -88,6 +98,8 @@ void frmStart::LaddaGamlaAuktioner()
     if (!auctions) {
         const QSqlError &error = auctions.error();
         wait.reset();
+        if (auctionListShown_)
+            showAuctionCount();
         MsgBox(Translate(QStringLiteral("Fel vid laddning av gamla auktioner.")) + u'\n' + dbErrorText(error),
                QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
@@ -139,6 +151,8 @@ void frmStart::LaddaGamlaAuktioner()
     MSFlexGrid1->setRedraw(redraw);
 
     fitAuctionColumns();
+    if (auctionListShown_)
+        showAuctionCount();
 
     // The newest auction is the selected one; with no auctions there is no
     // row to select and none is current.

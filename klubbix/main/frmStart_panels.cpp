@@ -472,7 +472,7 @@ void frmStart::showFunction(const QString &inFunction)
         StatusPanel1->clear();
         setting = {frameSearch, Translate(QStringLiteral("Sök objekt...")), picSearch, false, true, true};
     } else if (inFunction == kAuctions) {
-        StatusPanel1->setText(CountAuctions() + u' ' + Translate(QStringLiteral("auktioner")));
+        showAuctionCount();
         setting = {MSFlexGrid1, Translate(QStringLiteral("Tidigare auktioner...")), PictureLogga, true, false, true};
     } else if (inFunction == kNewAuction) {
         StatusPanel1->clear();
@@ -491,6 +491,7 @@ void frmStart::showFunction(const QString &inFunction)
     } else {
         return;
     }
+    auctionListShown_ = setting.panel == MSFlexGrid1;
 
     for (QWidget *panel : std::initializer_list<QWidget *>{MSFlexGrid1, frameSearch, FrameNyAuktion, FrameSysinfo,
                                                            FrameBrowser}) {

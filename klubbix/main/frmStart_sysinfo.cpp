@@ -107,7 +107,7 @@ void frmStart::LoadSystemInfo()
             firstError = rows.errorText();
     }
 
-    Label20->setText(GetDatabaseFolder() + QStringLiteral("/KlubbaV2.mdb"));
+    Label20->setText(DatabaseShownName());
     Label21->setText(GetDatabaseVersion());
     Label38->setText(FormatAmount(GetDatabaseSizeKB()) + QStringLiteral(" KB"));
     LabMAC->setText(GetMacAddress(QStringLiteral("-")));

@@ -12,6 +12,7 @@
 
 #include <vector>
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 
@@ -209,8 +210,13 @@ private:
     // Shows the database folder beside the backup caption.
     void ShowBackupFolder();
     void ShowFolderOf(const QString &path);
+    // Whether the user changed `control` in this window: it holds another
+    // value than the load showed.
+    bool changedHere(const QWidget *control) const;
 
     QPointer<QWidget> opener_;
+    // What each control showed when the load ended.
+    QHash<const QWidget *, QString> shownAtLoad_;
     bool modal_ = false;
     bool loaded_ = false;
 };

@@ -40,6 +40,20 @@ constexpr qint16 kOff = 0;
 
 qint16 Flag(const QCheckBox *box) { return box->isChecked() ? kOn : kOff; }
 
+// The largest values the settings fields hold.
+constexpr qint64 kMax16 = std::numeric_limits<qint16>::max();
+constexpr qint64 kMax32 = std::numeric_limits<qint32>::max();
+
+// What a control holds, as text: a box's text, a check box's state, a caption.
+QString ShownValue(const QWidget *control)
+{
+    if (const auto *check = qobject_cast<const QCheckBox *>(control))
+        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    return BoxText(control);
+}
+
 QString Trim(const QString &text) { return TrimPlainBlanks(text).toString(); }
 
 // The value of a box that passed the digits-only check (empty counts as 0);
@@ -217,7 +231,16 @@ bool frmInstallningar::Form_Load()
     CheckMinimiProvisionIsActive->setChecked(s.UseMinimumCommission != 0);
     TboxMinimiProvision->setText(Trim(s.MinimumCommission));
     CheckMinimiProvisionIsActive_Click();
+
+    shownAtLoad_.clear();
+    for (const QWidget *control : findChildren<QWidget *>())
+        shownAtLoad_.insert(control, ShownValue(control));
     return complete;
+}
+
+bool frmInstallningar::changedHere(const QWidget *control) const
+{
+    return ShownValue(control) != shownAtLoad_.value(control);
 }
 
 void frmInstallningar::ShowBackupFolder()
@@ -256,8 +279,6 @@ bool frmInstallningar::CheckEntries()
         return Refuse(tboxDDSKronor, QStringLiteral("Du kan endast använda siffror utan decimaler som 'DDS Kronor'"));
 
     // Values the settings fields cannot hold.
-    constexpr qint64 kMax16 = std::numeric_limits<qint16>::max();
-    constexpr qint64 kMax32 = std::numeric_limits<qint32>::max();
     if (!DigitsValue(tboxDDSProcent->text(), kMax16))
         return Refuse(tboxDDSProcent, QStringLiteral("DDS %-sats kan vara högst 32767."));
     if (!DigitsValue(tboxDDSKronor->text(), kMax16))
@@ -332,63 +353,83 @@ bool frmInstallningar::Command1_Click()
     gblBuyerFeePercent = buyerFee;
     gblHammerFee = hammerFee;
 
+    // A field takes its box's value only when the user changed that box
+    // here. What the window shows for an empty field (no receipt count,
+    // increment 0) is no change of his, and leaving such a box must not undo
+    // what another workstation saved meanwhile.
     SettingsRecord &s = gblSettings;
-    s.MinimumBidPrice = qint32(*DigitsValue(tboxLägstaAnbudsPris->text(), std::numeric_limits<qint32>::max()));
-    const qint64 increment = *DigitsValue(tboxLägstaAnbudsHöjning->text(), std::numeric_limits<qint32>::max());
-    s.BidIncrement = increment > 0 ? qint32(increment) : 1;
-    s.ReceiptCopies = Trim(tboxAntalKvitton->text()).isEmpty() ? QStringLiteral("1") : Trim(tboxAntalKvitton->text());
-    s.DdsPercent = qint16(*DigitsValue(tboxDDSProcent->text(), std::numeric_limits<qint16>::max()));
-    s.DdsThreshold = qint16(*DigitsValue(tboxDDSKronor->text(), std::numeric_limits<qint16>::max()));
+    const auto store = [this](const QWidget *box, auto &field, const auto &value) {
+        if (changedHere(box))
+            field = value;
+    };
+    store(tboxLägstaAnbudsPris, s.MinimumBidPrice, qint32(*DigitsValue(tboxLägstaAnbudsPris->text(), kMax32)));
+    const qint64 increment = *DigitsValue(tboxLägstaAnbudsHöjning->text(), kMax32);
+    store(tboxLägstaAnbudsHöjning, s.BidIncrement, increment > 0 ? qint32(increment) : qint32(1));
+    const QString copies = Trim(tboxAntalKvitton->text());
+    store(tboxAntalKvitton, s.ReceiptCopies, copies.isEmpty() ? QStringLiteral("1") : copies);
+    store(tboxDDSProcent, s.DdsPercent, qint16(*DigitsValue(tboxDDSProcent->text(), kMax16)));
+    store(tboxDDSKronor, s.DdsThreshold, qint16(*DigitsValue(tboxDDSKronor->text(), kMax16)));
 
-    s.CompanyName = Trim(tboxFöretagsNamn->text());
-    s.CompanyAddress = Trim(tboxAdress->text());
-    s.CompanyPostalCode = Trim(tboxPostnr->text());
-    s.CompanyTown = Trim(tboxOrt->text());
-    s.CompanyPhone = Trim(tboxTelefonnr->text());
-    s.CompanyFax = Trim(tboxFax->text());
-    s.ResponsiblePerson = Trim(tboxHuvudansvarig->text());
-    s.CompanyRegNo = Trim(tboxRegnr->text());
-    QString *receiptTexts[9] = {&s.ReceiptText1, &s.ReceiptText2, &s.ReceiptText3, &s.ReceiptText4, &s.ReceiptText5,
-                                &s.ReceiptText6, &s.ReceiptText7, &s.ReceiptText8, &s.ReceiptText9};
-    for (int i = 0; i < 9; ++i)
-        *receiptTexts[i] = Trim(tboxTextTillKöpare[i]->text());
-    s.UseReceiptTemplate = Flag(CheckAnvTemplateKvitto);
-    s.PrintBold = Flag(chbFet);
-    s.PrintItalic = Flag(chbKursiv);
-    s.PrintFontName = labFonter->text();
-    s.LogFilePath = tboxLogPath->text();
+    const std::pair<QLineEdit *, QString *> trimmed[] = {
+        {tboxFöretagsNamn, &s.CompanyName},        {tboxAdress, &s.CompanyAddress},
+        {tboxPostnr, &s.CompanyPostalCode},        {tboxOrt, &s.CompanyTown},
+        {tboxTelefonnr, &s.CompanyPhone},          {tboxFax, &s.CompanyFax},
+        {tboxHuvudansvarig, &s.ResponsiblePerson}, {tboxRegnr, &s.CompanyRegNo},
+        {tboxTextTillKöpare[0], &s.ReceiptText1},  {tboxTextTillKöpare[1], &s.ReceiptText2},
+        {tboxTextTillKöpare[2], &s.ReceiptText3},  {tboxTextTillKöpare[3], &s.ReceiptText4},
+        {tboxTextTillKöpare[4], &s.ReceiptText5},  {tboxTextTillKöpare[5], &s.ReceiptText6},
+        {tboxTextTillKöpare[6], &s.ReceiptText7},  {tboxTextTillKöpare[7], &s.ReceiptText8},
+        {tboxTextTillKöpare[8], &s.ReceiptText9}};
+    for (const auto &[box, field] : trimmed)
+        store(box, *field, Trim(box->text()));
+    const std::pair<QLineEdit *, QString *> asTyped[] = {{tboxLogPath, &s.LogFilePath},
+                                                         {tboxEpost, &s.SenderAddress},
+                                                         {TboxSMTPserver, &s.SmtpServer},
+                                                         {tboxDefaultKostnadForSaljareTxt, &s.DefaultSellerCostText},
+                                                         {TboxMinimiProvision, &s.MinimumCommission},
+                                                         {TboxText[0], &s.OfficeTemplateNameA},
+                                                         {TboxText[1], &s.OfficeTemplateNameB},
+                                                         {TboxText[2], &s.OfficeTemplateNameC},
+                                                         {TboxText[3], &s.OfficeTemplateNameD},
+                                                         {TboxText[4], &s.OfficeTemplateNameE},
+                                                         {TboxText[5], &s.OfficeTemplateNameF},
+                                                         {TboxText[6], &s.OfficeTemplateNameG},
+                                                         {TboxText[7], &s.OfficeTemplateNameH},
+                                                         {TboxText[8], &s.OfficeTemplateNameI},
+                                                         {TboxText[9], &s.OfficeTemplateNameJ}};
+    for (const auto &[box, field] : asTyped)
+        store(box, *field, box->text());
+    store(tboxMailSignatur, s.MailSignature, tboxMailSignatur->toPlainText());
+    store(labFonter, s.PrintFontName, labFonter->text());
+
+    const std::pair<QCheckBox *, qint16 *> flags[] = {{CheckAnvTemplateKvitto, &s.UseReceiptTemplate},
+                                                      {chbFet, &s.PrintBold},
+                                                      {chbKursiv, &s.PrintItalic},
+                                                      {checkKomprimering, &s.CompactOnExit},
+                                                      {checkBackup, &s.BackupOnExit},
+                                                      {checkDefaultKostnadForSaljareUse, &s.UseDefaultSellerCost},
+                                                      {CheckMinimiProvisionIsActive, &s.UseMinimumCommission}};
+    for (const auto &[box, field] : flags)
+        store(box, *field, Flag(box));
+    const QString cost = Trim(tboxDefaultKostnadForSaljare->text());
+    store(tboxDefaultKostnadForSaljare, s.DefaultSellerCost, cost.isEmpty() ? 0.0 : *ParseSwedishNumber(cost));
 
     // A language beyond the list (nothing selected) stays as stored.
     bool languageChanged = false;
-    if (const int selected = cboChooseLang->currentIndex(); selected >= 0 && s.LanguageIndex != selected + 1) {
+    if (const int selected = cboChooseLang->currentIndex();
+        changedHere(cboChooseLang) && selected >= 0 && s.LanguageIndex != selected + 1) {
         s.LanguageIndex = qint16(selected + 1);
         languageChanged = true;
     }
 
-    s.CompactOnExit = Flag(checkKomprimering);
-    s.BackupOnExit = Flag(checkBackup);
-    s.SenderAddress = tboxEpost->text();
-    s.SmtpServer = TboxSMTPserver->text();
-    s.MailSignature = tboxMailSignatur->toPlainText();
-    const QString cost = Trim(tboxDefaultKostnadForSaljare->text());
-    s.DefaultSellerCost = cost.isEmpty() ? 0.0 : *ParseSwedishNumber(cost);
-    s.DefaultSellerCostText = tboxDefaultKostnadForSaljareTxt->text();
-    s.UseDefaultSellerCost = Flag(checkDefaultKostnadForSaljareUse);
-
-    QString *templateNames[10] = {&s.OfficeTemplateNameA, &s.OfficeTemplateNameB, &s.OfficeTemplateNameC,
-                                  &s.OfficeTemplateNameD, &s.OfficeTemplateNameE, &s.OfficeTemplateNameF,
-                                  &s.OfficeTemplateNameG, &s.OfficeTemplateNameH, &s.OfficeTemplateNameI,
-                                  &s.OfficeTemplateNameJ};
+    // The template files are the program folder's own, which Customer opens
+    // through these fields; the user does not type them.
     QString *templatePaths[10] = {&s.OfficeTemplatePathA, &s.OfficeTemplatePathB, &s.OfficeTemplatePathC,
                                   &s.OfficeTemplatePathD, &s.OfficeTemplatePathE, &s.OfficeTemplatePathF,
                                   &s.OfficeTemplatePathG, &s.OfficeTemplatePathH, &s.OfficeTemplatePathI,
                                   &s.OfficeTemplatePathJ};
-    for (int i = 0; i < 10; ++i) {
-        *templateNames[i] = TboxText[i]->text();
+    for (int i = 0; i < 10; ++i)
         *templatePaths[i] = TboxPath[i]->text();
-    }
-    s.UseMinimumCommission = Flag(CheckMinimiProvisionIsActive);
-    s.MinimumCommission = TboxMinimiProvision->text();
 
     if (!SaveSettings()) {
         MsgBox(SettingsErrorString());

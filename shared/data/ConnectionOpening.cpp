@@ -523,3 +523,15 @@ QString GetDatabaseName() { return state().name; }
 QString GetDatabaseFilePath() { return state().filePath; }
 
 QString GetDatabaseFolder() { return state().folder; }
+
+QString DatabaseShownName()
+{
+    const ConnectionState &s = state();
+    if (s.name.isEmpty())
+        return QString();
+    if (DialectOf(gblConnection()).databaseIsAFile())
+        return s.folder + QStringLiteral("/KlubbaV2.mdb");
+    const QString database = ReadDataSourceAttribute(s.name, "Database");
+    const QString server = ReadDataSourceAttribute(s.name, "Servername");
+    return Translate(QStringLiteral("%1 på servern %2")).arg(database, server.isEmpty() ? QStringLiteral("?") : server);
+}

@@ -92,6 +92,11 @@ QString GetDatabaseFilePath();
 // database file, or on a server the data source's KlubbixFolder; empty when
 // closed.
 QString GetDatabaseFolder();
+// Which database the open connection works on, as the programs name it to the
+// user: of a file its full path ("<folder>/KlubbaV2.mdb"), of a server the
+// database and the server as the data source names them ("KlubbaV2 på
+// servern 10.0.0.5"); empty when closed.
+QString DatabaseShownName();
 
 // Value of the first column of the first row of "SELECT column FROM table",
 // or the empty text (empty table, unknown name, no connection).

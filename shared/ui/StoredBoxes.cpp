@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-namespace {
-
 QString BoxText(const QWidget *box)
 {
     if (const auto *line = qobject_cast<const QLineEdit *>(box))
@@ -20,8 +18,6 @@ QString BoxText(const QWidget *box)
         return memo->toPlainText();
     return {};
 }
-
-} // namespace
 
 void LimitToFieldWidths(std::span<const StoredBox> boxes)
 {

@@ -17,6 +17,10 @@ struct StoredBox {
     int width;       // characters the field holds
 };
 
+// The text a line box, a combo or a box of several lines holds; empty for
+// other widgets.
+QString BoxText(const QWidget *box);
+
 // Gives each line box and editable combo at most its field's width as its
 // maximum length.
 void LimitToFieldWidths(std::span<const StoredBox> boxes);

@@ -7,6 +7,7 @@
 #include "display/Colours.h"
 #include "display/TextScreens.h"
 #include "platform/ui/Twips.h"
+#include "tests/support/OtherWorkstation.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
@@ -340,6 +342,50 @@ private Q_SLOTS:
         QCOMPARE(clerk.readAllStandardOutput().trimmed(), QByteArray("saved"));
         QTRY_COMPARE(s->Label19->text(), QStringLiteral("700"));
         QCOMPARE(s->Label2->text(), QStringLiteral("2"));
+    }
+
+    // The position line counts the auction's objects as they are at each
+    // poll: an import at another workstation and a deletion show at the next
+    // poll, on both text screens and on both engines.
+    void theCountFollowsTheAuction_data() { AddEngineRows(); }
+    void theCountFollowsTheAuction()
+    {
+        QFETCH(SqlEngine, engine);
+        QVERIFY(IsOpenOn(engine));
+        InsertObjects(kAuction, 1, 5);
+        f_.control->tboxPoll->setText(QStringLiteral("9999"));
+        frmDisplay *advanced = launchAdvanced();
+        advanced->Timer1_Timer();
+        QCOMPARE(advanced->Label31->text(), QStringLiteral("Aktuellt objekt: 1 av 5"));
+        advanced->close();
+        f_.control->Command14->click();
+        frmDisplay2 *simple = f_.control->simpleScreen();
+        simple->Timer1_Timer();
+        QCOMPARE(simple->Label31->text(), QStringLiteral("Aktuellt objekt: 1 av 5"));
+
+        {
+            OtherWorkstation importer;
+            QVERIFY(importer.opened());
+            QSqlQuery insert(importer.db());
+            QVERIFY(insert.prepare(QStringLiteral("INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, pris, typ)"
+                                                  " VALUES (?, ?, ?, '0', 'V')")));
+            for (int n = 6; n <= 40; ++n) {
+                insert.addBindValue(kAuction);
+                insert.addBindValue(double(n));
+                insert.addBindValue(QStringLiteral("Objekt %1").arg(n));
+                QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+            }
+        }
+        simple->Timer1_Timer();
+        QCOMPARE(simple->Label31->text(), QStringLiteral("Aktuellt objekt: 1 av 40"));
+        simple->close();
+        advanced = launchAdvanced();
+        advanced->Timer1_Timer();
+        QCOMPARE(advanced->Label31->text(), QStringLiteral("Aktuellt objekt: 1 av 40"));
+        ExecOrFail(QStringLiteral("DELETE FROM objekt WHERE objektnr > 10"));
+        advanced->Timer1_Timer();
+        QCOMPARE(advanced->Label31->text(), QStringLiteral("Aktuellt objekt: 1 av 10"));
+        QVERIFY(f_.messages.isEmpty());
     }
 
     void pollIntervalZeroNeverPollsAndNegativeFailsTheLoad()

@@ -605,6 +605,31 @@ private Q_SLOTS:
         QCOMPARE(f_.messages.size(), 2);
     }
 
+    // The object count follows the auction at each poll: the big numbers'
+    // status line, and the overview's status and bar even while the same
+    // object stays current.
+    void theCountFollowsTheAuction()
+    {
+        InsertObjects(kAuction, 1, 5);
+        f_.control->tboxPoll->setText(QStringLiteral("9999"));
+        frmBigNumbers *big = launchBig();
+        big->Timer1_Timer();
+        QCOMPARE(big->Label31->text(), QStringLiteral("Aktuellt objekt: 1 av 5"));
+        InsertObjects(kAuction, 6, 20);
+        big->Timer1_Timer();
+        QCOMPARE(big->Label31->text(), QStringLiteral("Aktuellt objekt: 1 av 20"));
+        big->close();
+
+        frmAuktionist *overview = launchOverview();
+        overview->Timer1_Timer();
+        QCOMPARE(overview->labAntalObjekt->text(), QStringLiteral("Objektstatus: 1 av 20"));
+        ExecOrFail(QStringLiteral("DELETE FROM objekt WHERE objektnr > 4"));
+        overview->Timer1_Timer();
+        QCOMPARE(overview->labAntalObjekt->text(), QStringLiteral("Objektstatus: 1 av 4"));
+        QCOMPARE(overview->Shape1->width(), int(1.0 / 4 * overview->Shape2->width()));
+        QVERIFY(f_.messages.isEmpty());
+    }
+
     // A count that fails at load is said once; the screen opens and its
     // polls stay silent.
     void countFailsAtLoad()

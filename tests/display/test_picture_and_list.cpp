@@ -145,6 +145,18 @@ private Q_SLOTS:
         QCOMPARE(s->picturesRead(), 3);
     }
 
+    // The position line counts the objects the auction has at each poll.
+    void theCountFollowsTheAuction()
+    {
+        InsertObjects(kAuction, 1, 3);
+        frmDisplay3 *s = launchPictures();
+        s->Timer1_Timer();
+        QCOMPARE(s->Label31->text(), QStringLiteral("Aktuellt objekt: 1 av 3"));
+        InsertObjects(kAuction, 4, 9);
+        s->Timer1_Timer();
+        QCOMPARE(s->Label31->text(), QStringLiteral("Aktuellt objekt: 1 av 9"));
+    }
+
     void aFileThatIsNoPictureHidesIt()
     {
         InsertObjects(kAuction, 4, 4);

@@ -21,6 +21,11 @@
 //       of the main program (24018) or Display (23916), prints "ready",
 //       waits until <go-file> exists, sets the field named <field> to
 //       <value> (a number or a text) and saves; "saved" or "failed: <reason>".
+//   klubbix_probe settings-window <auction> <box> <text> <go-file>
+//       Loads the settings file beside the database, opens the auction and
+//       its settings window, prints "ready", waits until <go-file> exists,
+//       types <text> into the box named <box> and presses "Spara/stäng";
+//       "saved" or "refused: <messages shown>".
 //   klubbix_probe log <log setting> <go-file>
 //       Opens the object log for the setting <log setting> as the main
 //       window does, writes "first <pid>", prints "ready <log file>", waits
@@ -71,6 +76,7 @@
 #include "klubbix/objects/frmNewObject.h"
 #include "klubbix/objects/frmVisaObjekt.h"
 #include "klubbix/payments/frmBetalning.h"
+#include "klubbix/settings/frmInstallningar.h"
 #include "platform/documents/DocumentOutput.h"
 #include "platform/documents/KeptOffice.h"
 #include "platform/documents/XlsxBook.h"
@@ -450,6 +456,29 @@ int settings(const QStringList &args)
     return 2;
 }
 
+int settingsWindow(const QStringList &args)
+{
+    if (args.size() != 4)
+        return 2;
+    if (!LoadSettings()) {
+        say(QStringLiteral("failed: ") + SettingsErrorString());
+        return 1;
+    }
+    if (!openAuction(args[0]))
+        return 1;
+    QStringList shown;
+    recordMessages(shown);
+    frmInstallningar *window = frmInstallningar::Open(nullptr, false);
+    readyThenWaitFor(args[3]);
+    auto *box = window->findChild<QLineEdit *>(args[1]);
+    if (!box)
+        return 2;
+    box->setText(args[2]);
+    say(window->Command1_Click() ? QStringLiteral("saved")
+                                 : QStringLiteral("refused: ") + shown.join(QStringLiteral(" | ")));
+    return 0;
+}
+
 int objectLog(const QStringList &args)
 {
     if (args.size() != 2)
@@ -512,6 +541,8 @@ int main(int argc, char *argv[])
         return writeHeld(args);
     if (command == QLatin1String("settings"))
         return settings(args);
+    if (command == QLatin1String("settings-window"))
+        return settingsWindow(args);
     if (command == QLatin1String("log"))
         return objectLog(args);
     return 2;

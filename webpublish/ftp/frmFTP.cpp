@@ -290,8 +290,9 @@ void frmFTP::LogLine(const QString &text)
     log_->List1->addItem(text);
 }
 
-// The database folder, as the data source names it; the connection is
-// closed again at once.
+// The database folder, as the data source names it, and which database the
+// box names (a file, or a database on a server); the connection is closed
+// again at once.
 bool frmFTP::readDatabasePath(QString *error)
 {
     DatabaseOpenFailure failure;
@@ -301,13 +302,12 @@ bool frmFTP::readDatabasePath(QString *error)
             DescribeOpenFailure(failure);
         return false;
     }
-    const QString folder = GetDatabaseFolder();
+    databaseFile_ = GetDatabaseFolder() + QStringLiteral("/KlubbaV2.mdb");
+    const QString shown = DatabaseShownName();
     CloseDatabaseConnection();
-    tboxDbPath->setPlainText(folder + QStringLiteral("/KlubbaV2.mdb"));
+    tboxDbPath->setPlainText(shown);
     return true;
 }
-
-QString frmFTP::databaseFile() const { return tboxDbPath->toPlainText(); }
 
 void frmFTP::showProgress(qint64 bytes)
 {

@@ -111,7 +111,7 @@ private:
     void ResetCaption();
     void setHostColor(const QColor &color);
     bool readDatabasePath(QString *error);
-    QString databaseFile() const;
+    QString databaseFile() const { return databaseFile_; }
     bool KopieraFil(const QString &inFile, HeldCopy &copy);
     void removeAbandonedCopies();
     // The boxes whose values go into the settings file.
@@ -133,6 +133,9 @@ private:
     QPointer<frmLog> log_;
     QPointer<frmFinish> finish_;
     FtpSettings settings_;
+    // The database file the upload copies: the file itself, or in the shared
+    // folder the name the copy of a server database is made beside.
+    QString databaseFile_;
     qint64 lFileSize = 0;
     QElapsedTimer progressShown_; // when the percentage was last drawn
     int busy_ = 0; // handlers of this window inside an FTP operation

@@ -89,6 +89,8 @@ private:
             QStringLiteral("Webinfo...#*#Web info..."),
             QStringLiteral("Systeminfo...#*#System information..."),
             QStringLiteral("auktioner#*#auctions"),
+            QStringLiteral("auktion#*#auction"),
+            QStringLiteral("Moms#*#VAT"),
             QStringLiteral("Karta#*#Map"),
         });
         if (!env_->openFreshDatabase())
@@ -622,6 +624,69 @@ private Q_SLOTS:
         QCOMPARE(grid->toolTipMatrix(2, 1), dated);
         // The date column shows its dates whole too.
         QVERIFY(grid->columnWidth(2) >= grid->fontMetrics().horizontalAdvance("2024-05-08") + margins);
+    }
+
+    // The list's status text counts the auctions the list shows, in the
+    // language's grammar: one added at another workstation counts once the
+    // list is refilled, not before.
+    void theStatusCountsTheListedAuctions_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("counts"); // one, then two auctions
+        QTest::newRow("Swedish") << 1 << QStringList{"1 auktion", "2 auktioner"};
+        QTest::newRow("English") << 2 << QStringList{"1 auction", "2 auctions"};
+    }
+    void theStatusCountsTheListedAuctions()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, counts);
+        QVERIFY(openMainWindow(qint16(language)));
+        ExecOrFail("INSERT INTO auktion (namn, datum) VALUES ('Vår', '2024-05-01')");
+        main_->LaddaGamlaAuktioner();
+        main_->showFunction(QStringLiteral("TidigareAuktioner"));
+        QCOMPARE(main_->StatusPanel1->text(), counts[0]);
+
+        ExecOrFail("INSERT INTO auktion (namn, datum) VALUES ('Höst', '2024-09-01')");
+        main_->showFunction(QStringLiteral("Search"));
+        main_->showFunction(QStringLiteral("TidigareAuktioner"));
+        QCOMPARE(main_->MSFlexGrid1->rows(), 2);
+        QCOMPARE(main_->StatusPanel1->text(), counts[0]);
+        main_->mnuUppdateraAuktionslista->trigger();
+        QCOMPARE(main_->MSFlexGrid1->rows(), 3);
+        QCOMPARE(main_->StatusPanel1->text(), counts[1]);
+        // A refill while another panel shows leaves that panel's status.
+        main_->showFunction(QStringLiteral("Search"));
+        main_->LaddaGamlaAuktioner();
+        QCOMPARE(main_->StatusPanel1->text(), QString());
+    }
+
+    // No column of the list cuts its figures, whatever the language makes
+    // of the headings ("VAT" is narrower than "25 %").
+    void theListShowsItsFiguresWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Swedish") << 1;
+        QTest::newRow("English") << 2;
+    }
+    void theListShowsItsFiguresWhole()
+    {
+        QFETCH(int, language);
+        QVERIFY(openMainWindow(qint16(language)));
+        ExecOrFail("INSERT INTO auktion (namn, datum, slagavgift, kopareavgift, moms) VALUES (?, ?, ?, ?, ?)",
+                   {"Vår", "2024-05-01", "12500", "22,75", "25"});
+        for (int n = 1; n <= 12; ++n)
+            ExecOrFail(QStringLiteral("INSERT INTO objekt (auktionsnamn, objektnr) VALUES (?, ?)"), {"Vår", double(n)});
+        main_->LaddaGamlaAuktioner();
+        main_->showFunction(QStringLiteral("TidigareAuktioner"));
+        QCoreApplication::processEvents();
+        FlexGrid *grid = main_->MSFlexGrid1;
+        const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        for (int col : {2, 6, 7, 8, 9}) {
+            const QString text = grid->textMatrix(1, col);
+            QVERIFY2(grid->columnWidth(col) >= grid->fontMetrics().horizontalAdvance(text) + margins,
+                     qPrintable(QString("column %1 cuts \"%2\"").arg(col).arg(text)));
+        }
+        QCOMPARE(grid->textMatrix(1, 8), QStringLiteral("25 %"));
     }
 
     void aFailingAuctionQueryIsReported()

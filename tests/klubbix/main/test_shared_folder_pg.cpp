@@ -17,6 +17,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QtTest>
@@ -138,6 +139,24 @@ private Q_SLOTS:
             QVERIFY2(ListTables(&tables, &why), qPrintable(why));
             QCOMPARE(tables, QStringList());
         }
+    }
+
+    // System information names the database the program works on: on
+    // SQLite the file's path, on a server the database and the server.
+    void systemInformationNamesTheDatabase()
+    {
+        OPEN_UPGRADED_ON(*env_, engine_);
+        folder_->use();
+        QVERIFY(LoadSettings());
+        messages_.install();
+        SetProgramEndHandler([this](int code) { programEnds_ << code; });
+        std::unique_ptr<frmStart> main = std::make_unique<frmStart>();
+        main->Form_Load();
+        main->showFunction(QStringLiteral("SystemInfo"));
+        QCOMPARE(main->Label20->text(),
+                 engine_ == SqlEngine::Server
+                     ? env_->serverDatabase() + QStringLiteral(" på servern ") + TestEnvironment::testServerSocket()
+                     : env_->databaseFolder() + QStringLiteral("/KlubbaV2.mdb"));
     }
 
     // The main window closed on a full shared folder while another program

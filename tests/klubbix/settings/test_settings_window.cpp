@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -66,6 +67,13 @@ QWidget *control(frmInstallningar *w, const QString &name)
         qWarning("no control %s", qPrintable(name));
     return found;
 }
+
+// The fields of the Office template paths, A to J.
+QString SettingsRecord::*const kTemplatePaths[10] = {
+    &SettingsRecord::OfficeTemplatePathA, &SettingsRecord::OfficeTemplatePathB, &SettingsRecord::OfficeTemplatePathC,
+    &SettingsRecord::OfficeTemplatePathD, &SettingsRecord::OfficeTemplatePathE, &SettingsRecord::OfficeTemplatePathF,
+    &SettingsRecord::OfficeTemplatePathG, &SettingsRecord::OfficeTemplatePathH, &SettingsRecord::OfficeTemplatePathI,
+    &SettingsRecord::OfficeTemplatePathJ};
 
 using Stored = std::function<QString(const SettingsRecord &)>;
 
@@ -136,7 +144,8 @@ class SettingsWindowTest : public QObject
             {"tboxAnbud", [] { ExecOrFail("UPDATE auktion SET ANBUDS_TXT = ? WHERE namn = ?", {"Bud senast\nfredag", kAuction}); }, "Bud senast\nfredag", "Ring före 12", auctionColumn(8), "Ring före 12"},
             {"tboxDDSProcent", [&s] { s.DdsPercent = 5; }, "5", "32767", field(&SettingsRecord::DdsPercent), "32767"},
             {"tboxDDSKronor", [&s] { s.DdsThreshold = 1000; }, "1000", "2000", field(&SettingsRecord::DdsThreshold), "2000"},
-            {"tboxFöretagsNamn", [&s] { s.CompanyName = " Auktionshuset "; }, "Auktionshuset", {}, field(&SettingsRecord::CompanyName), "Auktionshuset"},
+            // Hidden: the user cannot change it, so the field stays as stored.
+            {"tboxFöretagsNamn", [&s] { s.CompanyName = " Auktionshuset "; }, "Auktionshuset", {}, field(&SettingsRecord::CompanyName), " Auktionshuset"},
             {"tboxHuvudansvarig", [&s] { s.ResponsiblePerson = "Eva"; }, "Eva", " Per ", field(&SettingsRecord::ResponsiblePerson), "Per"},
             {"tboxAdress", [&s] { s.CompanyAddress = "Storgatan 1"; }, "Storgatan 1", " Lillgatan 2", field(&SettingsRecord::CompanyAddress), "Lillgatan 2"},
             {"tboxPostnr", [&s] { s.CompanyPostalCode = "123 45"; }, "123 45", "543 21", field(&SettingsRecord::CompanyPostalCode), "543 21"},
@@ -179,18 +188,12 @@ class SettingsWindowTest : public QObject
             &SettingsRecord::OfficeTemplateNameE, &SettingsRecord::OfficeTemplateNameF,
             &SettingsRecord::OfficeTemplateNameG, &SettingsRecord::OfficeTemplateNameH,
             &SettingsRecord::OfficeTemplateNameI, &SettingsRecord::OfficeTemplateNameJ};
-        QString SettingsRecord::*const paths[10] = {
-            &SettingsRecord::OfficeTemplatePathA, &SettingsRecord::OfficeTemplatePathB,
-            &SettingsRecord::OfficeTemplatePathC, &SettingsRecord::OfficeTemplatePathD,
-            &SettingsRecord::OfficeTemplatePathE, &SettingsRecord::OfficeTemplatePathF,
-            &SettingsRecord::OfficeTemplatePathG, &SettingsRecord::OfficeTemplatePathH,
-            &SettingsRecord::OfficeTemplatePathI, &SettingsRecord::OfficeTemplatePathJ};
         const char *const files[10] = {"OfficeA.docx", "OfficeB.docx", "OfficeC.docx", "OfficeD.docx", "OfficeE.xlsx",
                                        "OfficeF.xlsx", "OfficeG.xlsx", "OfficeH.xlsx", "OfficeI.xlsx", "OfficeJ.xlsx"};
         for (int i = 0; i < 10; ++i) {
             const QString letter(QChar(u'A' + i));
             auto name = names[i];
-            auto path = paths[i];
+            auto path = kTemplatePaths[i];
             const QString shownPath = ProgramFolder() + "/" + files[i];
             list << Binding{"TboxText" + letter, [&s, name, letter] { s.*name = "Brev " + letter; }, "Brev " + letter,
                             "Mall " + letter, field(name), "Mall " + letter};
@@ -270,7 +273,8 @@ private Q_SLOTS:
         QVERIFY(fx.opener.isEnabled());
     }
 
-    // Empty boxes store their defaults: fees "0", increment 1, copies "1".
+    // Boxes the user empties store their defaults: fees "0", increment 1,
+    // copies "1".
     void emptyBoxesStoreTheirDefaults_data()
     {
         QTest::addColumn<QString>("typed");
@@ -284,6 +288,8 @@ private Q_SLOTS:
         gblSettings.MinimumBidPrice = 10;
         gblSettings.DdsPercent = 10;
         gblSettings.DdsThreshold = 10;
+        gblSettings.ReceiptCopies = "3";
+        gblSettings.DefaultSellerCost = 10;
         frmInstallningar *w = open();
         for (QLineEdit *box : {static_cast<QLineEdit *>(w->tboxMoms), static_cast<QLineEdit *>(w->tboxKöpareAvg),
                                static_cast<QLineEdit *>(w->tboxSlagavgift), w->tboxLägstaAnbudsPris,
@@ -306,6 +312,7 @@ private Q_SLOTS:
 
     void zeroIncrementStoresOne()
     {
+        gblSettings.BidIncrement = 25;
         frmInstallningar *w = open();
         w->tboxLägstaAnbudsHöjning->setText("0");
         QVERIFY(w->Command1_Click());
@@ -572,6 +579,88 @@ private Q_SLOTS:
         const SettingsRecord file = DecodeSettingsRecord(after);
         QCOMPARE(file.CompanyTown, QString("Visby"));
         QCOMPARE(gblSettings.DisplayRollingText, QString("Välkommen till auktionen"));
+    }
+
+    // Another workstation saves every field while this window is open; the
+    // user here changes one box. Every box he left, whatever it shows for
+    // its field, keeps what the other saved (the template paths are the
+    // program's own and go with every save).
+    void boxesLeftAloneKeepWhatOthersSaved()
+    {
+        frmInstallningar *w = open();
+        SettingsRecord other;
+        int n = 0;
+        for (const SettingsField &f : SettingsLayout()) {
+            ++n;
+            switch (f.kind) {
+            case SettingsFieldKind::Int16: other.*f.int16 = qint16(n + 1); break;
+            case SettingsFieldKind::Int32: other.*f.int32 = 1000 + n; break;
+            case SettingsFieldKind::Real: other.*f.real = n + 0.5; break;
+            case SettingsFieldKind::Text: other.*f.text = QString::number(n); break;
+            case SettingsFieldKind::Reserved: other.*f.reserved = QByteArray(f.width, char('a' + n % 26)); break;
+            }
+        }
+        QVERIFY(writeFile(fx.settingsFile(), EncodeSettingsRecord(other)));
+
+        w->tboxOrt->setText("Visby");
+        QVERIFY(w->Command1_Click());
+        QVERIFY(fx.messages.shown.isEmpty());
+        SettingsRecord expected = other;
+        expected.CompanyTown = "Visby";
+        for (int i = 0; i < 10; ++i)
+            expected.*kTemplatePaths[i] = frmInstallningar::OfficeTemplatePath(i);
+        const QByteArray file = readFile(fx.settingsFile());
+        const QByteArray wanted = EncodeSettingsRecord(expected);
+        for (const SettingsField &f : SettingsLayout())
+            QVERIFY2(file.mid(f.offset, f.width) == wanted.mid(f.offset, f.width),
+                     qPrintable(QString("%1 was overwritten").arg(f.name)));
+    }
+
+    // Two workstations on one settings file whose receipt count is empty and
+    // whose increment is 0, as a house's moved file has them: one sets the
+    // receipt count, the other (started before) a receipt text. In either
+    // order both changes stay, and what a window shows for the empty fields
+    // (1) is no change of its user's.
+    void twoWorkstationsKeepEachOthersChanges_data()
+    {
+        QTest::addColumn<bool>("otherSavesLast");
+        QTest::newRow("the other workstation saves last") << true;
+        QTest::newRow("this workstation saves last") << false;
+    }
+    void twoWorkstationsKeepEachOthersChanges()
+    {
+        QFETCH(bool, otherSavesLast);
+        SettingsRecord moved;
+        moved.CompanyTown = "Åre";
+        QVERIFY(writeFile(fx.settingsFile(), EncodeSettingsRecord(moved)));
+        QVERIFY(LoadSettings());
+        frmInstallningar *w = open();
+        QCOMPARE(w->tboxAntalKvitton->text(), QString());
+        QCOMPARE(w->tboxLägstaAnbudsHöjning->text(), QString("0"));
+
+        QProcess other;
+        const QString go = fx.env.root() + "/go-settings";
+        QFile::remove(go);
+        other.start(KLUBBIX_PROBE, {"settings-window", kAuction, "tboxTextTillKöpare1", "Rad ett", go});
+        QVERIFY(other.waitForReadyRead(20000));
+        QCOMPARE(other.readLine().trimmed(), QByteArray("ready"));
+        auto otherSaves = [&] {
+            QVERIFY(writeFile(go, QByteArray()));
+            QVERIFY(other.waitForFinished(20000));
+            QCOMPARE(other.readAll().trimmed(), QByteArray("saved"));
+        };
+        if (!otherSavesLast)
+            otherSaves();
+        w->tboxAntalKvitton->setText("2");
+        QVERIFY(w->Command1_Click());
+        if (otherSavesLast)
+            otherSaves();
+
+        const SettingsRecord file = fileRecord();
+        QCOMPARE(file.ReceiptCopies, QString("2"));
+        QCOMPARE(file.ReceiptText1, QString("Rad ett"));
+        QCOMPARE(file.BidIncrement, 0);
+        QCOMPARE(file.CompanyTown, QString("Åre"));
     }
 
     // An unwritable settings file: the error is shown, the window stays open

@@ -1,7 +1,8 @@
-// The FTP publisher on a server data source: the database it uploads is an
-// SQLite file made from one snapshot of the server, written beside the
-// settings in the shared folder, readable by the user alone while it exists,
-// arriving byte for byte, and gone afterwards.
+// The FTP publisher on a server data source: its window names the server's
+// database, and the database it uploads is an SQLite file made from one
+// snapshot of the server, written beside the settings in the shared folder,
+// readable by the user alone while it exists, arriving byte for byte, and
+// gone afterwards.
 
 #include "platform/core/ProgramFolder.h"
 #include "platform/ftp/FtpControl.h"
@@ -63,8 +64,10 @@ private Q_SLOTS:
         frmFTP window;
         window.FTP->setAccessPort(server.port);
         window.Form_Load();
+        // The box names the server's database, not a file.
+        QCOMPARE(window.tboxDbPath->toPlainText(),
+                 env.serverDatabase() + " på servern " + TestEnvironment::testServerSocket());
         const QString databaseFile = env.databaseFolder() + "/KlubbaV2.mdb";
-        QCOMPARE(window.tboxDbPath->toPlainText(), databaseFile);
 
         // The local copy as it is sent: kept aside to compare with what
         // arrives, its permissions read while it exists.
