@@ -112,7 +112,9 @@ bool writeMailingList(const QString &filePath, const QString &sql, const QVarian
 
 const QString kMailingListSelection = QStringLiteral(
     "SELECT efternamn, förnamn, företagsnamn, epost FROM kund "
-    "WHERE (send_email = '1' OR send_email IS NULL) AND epost <> '' ORDER BY rowid");
+    "WHERE (send_email = '1' OR send_email IS NULL) AND epost <> ''");
+// The customers in the order they were registered, on either engine.
+const QString kMailingListOrder = QStringLiteral(" ORDER BY rowid");
 
 } // namespace
 
@@ -235,7 +237,7 @@ bool InsertIncome(const QString &auctionName, const QString &buyerNumber, const 
 
 bool ExportMailingList(const QString &filePath, QString *error)
 {
-    return writeMailingList(filePath, kMailingListSelection, {}, error);
+    return writeMailingList(filePath, kMailingListSelection + kMailingListOrder, {}, error);
 }
 
 bool ExportMailingListByCountry(const QString &filePath, const QString &countryPattern, QString *error)
@@ -243,7 +245,8 @@ bool ExportMailingListByCountry(const QString &filePath, const QString &countryP
     // "%" means every customer who has a country at all.
     const QString sql = kMailingListSelection +
                         (countryPattern == QLatin1String("%") ? QStringLiteral(" AND land <> '' AND land LIKE ?")
-                                                              : QStringLiteral(" AND land LIKE ?"));
+                                                              : QStringLiteral(" AND land LIKE ?")) +
+                        kMailingListOrder;
     return writeMailingList(filePath, sql, {BoundText(countryPattern)}, error);
 }
 
