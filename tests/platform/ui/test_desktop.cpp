@@ -68,10 +68,13 @@ private Q_SLOTS:
         if (handedOver) {
             // The opener is watched, never waited for: its verdict comes
             // from the event loop.
-            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir_.filePath("asked")), 30000);
-            QFile asked(dir_.filePath("asked"));
-            QVERIFY(asked.open(QIODevice::ReadOnly));
-            QCOMPARE(QString::fromUtf8(asked.readAll()).trimmed(), file);
+            // The opener's shell makes the file before it writes the line:
+            // wait for the line, not the file.
+            const auto asked = [this] {
+                QFile f(dir_.filePath("asked"));
+                return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+            };
+            QTRY_COMPARE_WITH_TIMEOUT(asked(), file, 30000);
         }
         if (told) {
             QTRY_COMPARE_WITH_TIMEOUT(messages_.texts().size(), 1, 30000);
