@@ -153,7 +153,7 @@ public:
     virtual bool databaseIsAFile() const = 0;
     // The driver's connection attributes ("Key=value;…") a data source of
     // this engine is opened with, over the data source's own; empty when none.
-    virtual QString connectionAttributes() const;
+    virtual QString connectionAttributes() const { return {}; }
     // What keeps the new connection `db` from serving the programs, in the
     // user's language; empty when nothing does. For a file, `file` is the one
     // the connection must have opened. Whatever a new connection must run
@@ -161,19 +161,19 @@ public:
     virtual QString connectionFault(const QSqlDatabase &db, const QString &file) const = 0;
     // What a new connection runs before any other statement (connectionFault
     // runs it).
-    virtual EngineSqlList sessionStartStatements() const;
+    virtual EngineSqlList sessionStartStatements() const { return {}; }
     // Sets the connection's page cache to `kib` KiB; empty where the engine
     // keeps no cache per connection.
-    virtual EngineSql pageCacheStatement(int kib) const;
+    virtual EngineSql pageCacheStatement(int /*kib*/) const { return {}; }
     // How a long text is read from a statement (ReadWholeTextUnits).
     virtual OdbcTextForm longTextForm() const = 0;
     // The watch over one call to the engine on the connection of `driver`
     // (StatementDeadline) for as long as it lives; none where the engine
     // answers by itself (a file on this computer waits only for its lock,
     // which its busy time-out bounds).
-    virtual std::unique_ptr<StatementDeadline> watchStatement(const QSqlDriver *driver) const;
+    virtual std::unique_ptr<StatementDeadline> watchStatement(const QSqlDriver * /*driver*/) const { return nullptr; }
     // True when the connection was cut, so that nothing on it can succeed.
-    virtual bool isConnectionLost(const QSqlError &error) const;
+    virtual bool isConnectionLost(const QSqlError & /*error*/) const { return false; }
     // True when a statement gave up waiting for a lock another program held.
     virtual bool isLockWaitOver(const QSqlError &error) const = 0;
     // True when a write failed because the disk that holds the database is
@@ -181,7 +181,7 @@ public:
     virtual bool isDiskFull(const QSqlError &error) const = 0;
     // True when `failed`, a write that just failed, was refused by one of the
     // engine's unique keys (uniqueKeys).
-    virtual bool isUniqueKeyRefusal(const QSqlQuery &failed) const;
+    virtual bool isUniqueKeyRefusal(const QSqlQuery & /*failed*/) const { return false; }
 
     // ---- Transactions
 
@@ -197,7 +197,7 @@ public:
     // True when a write run outside any transaction must run in one of its
     // own that takes the write lock first (beginWriteStatements), because the
     // engine would not queue it behind the other writers by itself.
-    virtual bool writeTakesItsOwnTransaction() const;
+    virtual bool writeTakesItsOwnTransaction() const { return false; }
 
     // ---- Reads the engines word apart
 
@@ -218,10 +218,13 @@ public:
     // of `table` in the order of its row numbers, each row one JSON array of
     // `columns` (which keeps null, numbers and texts apart exactly), the
     // next `rows` rows of it, its end. Empty where the engine has none.
-    virtual EngineSql rowsAsJsonCursorStatement(const QString &cursor, const QString &table,
-                                                const QStringList &columns) const;
-    virtual EngineSql fetchCursorStatement(const QString &cursor, int rows) const;
-    virtual EngineSql closeCursorStatement(const QString &cursor) const;
+    virtual EngineSql rowsAsJsonCursorStatement(const QString & /*cursor*/, const QString & /*table*/,
+                                                const QStringList & /*columns*/) const
+    {
+        return {};
+    }
+    virtual EngineSql fetchCursorStatement(const QString & /*cursor*/, int /*rows*/) const { return {}; }
+    virtual EngineSql closeCursorStatement(const QString & /*cursor*/) const { return {}; }
 
     // ---- Tables and their support
 
@@ -242,22 +245,22 @@ public:
     EngineSql dropColumnStatement(const QString &table, const QString &column) const;
     // What the schema upgrade runs so that this engine takes the common form
     // (nothing on SQLite), for the change stamp of `tables`.
-    virtual EngineSqlList engineSupportStatements(const QStringList &tables) const;
+    virtual EngineSqlList engineSupportStatements(const QStringList & /*tables*/) const { return {}; }
     // One value, true when the database has everything engineSupportStatements
     // makes; empty where the engine needs nothing.
-    virtual EngineSql engineSupportPresentStatement() const;
+    virtual EngineSql engineSupportPresentStatement() const { return {}; }
     // What the upgrade runs after the indexes for the object search.
-    virtual EngineSqlList searchIndexStatements() const;
-    virtual QList<UniqueKey> uniqueKeys() const;
+    virtual EngineSqlList searchIndexStatements() const { return {}; }
+    virtual QList<UniqueKey> uniqueKeys() const { return {}; }
     // Refreshes the engine's figures about `tables` after many rows were
     // written into them; empty where the engine keeps none worth refreshing.
-    virtual EngineSql analyzeTablesStatement(const QStringList &tables) const;
+    virtual EngineSql analyzeTablesStatement(const QStringList & /*tables*/) const { return {}; }
     // One value: the rows `table` holds by the figures the engine plans with,
     // negative before it has any; empty where analyzeTablesStatement is.
-    virtual EngineSql plannedRowsStatement(const QString &table) const;
+    virtual EngineSql plannedRowsStatement(const QString & /*table*/) const { return {}; }
     // Compacts `tables` outside a transaction; empty where the database is a
     // file compacted into a copy.
-    virtual EngineSql compactTablesStatement(const QStringList &tables) const;
+    virtual EngineSql compactTablesStatement(const QStringList & /*tables*/) const { return {}; }
 
     // ---- Catalogue, size and version
 
@@ -268,13 +271,13 @@ public:
     // The names of every table and view of the whole database, whoever made
     // them, outside the engine's own and ours; empty where the database is a
     // file checked before it is opened.
-    virtual EngineSql otherSystemsTablesStatement() const;
+    virtual EngineSql otherSystemsTablesStatement() const { return {}; }
     // The database's size in bytes; empty where the database is a file to
     // measure.
-    virtual EngineSql databaseSizeStatement() const;
+    virtual EngineSql databaseSizeStatement() const { return {}; }
     // How many other programs are connected; empty where the presence lock
     // beside the file tells.
-    virtual EngineSql otherConnectionsStatement() const;
+    virtual EngineSql otherConnectionsStatement() const { return {}; }
     // The engine's version text.
     virtual EngineSql versionStatement() const = 0;
 
@@ -282,7 +285,7 @@ protected:
     // The engine's words for `sql`, which CommonSql read as `serverForm`.
     virtual QString formOf(const QString &sql, const QString &serverForm) const = 0;
     // What a new table needs after CREATE TABLE.
-    virtual EngineSqlList afterCreateTableStatements(const QString &table) const;
+    virtual EngineSqlList afterCreateTableStatements(const QString & /*table*/) const { return {}; }
     static EngineSql engineSql(QString text) { return EngineSql(std::move(text)); }
     // `common`, a part of a statement in the common form, in this engine's
     // words; a null text with *refusal set when it is not in the common form.
