@@ -199,13 +199,18 @@ bool LiveScreen::loadObjectCount()
     return true;
 }
 
+bool FollowObjectCount(const QString &auction, int &count)
+{
+    const DbResult<qint64> objects = ObjectStore::CountObjects(gblConnection(), auction);
+    if (!objects || int(*objects) == count)
+        return false;
+    count = int(*objects);
+    return true;
+}
+
 bool LiveScreen::followObjectCount()
 {
-    int count = objectCount_;
-    if (!countObjekt(count) || count == objectCount_)
-        return false;
-    objectCount_ = count;
-    return true;
+    return FollowObjectCount(auktionsNamn, objectCount_);
 }
 
 bool LiveScreen::startPollTimer()

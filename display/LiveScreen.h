@@ -37,6 +37,12 @@ void InstallFontSubstitutes();
 // address.
 QString ScreenCaption(const QString &lead = QStringLiteral("Powerd by Klubbix Display - "));
 
+// At a screen's poll: the object count of `auction` as it is now, so that the
+// screen counts what was added or removed since its load (an import at
+// another workstation); a count that cannot be taken keeps the last. True
+// when the count changed.
+bool FollowObjectCount(const QString &auction, int &count);
+
 // A label over a screen's background: transparent, plain text, at a place in
 // twips.
 QLabel *ScreenLabel(QWidget *parent, const QString &name, const QString &family, double points, bool bold,
@@ -113,10 +119,7 @@ protected:
 
     // Load-step helpers. Each returns false after showing the error.
     bool loadObjectCount();
-    // At a poll: the auction's object count as it is now, so that the screen
-    // counts what was added or removed since its load (an import at another
-    // workstation); a count that cannot be taken keeps the last. True when
-    // the count changed.
+    // FollowObjectCount for this screen's auction and count.
     bool followObjectCount();
     bool startPollTimer();
     void takeColours();

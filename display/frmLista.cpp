@@ -148,8 +148,11 @@ bool frmLista::loadData(int offset)
 
 void frmLista::Timer1_Timer()
 {
-    // Pages by position: every object is shown, whatever its number. A page
-    // that cannot be read leaves the last one and is tried again next tick.
+    // Pages by position: every object is shown, whatever its number. The
+    // count is taken again at each tick, so that objects registered or
+    // imported at another workstation get their pages. A page that cannot be
+    // read leaves the last one and is tried again next tick.
+    FollowObjectCount(auktionsNamn, objectCount_);
     const int next = offset_ + kPageSize < objectCount_ ? offset_ + kPageSize : 0;
     loadData(next);
 }

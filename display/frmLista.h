@@ -1,7 +1,7 @@
 #pragma once
 // The results list: the auction's objects, 44 a page in two halves of 22
 // rows, sold ("Såld", red) or not ("Osåld", green), turning pages on a timer
-// and starting again after the last.
+// and starting again after the last object the auction has at that tick.
 
 #include <QPixmap>
 #include <QWidget>

@@ -10,6 +10,8 @@
 #include "platform/core/ProgramFolder.h"
 
 #include <QImageReader>
+
+#include <algorithm>
 #include <QLabel>
 
 namespace display {
@@ -52,7 +54,13 @@ void frmPreview::Form_Load()
 void frmPreview::Timer1_Timer()
 {
     // The real numbers in order, sub-numbers and gaps included; after the
-    // last the list is read again, so objects added meanwhile come in.
+    // last the list is read again. The count is taken at each tick: when
+    // objects were added or removed at another workstation, the numbers are
+    // read again at once and the show goes on after the object shown last,
+    // so that the new ones come in this round and the status line counts
+    // them.
+    if (followObjectCount())
+        readNumbersAfterShown();
     ++position_;
     if (position_ >= numbers_.size()) {
         readNumbers();
@@ -90,6 +98,18 @@ void frmPreview::readNumbers()
 {
     const DbResult<QList<double>> numbers = ObjectStore::ReadObjectNumbers(gblConnection(), auktionsNamn);
     numbers_ = numbers ? *numbers : QList<double>();
+}
+
+void frmPreview::readNumbersAfterShown()
+{
+    const std::optional<double> shown =
+        position_ >= 0 && position_ < numbers_.size() ? std::optional<double>(numbers_[position_]) : std::nullopt;
+    readNumbers();
+    if (!shown)
+        return;
+    // The place of the last number not above the one shown: the next tick
+    // shows the first number above it.
+    position_ = std::upper_bound(numbers_.cbegin(), numbers_.cend(), *shown) - numbers_.cbegin() - 1;
 }
 
 void frmPreview::showPicture()

@@ -1,11 +1,16 @@
 // The live text screens launched from the real control window on a real
 // database: the poll as a table of database states, the object below the
 // current one, the selling speed on a fake clock, the blink, the banner, the
-// resize rules, the quick change check and a database that cannot be read.
+// resize rules, the quick change check and a database that cannot be read;
+// on both engines, the text screens, the results list and the slideshow
+// following objects added at another workstation.
 
 #include "tests/display/DisplayTestSupport.h"
 #include "display/Colours.h"
 #include "display/TextScreens.h"
+#include "display/frmLista.h"
+#include "display/frmPreview.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/OtherWorkstation.h"
 
@@ -31,6 +36,31 @@ const QString &kAuction = ControlWindowFixture::kAuction;
 QColor TextColour(const QLabel *label)
 {
     return label->palette().color(QPalette::WindowText);
+}
+
+// Objects with the given numbers, ordinary and unsold, described "Objekt n",
+// registered at another workstation (an import there).
+void InsertElsewhere(const QList<double> &numbers)
+{
+    OtherWorkstation importer;
+    QVERIFY(importer.opened());
+    QSqlQuery insert(importer.db());
+    QVERIFY(insert.prepare(QStringLiteral("INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, pris, typ)"
+                                          " VALUES (?, ?, ?, '0', 'V')")));
+    for (const double n : numbers) {
+        insert.addBindValue(kAuction);
+        insert.addBindValue(n);
+        insert.addBindValue(QStringLiteral("Objekt %1").arg(n));
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+    }
+}
+
+QList<double> Numbers(int first, int last)
+{
+    QList<double> numbers;
+    for (int n = first; n <= last; ++n)
+        numbers << n;
+    return numbers;
 }
 
 } // namespace
@@ -363,19 +393,7 @@ private Q_SLOTS:
         simple->Timer1_Timer();
         QCOMPARE(simple->Label31->text(), QStringLiteral("Aktuellt objekt: 1 av 5"));
 
-        {
-            OtherWorkstation importer;
-            QVERIFY(importer.opened());
-            QSqlQuery insert(importer.db());
-            QVERIFY(insert.prepare(QStringLiteral("INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, pris, typ)"
-                                                  " VALUES (?, ?, ?, '0', 'V')")));
-            for (int n = 6; n <= 40; ++n) {
-                insert.addBindValue(kAuction);
-                insert.addBindValue(double(n));
-                insert.addBindValue(QStringLiteral("Objekt %1").arg(n));
-                QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
-            }
-        }
+        InsertElsewhere(Numbers(6, 40));
         simple->Timer1_Timer();
         QCOMPARE(simple->Label31->text(), QStringLiteral("Aktuellt objekt: 1 av 40"));
         simple->close();
@@ -385,6 +403,71 @@ private Q_SLOTS:
         ExecOrFail(QStringLiteral("DELETE FROM objekt WHERE objektnr > 10"));
         advanced->Timer1_Timer();
         QCOMPARE(advanced->Label31->text(), QStringLiteral("Aktuellt objekt: 1 av 10"));
+        QVERIFY(f_.messages.isEmpty());
+    }
+
+    // The results list pages through the objects the auction has at each
+    // tick: objects imported at another workstation get their pages, and
+    // after a deletion the list starts again at the new end.
+    void theResultsListFollowsTheAuction_data() { AddEngineRows(); }
+    void theResultsListFollowsTheAuction()
+    {
+        QFETCH(SqlEngine, engine);
+        QVERIFY(IsOpenOn(engine));
+        InsertObjects(kAuction, 1, 30);
+        f_.control->Command9->click();
+        frmLista *list = f_.control->resultsList();
+        const auto firstLeft = [list] { return list->MSFlexGrid1->textMatrix(1, 1); };
+        QCOMPARE(firstLeft(), QStringLiteral("1"));
+        list->Timer1_Timer();
+        QCOMPARE(firstLeft(), QStringLiteral("1"));
+
+        InsertElsewhere(Numbers(31, 100));
+        const QStringList pages{"45", "89", "1", "45"};
+        for (const QString &first : pages) {
+            list->Timer1_Timer();
+            QCOMPARE(firstLeft(), first);
+        }
+        QCOMPARE(list->MSFlexGrid1->textMatrix(22, 7), QStringLiteral("88"));
+
+        ExecOrFail(QStringLiteral("DELETE FROM objekt WHERE objektnr > 50"));
+        list->Timer1_Timer();
+        QCOMPARE(firstLeft(), QStringLiteral("1"));
+        QVERIFY(f_.messages.isEmpty());
+    }
+
+    // The slideshow follows the auction's objects at each slide: objects
+    // imported at another workstation come in this round, in number order
+    // after the one shown, and the status line counts them; an object deleted
+    // meanwhile is passed over.
+    void theSlideshowFollowsTheAuction_data() { AddEngineRows(); }
+    void theSlideshowFollowsTheAuction()
+    {
+        QFETCH(SqlEngine, engine);
+        QVERIFY(IsOpenOn(engine));
+        InsertObjects(kAuction, 1, 6);
+        f_.control->cmdPreview->click();
+        frmPreview *show = f_.control->slideshow();
+        for (int i = 1; i <= 4; ++i)
+            show->Timer1_Timer();
+        QCOMPARE(show->Label31->text(), QStringLiteral("Aktuellt objekt: 4 av 6"));
+
+        InsertElsewhere(Numbers(7, 21) << 4.5);
+        QStringList shown;
+        for (int i = 0; i < 19; ++i) {
+            show->Timer1_Timer();
+            shown << show->Label31->text().remove(QStringLiteral("Aktuellt objekt: "));
+        }
+        QStringList expected{"4,5 av 22"};
+        for (int n = 5; n <= 21; ++n)
+            expected << QStringLiteral("%1 av 22").arg(n);
+        expected << QStringLiteral("1 av 22");
+        QCOMPARE(shown, expected);
+
+        ExecOrFail(QStringLiteral("DELETE FROM objekt WHERE objektnr = 2"));
+        show->Timer1_Timer();
+        QCOMPARE(show->Label31->text(), QStringLiteral("Aktuellt objekt: 3 av 21"));
+        QCOMPARE(show->Label4->text(), QStringLiteral("Objekt 3"));
         QVERIFY(f_.messages.isEmpty());
     }
 

@@ -420,8 +420,9 @@ private Q_SLOTS:
             QCOMPARE(s->Label27->text(), notes[i]);
             QCOMPARE(s->Picture1->isVisible(), pictures[i]);
         }
-        // An object deleted meanwhile: the placeholders for one tick.
-        ExecOrFail(QStringLiteral("DELETE FROM objekt WHERE objektnr = 2"));
+        // An object renumbered meanwhile, the count unchanged: its old number
+        // shows the placeholders for one tick.
+        ExecOrFail(QStringLiteral("UPDATE objekt SET objektnr = 3 WHERE objektnr = 2"));
         s->Timer1_Timer();
         QCOMPARE(s->Label2->text(), QStringLiteral("#"));
         QCOMPARE(s->Label31->text(), QStringLiteral("Aktuellt objekt:#"));
