@@ -64,7 +64,14 @@ std::optional<int> frmSplash::Form_Load()
     }
 
     // From here a failure shows its reason and ends the start: the splash has
-    // no close button, so the program ends with it.
+    // no close button, so the program ends with it. The settings are opened
+    // for writing too (the control window saves them): a shared folder that
+    // cannot be written is named as such, as the main program names it, not
+    // as a settings file that cannot be read.
+    if (QString why; !CheckSettingsFolderWritable(&why)) {
+        MsgBox(why, QMessageBox::Critical);
+        return 1;
+    }
     if (!LoadSettings(kSettingsRecordLengthShort)) {
         MsgBox(SettingsErrorString());
         return 1;
