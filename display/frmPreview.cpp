@@ -10,9 +10,9 @@
 #include "platform/core/ProgramFolder.h"
 
 #include <QImageReader>
+#include <QLabel>
 
 #include <algorithm>
-#include <QLabel>
 
 namespace display {
 
