@@ -136,6 +136,15 @@ private Q_SLOTS:
                    started.process.state() != QProcess::NotRunning)
                 started.process.waitForReadyRead(100);
         }
+        if (server) {
+            QCOMPARE(serverState(), before);
+        } else {
+            QCOMPARE(QString::fromLatin1(Checksum(foreign)), before);
+            QCOMPARE(SqliteProgram(foreign, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
+        }
+        // Nothing beside it: no WAL, no lock file, no settings file.
+        QCOMPARE(QDir(env_->databaseFolder()).entryList(QDir::Files | QDir::Hidden), folderBefore);
+
         const QString trace = started.trace();
         if (command) {
             QCOMPARE(started.process.exitCode(), 1);
@@ -149,14 +158,6 @@ private Q_SLOTS:
         }
         QVERIFY2(trace.contains(reason), qPrintable(trace));
 
-        if (server) {
-            QCOMPARE(serverState(), before);
-        } else {
-            QCOMPARE(QString::fromLatin1(Checksum(foreign)), before);
-            QCOMPARE(SqliteProgram(foreign, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
-        }
-        // Nothing beside it: no WAL, no lock file, no settings file.
-        QCOMPARE(QDir(env_->databaseFolder()).entryList(QDir::Files | QDir::Hidden), folderBefore);
     }
 };
 

@@ -370,12 +370,7 @@ private Q_SLOTS:
         breakDatabase(cause);
         openWindow(21);
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].icon, QMessageBox::Critical);
-        QVERIFY2(shown[0].text.startsWith("Det gick inte att öppna datakällan KlubbaV2 eller dess databas.") &&
-                     shown[0].text.contains(reason) &&
-                     shown[0].text.endsWith(QString::fromUtf8(
-                         "Rätta felet och tryck sedan på \"Starta överföring\": databasen öppnas då på nytt.")),
-                 qPrintable(shown[0].text));
+        const ShownMessage refusal = shown[0];
         QVERIFY(window->isVisible());
         QCOMPARE(window->tboxHostName->text(), "ftp.auktion.se");
         QCOMPARE(window->tboxPassword->text(), "hemligt");
@@ -387,6 +382,14 @@ private Q_SLOTS:
         QVERIFY(shown.isEmpty());
         QCOMPARE(ends, QList<int>{0});
         QCOMPARE(ReadAll(FtpSettingsPath()), settingsBefore);
+
+        // Why, and what to do.
+        QCOMPARE(refusal.icon, QMessageBox::Critical);
+        QVERIFY2(refusal.text.startsWith("Det gick inte att öppna datakällan KlubbaV2 eller dess databas.") &&
+                     refusal.text.contains(reason) &&
+                     refusal.text.endsWith(QString::fromUtf8(
+                         "Rätta felet och tryck sedan på \"Starta överföring\": databasen öppnas då på nytt.")),
+                 qPrintable(refusal.text));
     }
 
     // Once the database is there again, the start command opens it and the

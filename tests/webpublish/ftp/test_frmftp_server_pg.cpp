@@ -166,9 +166,7 @@ private Q_SLOTS:
         const auto verifyRefusal = [&shown] {
             QCOMPARE(shown.size(), 1);
             QCOMPARE(shown[0].icon, QMessageBox::Critical);
-            QVERIFY2(shown[0].text.startsWith("Det gick inte att öppna datakällan KlubbaV2 eller dess databas.") &&
-                         shown[0].text.endsWith(QString::fromUtf8(
-                             "Rätta felet och tryck sedan på \"Starta överföring\": databasen öppnas då på nytt.")),
+            QVERIFY2(shown[0].text.startsWith("Det gick inte att öppna datakällan KlubbaV2 eller dess databas."),
                      qPrintable(shown[0].text));
         };
 
@@ -199,6 +197,7 @@ private Q_SLOTS:
         verifyRefusal();
         if (QTest::currentTestFailed())
             return;
+        const QString refusal = shown[0].text;
         if (cause == "port") {
             QVERIFY(SetUserDataSourceAttribute(name, "Servername", TestEnvironment::testServerSocket(), &why));
             QVERIFY(SetUserDataSourceAttribute(name, "Port", "5432", &why));
@@ -212,6 +211,10 @@ private Q_SLOTS:
         QVERIFY(window.finishPage());
         QVERIFY(ends.isEmpty());
         QVERIFY(!IsDatabaseOpen());
+        // The refusal said what to do.
+        QVERIFY2(refusal.endsWith(QString::fromUtf8(
+                     "Rätta felet och tryck sedan på \"Starta överföring\": databasen öppnas då på nytt.")),
+                 qPrintable(refusal));
 
         SetProgramEndHandler({});
         SetMessageHook({});
