@@ -34,6 +34,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 
 using namespace klubbixftp;
@@ -357,7 +360,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("cause");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("database file missing") << "missing" << "No such file or directory";
+        // The system's words, in the language of the environment.
+        QTest::newRow("database file missing") << "missing" << QString::fromLocal8Bit(std::strerror(ENOENT));
         QTest::newRow("no data source") << "dsn" << "is not registered";
         QTest::newRow("another system's file") << "foreign" << "none of the tables";
     }
