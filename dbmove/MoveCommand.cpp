@@ -72,6 +72,12 @@ int toServer(const QString &file, QTextStream &out, QTextStream &err)
         err << Translate(QStringLiteral("Filen %1 finns inte.")).arg(source) << '\n';
         return 1;
     }
+    // Another system's file is refused as every program refuses it, before
+    // the server is touched.
+    if (const QString refusal = NotAnAuctionDatabaseFile(source); !refusal.isEmpty()) {
+        err << Translate(QStringLiteral("%1 är ingen auktionsdatabas:")).arg(source) << ' ' << refusal << '\n';
+        return 1;
+    }
     if (!openServer(err))
         return 1;
     QList<TableRowCount> copied;

@@ -34,7 +34,6 @@
 #include <clocale>
 #include <cstring>
 #include <functional>
-#include <optional>
 
 #include <langinfo.h>
 
@@ -197,6 +196,48 @@ QString foreignServerDatabase(const QSqlDatabase &db, const QString &database)
         if (const QString why = notOurTable(table, columns); !why.isEmpty())
             return refusal.arg(database, why);
     }
+    return {};
+}
+
+// Why the SQLite file `file` is not an auction database of ours, in the
+// user's words; empty when it may be one. Only what is certain refuses: an
+// empty file (the driver would make it an empty database, writing into it)
+// and an SQLite file without any of the delivered tables, or with a table of
+// one of our names that is not ours. The file is only read: no journal mode,
+// pragma or lock file is written, so another system's file stays as it was.
+QString notOurDatabaseFile(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.isFile())
+        return {};
+    if (info.size() == 0)
+        return QStringLiteral("the file is empty: it holds no auction database");
+    {
+        QFile header(file);
+        if (!header.open(QIODevice::ReadOnly) || header.read(16) != QByteArray("SQLite format 3", 16))
+            return {};
+    }
+    SqliteFile database(file, SQLITE_OPEN_READONLY);
+    QString tables;
+    if (!database.run("SELECT group_concat(name, ' ') FROM sqlite_master WHERE type = 'table'", QString(), &tables))
+        return {};
+    if (!holdsADeliveredTable(tables.split(u' ', Qt::SkipEmptyParts)))
+        return QStringLiteral("the file holds none of the tables of an auction database (") +
+            deliveredTableNames().join(QStringLiteral(", ")) + u')';
+    // Each table with its columns: the table and a column apart by a unit
+    // separator, the pairs by a record separator.
+    QString pairs;
+    if (!database.run("SELECT group_concat(m.name || char(31) || p.name, char(30)) FROM sqlite_master m, "
+                      "pragma_table_info(m.name) p WHERE m.type = 'table'",
+                      QString(), &pairs))
+        return {};
+    QMap<QString, QStringList> columns;
+    for (const QString &pair : pairs.split(QChar(30), Qt::SkipEmptyParts))
+        columns[pair.section(QChar(31), 0, 0)] << pair.section(QChar(31), 1);
+    for (auto table = columns.cbegin(); table != columns.cend(); ++table)
+        if (const QString why = notOurTable(table.key(), table.value()); !why.isEmpty())
+            return Translate(QStringLiteral("Filen är ingen auktionsdatabas: %1. Ingenting har skrivits i den."))
+                .arg(why);
     return {};
 }
 
@@ -392,6 +433,10 @@ bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
         return fail(file, QString::fromLocal8Bit(std::strerror(ENOENT)));
     if (!info.isFile())
         return fail(file, QString::fromLocal8Bit(std::strerror(info.isDir() ? EISDIR : EINVAL)));
+    // Another system's file is refused before anything touches it: the
+    // driver's opening alone would switch it to WAL.
+    if (const QString refusal = notOurDatabaseFile(file); !refusal.isEmpty())
+        return fail(file, refusal);
     requireDurableCommits(name);
 
     ConnectionState &s = state();
@@ -415,80 +460,19 @@ bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
     return true;
 }
 
-namespace {
-
-// Why the file an SQLite data source names is not an auction database of
-// ours, or nothing when it may be one. Only what is certain refuses: an empty file
-// (the driver would make it an empty database, writing into it) and an SQLite
-// file without any of the delivered tables. The file is only read.
-std::optional<DatabaseOpenFailure> notOurDatabase(const QString &name)
-{
-    // A server data source names a database on the server, never a file:
-    // a file of that name in the working folder is none of its business.
-    if (!DialectOfDataSource(name).databaseIsAFile())
-        return std::nullopt;
-    const QString configured = ReadDataSourceAttribute(name, "Database");
-    if (configured.isEmpty())
-        return std::nullopt;
-    const QString file = QDir::cleanPath(QFileInfo(configured).absoluteFilePath());
-    const QFileInfo info(file);
-    if (!info.isFile())
-        return std::nullopt;
-    if (info.size() == 0)
-        return DatabaseOpenFailure{file, QStringLiteral("the file is empty: it holds no auction database")};
-    {
-        QFile header(file);
-        if (!header.open(QIODevice::ReadOnly) || header.read(16) != QByteArray("SQLite format 3", 16))
-            return std::nullopt;
-    }
-    SqliteFile database(file, SQLITE_OPEN_READONLY);
-    QString tables;
-    if (!database.run("SELECT group_concat(name, ' ') FROM sqlite_master WHERE type = 'table'", QString(), &tables))
-        return std::nullopt;
-    if (!holdsADeliveredTable(tables.split(u' ', Qt::SkipEmptyParts)))
-        return DatabaseOpenFailure{file,
-                                   QStringLiteral("the file holds none of the tables of an auction database (") +
-                                       deliveredTableNames().join(QStringLiteral(", ")) + u')'};
-    // Each table with its columns: the table and a column apart by a unit
-    // separator, the pairs by a record separator.
-    QString pairs;
-    if (!database.run("SELECT group_concat(m.name || char(31) || p.name, char(30)) FROM sqlite_master m, "
-                      "pragma_table_info(m.name) p WHERE m.type = 'table'",
-                      QString(), &pairs))
-        return std::nullopt;
-    QMap<QString, QStringList> columns;
-    for (const QString &pair : pairs.split(QChar(30), Qt::SkipEmptyParts))
-        columns[pair.section(QChar(31), 0, 0)] << pair.section(QChar(31), 1);
-    for (auto table = columns.cbegin(); table != columns.cend(); ++table)
-        if (const QString why = notOurTable(table.key(), table.value()); !why.isEmpty())
-            return DatabaseOpenFailure{
-                file,
-                Translate(QStringLiteral("Filen är ingen auktionsdatabas: %1. Ingenting har skrivits i den."))
-                    .arg(why)};
-    return std::nullopt;
-}
-
-} // namespace
-
 bool ConnectAtStartUp(const QString &name, const QString &programFolder, DatabaseOpenFailure *why)
 {
-    // A file that is not ours is refused before the driver opens it, since
-    // opening writes into it.
-    auto open = [&] {
-        if (const auto refusal = notOurDatabase(name)) {
-            qWarning("Cannot open the database %s: %s", qPrintable(refusal->file), qPrintable(refusal->reason));
-            if (why)
-                *why = *refusal;
-            return false;
-        }
-        return OpenDatabaseConnection(name, why);
-    };
-    if (open())
+    if (OpenDatabaseConnection(name, why))
         return true;
     if (DataSourceExists(name))
         return false;
     RegisterDataSource(name, programFolder);
-    return open();
+    return OpenDatabaseConnection(name, why);
+}
+
+QString NotAnAuctionDatabaseFile(const QString &file)
+{
+    return notOurDatabaseFile(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
 }
 
 QString DescribeOpenFailure(const DatabaseOpenFailure &failure)

@@ -65,10 +65,18 @@ struct DatabaseOpenFailure {
     QString reason;
 };
 // Opens the connection to the data source; false on any failure (a missing
-// data source or database file included), with the reason in *why. A user
-// data source written without the full commit sync (by an earlier version)
-// gets it first.
+// data source or database file included), with the reason in *why. A
+// database that is not an auction database (another system's SQLite file or
+// server database, an empty file) is refused before anything is written into
+// it (see NotAnAuctionDatabaseFile). A user data source written without the
+// full commit sync (by an earlier version) gets it first.
 bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why = nullptr);
+// Why the SQLite file `file` is not an auction database, in the user's words
+// (an empty file, one without any of the delivered tables, or one with a
+// table of one of our names that is not ours); empty when it may be one, or
+// when it is no SQLite file at all (SQLite says so when it is opened). The
+// file is only read.
+QString NotAnAuctionDatabaseFile(const QString &file);
 // The start-up of every program: opens the data source `name`. Only when the
 // data source is not registered yet (a first start) it is registered for the
 // database "<programFolder>/<name>.mdb" and opened. A registered data source

@@ -374,28 +374,8 @@ void frmFTP::requestEnd(int exitCode)
     ftp_->bAbort();
 }
 
-// ---- start ------------------------------------------------------------------------
-
-void frmFTP::Form_Load()
+void frmFTP::showStoredSettings()
 {
-    setWindowTitle(QString::fromLatin1(kProductName));
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
-    show();
-    ProgressBar1->setRange(0, 100);
-    if (!log_)
-        log_ = new frmLog; // loaded, not shown
-
-    QString error;
-    if (!readDatabasePath(&error)) {
-        MsgBox(error, QMessageBox::Critical, QString(), QMessageBox::Ok, this);
-        return;
-    }
-    removeAbandonedCopies();
-    if (!ReadFtpSettings(settings_, &error)) {
-        MsgBox(error, QMessageBox::Critical, QString(), QMessageBox::Ok, this);
-        return;
-    }
     tboxHostName->setText(settings_.FtpHost.trimmed());
     tboxLoginName->setText(settings_.FtpUser.trimmed());
     tboxPassword->setText(settings_.FtpPassword.trimmed());
@@ -408,6 +388,45 @@ void frmFTP::Form_Load()
         CheckBackPic->setChecked(ticked(settings_.UpdateBackground));
         CheckBigPic->setChecked(ticked(settings_.UpdateLargePictures));
         CheckSmallPic->setChecked(ticked(settings_.UpdateSmallPictures));
+    }
+}
+
+QString frmFTP::settingsNotReadText() const
+{
+    return settingsFailure_ + QStringLiteral("\n\nInställningarna kunde inte läsas: de sparas inte och ingenting "
+                                             "överförs. Rätta felet och starta programmet igen.");
+}
+
+// ---- start ------------------------------------------------------------------------
+
+void frmFTP::Form_Load()
+{
+    setWindowTitle(QString::fromLatin1(kProductName));
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    ProgressBar1->setRange(0, 100);
+    if (!log_)
+        log_ = new frmLog; // loaded, not shown
+
+    // A start that fails half-way must leave a window that works whole: a
+    // database that cannot be opened now (the server down, the file away) is
+    // opened again by the start command, so the window goes on loading; the
+    // stored settings are shown and kept, and the FTP class is attached.
+    QString error;
+    if (!readDatabasePath(&error))
+        MsgBox(error + QStringLiteral("\n\nRätta felet och tryck sedan på \"") + Command2->text() +
+                   QStringLiteral("\": databasen öppnas då på nytt."),
+               QMessageBox::Critical, QString(), QMessageBox::Ok, this);
+    removeAbandonedCopies();
+    // Settings that could not be read are never written: the file would lose
+    // the house's host and password to the empty boxes.
+    settingsRead_ = ReadFtpSettings(settings_, &error);
+    if (settingsRead_) {
+        showStoredSettings();
+    } else {
+        settingsFailure_ = error;
+        MsgBox(settingsNotReadText(), QMessageBox::Critical, QString(), QMessageBox::Ok, this);
     }
 
     connect(ftp_.get(), &clsFTP::logLine, this, &frmFTP::LogLine);
@@ -558,6 +577,11 @@ bool frmFTP::KopieraFil(const QString &inFile, HeldCopy &copy)
 void frmFTP::Command2_Click()
 {
     HandlerScope scope(*this);
+    // The run ends by storing the settings, which were never read.
+    if (!settingsRead_) {
+        MsgBox(settingsNotReadText(), QMessageBox::Information, QStringLiteral("Info"), QMessageBox::Ok, this);
+        return;
+    }
     // The settings are stored at the end of the run: what they cannot hold is
     // refused before anything starts.
     if (!CheckStoredBoxes(storedBoxes()))
@@ -632,8 +656,9 @@ void frmFTP::Command2_Click()
 void frmFTP::Command1_Click()
 {
     HandlerScope scope(*this);
-    // A value the file cannot hold keeps the window open to be mended.
-    if (!storeSettings())
+    // A value the file cannot hold keeps the window open to be mended;
+    // settings that were never read are left in the file as they are.
+    if (settingsRead_ && !storeSettings())
         return;
     if (ftp_->bLoggedIn() && !ftp_->bLogout())
         ShowStatus(ftp_->sGetLastError(), Qt::red);

@@ -120,6 +120,9 @@ private:
     bool ChangeRemoteWorkingDirectory(const QString &inWorkingDir);
     bool UploadFile(const QString &localPath, const QString &remoteName);
     void logOutNow();
+    void showStoredSettings();
+    // Why the settings could not be read at the start, and what to do.
+    QString settingsNotReadText() const;
     void collectSettings();
     bool storeSettings();
     void LogLine(const QString &text);
@@ -133,6 +136,9 @@ private:
     QPointer<frmLog> log_;
     QPointer<frmFinish> finish_;
     FtpSettings settings_;
+    // The settings file was read at the start: only then is it written.
+    bool settingsRead_ = false;
+    QString settingsFailure_;
     // The database file the upload copies: the file itself, or in the shared
     // folder the name the copy of a server database is made beside.
     QString databaseFile_;

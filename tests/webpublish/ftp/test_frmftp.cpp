@@ -34,6 +34,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 
 using namespace klubbixftp;
@@ -41,6 +44,8 @@ using namespace klubbixftp;
 namespace {
 
 const QString kHost = QStringLiteral("127.0.0.1");
+// The build's extension: the tests' program folder has none.
+const QString kExtension = QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR "/libklubbixunicode.so");
 
 QByteArray ReadAll(const QString &path)
 {
@@ -135,6 +140,30 @@ class FrmFtpTest : public QObject
         }
         ExecOrFail("INSERT INTO kategori (typ) VALUES ('klar')");
         CloseDatabaseConnection();
+    }
+
+    // The database the data source names cannot be opened: its file moved
+    // away, no data source at all, or the data source naming another
+    // system's SQLite file.
+    void breakDatabase(const QString &cause)
+    {
+        if (cause == "missing") {
+            QVERIFY(QFile::rename(env->databaseFile(), env->databaseFile() + ".away"));
+        } else if (cause == "dsn") {
+            qputenv("ODBCINI", QFile::encodeName(env->root() + "/none.ini"));
+        } else {
+            const QString other = env->root() + "/other.db";
+            QCOMPARE(SqliteProgram(other, "CREATE TABLE customers(id); INSERT INTO customers VALUES (1);"), "");
+            QVERIFY(env->writeDataSourceByHand(other, kExtension));
+        }
+    }
+    void mendDatabase(const QString &cause)
+    {
+        if (cause == "missing") {
+            QVERIFY(QFile::rename(env->databaseFile() + ".away", env->databaseFile()));
+        } else {
+            QVERIFY(env->writeDataSourceByHand(env->databaseFile(), kExtension));
+        }
     }
 
 private Q_SLOTS:
@@ -323,46 +352,118 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(ManifestPath(ProgramFolder(), ProgramFileName())));
     }
 
-    void loadFailures_data()
+    // A start whose database cannot be opened (the file away, no data source,
+    // another system's file) says why and what to do, and leaves a window that
+    // works whole: the stored settings shown, and kept by "Avsluta" as they
+    // were read.
+    void failedStart_data()
     {
         QTest::addColumn<QString>("cause");
-        QTest::newRow("no data source") << "dsn";
-        QTest::newRow("settings folder cannot be made") << "settings";
+        QTest::addColumn<QString>("reason");
+        // The system's words, in the language of the environment.
+        QTest::newRow("database file missing") << "missing" << QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::newRow("no data source") << "dsn" << "is not registered";
+        QTest::newRow("another system's file") << "foreign" << "none of the tables";
     }
-    void loadFailures()
+    void failedStart()
     {
         QFETCH(QString, cause);
-        if (cause == "dsn") {
-            QFile ini(env->home() + "/.odbc.ini");
-            QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            ini.close();
-            qputenv("ODBCINI", QFile::encodeName(env->root() + "/none.ini"));
-        } else {
-            const QString folder = QFileInfo(FtpSettingsPath()).absolutePath();
-            QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
-            QFile blocker(folder); // a file where the folder should be
-            QVERIFY(blocker.open(QIODevice::WriteOnly));
-        }
+        QFETCH(QString, reason);
+        QVERIFY(WriteFtpSettings(Settings("ftp.auktion.se", "klubb", "hemligt", "www", "0")));
+        const QByteArray settingsBefore = ReadAll(FtpSettingsPath());
+        breakDatabase(cause);
         openWindow(21);
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].icon, QMessageBox::Critical);
+        const ShownMessage refusal = shown[0];
         QVERIFY(window->isVisible());
-        QVERIFY(ends.isEmpty());
+        QCOMPARE(window->tboxHostName->text(), "ftp.auktion.se");
+        QCOMPARE(window->tboxPassword->text(), "hemligt");
+        QCOMPARE(window->tboxWorkingDirectory->text(), "www");
+        QVERIFY(!window->checkUpdateDb->isChecked());
 
-        // The class was never attached: the start command fails on its way.
+        shown.clear();
+        QTest::mouseClick(window->Command1, Qt::LeftButton);
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(ends, QList<int>{0});
+        QCOMPARE(ReadAll(FtpSettingsPath()), settingsBefore);
+
+        // Why, and what to do.
+        QCOMPARE(refusal.icon, QMessageBox::Critical);
+        QVERIFY2(refusal.text.startsWith("Det gick inte att öppna datakällan KlubbaV2 eller dess databas.") &&
+                     refusal.text.contains(reason) &&
+                     refusal.text.endsWith(QString::fromUtf8(
+                         "Rätta felet och tryck sedan på \"Starta överföring\": databasen öppnas då på nytt.")),
+                 qPrintable(refusal.text));
+    }
+
+    // Once the database is there again, the start command opens it and the
+    // whole run goes through, in the window the failed start left.
+    void failedStartThenTheDatabaseIsBack_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("database file missing") << "missing";
+        QTest::newRow("another system's file") << "foreign";
+    }
+    void failedStartThenTheDatabaseIsBack()
+    {
+        QFETCH(QString, cause);
+        fillDatabase(10);
+        RealFtpServer server;
+        QVERIFY2(server.start(), "the FTP server (python3-pyftpdlib) did not start");
+        QVERIFY(WriteFtpSettings(Settings(kHost, kUser, kPassword, "", "1")));
+        breakDatabase(cause);
+        openWindow(server.port);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(window->tboxDbPath->toPlainText(), QString());
+
+        mendDatabase(cause);
         shown.clear();
         QTest::mouseClick(window->Command2, Qt::LeftButton);
-        if (cause == "dsn") {
-            QCOMPARE(shown.size(), 1);
-            QVERIFY(shown[0].text.startsWith(QString::fromUtf8("Ett oväntat fel inträffade: ")));
-        } else {
-            QVERIFY(shown.isEmpty());
-            QCOMPARE(window->txtStatus->toPlainText(),
-                     "Class not initialized.  bInit must be called before using any class module functions.");
-            QCOMPARE(statusColor(), QColor(Qt::red));
-            QCOMPARE(hostColor(), QColor(Qt::red));
-        }
+        QVERIFY2(shown.isEmpty(), shown.isEmpty() ? "" : qPrintable(shown[0].text));
+        QCOMPARE(window->tboxDbPath->toPlainText(), env->databaseFile());
+        const QString uploaded = server.root.filePath("KlubbaV2.mdb");
+        QCOMPARE(SqliteProgram(uploaded, "SELECT count(*) FROM kund"), "10");
+        QVERIFY(window->finishPage() && window->finishPage()->isVisible());
+        FtpSettings stored;
+        QVERIFY(ReadFtpSettings(stored));
+        QCOMPARE(stored.FtpHost, kHost);
+        QCOMPARE(stored.FtpPassword, kPassword);
+        QCOMPARE(strayFiles(), QStringList());
+    }
+
+    // Settings that cannot be read are never written, and no transfer starts
+    // that would end by writing them: the window says what to do.
+    void settingsThatCannotBeRead()
+    {
+        const QString folder = QFileInfo(FtpSettingsPath()).absolutePath();
+        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+        QFile blocker(folder); // a file where the folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.write("kept");
+        blocker.close();
+        ScriptedFtpServer server;
+        QVERIFY(server.start());
+        openWindow(server.port());
+        const QString advice = QString::fromUtf8(
+            "Inställningarna kunde inte läsas: de sparas inte och ingenting överförs. Rätta felet och starta "
+            "programmet igen.");
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].icon, QMessageBox::Critical);
+        QVERIFY2(shown[0].text.contains(folder) && shown[0].text.endsWith(advice), qPrintable(shown[0].text));
+
+        shown.clear();
+        window->tboxHostName->setText(kHost);
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.endsWith(advice), qPrintable(shown[0].text));
+        QVERIFY(server.commands.isEmpty());
         QVERIFY(!window->finishPage());
+
+        shown.clear();
+        QTest::mouseClick(window->Command1, Qt::LeftButton);
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(ends, QList<int>{0});
+        QCOMPARE(ReadAll(folder), QByteArray("kept"));
     }
 
     // ---- the start command against a real server ------------------------------------

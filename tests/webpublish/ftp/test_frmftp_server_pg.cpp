@@ -2,9 +2,11 @@
 // database, and the database it uploads is an SQLite file made from one
 // snapshot of the server, written beside the settings in the shared folder,
 // readable by the user alone while it exists, arriving byte for byte, and
-// gone afterwards.
+// gone afterwards. A start while the server cannot be reached keeps the
+// stored settings, and the start command reaches the server once it is back.
 
 #include "platform/core/ProgramFolder.h"
+#include "platform/data/OdbcDsn.h"
 #include "platform/ftp/FtpControl.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/data/modAccessHandler.h"
@@ -21,7 +23,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTest>
 
 using namespace klubbixftp;
@@ -103,6 +107,114 @@ private Q_SLOTS:
         QCOMPARE(QDir(env.databaseFolder()).entryList(QDir::Files), QDir(env.databaseFolder()).entryList({"auktion*"}, QDir::Files));
         QVERIFY(window.finishPage());
         QVERIFY(!IsDatabaseOpen());
+
+        SetProgramEndHandler({});
+        SetMessageHook({});
+    }
+
+    void failedStartThenTheServerIsBack_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("server port closed") << "port";
+        QTest::newRow("wrong database name") << "database";
+    }
+    void failedStartThenTheServerIsBack()
+    {
+        QFETCH(QString, cause);
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        QVERIFY(env.openUpgradedDatabase());
+        ExecOrFail("INSERT INTO kund (kundnr, förnamn) VALUES (?, ?)", {7, "Åsa"});
+        CloseDatabaseConnection();
+
+        QTemporaryDir program;
+        SetProgramFolder(program.path());
+        QList<ShownMessage> shown;
+        RecordMessages(shown);
+        QList<int> ends;
+        SetProgramEndHandler([&ends](int code) { ends << code; });
+        QDir(QFileInfo(FtpSettingsPath()).absolutePath()).removeRecursively();
+        RealFtpServer server;
+        QVERIFY2(server.start(), "the FTP server (python3-pyftpdlib) did not start");
+        FtpSettings settings;
+        settings.FtpHost = "127.0.0.1";
+        settings.FtpUser = kUser;
+        settings.FtpPassword = kPassword;
+        settings.UpdateDatabase = "1";
+        settings.UpdateBackground = settings.UpdateLargePictures = settings.UpdateSmallPictures = "0";
+        QVERIFY(WriteFtpSettings(settings));
+        QFile settingsFile(FtpSettingsPath());
+        QVERIFY(settingsFile.open(QIODevice::ReadOnly));
+        const QByteArray settingsBefore = settingsFile.readAll();
+        settingsFile.close();
+
+        // The server down (nobody listens on its port), or the data source
+        // naming a database the server lacks.
+        const QString name = QString::fromLatin1(kDataSourceName);
+        QString why;
+        if (cause == "port") {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            const quint16 closed = probe.serverPort();
+            probe.close();
+            QVERIFY2(SetUserDataSourceAttribute(name, "Servername", "127.0.0.1", &why), qPrintable(why));
+            QVERIFY2(SetUserDataSourceAttribute(name, "Port", QString::number(closed), &why), qPrintable(why));
+        } else {
+            QVERIFY2(SetUserDataSourceAttribute(name, "Database", env.serverDatabase() + "_saknas", &why),
+                     qPrintable(why));
+        }
+        const auto verifyRefusal = [&shown] {
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown[0].icon, QMessageBox::Critical);
+            QVERIFY2(shown[0].text.startsWith("Det gick inte att öppna datakällan KlubbaV2 eller dess databas."),
+                     qPrintable(shown[0].text));
+        };
+
+        // "Avsluta" stores the settings as they were read.
+        {
+            frmFTP window;
+            window.FTP->setAccessPort(server.port);
+            window.Form_Load();
+            verifyRefusal();
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(window.tboxHostName->text(), "127.0.0.1");
+            shown.clear();
+            QTest::mouseClick(window.Command1, Qt::LeftButton);
+            QVERIFY(shown.isEmpty());
+            QCOMPARE(ends, QList<int>{0});
+            QVERIFY(settingsFile.open(QIODevice::ReadOnly));
+            QCOMPARE(settingsFile.readAll(), settingsBefore);
+            settingsFile.close();
+        }
+
+        // The start command reaches the server once it is back.
+        shown.clear();
+        ends.clear();
+        frmFTP window;
+        window.FTP->setAccessPort(server.port);
+        window.Form_Load();
+        verifyRefusal();
+        if (QTest::currentTestFailed())
+            return;
+        const QString refusal = shown[0].text;
+        if (cause == "port") {
+            QVERIFY(SetUserDataSourceAttribute(name, "Servername", TestEnvironment::testServerSocket(), &why));
+            QVERIFY(SetUserDataSourceAttribute(name, "Port", "5432", &why));
+        } else {
+            QVERIFY(SetUserDataSourceAttribute(name, "Database", env.serverDatabase(), &why));
+        }
+        shown.clear();
+        QTest::mouseClick(window.Command2, Qt::LeftButton);
+        QVERIFY2(shown.isEmpty(), shown.isEmpty() ? "" : qPrintable(shown[0].text));
+        QCOMPARE(SqliteProgram(server.root.filePath("KlubbaV2.mdb"), "SELECT kundnr, förnamn FROM kund"), "7|Åsa");
+        QVERIFY(window.finishPage());
+        QVERIFY(ends.isEmpty());
+        QVERIFY(!IsDatabaseOpen());
+        // The refusal said what to do.
+        QVERIFY2(refusal.endsWith(QString::fromUtf8(
+                     "Rätta felet och tryck sedan på \"Starta överföring\": databasen öppnas då på nytt.")),
+                 qPrintable(refusal));
 
         SetProgramEndHandler({});
         SetMessageHook({});
