@@ -2,7 +2,8 @@
 // decimal comma), on both engines: the object export's workbook holds its
 // numbers, column widths and page margins with a point and is read again by
 // the import with its object numbers whole; a receipt printed through the
-// office keeps its page layout and its footer.
+// office (which starts with the workstation's environment) keeps its page
+// margins and its footer.
 
 #include "documents/BuyerDocument.h"
 #include "klubbix/payments/frmExportera.h"
@@ -153,6 +154,13 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("KVITTO")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("1 395")), qPrintable(text)); // 1000 + 125 + 20 + 250
         QVERIFY2(text.contains(QStringLiteral("Sida 1 av 1")), qPrintable(text));
+        // The sheet's margins (0.7 inch at the sides, 0.75 at the top: 50.4
+        // and 54 points), not the paper's edge.
+        const QList<pdf::Word> words = pdf::Words(request.printer.pdfFile);
+        QVERIFY(!words.isEmpty());
+        for (const pdf::Word &word : words)
+            QVERIFY2(word.xMin >= 50 && word.yMin >= 50,
+                     qPrintable(QStringLiteral("%1 at %2, %3").arg(word.text).arg(word.xMin).arg(word.yMin)));
         SetMessageHook({});
     }
 };
