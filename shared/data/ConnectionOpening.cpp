@@ -7,6 +7,7 @@
 #include "shared/data/modAccessHandler.h"
 
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/ProgramLocale.h"
 #include "platform/data/DriverOutput.h"
 #include "platform/data/OdbcConnection.h"
 #include "platform/data/OdbcDsn.h"
@@ -31,11 +32,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cstring>
 #include <functional>
-
-#include <langinfo.h>
 
 namespace connection {
 
@@ -78,20 +76,6 @@ void requireDurableCommits(const QString &name)
     if (!SetUserDataSourceAttribute(name, kSyncAttribute, kSyncFull, &error))
         qWarning("Cannot set %s=%s in the data source %s: %s", kSyncAttribute, kSyncFull, qPrintable(name),
                  qPrintable(error));
-}
-
-// The ODBC driver manager converts the texts between the program and the
-// driver in the character set of the process's character type, which the
-// environment chooses (LANG, LC_ALL): with none, POSIX, or a locale that is not
-// installed, that is ASCII and every å, ä and ö is lost on its way. The
-// programs work in UTF-8 whatever the environment says.
-void useUtf8CharacterType()
-{
-    const char *codeset = ::nl_langinfo(CODESET);
-    if (codeset && (qstricmp(codeset, "UTF-8") == 0 || qstricmp(codeset, "utf8") == 0))
-        return;
-    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
-        std::setlocale(LC_CTYPE, "C.utf8");
 }
 
 // The tables of an auction database as delivered; a database that holds any
@@ -247,7 +231,7 @@ QString notOurDatabaseFile(const QString &file)
 QString openOdbcConnection(const QString &name, const std::function<QString(const QSqlDatabase &)> &check,
                            const QString &attributes = {})
 {
-    useUtf8CharacterType();
+    UseProgramLocale();
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", name);

@@ -7,6 +7,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/WidgetTestSupport.h"
+#include "webpublish/pageron/HtmlPage.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -63,6 +64,24 @@ inline void AddFixtureDictionary()
         ExecOrFail(QStringLiteral("INSERT INTO \"språk\" (LANG_1, LANG_2, LANG_3, LANG_4, LANG_5) "
                                   "VALUES (?, ?, ?, ?, ?)"),
                    word);
+}
+
+// The options of the checked-in page options_on.html, written to `path`.
+inline pageron::PageOptions GoldenOptionsOn(const QString &path)
+{
+    pageron::PageOptions options;
+    options.OutputPath = path;
+    options.ColumnColor = QStringLiteral("#FF0000");
+    options.HeaderTextColor = QStringLiteral("#FFFFFF");
+    options.PageLocation = QStringLiteral("Växjö <i>stadshotell</i>");
+    options.PageDate = QStringLiteral("1 maj, kl 18 på Södra");
+    options.PageMessage = QStringLiteral("Välkommen!\r\n<b>Visning</b> från kl 16.");
+    options.ColumnWidthPercent = QStringLiteral("80");
+    options.ShowPrices = true;
+    options.ShowEstimates = true;
+    options.FinalResultList = true;
+    options.DescriptionLanguage = QStringLiteral("LANG_3");
+    return options;
 }
 
 // A program folder of the test's own (lang.sav, no webcheck.ini yet), made the

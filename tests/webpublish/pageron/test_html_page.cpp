@@ -24,23 +24,6 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-PageOptions optionsOn(const QString &path)
-{
-    PageOptions options;
-    options.OutputPath = path;
-    options.ColumnColor = QStringLiteral("#FF0000");
-    options.HeaderTextColor = QStringLiteral("#FFFFFF");
-    options.PageLocation = QStringLiteral("Växjö <i>stadshotell</i>");
-    options.PageDate = QStringLiteral("1 maj, kl 18 på Södra");
-    options.PageMessage = QStringLiteral("Välkommen!\r\n<b>Visning</b> från kl 16.");
-    options.ColumnWidthPercent = QStringLiteral("80");
-    options.ShowPrices = true;
-    options.ShowEstimates = true;
-    options.FinalResultList = true;
-    options.DescriptionLanguage = QStringLiteral("LANG_3");
-    return options;
-}
-
 } // namespace
 
 class HtmlPageTest : public QObject
@@ -143,7 +126,7 @@ private Q_SLOTS:
         const QString path = world_->outputFolder() + u'/' + golden;
         PageOptions options;
         if (on) {
-            options = optionsOn(path);
+            options = GoldenOptionsOn(path);
         } else {
             options.OutputPath = path;
         }
