@@ -49,10 +49,12 @@ QString lookupStatement()
 // The translations of one language as the description translation reads
 // them: the word, its translation and whether that cell is null, in the
 // table's own order (the order the word-by-word statement settles ties in).
+// The null test as a number: a truth value reads "1" on SQLite but "t" or
+// "true" on the server.
 QStringList translationColumns(int language)
 {
     const QString translation = column(language);
-    return {column(0), translation, translation + QStringLiteral(" IS NULL")};
+    return {column(0), translation, QStringLiteral("CASE WHEN %1 IS NULL THEN 1 ELSE 0 END").arg(translation)};
 }
 QString translationsFrom() { return table() + QStringLiteral(" WHERE lang_1 IS NOT NULL ORDER BY rowid"); }
 

@@ -1,5 +1,6 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modLanguage.h"
+#include "tests/support/BothEngines.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QTest>
@@ -8,13 +9,17 @@ class DictionaryTest : public QObject
 {
     Q_OBJECT
     TestEnvironment env;
+    const SqlEngine engine_;
 
     void addWord(const QVariantList &row) { ExecOrFail("INSERT INTO \"språk\" VALUES (?, ?, ?, ?, ?)", row); }
+
+public:
+    explicit DictionaryTest(SqlEngine engine) : engine_(engine) {}
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(env.openUpgradedDatabase());
+        OPEN_UPGRADED_ON(env, engine_);
         addWord({"äpple", "apple", "Apfel", "pomme", "mela"});
         addWord({"bord", "table", "Tisch", "table", "tavolo"});
         addWord({"stol", "chair", "Stuhl", "chaise", ""});
@@ -192,5 +197,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(DictionaryTest)
-#include "test_dictionary.moc"
+QTEST_MAIN_ON_EACH_ENGINE(DictionaryTest)
+#include "test_dictionary_pg.moc"
