@@ -22,6 +22,8 @@ enum class PlatformText {
     WorkbookDamaged,
     NotReadableAsWorkbook,
     NoWorksheet,
+    XlsCellTextTooLong,
+    XlsTextTooLong,
     CellUnreadable,
     DataStreamUnreadable,
     FormulasUnreadable,

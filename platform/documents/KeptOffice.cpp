@@ -24,7 +24,9 @@
 namespace {
 
 // How long a conversion waits for the office's pipe: the office needs about
-// 4.5 s to come up on an idle machine, and one restart on a new profile.
+// 4.5 s to come up on an idle machine, and one restart on a new profile; on
+// a busy machine more than a minute. An office that ends is not waited for
+// (see convert); one that lives is waited for as long as the answer is.
 constexpr int kPipeWaitMs = 30000;
 // How long one conversion may take once the office is reached.
 constexpr int kConversionMs = 120000;
@@ -271,7 +273,9 @@ public:
         QJsonObject request;
         request.insert(QStringLiteral("in"), QFileInfo(xlsx).absoluteFilePath());
         request.insert(QStringLiteral("out"), QFileInfo(pdf).absoluteFilePath());
-        request.insert(QStringLiteral("wait"), kPipeWaitMs / 1000.0);
+        // The converter gives up on the pipe no sooner than this program
+        // gives up on the answer: while the office lives it is coming up.
+        request.insert(QStringLiteral("wait"), (kPipeWaitMs + kConversionMs) / 1000.0);
         converter_->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
 
         QByteArray line;

@@ -1,6 +1,7 @@
 #include "platform/documents/WorkbookReader.h"
 
 #include "platform/documents/DocumentOutput.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/PlatformText.h"
 
 #include <QDate>
@@ -182,6 +183,153 @@ std::optional<bool> FirstSheetHoldsFormulas(const QByteArray &stream)
     return formula;
 }
 
+// --- .xls: the texts libfreexl cannot read ---------------------------------------------
+//
+// A record holds at most 8,224 bytes, so a long text of the shared-string
+// table goes on in CONTINUE records. libfreexl reads a text over two records
+// but not over three: one of Latin-1 letters only (one byte a character) makes
+// it give up on the whole workbook, one of two-byte characters comes back cut
+// and garbled. A text of one-byte characters needs 8,225 of them to span
+// three records, one of two-byte characters 4,113; from twice as many one
+// always does (in between, it depends on where the text starts).
+
+constexpr qint64 kXlsSafeText = 8200;
+constexpr qint64 kXlsSafeWideText = 4100;
+
+struct LongXlsText {
+    quint32 index = 0;     // in the shared-string table
+    qint64 characters = 0; // its length
+    bool wide = false;     // stored two bytes a character
+};
+
+// The first shared text that libfreexl cannot read; nullopt when there is
+// none (or the table cannot be walked: libfreexl then judges).
+std::optional<LongXlsText> TextBeyondFreexl(const QByteArray &stream)
+{
+    // The shared-string table's record and its CONTINUE records, each one's
+    // data on its own.
+    QList<QByteArray> records;
+    for (qint64 at = 0; at + 4 <= stream.size();) {
+        const quint16 type = U16(stream, at);
+        const qint64 length = U16(stream, at + 2);
+        if (at + 4 + length > stream.size() || type == 0x000A)
+            break;
+        if (type == 0x00FC)
+            records = {stream.mid(at + 4, length)};
+        else if (type == 0x003C && !records.isEmpty())
+            records << stream.mid(at + 4, length);
+        else if (!records.isEmpty())
+            break;
+        at += 4 + length;
+    }
+    if (records.isEmpty())
+        return std::nullopt;
+    int record = 0;
+    qint64 at = 8; // after the counts
+    // Steps to the next record where this one is read to its end.
+    const auto inRecord = [&] {
+        while (record < records.size() && at >= records[record].size()) {
+            ++record;
+            at = 0;
+        }
+        return record < records.size();
+    };
+    const auto byte = [&]() -> std::optional<quint8> {
+        if (!inRecord())
+            return std::nullopt;
+        return quint8(records[record][at++]);
+    };
+    const auto skip = [&](qint64 bytes) {
+        while (bytes > 0 && inRecord()) {
+            const qint64 step = qMin(bytes, records[record].size() - at);
+            at += step;
+            bytes -= step;
+        }
+        return bytes == 0;
+    };
+    const quint32 count = U32(records[0], 4);
+    for (quint32 index = 0; index < count; ++index) {
+        std::optional<quint8> low = byte(), high = byte(), flags = byte();
+        if (!low || !high || !flags)
+            return std::nullopt;
+        const qint64 characters = *low | *high << 8;
+        quint32 runs = 0, extra = 0;
+        if (*flags & 0x08) {
+            const std::optional<quint8> a = byte(), b = byte();
+            if (!a || !b)
+                return std::nullopt;
+            runs = *a | *b << 8;
+        }
+        if (*flags & 0x04) {
+            for (int i = 0; i < 4; ++i) {
+                const std::optional<quint8> b = byte();
+                if (!b)
+                    return std::nullopt;
+                extra |= quint32(*b) << (8 * i);
+            }
+        }
+        // The characters; a record boundary among them starts with a new
+        // flags byte, which says the width of the rest.
+        const bool oneByteAtFirst = !(*flags & 0x01);
+        bool wide = !oneByteAtFirst;
+        int recordsCrossed = 0;
+        for (qint64 left = characters; left > 0;) {
+            if (!inRecord())
+                return std::nullopt;
+            const qint64 fit = (records[record].size() - at) / (wide ? 2 : 1);
+            const qint64 step = qMin(left, fit);
+            at += step * (wide ? 2 : 1);
+            left -= step;
+            if (left > 0) {
+                ++record;
+                at = 0;
+                ++recordsCrossed;
+                const std::optional<quint8> width = byte();
+                if (!width)
+                    return std::nullopt;
+                wide = *width & 0x01;
+            }
+        }
+        if (recordsCrossed >= 2)
+            return LongXlsText{index, characters, !oneByteAtFirst};
+        if (!skip(qint64(runs) * 4 + extra))
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The first cell of the stream that shows the shared text `index`
+// (LABELSST); empty when none does.
+QString CellShowingSharedText(const QByteArray &stream, quint32 index)
+{
+    for (qint64 at = 0; at + 4 <= stream.size();) {
+        const quint16 type = U16(stream, at);
+        const qint64 length = U16(stream, at + 2);
+        if (at + 4 + length > stream.size())
+            break;
+        if (type == 0x00FD && length >= 10 && U32(stream, at + 10) == index)
+            return CellAddress(U16(stream, at + 6) + 1, U16(stream, at + 4) + 1);
+        at += 4 + length;
+    }
+    return {};
+}
+
+// The refusal of a workbook with a text libfreexl cannot read; empty when
+// it has none.
+QString TextTooLongForXls(const QByteArray &stream)
+{
+    const std::optional<LongXlsText> text = TextBeyondFreexl(stream);
+    if (!text)
+        return {};
+    const QString cell = CellShowingSharedText(stream, text->index);
+    const QString reason =
+        cell.isEmpty()
+            ? Worded(PlatformText::XlsTextTooLong).arg(FormatAmount(text->characters))
+            : Worded(PlatformText::XlsCellTextTooLong).arg(cell, FormatAmount(text->characters));
+    return Worded(PlatformText::NotReadableAsWorkbook) + u' ' +
+           reason.arg(FormatAmount(text->wide ? kXlsSafeWideText : kXlsSafeText), FormatAmount(SheetLimits().cellText));
+}
+
 // True when libfreexl takes the file for a workbook.
 bool FreexlOpens(const QString &path)
 {
@@ -194,10 +342,16 @@ bool FreexlOpens(const QString &path)
 
 QString Damaged(const QString &detail) { return Worded(PlatformText::WorkbookDamaged) + u' ' + detail; }
 
-std::optional<XlsxSheet> ReadXlsWithFreexl(const QString &path, const SheetLimits &limits, QString *error)
+std::optional<XlsxSheet> ReadXlsWithFreexl(const QString &path, const QByteArray &stream, const SheetLimits &limits,
+                                           QString *error)
 {
+    *error = TextTooLongForXls(stream);
+    if (!error->isEmpty())
+        return std::nullopt;
     const void *handle = nullptr;
-    if (freexl_open(path.toLocal8Bit().constData(), &handle) != FREEXL_OK) {
+    // libfreexl may say it opened a workbook it gave up on half-way, and
+    // give no handle.
+    if (freexl_open(path.toLocal8Bit().constData(), &handle) != FREEXL_OK || !handle) {
         if (handle)
             freexl_close(handle);
         *error = Worded(PlatformText::NotReadableAsWorkbook);
@@ -274,7 +428,7 @@ std::optional<XlsxSheet> ReadXls(const QString &path, const QByteArray &data, co
         return std::nullopt;
     }
     if (!*formulas)
-        return ReadXlsWithFreexl(path, reading.limits, reason);
+        return ReadXlsWithFreexl(path, *stream, reading.limits, reason);
     QTemporaryDir dir;
     const QString converted = dir.filePath(QStringLiteral("converted.xlsx"));
     const auto convert = reading.convert ? reading.convert : ConvertToXlsx;

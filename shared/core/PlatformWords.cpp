@@ -24,6 +24,14 @@ QString PlatformWords(PlatformText code)
     case PlatformText::NotReadableAsWorkbook:
         return Translate(QStringLiteral("Filen kan inte läsas som Excel-arbetsbok."));
     case PlatformText::NoWorksheet: return Translate(QStringLiteral("Arbetsboken har inget kalkylblad."));
+    case PlatformText::XlsCellTextTooLong:
+        return Translate(QStringLiteral("Cellen %1 har en text på %2 tecken. Ur en .xls-fil kan bara texter på upp "
+                                        "till %3 tecken läsas säkert: spara arbetsboken som .xlsx, där en cell kan ha "
+                                        "upp till %4 tecken, och läs in den igen."));
+    case PlatformText::XlsTextTooLong:
+        return Translate(QStringLiteral("Arbetsboken har en text på %1 tecken. Ur en .xls-fil kan bara texter på upp "
+                                        "till %2 tecken läsas säkert: spara arbetsboken som .xlsx, där en cell kan ha "
+                                        "upp till %3 tecken, och läs in den igen."));
     case PlatformText::CellUnreadable: return Translate(QStringLiteral("Cellen %1 kan inte läsas."));
     case PlatformText::DataStreamUnreadable: return Translate(QStringLiteral("Arbetsbokens dataström kan inte läsas."));
     case PlatformText::FormulasUnreadable:

@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -26,8 +28,7 @@ public:
             return;
         if (!file_.isOpen()) {
             QDir().mkpath(folder_);
-            file_.setFileName(
-                QDir(folder_).filePath(QStringLiteral("statements-%1.jsonl").arg(QCoreApplication::applicationPid())));
+            file_.setFileName(QDir(folder_).filePath(RecordFileOfThisProcess()));
             if (!file_.open(QIODevice::WriteOnly | QIODevice::Append)) {
                 qWarning("Cannot write the statement record %s: %s", qPrintable(file_.fileName()),
                          qPrintable(file_.errorString()));
@@ -60,6 +61,17 @@ Record &record()
 thread_local int unrecorded = 0;
 
 } // namespace
+
+QString RecordFileOfThisProcess()
+{
+    // The program's name, so that the check can tell a test's statements
+    // from those of the programs it started.
+    QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(u'/', -1);
+    program.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
+    if (program.isEmpty())
+        program = QStringLiteral("program");
+    return QStringLiteral("statements-%1-%2.jsonl").arg(program).arg(QCoreApplication::applicationPid());
+}
 
 UnrecordedStatements::UnrecordedStatements()
 {

@@ -3,14 +3,18 @@
 // each of them on the database server: while the environment variable
 // KLUBBIX_STATEMENT_RECORD names a folder, every statement in the common form
 // that ran without a failure is written down once per process, into a file of
-// the process's own in that folder, one JSON object a line: {"sql": …}, or
-// for a list's rows (ListRows.h) {"columns": […], "from": …}. Without the
-// variable nothing is written.
+// the process's own in that folder (RecordFileOfThisProcess), one JSON object
+// a line: {"sql": …}, or for a list's rows (ListRows.h) {"columns": […],
+// "from": …}. Without the variable nothing is written.
 
 #include <QString>
 #include <QStringList>
 
 inline constexpr const char *kStatementRecordVariable = "KLUBBIX_STATEMENT_RECORD";
+
+// The name of this process's file in the record:
+// "statements-<program>-<pid>.jsonl".
+QString RecordFileOfThisProcess();
 
 void RecordRanStatement(const QString &common);
 void RecordRanListRows(const QStringList &columns, const QString &from);

@@ -11,39 +11,70 @@
 
 #include <sys/stat.h>
 
-// Another program holding the write lock on a database file for a while, as a
+// Another program holding the write lock on a database file, as a
 // workstation in the middle of its save does: it runs `sql` in a write
-// transaction, holds the lock for `seconds` and then ends the transaction with
-// `end` (COMMIT or ROLLBACK).
+// transaction, holds the lock and then ends the transaction with `end`
+// (COMMIT or ROLLBACK): after `seconds`, or, with UntilReleased, only when
+// release() is called (or the object ends), so that a check that something
+// does not wait for the lock holds on a slow machine too.
 class OtherProgramWriting
 {
 public:
+    struct UntilReleased {};
+
     OtherProgramWriting(const QString &database, const QString &sql, const QString &seconds = QStringLiteral("1"),
                         const QString &end = QStringLiteral("COMMIT"))
     {
-        process_.start(QStringLiteral("sqlite3"), {database});
-        if (!process_.waitForStarted())
-            return;
-        process_.write(".timeout 30000\nBEGIN IMMEDIATE;\n" + sql.toUtf8() + "\n.print locked\n.shell sleep " +
-                       seconds.toUtf8() + '\n' + end.toUtf8() + ";\n");
-        process_.closeWriteChannel();
-        locked_ = process_.waitForReadyRead(kHangLimitMs) && process_.readLine().trimmed() == "locked";
+        start(database, sql, ".shell sleep " + seconds.toUtf8() + '\n' + end.toUtf8() + ";\n");
     }
-    ~OtherProgramWriting() { process_.waitForFinished(20000); }
+    OtherProgramWriting(const QString &database, const QString &sql, UntilReleased, const QString &end)
+        : end_(end.toUtf8())
+    {
+        start(database, sql, {});
+    }
+    ~OtherProgramWriting()
+    {
+        release();
+        process_.waitForFinished(20000);
+    }
     OtherProgramWriting(const OtherProgramWriting &) = delete;
     OtherProgramWriting &operator=(const OtherProgramWriting &) = delete;
 
     // True once the other program holds the lock (false also when the sqlite3
     // program is missing).
     bool locked() const { return locked_; }
+    // True while it still holds the lock it was given to hold until release().
+    bool holding() const { return !end_.isEmpty() && process_.state() == QProcess::Running; }
+    // Lets the other program end its transaction (with UntilReleased).
+    void release()
+    {
+        if (end_.isEmpty() || process_.state() != QProcess::Running)
+            return;
+        process_.write(end_ + ";\n");
+        process_.closeWriteChannel();
+        end_.clear();
+    }
     // Waits for the other program to let go; true when it ended without error.
     bool finishedCleanly()
     {
+        release();
         return process_.waitForFinished(20000) && process_.exitCode() == 0 && process_.readAllStandardError().isEmpty();
     }
 
 private:
+    void start(const QString &database, const QString &sql, const QByteArray &then)
+    {
+        process_.start(QStringLiteral("sqlite3"), {database});
+        if (!process_.waitForStarted())
+            return;
+        process_.write(".timeout 30000\nBEGIN IMMEDIATE;\n" + sql.toUtf8() + "\n.print locked\n" + then);
+        if (!then.isEmpty())
+            process_.closeWriteChannel();
+        locked_ = process_.waitForReadyRead(kHangLimitMs) && process_.readLine().trimmed() == "locked";
+    }
+
     QProcess process_;
+    QByteArray end_;
     bool locked_ = false;
 };
 

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <linux/filter.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -135,6 +136,17 @@ void ServerRelay::resume()
     wake();
 }
 
+int ServerRelay::connectionAttempts() const
+{
+    // The silence's filter drops an attempt at the listener, which counts
+    // what it dropped.
+    unsigned int memory[SK_MEMINFO_VARS] = {};
+    socklen_t length = sizeof memory;
+    const int dropped =
+        ::getsockopt(listener_, SOL_SOCKET, SO_MEMINFO, memory, &length) == 0 ? int(memory[SK_MEMINFO_DROPS]) : 0;
+    return accepted_ + dropped;
+}
+
 void ServerRelay::wake()
 {
     const char byte = 0;
@@ -185,6 +197,7 @@ void ServerRelay::run()
         if (watched[1].revents & POLLIN) {
             const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (client >= 0) {
+                ++accepted_;
                 const int server = connectToServer(serverSocket_);
                 if (server < 0) {
                     ::close(client);

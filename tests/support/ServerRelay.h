@@ -42,6 +42,11 @@ public:
     // them; their transactions end). After a stall, what was held back goes
     // on. Every new connection is forwarded.
     void resume();
+    // The connections programs have tried to open through the relay so far:
+    // each one it accepted, and each attempt a silence dropped (a program's
+    // repeated tries of one attempt count each), so that a check can tell
+    // that an action tried no connection.
+    int connectionAttempts() const;
 
 private:
     struct Pair {
@@ -62,5 +67,6 @@ private:
     enum class Mode { Forwarding, Silent, Stalled };
     Mode mode_ = Mode::Forwarding;
     std::atomic<bool> stop_{false};
+    std::atomic<int> accepted_{0};
     std::thread thread_;
 };

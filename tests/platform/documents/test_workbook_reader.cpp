@@ -6,6 +6,7 @@
 // by LibreOffice read directly unless their first sheet holds formulas, with
 // the office counted through the reader's converter.
 
+#include "platform/core/Numbers.h"
 #include "platform/documents/DocumentOutput.h"
 #include "platform/documents/WorkbookReader.h"
 #include "platform/documents/XlsxBook.h"
@@ -637,6 +638,67 @@ private Q_SLOTS:
             QVERIFY(!ReadWorkbookSheet(write(damaged, ".xls"), &error, counted));
             QVERIFY(!error.isEmpty());
             QCOMPARE(conversions, 2);
+        }
+    }
+
+    // Long texts in an .xls made by LibreOffice. A text that runs over three
+    // of the file's records is more than libfreexl reads: of one-byte
+    // characters it gave up on the whole workbook, which was refused as one
+    // without a sheet; of two-byte characters it came back cut and garbled.
+    // Such a file is refused with the cell, the text's length and the way
+    // out, without reaching the office; a text over two records is read.
+    void longTextsInXls_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        const QString refused = "Filen kan inte läsas som Excel-arbetsbok. Cellen B2 har en text på %1 tecken. Ur en "
+                                ".xls-fil kan bara texter på upp till %2 tecken läsas säkert: spara arbetsboken som "
+                                ".xlsx, där en cell kan ha upp till " + FormatAmount(qint64(32767)) +
+                                " tecken, och läs in den igen.";
+        const auto amount = [](int n) { return FormatAmount(qint64(n)); };
+        QTest::newRow("16,000 letters") << QString(16000, u'a') << QString();
+        QTest::newRow("16,500 letters") << QString(16500, u'å') << refused.arg(amount(16500), amount(8200));
+        QTest::newRow("32,767 letters") << QString(32767, u'a') << refused.arg(amount(32767), amount(8200));
+        QTest::newRow("5,000 two-byte characters") << QString(5000, u'ł') << QString();
+        QTest::newRow("9,000 two-byte characters") << QString(8999, u'a') + u'–'
+                                                   << refused.arg(amount(9000), amount(4100));
+    }
+    void longTextsInXls()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        XlsxBook book;
+        book.text(0, 0, "Objektnr");
+        book.text(0, 1, "Beskrivning");
+        book.number(1, 0, 1);
+        book.text(1, 1, text);
+        QString error;
+        const QString xlsx = dir.filePath("long.xlsx");
+        {
+            QFile file(xlsx);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(book.finish(&error)) > 0);
+        }
+        const QString folder = dir.filePath(QTest::currentDataTag());
+        QDir().mkpath(folder);
+        const QString xls = ConvertWithOffice(xlsx, "xls", folder);
+        QVERIFY(!xls.isEmpty());
+
+        int conversions = 0;
+        WorkbookReading counted;
+        counted.convert = [&](const QString &workbook, const QString &converted, QString *why) {
+            ++conversions;
+            return ConvertToXlsx(workbook, converted, why);
+        };
+        const auto sheet = ReadWorkbookSheet(xls, &error, counted);
+        QCOMPARE(conversions, 0);
+        if (refusal.isEmpty()) {
+            QVERIFY2(sheet, qPrintable(error));
+            QCOMPARE(SheetCellText(*sheet, 2, 2), text);
+            QCOMPARE(SheetCellText(*sheet, 1, 2), QString("1"));
+        } else {
+            QVERIFY(!sheet);
+            QCOMPARE(error, refusal);
         }
     }
 };

@@ -325,23 +325,21 @@ private Q_SLOTS:
     }
 
     // Another program is in the middle of a write transaction: the copy holds
-    // what was committed, nothing of the unfinished work, and does not wait.
+    // what was committed, nothing of the unfinished work, and does not wait:
+    // it is made while the other program still holds its lock.
     void backupIsConsistentWhileAnotherProgramWrites()
     {
         ExecOrFail("INSERT INTO kategori (typ) VALUES ('klar')");
-        OtherProgramWriting writer(env->databaseFile(), "INSERT INTO kategori (typ) VALUES ('halvfärdig');", "3",
-                                   "ROLLBACK");
+        OtherProgramWriting writer(env->databaseFile(), "INSERT INTO kategori (typ) VALUES ('halvfärdig');",
+                                   OtherProgramWriting::UntilReleased{}, "ROLLBACK");
         QVERIFY2(writer.locked(), "the sqlite3 command-line program is needed");
 
-        QElapsedTimer timer;
-        timer.start();
         const QString folder = env->root() + "/backups";
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(BackupDatabase(folder, 20));
-        const qint64 ms = timer.elapsed();
+        QVERIFY(writer.holding());
         QVERIFY(writer.finishedCleanly());
 
-        QVERIFY2(ms < 2500, qPrintable(QString("the backup waited %1 ms").arg(ms)));
         const QStringList copies = QDir(folder).entryList(QDir::Files);
         QCOMPARE(copies.size(), 1);
         QCOMPARE(SqliteProgram(folder + '/' + copies[0], "SELECT group_concat(typ) FROM kategori"), QString("klar"));
@@ -389,21 +387,20 @@ private Q_SLOTS:
         ExecOrFail("INSERT INTO kategori (typ) VALUES ('klar')");
         QVERIFY(::chmod(QFile::encodeName(env->databaseFile()).constData(), 0660) == 0);
         const mode_t umaskBefore = ::umask(022);
-        OtherProgramWriting writer(env->databaseFile(), "INSERT INTO kategori (typ) VALUES ('halvfärdig');", "3",
-                                   "ROLLBACK");
+        OtherProgramWriting writer(env->databaseFile(), "INSERT INTO kategori (typ) VALUES ('halvfärdig');",
+                                   OtherProgramWriting::UntilReleased{}, "ROLLBACK");
         QVERIFY2(writer.locked(), "the sqlite3 command-line program is needed");
 
         const QString target = env->databaseFile() + "52341,53";
-        QElapsedTimer timer;
-        timer.start();
         DatabaseCopyFailure failure;
         const bool made = SnapshotDatabase(env->databaseFile(), target, &failure);
-        const qint64 ms = timer.elapsed();
         ::umask(umaskBefore);
+        // Made while the other program still holds its lock: the copy does
+        // not wait for it.
+        QVERIFY(writer.holding());
         QVERIFY(writer.finishedCleanly());
 
         QVERIFY2(made, qPrintable(failure.text));
-        QVERIFY2(ms < 2500, qPrintable(QString("the copy waited %1 ms").arg(ms)));
         QCOMPARE(FileMode(target), 0660u);
         QCOMPARE(SqliteProgram(target, "SELECT group_concat(typ) FROM kategori"), QString("klar"));
         QCOMPARE(SqliteProgram(target, "PRAGMA journal_mode"), QString("delete"));

@@ -28,6 +28,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -37,25 +38,57 @@ QString recordFolder()
     return qEnvironmentVariable(kStatementRecordVariable);
 }
 
-// The entries of the record's files named by `nameFilter`, each once.
-QList<QJsonObject> recorded(const QString &nameFilter = QStringLiteral("*.jsonl"))
+// The program that wrote a record file ("statements-<program>-<pid>.jsonl").
+QString programOf(const QString &file)
 {
+    return file.section(u'-', 1, -2);
+}
+
+// The record as the check reads it: each entry once, and the files of the
+// other programs (the other tests and the programs they started) that hold
+// one. The files of this test, written by its checks in this run or an
+// earlier one, prove nothing about theirs.
+struct Record {
     QList<QJsonObject> entries;
+    QStringList othersFiles;
+};
+
+Record readRecord(const QString &folderPath)
+{
+    Record record;
     QSet<QByteArray> seen;
-    const QDir folder(recordFolder());
-    for (const QString &name : folder.entryList({nameFilter}, QDir::Files, QDir::Name)) {
+    const QDir folder(folderPath);
+    for (const QString &name : folder.entryList({QStringLiteral("*.jsonl")}, QDir::Files, QDir::Name)) {
         QFile file(folder.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
             continue;
+        bool holdsOne = false;
         while (!file.atEnd()) {
             const QByteArray line = file.readLine().trimmed();
-            if (line.isEmpty() || seen.contains(line))
+            if (line.isEmpty())
+                continue;
+            holdsOne = true;
+            if (seen.contains(line))
                 continue;
             seen.insert(line);
-            entries << QJsonDocument::fromJson(line).object();
+            record.entries << QJsonDocument::fromJson(line).object();
         }
+        if (holdsOne && programOf(name) != programOf(RecordFileOfThisProcess()))
+            record.othersFiles << name;
     }
-    return entries;
+    return record;
+}
+
+// The programs that wrote `files`, each once.
+QStringList programsOf(const QStringList &files)
+{
+    QStringList programs;
+    for (const QString &file : files) {
+        const QString program = programOf(file);
+        if (!programs.contains(program))
+            programs << program;
+    }
+    return programs;
 }
 
 // The recorded statement `entry` in the server's words; empty with the
@@ -89,10 +122,26 @@ bool preparable(const QString &sql)
     return rows.match(sql).hasMatch();
 }
 
+// The name a failure over a missing table, column or object names, as the
+// server wrote it (folded); empty for any other failure. The server names
+// the column's table where the statement does ("column "x" of relation "t"
+// does not exist"): then "t.x".
+QString missingName(const QSqlQuery &failed)
+{
+    // Undefined table, column, object.
+    static const QStringList missing{QStringLiteral("42P01"), QStringLiteral("42703"), QStringLiteral("42704")};
+    static const QRegularExpression named(QStringLiteral("\"([^\"]+)\"(?: of relation \"([^\"]+)\")?"));
+    const QRegularExpressionMatch name = named.match(failed.lastError().databaseText());
+    if (!missing.contains(OdbcStatementState(failed)) || !name.hasMatch())
+        return {};
+    const QString table = name.captured(2).toLower();
+    return table.isEmpty() ? name.captured(1).toLower() : table + u'.' + name.captured(1).toLower();
+}
+
 // A failure over a table, column or index that the schema does not have:
 // one a test made on SQLite for itself (an older database's column, a table
 // renamed away), which no program statement can name, since SQLite ran it.
-bool namesWhatOnlyATestMade(const QSqlQuery &failed)
+bool namesWhatOnlyATestMade(const QString &missing)
 {
     // Each table, each column, and each column as "table.column".
     static const QSet<QString> schemaNames = [] {
@@ -107,16 +156,49 @@ bool namesWhatOnlyATestMade(const QSqlQuery &failed)
         }
         return names;
     }();
-    // Undefined table, column, object; the server names the column's table
-    // where the statement does ("column "x" of relation "t" does not exist").
-    static const QStringList missing{QStringLiteral("42P01"), QStringLiteral("42703"), QStringLiteral("42704")};
-    static const QRegularExpression named(QStringLiteral("\"([^\"]+)\"(?: of relation \"([^\"]+)\")?"));
-    const QRegularExpressionMatch name = named.match(failed.lastError().databaseText());
-    if (!missing.contains(OdbcStatementState(failed)) || !name.hasMatch())
-        return false;
-    const QString table = name.captured(2).toLower();
-    return !schemaNames.contains(table.isEmpty() ? name.captured(1).toLower()
-                                                 : table + u'.' + name.captured(1).toLower());
+    return !missing.isEmpty() && !schemaNames.contains(missing);
+}
+
+// The words of `common` written in double quotes, outside texts ('…') and
+// names in brackets, lower-cased as the server folds them.
+QSet<QString> doubleQuotedWords(const QString &common)
+{
+    QSet<QString> words;
+    for (qsizetype i = 0; i < common.size(); ++i) {
+        const QChar c = common[i];
+        const QChar close = c == u'\'' ? u'\'' : c == u'[' ? u']' : c == u'"' ? u'"' : QChar();
+        if (close.isNull())
+            continue;
+        QString word;
+        qsizetype j = i + 1;
+        for (; j < common.size(); ++j) {
+            if (common[j] == close) {
+                // A doubled quote stands for itself.
+                if (close != u']' && j + 1 < common.size() && common[j + 1] == close) {
+                    word += close;
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+            word += common[j];
+        }
+        if (c == u'"')
+            words << word.toLower();
+        i = j;
+    }
+    return words;
+}
+
+// The recorded statement as its program wrote it, for the look at its words.
+QString commonText(const QJsonObject &entry)
+{
+    if (entry.contains(QLatin1String("sql")))
+        return entry.value(QLatin1String("sql")).toString();
+    QStringList columns;
+    for (const QJsonValue &column : entry.value(QLatin1String("columns")).toArray())
+        columns << column.toString();
+    return columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + entry.value(QLatin1String("from")).toString();
 }
 
 // How the server takes one recorded statement.
@@ -148,7 +230,16 @@ ServerReading readOnTheServer(const QJsonObject &entry, QString *failure)
     }
     if (read)
         return ServerReading::Read;
-    if (namesWhatOnlyATestMade(query))
+    const QString missing = missingName(query);
+    // SQLite reads a word in double quotes that names no column as a text
+    // ("Nej"), the server always as a name: a program's statement that
+    // compares with "Nej" finds nothing on the server, whoever made the table.
+    if (!missing.isEmpty() && doubleQuotedWords(commonText(entry)).contains(missing.section(u'.', -1))) {
+        *failure = QStringLiteral("a text in double quotes, a name on the server (write it in single quotes): ") +
+                   query.lastError().databaseText().trimmed() + QStringLiteral(" in ") + shown(entry);
+        return ServerReading::Failed;
+    }
+    if (namesWhatOnlyATestMade(missing))
         return ServerReading::TestsOwn;
     *failure = query.lastError().databaseText().trimmed() + QStringLiteral(" in ") + shown(entry);
     return ServerReading::Failed;
@@ -186,8 +277,13 @@ private slots:
         }
         query.finish();
         CloseDatabaseConnection();
-        const QList<QJsonObject> own =
-            recorded(QStringLiteral("statements-%1.jsonl").arg(QCoreApplication::applicationPid()));
+        QList<QJsonObject> own;
+        {
+            QFile file(QDir(recordFolder()).filePath(RecordFileOfThisProcess()));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+            while (!file.atEnd())
+                own << QJsonDocument::fromJson(file.readLine()).object();
+        }
         const auto holds = [&own](const QString &sql) {
             return std::any_of(own.begin(), own.end(),
                                [&sql](const QJsonObject &entry) { return entry.value(QLatin1String("sql")) == sql; });
@@ -219,7 +315,19 @@ private slots:
         QTest::newRow("a list's rows of an unknown column")
             << QJsonObject{{"columns", QJsonArray{"objektnr"}}, {"from", "kund"}} << failed;
         QTest::newRow("an index of a column not there") << sql("CREATE INDEX x_y ON kund (objektnr)") << failed;
+        QTest::newRow("a name of the schema in double quotes")
+            << sql("SELECT \"Efternamn\" FROM kund WHERE [kundnr] = ?") << read;
+        QTest::newRow("SQLite's text in double quotes")
+            << sql("SELECT kundnr FROM kund WHERE efternamn = \"Nej\"") << failed;
+        QTest::newRow("SQLite's text in double quotes, stored")
+            << sql("UPDATE kund SET efternamn = \"Nej\" WHERE kundnr = ?") << failed;
+        QTest::newRow("SQLite's text in double quotes in a list's rows")
+            << QJsonObject{{"columns", QJsonArray{"kundnr"}}, {"from", "kund WHERE efternamn <> \"Nej\""}} << failed;
+        QTest::newRow("double quotes inside a text") << sql("SELECT kundnr FROM kund WHERE efternamn = '\"Nej\"'")
+                                                      << read;
         QTest::newRow("a test's own column") << sql("INSERT INTO kund (kundnr, frakt) VALUES (?, ?)") << testsOwn;
+        QTest::newRow("a test's own column in brackets")
+            << sql("SELECT [gammal_kolumn] FROM kund WHERE efternamn = 'Nej'") << testsOwn;
         QTest::newRow("a test's own table") << sql("ALTER TABLE kund_borta RENAME TO kund") << testsOwn;
     }
     void theCheckFailsWhatTheServerDoesNotRead()
@@ -229,14 +337,50 @@ private slots:
         if (!IsOpenOn(SqlEngine::Server))
             OPEN_UPGRADED_ON(env, SqlEngine::Server);
         QString failure;
-        QCOMPARE(int(readOnTheServer(entry, &failure)), reading);
+        QVERIFY2(int(readOnTheServer(entry, &failure)) == reading, qPrintable(failure));
         QCOMPARE(failure.isEmpty(), reading != int(ServerReading::Failed));
+    }
+
+    // The record proves only what other programs wrote: this test's own
+    // files, written by the checks above in this run or an earlier one, are
+    // no sign that the other tests or the programs they started recorded
+    // anything.
+    void theRecordCountsOnlyOtherProcesses()
+    {
+        const QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const auto write = [&folder](const QString &name, const QByteArray &text) {
+            QFile file(folder.filePath(name));
+            return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+        };
+        const QByteArray line = R"({"sql":"SELECT kundnr FROM kund"})" "\n";
+        QVERIFY(write(RecordFileOfThisProcess(), line));
+        // An earlier run of this test, and a program that recorded nothing.
+        const QString ownProgram = programOf(RecordFileOfThisProcess());
+        QVERIFY(!ownProgram.isEmpty());
+        QVERIFY(write(QStringLiteral("statements-%1-1.jsonl").arg(ownProgram), R"({"sql":"SELECT 1"})" "\n"));
+        QVERIFY(write(QStringLiteral("statements-Klubbix-1.jsonl"), QByteArray()));
+        Record record = readRecord(folder.path());
+        QCOMPARE(record.entries.size(), 2);
+        QCOMPARE(record.othersFiles, QStringList());
+        // The same statement from another process: one entry, and proof.
+        QVERIFY(write(QStringLiteral("statements-display-2.jsonl"), line));
+        QVERIFY(write(QStringLiteral("statements-shared_data_test_settings-3.jsonl"),
+                      R"({"sql":"SELECT typ FROM kategori"})" "\n"));
+        record = readRecord(folder.path());
+        QCOMPARE(record.entries.size(), 3);
+        QCOMPARE(programsOf(record.othersFiles), (QStringList{"display", "shared_data_test_settings"}));
     }
 
     void everyRecordedStatementIsPreparedOnTheServer()
     {
-        const QList<QJsonObject> entries = recorded();
-        QVERIFY(!entries.isEmpty());
+        if (!IsOpenOn(SqlEngine::Server))
+            OPEN_UPGRADED_ON(env, SqlEngine::Server);
+        const Record record = readRecord(recordFolder());
+        QVERIFY2(!record.othersFiles.isEmpty(),
+                 "The record holds no statement of another program: no test and no program a test started "
+                 "recorded one (ctest runs this test after those that record, in the same run)");
+        const QList<QJsonObject> &entries = record.entries;
         QStringList failures;
         int testsOwn = 0;
         for (const QJsonObject &entry : entries) {
@@ -247,7 +391,9 @@ private slots:
             case ServerReading::Failed: failures << failure; break;
             }
         }
-        qInfo("%d recorded statements, %d of them on what a test made for itself", int(entries.size()), testsOwn);
+        qInfo("%d recorded statements, %d of them on what a test made for itself; %d files of other processes, of %s",
+              int(entries.size()), testsOwn, int(record.othersFiles.size()),
+              qPrintable(programsOf(record.othersFiles).join(QStringLiteral(", "))));
         for (const QString &failure : std::as_const(failures))
             qWarning().noquote() << failure;
         QVERIFY2(failures.isEmpty(),

@@ -230,19 +230,22 @@ private Q_SLOTS:
         relay_->silence();
         VerifyCutMessage(ReadObjectFailure(kAuction, 12));
         QVERIFY(DatabaseConnectionLost());
-        // Asking for the connection does not wait for the server.
+        // Asking for the connection does not wait for the server: it tries
+        // no connection.
+        int attempts = relay_->connectionAttempts();
+        QVERIFY(gblConnection().isValid());
+        QCOMPARE(relay_->connectionAttempts(), attempts);
+
         QElapsedTimer waited;
         waited.start();
-        QVERIFY(gblConnection().isValid());
-        QVERIFY(waited.elapsed() < 1000);
-
-        waited.restart();
         VerifyCutMessage(ReadObjectFailure(kAuction, 12));
         QVERIFY2(waited.elapsed() < kWaits.connectSeconds * 1000 + kLateMs, qPrintable(QString::number(waited.elapsed())));
-        // Tried again only after a pause: the next action says so at once.
-        waited.restart();
+        QVERIFY(relay_->connectionAttempts() > attempts);
+        // Tried again only after a pause: the next action says so at once,
+        // without trying.
+        attempts = relay_->connectionAttempts();
         VerifyCutMessage(ReadObjectFailure(kAuction, 12));
-        QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(relay_->connectionAttempts(), attempts);
 
         relay_->resume();
         QTRY_COMPARE_WITH_TIMEOUT(ReadObjectFailure(kAuction, 12), QString(), 20000);
