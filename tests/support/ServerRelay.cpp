@@ -120,9 +120,19 @@ void ServerRelay::stall()
     wake();
 }
 
+void ServerRelay::holdNewConnections()
+{
+    std::lock_guard lock(mutex_);
+    holdNew_ = true;
+    wake();
+}
+
 void ServerRelay::resume()
 {
     std::lock_guard lock(mutex_);
+    holdNew_ = false;
+    for (Pair &pair : pairs_)
+        pair.held = false;
     if (mode_ == Mode::Silent) {
         for (const Pair &pair : pairs_) {
             ::close(pair.client);
@@ -153,6 +163,8 @@ void ServerRelay::run()
             // where it is.
             if (mode_ == Mode::Forwarding)
                 for (const Pair &pair : pairs_) {
+                    if (pair.held)
+                        continue;
                     watched.push_back({pair.client, POLLIN, 0});
                     watched.push_back({pair.server, POLLIN, 0});
                 }
@@ -173,25 +185,28 @@ void ServerRelay::run()
             const auto pair = std::find_if(pairs_.begin(), pairs_.end(), [&](const Pair &p) {
                 return p.client == watched[i].fd || p.server == watched[i].fd;
             });
-            if (pair == pairs_.end())
+            if (pair == pairs_.end() || pair->held)
                 continue;
             const bool fromClient = pair->client == watched[i].fd;
             if (!forward(watched[i].fd, fromClient ? pair->server : pair->client)) {
                 ::close(pair->client);
                 ::close(pair->server);
+                if (pair->wasHeld)
+                    ++heldEnded_;
                 pairs_.erase(pair);
             }
         }
         if (watched[1].revents & POLLIN) {
             const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (client >= 0) {
+                ++takenIn_;
                 const int server = connectToServer(serverSocket_);
                 if (server < 0) {
                     ::close(client);
                 } else {
                     if (mode_ == Mode::Silent)
                         dropEverything(client);
-                    pairs_.push_back({client, server});
+                    pairs_.push_back({client, server, holdNew_, holdNew_});
                 }
             }
         }
