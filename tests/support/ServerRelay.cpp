@@ -57,7 +57,8 @@ bool forward(int from, int to)
     if (n <= 0)
         return false;
     for (ssize_t done = 0; done < n;) {
-        const ssize_t written = ::write(to, buffer + done, size_t(n - done));
+        // A side that closed fails the write rather than end the process.
+        const ssize_t written = ::send(to, buffer + done, size_t(n - done), MSG_NOSIGNAL);
         if (written <= 0)
             return false;
         done += written;

@@ -1,51 +1,37 @@
 // Every wait for the database server ends at its statement's deadline,
 // whatever names the server: a symbolic link to its socket folder, a list
-// of folders, the client library's default, several hosts. An import on a
-// server that stops answering ends at the deadline of its statements, each
-// a batch of rows, with the cut connection's message. And a cancel that
-// comes late, after its statement ended, never reaches the statement that
-// follows on the connection.
+// of folders, the client library's default, several hosts. And a cancel
+// that comes late, after its statement ended, never reaches the statement
+// that follows on the connection.
 // The waits are shortened to seconds; a server that takes in what is sent
 // and never answers is its process stopped, or a relay that stops
 // forwarding. A wait that would hang is ended by the test at a limit only a
 // hang reaches, so that it fails instead of hanging.
 
-#include "documents/ObjectSheet.h"
-#include "klubbix/payments/CustomerImport.h"
-#include "klubbix/payments/frmImporteraExcel.h"
 #include "platform/data/OdbcDsn.h"
-#include "shared/core/CurrentAuction.h"
 #include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/support/BothEngines.h"
+#include "tests/support/HangRescue.h"
 #include "tests/support/ServerCut.h"
 #include "tests/support/ServerRelay.h"
 #include "tests/support/TestEnvironment.h"
-#include "tests/support/WidgetTestSupport.h"
-#include "tests/support/Workbooks.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include <csignal>
-
-using namespace klubbix;
 
 namespace {
 
@@ -56,62 +42,11 @@ constexpr ServerWaits kWaits{2, 3, 2000, 20, 1000};
 // still on its way when a server slow to take connections lets it through.
 constexpr ServerWaits kPatientCancelWaits{20, 3, 2000, 20, 1000};
 
-// Ends a wait that hangs: runs `act` on a thread of its own unless dismissed
-// within kHangLimitMs.
-class HangRescue
-{
-public:
-    explicit HangRescue(std::function<void()> act)
-        : thread_([this, act = std::move(act)] {
-              std::unique_lock lock(mutex_);
-              if (!dismissed_.wait_for(lock, std::chrono::milliseconds(kHangLimitMs), [this] { return done_; })) {
-                  rescued_ = true;
-                  act();
-              }
-          })
-    {
-    }
-    ~HangRescue() { dismiss(); }
-    HangRescue(const HangRescue &) = delete;
-    HangRescue &operator=(const HangRescue &) = delete;
-
-    // True when the wait hung and had to be ended.
-    bool dismiss()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        dismissed_.notify_all();
-        if (thread_.joinable())
-            thread_.join();
-        return rescued_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable dismissed_;
-    bool done_ = false;
-    bool rescued_ = false;
-    std::thread thread_;
-};
-
 // The session number of the shared connection on the server.
 qint64 sessionNumber()
 {
     QSqlQuery query(gblConnection());
     return query.exec(QStringLiteral("SELECT pg_backend_pid()")) && query.next() ? query.value(0).toLongLong() : 0;
-}
-
-// The object sheet of `count` objects numbered from 1.
-QString writeObjectSheet(const QString &path, int count)
-{
-    SheetCells rows;
-    for (int number = 1; number <= count; ++number)
-        rows << QVariantList{QString::number(number), QStringLiteral("Vas"), QStringLiteral("100"),
-                             QStringLiteral("7"), QStringLiteral("50"), QStringLiteral("80"),
-                             QStringLiteral("0"), QStringLiteral("V")};
-    return WriteSheet(path, rows, kObjectSheetFirstRow);
 }
 
 } // namespace
@@ -222,63 +157,6 @@ private Q_SLOTS:
         ::kill(backend, SIGCONT);
         QTRY_COMPARE(ReadObjectFailure(kAuction, 12), QString());
         QVERIFY(sessionNumber() != backend);
-    }
-
-    // The server stops answering while an import writes its rows: the
-    // object import through its window (the server silent once a batch was
-    // written) and the customer import (silent from its start) each end at
-    // the deadline of one statement with the cut connection's message, and
-    // nothing of them is kept.
-    void anImportOnAServerThatStopsAnsweringEnds()
-    {
-        QVERIFY(throughTheRelay());
-        QList<ShownMessage> shown;
-        RecordMessages(shown);
-        const auto noHook = qScopeGuard([] { SetMessageHook({}); });
-        gblCurrentAuction = kAuction;
-        QTemporaryDir dir;
-        const QString objects = writeObjectSheet(dir.filePath(QStringLiteral("objekt.xlsx")), 5000);
-        const QString customers = WriteSheet(dir.filePath(QStringLiteral("kunder.xlsx")),
-                                             {{QStringLiteral("5"), QString(), QString(), QStringLiteral("Åke")}});
-        QVERIFY(!objects.isEmpty() && !customers.isEmpty());
-
-        frmImporteraExcel importer;
-        // While the window shows its log between batches.
-        bool stalled = false;
-        QTimer stall;
-        connect(&stall, &QTimer::timeout, this, [&] {
-            if (!stalled && importer.List1->count() > 1000) {
-                relay_->stall();
-                stalled = true;
-            }
-        });
-        stall.start(1);
-        {
-            HangRescue rescue([this] { relay_->resume(); });
-            importer.ImportObjectsFromExcel(objects);
-            QVERIFY2(!rescue.dismiss(), "the import waited on");
-        }
-        stall.stop();
-        QVERIFY(stalled);
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].icon, QMessageBox::Critical);
-        VerifyCutMessage(importer.List1->item(importer.List1->count() - 1)->text());
-
-        relay_->resume();
-        QTRY_COMPARE(ReadObjectFailure(kAuction, 12), QString());
-        relay_->stall();
-        QString error;
-        {
-            HangRescue rescue([this] { relay_->resume(); });
-            QVERIFY(!ImportCustomersFromExcel(customers, &error));
-            QVERIFY2(!rescue.dismiss(), "the import waited on");
-        }
-        VerifyCutMessage(error);
-
-        relay_->resume();
-        QTRY_COMPARE(ReadObjectFailure(kAuction, 12), QString());
-        QCOMPARE(QueryCount("SELECT count(*) FROM objekt"), qint64(1));
-        QCOMPARE(QueryCount("SELECT count(*) FROM kund"), qint64(0));
     }
 
     // A statement passes its deadline, its cancel goes for a connection of
