@@ -17,7 +17,6 @@ bool ImportCustomersFromExcel(const QString &path, QString *error)
     if (!sheet)
         return false;
     const QSqlDatabase db = gblConnection();
-    const LongServerWork longWork;
     // The write lock from the start: the numbers read are still free
     // when the rows are written.
     DbWriteTransaction transaction(db);

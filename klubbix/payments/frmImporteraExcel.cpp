@@ -206,7 +206,6 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
         return;
     }
     const QSqlDatabase db = gblConnection();
-    const LongServerWork longWork;
     // The write lock from the start: the numbers read are still free
     // when the rows are written.
     DbWriteTransaction transaction(db);

@@ -12,7 +12,6 @@
 #include <QString>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 
 // The socket through which an open connection talks to its server.
@@ -24,7 +23,9 @@ struct ConnectionSocket {
 
 // The stream sockets of the process before a connection is opened; after
 // it, the one socket the opening added that is connected to the server.
-// Taken around the opening alone, on the thread that opens.
+// Taken around the opening alone, on the thread that opens; the cancels of
+// this process open no connection meanwhile (they wait for the opening to
+// end), so that theirs is never taken for the connection's.
 class SocketsBeforeOpening
 {
 public:
@@ -33,16 +34,32 @@ public:
     SocketsBeforeOpening(const SocketsBeforeOpening &) = delete;
     SocketsBeforeOpening &operator=(const SocketsBeforeOpening &) = delete;
 
-    // The one new stream socket connected to the server `server` at `port`:
-    // a server named by a folder (beginning with "/") is reached through its
-    // Unix socket "<folder>/.s.PGSQL.<port>", any other over TCP to that
-    // port. Invalid when there is none, or more than one, so that no socket
-    // of anything else is ever taken for the connection's.
-    ConnectionSocket opened(const QString &server, int port) const;
+    // The connected stream socket the opening added. When the opening added
+    // more than one (another thread of the process connected somewhere
+    // meanwhile), the one connected to what the data source names: its
+    // `servers` (the client library's host list, commas between: a folder
+    // for the Unix socket "<folder>/.s.PGSQL.<port>", or a host reached over
+    // TCP) at one of its `ports`. A folder is compared as the socket file it
+    // holds, so that a symbolic link or another spelling of the folder names
+    // the same socket. Invalid when no socket, or more than one, is left, so
+    // that no socket of anything else is ever taken for the connection's.
+    ConnectionSocket opened(const QString &servers, const QString &ports) const;
 
 private:
     struct Sockets;
     std::unique_ptr<Sockets> before_;
+};
+
+// What cancels a statement of a connection: `sql`, run on a connection of
+// its own to the data source the ODBC connection string `connection` names.
+// The server's cancel ends whatever statement the session runs when it
+// arrives; a StatementDeadline sends it only while the statement it watches
+// still runs, and that statement's end waits for a cancel on its way, so
+// that it never reaches the statement that follows.
+struct StatementCancel {
+    QString connection;
+    QString sql;
+    bool isValid() const { return !connection.isEmpty() && !sql.isEmpty(); }
 };
 
 class StatementDeadline
@@ -51,12 +68,13 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Watches the call that follows until this object ends. After `limit`,
-    // `cancel` runs on a thread of its own (it must not touch anything of the
-    // call's: it may take as long as it needs and outlive the call); when the
-    // call is still waiting `grace` later, `socket` is shut down. An invalid
-    // socket is never shut down; a zero limit watches nothing.
+    // `cancel` is sent from a thread of its own; when the call is still
+    // waiting `grace` later, `socket` is shut down. An invalid socket is
+    // never shut down; a zero limit watches nothing. The end of the watch
+    // waits for a cancel being sent (at most `grace`; past it the socket is
+    // shut down, so that the cancel can reach no later statement).
     StatementDeadline(std::chrono::milliseconds limit, std::chrono::milliseconds grace, ConnectionSocket socket,
-                      std::function<void()> cancel);
+                      StatementCancel cancel);
     ~StatementDeadline();
     StatementDeadline(const StatementDeadline &) = delete;
     StatementDeadline &operator=(const StatementDeadline &) = delete;
@@ -69,9 +87,3 @@ public:
 private:
     std::shared_ptr<Watch> watch_;
 };
-
-// Runs `sql` on a connection of its own to the data source the ODBC
-// connection string `connection` names, and closes it; false when the
-// connection or the statement failed. For work that must not wait on the
-// program's own connection.
-bool OdbcRunOnNewConnection(const QString &connection, const QString &sql);

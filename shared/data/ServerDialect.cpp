@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <iterator>
 
 namespace {
@@ -34,9 +33,9 @@ constexpr const char *kWriteLockKey = "4715001";
 constexpr const char *kSupportSchema = "klubbix_support";
 
 // Where a server connection keeps what the cancel of its statement needs:
-// the session's number on the server, and the connection string of a new
-// connection to the same server.
-constexpr const char *kSessionProperty = "klubbixSession";
+// the statement that cancels the session's, and the connection string of a
+// new connection to the same server to run it on.
+constexpr const char *kCancelProperty = "klubbixCancel";
 constexpr const char *kCancelRouteProperty = "klubbixCancelRoute";
 
 ServerWaits &serverWaits()
@@ -138,25 +137,21 @@ public:
             ? std::chrono::milliseconds(qint64(waits.longWorkSeconds) * 1000)
             : std::chrono::milliseconds(waits.lockWaitMs + waits.answerMarginMs);
         const std::chrono::milliseconds grace(qMax(waits.connectSeconds, 2) * 1000 + 1000);
-        const QString route = driver->property(kCancelRouteProperty).toString();
-        const QVariant session = driver->property(kSessionProperty);
-        std::function<void()> cancel;
-        if (!route.isEmpty() && session.isValid())
-            cancel = [route, sql = QStringLiteral("SELECT pg_cancel_backend(%1)").arg(session.toLongLong())] {
-                OdbcRunOnNewConnection(route, sql);
-            };
-        return std::make_unique<StatementDeadline>(limit, grace, ConnectionSocketOf(driver), std::move(cancel));
+        return std::make_unique<StatementDeadline>(
+            limit, grace, ConnectionSocketOf(driver),
+            StatementCancel{driver->property(kCancelRouteProperty).toString(),
+                            driver->property(kCancelProperty).toString()});
     }
 
     // The database and the connection speak UTF-8, the database's letter
     // rules know å, ä and ö, and the session finds SQLite's functions. Each
-    // fault is said with its own cause and what mends it. The session's
-    // number and the way to the server are noted for the cancel of a
+    // fault is said with its own cause and what mends it. The cancel of the
+    // session's statement and the way to the server are noted for a
     // statement that does not end (watchStatement).
     QString connectionFault(const QSqlDatabase &db, const QString &) const override
     {
         // Nothing of an earlier connection's session.
-        db.driver()->setProperty(kSessionProperty, QVariant());
+        db.driver()->setProperty(kCancelProperty, QVariant());
         Statement query(db);
         if (!query.run(engineSql(QStringLiteral("SELECT current_setting('server_encoding'), "
                                                 "current_setting('client_encoding'), upper('åäö'), datctype, "
@@ -164,7 +159,8 @@ public:
                                                 "WHERE datname = current_database()"))) ||
             !query.next())
             return dbErrorText(query.lastError());
-        db.driver()->setProperty(kSessionProperty, query.value(4).toLongLong());
+        db.driver()->setProperty(kCancelProperty,
+                                 QStringLiteral("SELECT pg_cancel_backend(%1)").arg(query.value(4).toLongLong()));
         // The connection's own attributes, as QODBC reads them: a data source
         // name first.
         db.driver()->setProperty(kCancelRouteProperty, QStringLiteral("DSN=") + db.databaseName());

@@ -178,16 +178,18 @@ bool OpenWatchedConnection(QSqlDatabase &db, const QString &name)
     const SocketsBeforeOpening before;
     if (!db.open())
         return false;
-    // Where the server's client library connects: the data source's server
-    // and port, or its own default, the local socket folder.
-    QString server = ReadDataSourceAttribute(name, QStringLiteral("Servername"));
-    if (server.isEmpty())
-        server = QStringLiteral("/var/run/postgresql");
-    bool numbered = false;
-    int port = ReadDataSourceAttribute(name, QStringLiteral("Port")).toInt(&numbered);
-    if (!numbered)
-        port = 5432;
-    const ConnectionSocket socket = before.opened(server, port);
+    // Where the server's client library connects: the data source's servers
+    // and ports, or the library's own defaults (the environment's, else the
+    // local socket folder and the server's usual port). Asked only when the
+    // opening added more than the connection's socket.
+    const auto attribute = [&name](const char *key, const char *variable, const char *fallback) {
+        QString value = ReadDataSourceAttribute(name, QString::fromLatin1(key)).trimmed();
+        if (value.isEmpty())
+            value = qEnvironmentVariable(variable).trimmed();
+        return value.isEmpty() ? QString::fromLatin1(fallback) : value;
+    };
+    const ConnectionSocket socket = before.opened(attribute("Servername", "PGHOST", "/var/run/postgresql"),
+                                                  attribute("Port", "PGPORT", "5432"));
     db.driver()->setProperty(kSocketProperty, socket.fd);
     db.driver()->setProperty(kSocketInodeProperty, socket.inode);
     return true;

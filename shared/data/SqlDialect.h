@@ -74,9 +74,11 @@ struct ServerWaits {
     // and when the cancel has not ended it within the connect time-out and a
     // second more, the connection is dropped.
     int answerMarginMs = 10000;
-    // The same for a statement of long work (within a move, an import, the
-    // schema upgrade, compaction, a backup), which may legitimately run for
-    // minutes.
+    // The same for a statement of long work, one statement that may
+    // legitimately run for minutes (within a move, the schema upgrade,
+    // compaction, the server's figures refreshed, a backup's copy). The
+    // statements of an import are rows in batches, each as short as any
+    // other write, and keep the ordinary bound.
     int longWorkSeconds = 3600;
 };
 // The waits the server connections opened from now on get; tests shorten

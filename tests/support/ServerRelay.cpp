@@ -58,7 +58,8 @@ bool forward(int from, int to)
     if (n <= 0)
         return false;
     for (ssize_t done = 0; done < n;) {
-        const ssize_t written = ::write(to, buffer + done, size_t(n - done));
+        // A side that closed fails the write rather than end the process.
+        const ssize_t written = ::send(to, buffer + done, size_t(n - done), MSG_NOSIGNAL);
         if (written <= 0)
             return false;
         done += written;
@@ -121,9 +122,19 @@ void ServerRelay::stall()
     wake();
 }
 
+void ServerRelay::holdNewConnections()
+{
+    std::lock_guard lock(mutex_);
+    holdNew_ = true;
+    wake();
+}
+
 void ServerRelay::resume()
 {
     std::lock_guard lock(mutex_);
+    holdNew_ = false;
+    for (Pair &pair : pairs_)
+        pair.held = false;
     if (mode_ == Mode::Silent) {
         for (const Pair &pair : pairs_) {
             ::close(pair.client);
@@ -144,7 +155,7 @@ int ServerRelay::connectionAttempts() const
     socklen_t length = sizeof memory;
     const int dropped =
         ::getsockopt(listener_, SOL_SOCKET, SO_MEMINFO, memory, &length) == 0 ? int(memory[SK_MEMINFO_DROPS]) : 0;
-    return accepted_ + dropped;
+    return takenIn_ + dropped;
 }
 
 void ServerRelay::wake()
@@ -165,6 +176,8 @@ void ServerRelay::run()
             // where it is.
             if (mode_ == Mode::Forwarding)
                 for (const Pair &pair : pairs_) {
+                    if (pair.held)
+                        continue;
                     watched.push_back({pair.client, POLLIN, 0});
                     watched.push_back({pair.server, POLLIN, 0});
                 }
@@ -185,26 +198,28 @@ void ServerRelay::run()
             const auto pair = std::find_if(pairs_.begin(), pairs_.end(), [&](const Pair &p) {
                 return p.client == watched[i].fd || p.server == watched[i].fd;
             });
-            if (pair == pairs_.end())
+            if (pair == pairs_.end() || pair->held)
                 continue;
             const bool fromClient = pair->client == watched[i].fd;
             if (!forward(watched[i].fd, fromClient ? pair->server : pair->client)) {
                 ::close(pair->client);
                 ::close(pair->server);
+                if (pair->wasHeld)
+                    ++heldEnded_;
                 pairs_.erase(pair);
             }
         }
         if (watched[1].revents & POLLIN) {
             const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (client >= 0) {
-                ++accepted_;
+                ++takenIn_;
                 const int server = connectToServer(serverSocket_);
                 if (server < 0) {
                     ::close(client);
                 } else {
                     if (mode_ == Mode::Silent)
                         dropEverything(client);
-                    pairs_.push_back({client, server});
+                    pairs_.push_back({client, server, holdNew_, holdNew_});
                 }
             }
         }

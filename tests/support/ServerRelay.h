@@ -37,10 +37,14 @@ public:
     // The server acknowledges what is sent, also on new connections, but
     // nothing is forwarded either way.
     void stall();
+    // The connections made from now on are taken in and held: nothing of
+    // them is forwarded either way, while the ones there are go on as they
+    // were (a server slow to take new connections).
+    void holdNewConnections();
     // The server answers again. After a silence, as one back after a power
     // cut: without the sessions the silence cut (their programs gave up on
-    // them; their transactions end). After a stall, what was held back goes
-    // on. Every new connection is forwarded.
+    // them; their transactions end). After a stall, or for connections held,
+    // what was held back goes on. Every new connection is forwarded.
     void resume();
     // The connections programs have tried to open through the relay so far:
     // each one it accepted, and each attempt a silence dropped (a program's
@@ -48,10 +52,17 @@ public:
     // that an action tried no connection.
     int connectionAttempts() const;
 
+    // How many connections the relay took in; how many of those it held
+    // ended since (closed by either side once forwarded).
+    int connectionsTakenIn() const { return takenIn_; }
+    int heldConnectionsEnded() const { return heldEnded_; }
+
 private:
     struct Pair {
         int client = -1; // the program's side, on TCP
         int server = -1; // the server's socket
+        bool held = false;
+        bool wasHeld = false;
     };
 
     void run();
@@ -66,7 +77,9 @@ private:
     std::vector<Pair> pairs_;
     enum class Mode { Forwarding, Silent, Stalled };
     Mode mode_ = Mode::Forwarding;
+    bool holdNew_ = false;
+    std::atomic<int> takenIn_{0};
+    std::atomic<int> heldEnded_{0};
     std::atomic<bool> stop_{false};
-    std::atomic<int> accepted_{0};
     std::thread thread_;
 };
