@@ -908,38 +908,48 @@ private Q_SLOTS:
         QCOMPARE(d->TboxObjektnr->text(), QString("9"));
     }
 
-    // The name under the seller box follows every key. A brisk clerk clears
-    // the seller and clicks at once where the description box was shown: the
-    // click lands in the description box, and the description typed goes
-    // there, not into the seller box; nothing moved. In Swedish and English.
-    void aClickAfterTheSellerIsClearedLandsInTheDescription_data()
+    // The name under the seller box follows every key. A brisk clerk changes
+    // the seller (clears it, or types one with a long name) and clicks at
+    // once where the description box was shown: the click lands in the
+    // description box, and the description typed goes there, not into the
+    // seller box; nothing moved. In Swedish and English.
+    void aClickAfterTheSellerChangesLandsInTheDescription_data()
     {
         QTest::addColumn<int>("language");
-        QTest::addColumn<QString>("missing");
-        QTest::newRow("svenska") << 1 << "Kund saknas...";
-        QTest::newRow("English") << 2 << "Customer missing...";
+        QTest::addColumn<QString>("sellerBefore"); // typed before the clerk looks
+        QTest::addColumn<int>("erased");           // Backspaces after looking
+        QTest::addColumn<QString>("sellerAfter");  // typed after them
+        QTest::addColumn<QString>("name");         // under the seller box at the click
+        QTest::newRow("svenska, cleared") << 1 << "12" << 2 << "" << "Kund saknas...";
+        QTest::newRow("English, cleared") << 2 << "12" << 2 << "" << "Customer missing...";
+        QTest::newRow("svenska, long name") << 1 << "" << 0 << "45" << "Anna-Karin Berglund-Söderström";
+        QTest::newRow("English, long name") << 2 << "" << 0 << "45" << "Anna-Karin Berglund-Söderström";
     }
 
-    void aClickAfterTheSellerIsClearedLandsInTheDescription()
+    void aClickAfterTheSellerChangesLandsInTheDescription()
     {
         QFETCH(int, language);
-        QFETCH(QString, missing);
+        QFETCH(QString, sellerBefore);
+        QFETCH(int, erased);
+        QFETCH(QString, sellerAfter);
+        QFETCH(QString, name);
+        insertCustomer(45, "Anna-Karin", "Berglund-Söderström");
         gblLanguageIndex = language;
         LoadTranslations();
         frmNewObject *d = openActive();
         QCOMPARE(QApplication::focusWidget(), d->tboxSäljare);
-        TypeBriskly(d, "12");
-        QCOMPARE(d->labSäljare->text(), QString("Anna Berg"));
+        TypeBriskly(d, sellerBefore);
         const QPoint description = StartOf(d->tboxBeskrivning, d);
         const QMap<QString, QRect> before = BoxPlaces(d);
 
-        PressBriskly(d, Qt::Key_Backspace, 2);
-        QCOMPARE(d->labSäljare->text(), missing);
+        PressBriskly(d, Qt::Key_Backspace, erased);
+        TypeBriskly(d, sellerAfter);
+        QCOMPARE(d->labSäljare->text(), name);
         ClickBriskly(d, description);
         TypeBriskly(d, "Vas");
         QCOMPARE(QApplication::focusWidget(), d->tboxBeskrivning);
         QCOMPARE(d->tboxBeskrivning->text(), QString("Vas"));
-        QCOMPARE(d->tboxSäljare->text(), QString());
+        QCOMPARE(d->tboxSäljare->text(), sellerAfter);
         const QStringList moved = MovedBoxes(before, BoxPlaces(d));
         QVERIFY2(moved.isEmpty(), qPrintable(moved.join("; ")));
         QVERIFY(shown.isEmpty());
