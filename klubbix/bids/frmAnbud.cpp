@@ -15,6 +15,7 @@
 #include "shared/data/modHelpFunktions.h"
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/MoveFocus.h"
+#include "shared/ui/SteadyLabel.h"
 #include "shared/ui/TranslateForm.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
@@ -185,9 +186,10 @@ void frmAnbud::buildWindow()
     entry->addWidget(tboxKöpareNr, r, 1);
     entry->addWidget(NewEnterHint(central, "Label9"), r++, 2);
 
-    labNamn = new ClickLabel(QStringLiteral("Kund saknas..."), central);
+    // The name changes with every key typed in the customer box: it keeps
+    // its room, so that the boxes stay where the clerk sees them.
+    labNamn = new SteadyLabel(QStringLiteral("Kund saknas..."), 24, 1, central);
     labNamn->setObjectName(QStringLiteral("labNamn"));
-    labNamn->setTextFormat(Qt::PlainText);
     labNamn->setCursor(Qt::PointingHandCursor);
     Picture18 = pictureLabel(central, "Picture18", st->standardIcon(QStyle::SP_MessageBoxQuestion));
     entry->addWidget(labNamn, r, 0, 1, 2);
@@ -670,7 +672,7 @@ std::optional<NewBid> frmAnbud::checkBid(const QString &customerText, const QStr
     if (customerTrimmed.isEmpty()) {
         MsgBox(Translate(QStringLiteral("Ingen köpare vald!")), QMessageBox::Information, QStringLiteral("Köpare saknas"),
                QMessageBox::Ok, this);
-        MoveFocus(tboxKöpareNr);
+        SendFocusBack(tboxKöpareNr);
         return std::nullopt;
     }
     const QString customer = NormalizedCustomerNumber(customerTrimmed);
@@ -686,7 +688,7 @@ std::optional<NewBid> frmAnbud::checkBid(const QString &customerText, const QStr
     if (!known) {
         MsgBox(Translate(QStringLiteral("Ingen registrerad köpare med köparenr:")) + customerTrimmed,
                QMessageBox::Information, QStringLiteral("Info"), QMessageBox::Ok, this);
-        MoveFocus(tboxKöpareNr);
+        SendFocusBack(tboxKöpareNr);
         return std::nullopt;
     }
 

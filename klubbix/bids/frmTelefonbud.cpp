@@ -16,6 +16,7 @@
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/MoveFocus.h"
+#include "shared/ui/SteadyLabel.h"
 #include "shared/ui/TranslateForm.h"
 
 #include <QComboBox>
@@ -39,6 +40,8 @@ namespace {
 
 // The key of a tree node ("k00" for the root, "k" + number for a customer).
 constexpr int kKeyRole = Qt::UserRole;
+// The width of the name and description labels, in average characters.
+constexpr int kNameCharacters = 24;
 const QString kRootKey = QStringLiteral("k00");
 
 // A customer number as typed: digits only, blanks around and leading zeros
@@ -98,9 +101,10 @@ frmTelefonbud::frmTelefonbud(QWidget *parent)
     TboxKundnr->setObjectName(QStringLiteral("TboxKundnr"));
     form->addWidget(Label1, r, 0);
     form->addWidget(TboxKundnr, r++, 1);
-    labNamn = new ClickLabel(QStringLiteral("..."), this);
+    // The name and the description change as the clerk types: they keep
+    // their room, so that the boxes below stay where the clerk sees them.
+    labNamn = new SteadyLabel(QStringLiteral("..."), kNameCharacters, 1, this);
     labNamn->setObjectName(QStringLiteral("labNamn"));
-    labNamn->setTextFormat(Qt::PlainText);
     labNamn->setCursor(Qt::PointingHandCursor);
     SetUnderline(labNamn, true);
     form->addWidget(labNamn, r++, 1);
@@ -109,8 +113,8 @@ frmTelefonbud::frmTelefonbud(QWidget *parent)
     TboxObjektnr->setObjectName(QStringLiteral("TboxObjektnr"));
     form->addWidget(NewPlainLabel(QStringLiteral("Objektnr"), this, "Label4"), r, 0);
     form->addWidget(TboxObjektnr, r++, 1);
-    LabObjektbeskrivning = NewPlainLabel(QStringLiteral("..."), this, "LabObjektbeskrivning");
-    LabObjektbeskrivning->setWordWrap(true);
+    LabObjektbeskrivning = new SteadyLabel(QStringLiteral("..."), kNameCharacters, 2, this);
+    LabObjektbeskrivning->setObjectName(QStringLiteral("LabObjektbeskrivning"));
     form->addWidget(LabObjektbeskrivning, r++, 1);
 
     form->addWidget(NewPlainLabel(QStringLiteral("Notering"), this, "Label5"), r, 0, Qt::AlignTop);
@@ -322,9 +326,13 @@ bool frmTelefonbud::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (enter && watched == TboxNote) {
-            // Enter saves; the next object number for the same customer follows.
-            ButtSave_Click();
-            MoveFocus(TboxObjektnr);
+            // Enter saves; the next object number for the same customer
+            // follows. After a refusal the object number stays selected, so
+            // that a number typed next is not added to it.
+            if (save())
+                MoveFocus(TboxObjektnr);
+            else
+                SendFocusBack(TboxObjektnr);
             return true;
         }
     }
@@ -333,26 +341,28 @@ bool frmTelefonbud::eventFilter(QObject *watched, QEvent *event)
 
 // --- Saving and removing ---------------------------------------------------------------
 
-void frmTelefonbud::ButtSave_Click()
+void frmTelefonbud::ButtSave_Click() { save(); }
+
+bool frmTelefonbud::save()
 {
     const std::optional<qint64> customer = parseCustomer(TboxKundnr->text());
     if (!customer) {
         MsgBox(Translate(QStringLiteral("Felaktigt kundnr angivet!")), QMessageBox::NoIcon, QString(), QMessageBox::Ok,
                this);
-        return;
+        return false;
     }
     const std::optional<double> object = ParseObjectNumber(TboxObjektnr->text());
     if (!object) {
         MsgBox(Translate(QStringLiteral("Felaktigt objektnr angivet!")), QMessageBox::NoIcon, QString(),
                QMessageBox::Ok, this);
-        return;
+        return false;
     }
 
     if (const DbResult<void> added = BidStore::AddPhoneBid(gblConnection(), gblCurrentAuction, *customer, *object,
                                                            TboxNote->toPlainText());
         !added) {
         MsgBox(added.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
-        return;
+        return false;
     }
 
     TboxObjektnr->clear();
@@ -360,6 +370,7 @@ void frmTelefonbud::ButtSave_Click()
     LabObjektbeskrivning->clear();
     ListCustomerPhoneBids(TboxKundnr->text());
     PopulateTree(TreeView1);
+    return true;
 }
 
 void frmTelefonbud::Combo1_Click() { ButtRemove->setEnabled(ParseObjectNumber(Combo1->currentText()).has_value()); }

@@ -68,6 +68,8 @@ protected:
 
 private:
     void Form_Load();
+    // The save of ButtSave_Click; false when it was refused or failed.
+    bool save();
     void ListCustomerPhoneBids(const QString &customerNumber);
     void TboxKundnr_KeyUp();
     void TboxObjektnr_KeyUp();

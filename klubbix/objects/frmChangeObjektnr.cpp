@@ -98,7 +98,7 @@ void frmChangeObjektnr::cmdSpara_Click()
     const std::optional<double> newNumber = ParseObjectNumber(TboxObjektnr->text());
     if (!newNumber || !IsShowableObjectNumber(*newNumber)) {
         MsgBox(Translate(QStringLiteral("Felaktigt angivet objektnummer! Måste vara ett tal.")), QMessageBox::Information);
-        MoveFocus(TboxObjektnr);
+        SendFocusBack(TboxObjektnr);
         return;
     }
 
@@ -111,7 +111,7 @@ void frmChangeObjektnr::cmdSpara_Click()
     switch (*renumbered) {
     case ObjectStore::RenumberOutcome::NumberTaken:
         MsgBox(Translate(QStringLiteral("Numret finns redan. Välj ett annat.")), QMessageBox::Information);
-        MoveFocus(TboxObjektnr);
+        SendFocusBack(TboxObjektnr);
         return;
     case ObjectStore::RenumberOutcome::ObjectMissing:
         // Nothing was renumbered; saying so beats closing as if it had been.

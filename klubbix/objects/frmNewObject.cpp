@@ -15,6 +15,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/ui/FocusTextBox.h"
 #include "shared/ui/MoveFocus.h"
+#include "shared/ui/SteadyLabel.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/data/stores/ObjectStore.h"
 
@@ -60,6 +61,12 @@ constexpr int kPriceLength = 8;
 constexpr int kBuyerLength = 6;
 constexpr int kConditionLength = 100;
 constexpr int kCategoryLength = 255;
+
+// The room of the labels that change while the clerk types, in average
+// characters: a customer's name under its box, a translation of the
+// description. Their columns keep this width whatever they show.
+constexpr int kNameCharacters = 20;
+constexpr int kTranslationCharacters = 48;
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, bool bold = false)
 {
@@ -188,7 +195,8 @@ void frmNewObject::buildWindow()
                                   QStringLiteral("Nästa lediga objektnummer..."));
 
     Label6 = makeLabel(frame, "Label6", QStringLiteral("SäljareNr"));
-    labSäljare = makeLabel(frame, "labSäljare", QStringLiteral("Kund saknas"));
+    labSäljare = new SteadyLabel(QStringLiteral("Kund saknas"), kNameCharacters, 1, frame);
+    labSäljare->setObjectName(QStringLiteral("labSäljare"));
     tboxSäljare = makeBox(frame, "tboxSäljare");
     tboxSäljare->setFixedWidth(70);
     Command15 = makePictureButton(frame, "Command15", QStyle::SP_FileDialogContentsView,
@@ -204,12 +212,10 @@ void frmNewObject::buildWindow()
     tboxPrisIKr->setText(QStringLiteral("0"));
 
     Label3 = makeLabel(frame, "Label3", QStringLiteral("KöpareNr"));
-    labKöpare = makeLabel(frame, "labKöpare", QStringLiteral("Kund saknas"));
+    labKöpare = new SteadyLabel(QStringLiteral("Kund saknas"), kNameCharacters, 1, frame);
+    labKöpare->setObjectName(QStringLiteral("labKöpare"));
     tboxAuktionsnr = makeBox(frame, "tboxAuktionsnr", kBuyerLength);
     tboxAuktionsnr->setFixedWidth(70);
-    // The names come from the customer register.
-    for (QLabel *name : {labSäljare, labKöpare})
-        name->setTextFormat(Qt::PlainText);
 
     Label5 = makeLabel(frame, "Label5", QStringLiteral("Betalat"));
     optNej = new QRadioButton(QStringLiteral("Nej"), frame);
@@ -304,18 +310,23 @@ void frmNewObject::buildWindow()
     labLANG_2_txt = makeLabel(frame, "labLANG_2_txt", QStringLiteral("Språk 2"));
     labLANG_3_txt = makeLabel(frame, "labLANG_3_txt", QStringLiteral("Språk 3"));
     labLANG_4_txt = makeLabel(frame, "labLANG_4_txt", QStringLiteral("Språk 4"));
-    labLANG_2 = makeLabel(frame, "labLANG_2", QStringLiteral("..."));
-    labLANG_3 = makeLabel(frame, "labLANG_3", QStringLiteral("..."));
-    labLANG_4 = makeLabel(frame, "labLANG_4", QStringLiteral("..."));
-    labLANG_5 = makeLabel(frame, "labLANG_5", QStringLiteral("..."));
+    // The translations change with each description left: their row keeps
+    // its size.
+    auto translation = [frame](const char *name) {
+        auto *label = new SteadyLabel(QStringLiteral("..."), kTranslationCharacters, 1, frame);
+        label->setObjectName(QString::fromUtf8(name));
+        return label;
+    };
+    labLANG_2 = translation("labLANG_2");
+    labLANG_3 = translation("labLANG_3");
+    labLANG_4 = translation("labLANG_4");
+    labLANG_5 = translation("labLANG_5");
     const QLabel *captions[] = {labLANG_1_txt, labLANG_2_txt, labLANG_3_txt, labLANG_4_txt};
     QLabel *values[] = {labLANG_2, labLANG_3, labLANG_4, labLANG_5};
     for (int r = 0; r < 4; ++r) {
         // Language names and translations come from the database.
         const_cast<QLabel *>(captions[r])->setTextFormat(Qt::PlainText);
-        values[r]->setTextFormat(Qt::PlainText);
         values[r]->setFrameShape(QFrame::Box);
-        values[r]->setMinimumWidth(300);
         preview->addWidget(const_cast<QLabel *>(captions[r]), r, 0);
         preview->addWidget(values[r], r, 1);
     }
@@ -469,12 +480,12 @@ QString frmNewObject::TrimBlanks(const QString &text)
     return TrimPlainBlanks(text).toString();
 }
 
-void frmNewObject::Refuse(QWidget *box, const QString &message, const QString &title, QMessageBox::Icon icon,
+void frmNewObject::Refuse(QLineEdit *box, const QString &message, const QString &title, QMessageBox::Icon icon,
                           const QColor &after)
 {
     SetBackColor(box, kRefused);
     MsgBox(message, icon, title, QMessageBox::Ok, this);
-    MoveFocus(box);
+    SendFocusBack(box);
     SetBackColor(box, after);
 }
 
@@ -482,7 +493,7 @@ void frmNewObject::EmptyAndRefuse(QLineEdit *box, const QString &message)
 {
     SetBackColor(box, kRefused);
     box->clear();
-    MoveFocus(box);
+    SendFocusBack(box);
     MsgBox(message, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
     SetBackColor(box, kWhite);
 }
@@ -492,7 +503,7 @@ void frmNewObject::RefuseUnknownCustomer(QLineEdit *box, const QString &message)
     SetBackColor(box, kRefused);
     MsgBox(message, QMessageBox::Critical, QStringLiteral("Info"), QMessageBox::Ok, this);
     box->clear();
-    MoveFocus(box);
+    SendFocusBack(box);
     SetBackColor(box, kWhite);
 }
 

@@ -205,9 +205,9 @@ private:
     void RefuseTakenNumber();
     void PrepareForNextObject(double stored);
 
-    // Paints `box` red, shows the message, gives `box` the focus and paints it
-    // `after`.
-    void Refuse(QWidget *box, const QString &message, const QString &title, QMessageBox::Icon icon,
+    // Paints `box` red, shows the message, sends the focus back to `box` (its
+    // text selected) and paints it `after`.
+    void Refuse(QLineEdit *box, const QString &message, const QString &title, QMessageBox::Icon icon,
                 const QColor &after = kWhite);
     // A customer-number box whose text can name no customer: red, emptied and
     // focused before the message (no icon, no title), white again after it.

@@ -201,7 +201,7 @@ void frmNewObject::tboxSäljare_LostFocus()
     if (!IsDigitsOnly(trimmed)) {
         MsgBox(Translate(QStringLiteral("Ett olovligt tecken har används: '")), QMessageBox::Information, QString(),
                QMessageBox::Ok, this);
-        MoveFocus(tboxSäljare);
+        SendFocusBack(tboxSäljare);
         return;
     }
     QString error;
@@ -331,7 +331,7 @@ void frmNewObject::TboxObjektnr_LostFocus()
     if (!taken) {
         SetBackColor(TboxObjektnr, kRefused);
         TboxObjektnr->clear();
-        MoveFocus(TboxObjektnr);
+        SendFocusBack(TboxObjektnr);
         MsgBox(taken.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         SetBackColor(TboxObjektnr, kWhite);
         return;
@@ -358,7 +358,7 @@ std::optional<double> frmNewObject::TypedObjectNumber()
         MsgBox(Translate(QStringLiteral("Objektnummer måste vara numeriskt. Använd decimaltal för A,B,C-nummer. "
                                         "Ex. 10,1")),
                QMessageBox::Information, QString(), QMessageBox::Ok, this);
-        MoveFocus(TboxObjektnr);
+        SendFocusBack(TboxObjektnr);
         return std::nullopt;
     }
     if (shown != TboxObjektnr->text())

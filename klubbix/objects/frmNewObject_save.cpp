@@ -99,7 +99,7 @@ bool frmNewObject::CheckCustomerFields()
         if (!IsDigitsOnly(seller)) {
             MsgBox(Translate(QStringLiteral("Ett olovligt tecken har används: '")), QMessageBox::Information,
                    QString(), QMessageBox::Ok, this);
-            MoveFocus(tboxSäljare);
+            SendFocusBack(tboxSäljare);
             return false;
         }
         const std::optional<bool> exists = CustomerExists(seller, &error);
@@ -135,9 +135,11 @@ void frmNewObject::RefuseTakenNumber()
     MsgBox(Translate(QStringLiteral("Det finns redan ett objekt med detta 'Objektnummer'")), QMessageBox::Critical,
            QStringLiteral("Info"), QMessageBox::Ok, this);
     TboxObjektnr->clear();
-    MoveFocus(TboxObjektnr);
     SetBackColor(TboxObjektnr, kNumberGreen);
+    // The next free number in its place, selected: the number the clerk
+    // types instead replaces it.
     Command17_Click();
+    SendFocusBack(TboxObjektnr);
 }
 
 ObjectRow frmNewObject::NewObjectRow(double number, const QString &paid, const QString &droit,
@@ -185,7 +187,7 @@ bool frmNewObject::Save()
     if (checkSäljareSaknas->isChecked() && TrimBlanks(tboxSäljare->text()).isEmpty()) {
         MsgBox(Translate(QStringLiteral("Säljnr saknas!")), QMessageBox::Information, QString(), QMessageBox::Ok,
                this);
-        MoveFocus(tboxSäljare);
+        SendFocusBack(tboxSäljare);
         SetBackColor(tboxSäljare, kWhite);
         return false;
     }

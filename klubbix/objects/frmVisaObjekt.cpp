@@ -14,6 +14,7 @@
 #include "shared/core/modLang.h"
 #include "shared/core/ObjectNumbers.h"
 #include "platform/ui/Twips.h"
+#include "shared/ui/SteadyLabel.h"
 #include "shared/ui/WindowLabels.h"
 
 #include <QAction>
@@ -144,6 +145,15 @@ QLineEdit *textBox(QWidget *parent, const char *name, int maxLength = 0)
     if (maxLength > 0)
         box->setMaxLength(maxLength);
     return box;
+}
+
+// A control that comes and goes with the object shown keeps its room in the
+// layout while hidden.
+void keepRoomWhenHidden(QWidget *control)
+{
+    QSizePolicy policy = control->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    control->setSizePolicy(policy);
 }
 
 // A locked grey box of the fee column.
@@ -327,11 +337,11 @@ void frmVisaObjekt::buildWindow()
         picobjektTyp->setPalette(palette);
     }
     auto *warning = new QVBoxLayout(picobjektTyp);
-    labobjektTyp = new QLabel(
+    // Wrapped within a fixed room, shown or not, in any language.
+    labobjektTyp = new SteadyLabel(
         QStringLiteral("Anbudsobjekt: Uppdateringar bör endast ske genom anbud då i annat fall systemet sätts ur spel!"),
-        picobjektTyp);
+        40, 4, picobjektTyp);
     labobjektTyp->setObjectName(QStringLiteral("labobjektTyp"));
-    labobjektTyp->setWordWrap(true);
     labobjektTyp->setFixedWidth(260);
     {
         QPalette palette = labobjektTyp->palette();
@@ -339,6 +349,12 @@ void frmVisaObjekt::buildWindow()
         labobjektTyp->setPalette(palette);
     }
     warning->addWidget(labobjektTyp);
+    // The warning comes and goes with the object: its room stays, so that
+    // the buttons below stay where the clerk sees them. (A frame never shown
+    // yet counts its label as hidden too: the room is the label's own.)
+    keepRoomWhenHidden(picobjektTyp);
+    picobjektTyp->setMinimumSize(
+        labobjektTyp->sizeHint().grownBy(warning->contentsMargins() + picobjektTyp->contentsMargins()));
     fields->addWidget(picobjektTyp, r++, 0, 1, 3);
     fields->setRowStretch(r, 1);
     body->addLayout(fields);
@@ -421,6 +437,10 @@ void frmVisaObjekt::buildWindow()
     cmdAnbud->setObjectName(QStringLiteral("cmdAnbud"));
     cmdAnbud->setEnabled(false);
     cmdAnbud->hide();
+    // The bid mark and the telephone come and go with the object; the grid
+    // below them stays where it is.
+    keepRoomWhenHidden(Picture2);
+    keepRoomWhenHidden(PicTelefonbud);
     indicators->addWidget(Picture2);
     indicators->addWidget(labAnbud);
     indicators->addStretch(1);
@@ -655,9 +675,15 @@ bool frmVisaObjekt::eventFilter(QObject *watched, QEvent *event)
         // A message box or menu taking the focus for a moment is no move of
         // the clerk's.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            lostFocus(widget, !movingFocus_);
-        break;
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            break;
+        // The control takes its leave first (a text box drops its selection),
+        // so that a check which sends the clerk back leaves the box as it
+        // made it.
+        const bool byClerk = !movingFocus_;
+        watched->event(event);
+        lostFocus(widget, byClerk);
+        return true;
     }
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);

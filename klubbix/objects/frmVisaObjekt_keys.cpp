@@ -248,7 +248,7 @@ bool frmVisaObjekt::sellerCheck()
         if (emptyBox)
             tboxSäljare->clear();
         movingFocus_ = true;
-        MoveFocus(tboxSäljare);
+        SendFocusBack(tboxSäljare);
         movingFocus_ = false;
         setBackColor(tboxSäljare, kWhite);
     };

@@ -496,7 +496,7 @@ void frmBetalning::cmdVisaBokfördaKöp_Click()
                QMessageBox::Information, QStringLiteral("INFO"));
         tboxAktionsnr->clear();
         paint(tboxAktionsnr, kWhite);
-        MoveFocus(tboxAktionsnr);
+        SendFocusBack(tboxAktionsnr);
         return;
     }
     tboxFöretagsnamn->setText(address->företagsnamn);

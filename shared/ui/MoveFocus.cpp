@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -36,4 +37,10 @@ void MoveFocus(QWidget *target)
     // again.
     if (!window->isActiveWindow())
         window->activateWindow();
+}
+
+void SendFocusBack(QLineEdit *box)
+{
+    MoveFocus(box);
+    box->selectAll();
 }

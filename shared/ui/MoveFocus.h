@@ -2,6 +2,7 @@
 // Moving the keyboard focus from code, as the entry windows do when Enter
 // takes the clerk to the next box or a refusal sends the clerk back.
 
+class QLineEdit;
 class QWidget;
 
 // Gives `target` the focus so that the move counts as one whatever happened
@@ -15,3 +16,10 @@ class QWidget;
 // colour, `target` would get neither colour nor selection, and the next
 // keys would land on the text that stood there.
 void MoveFocus(QWidget *target);
+
+// Sends the clerk back to `box` after a refusal: the focus moves as with
+// MoveFocus, then the box's whole text is selected (after whatever the box
+// itself does when the focus arrives). The keys typed next replace the
+// refused text or the number proposed in its place, rather than being added
+// to it: "7" and a 9 must give 9, never 79.
+void SendFocusBack(QLineEdit *box);

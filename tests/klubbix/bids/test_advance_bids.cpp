@@ -10,6 +10,7 @@
 #include "shared/data/modFilSparning.h"
 #include "shared/ui/ClickLabel.h"
 #include "tests/klubbix/bids/BidTestSupport.h"
+#include "tests/support/ClerkHands.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QCheckBox>
@@ -484,6 +485,51 @@ private Q_SLOTS:
                              "under bevakningspris. Vill du avbryta?"});
         QVERIFY(storedBids().contains("7 3 999 -"));
         QTRY_COMPARE(QApplication::focusWidget(), w->tboxKöpareNr);
+    }
+
+    // A brisk clerk with a customer number that names nobody: the refusal is
+    // a real box, the number stands selected in the customer box, and the 9
+    // typed straight after replaces it instead of making 559. The name beside
+    // the box follows the keys, long or missing, and no box moves with it.
+    void aNumberTypedAfterARealRefusalReplacesTheCustomer()
+    {
+        insertCustomer(77, "Maximiliana Augusta", "Bernadotte af Wisborg-Löwenhielm");
+        frmAnbud *w = open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const QMap<QString, QRect> before = BoxPlaces(w);
+        QStringList moved;
+        auto check = [&](const QString &step) {
+            for (const QString &line : MovedBoxes(before, BoxPlaces(w)))
+                moved << step + ": " + line;
+        };
+        ClickBriskly(w, StartOf(w->tboxKöpareNr, w));
+        TypeBriskly(w, "77");
+        QCOMPARE(w->labNamn->text(), QString("Maximiliana Augusta Bernadotte af Wisborg-Löwenhielm"));
+        check("long name");
+        PressBriskly(w, Qt::Key_Backspace, 2);
+        TypeBriskly(w, "55");
+        QCOMPARE(w->labNamn->text(), QString("Kund saknas..."));
+        check("no customer");
+        ClickBriskly(w, StartOf(w->TboxObjektnr, w));
+        PressBriskly(w, Qt::Key_End);
+        PressBriskly(w, Qt::Key_Backspace, 4);
+        TypeBriskly(w, "4");
+        ClickBriskly(w, StartOf(w->tboxPris, w));
+        TypeBriskly(w, "600");
+        {
+            RealMessageBoxes boxes;
+            PressBriskly(w, Qt::Key_Return);
+            QCOMPARE(boxes.texts, QStringList{"Ingen registrerad köpare med köparenr:55"});
+        }
+        log.install();
+        QTRY_COMPARE(QApplication::focusWidget(), w->tboxKöpareNr);
+        TypeBriskly(w, "9");
+        QCOMPARE(w->tboxKöpareNr->text(), QString("9"));
+        PressBriskly(w, Qt::Key_Return);
+        QVERIFY2(storedBids().contains("9 4 600 -"), qPrintable(storedBids().join(" | ")));
+        check("saved");
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join("\n")));
     }
 };
 

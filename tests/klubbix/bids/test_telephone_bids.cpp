@@ -6,6 +6,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/ui/ClickLabel.h"
 #include "tests/klubbix/bids/BidTestSupport.h"
+#include "tests/support/ClerkHands.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QComboBox>
@@ -274,7 +275,8 @@ private Q_SLOTS:
     }
 
     // A refusal shown as a real box on the way: the keys still go on to the
-    // object box.
+    // object box, whose number stands selected, so that the 9 typed straight
+    // after replaces the 7 instead of making 79.
     void enterInTheNoteAfterARealMessage()
     {
         frmTelefonbud w;
@@ -283,13 +285,67 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.TboxKundnr->clear();
         w.TboxObjektnr->setText("7");
-        w.TboxNote->setFocus();
-        QTest::keyClicks(w.TboxNote, "Ring");
-        RealMessageBoxes boxes;
-        QTest::keyClick(w.TboxNote, Qt::Key_Return);
-        QCOMPARE(boxes.texts, QStringList{"Felaktigt kundnr angivet!"});
+        ClickBriskly(&w, StartOf(w.TboxNote, &w));
+        TypeBriskly(&w, "Ring");
+        {
+            RealMessageBoxes boxes;
+            PressBriskly(&w, Qt::Key_Return);
+            QCOMPARE(boxes.texts, QStringList{"Felaktigt kundnr angivet!"});
+        }
+        log.install();
         QCOMPARE(storedPhoneBids(), QStringList());
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.TboxObjektnr));
+        TypeBriskly(&w, "9");
+        QCOMPARE(w.TboxObjektnr->text(), QString("9"));
+
+        // A save that goes through leaves the box empty for the next number.
+        ClickBriskly(&w, StartOf(w.TboxKundnr, &w));
+        TypeBriskly(&w, "5");
+        ClickBriskly(&w, StartOf(w.TboxNote, &w));
+        PressBriskly(&w, Qt::Key_Return);
+        QCOMPARE(storedPhoneBids(), QStringList{"5 9 Ring"});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.TboxObjektnr));
+        QCOMPARE(w.TboxObjektnr->text(), QString());
+    }
+
+    // The name under the customer box and the description under the object
+    // box follow the keys; no box moves with them, however long they are, so
+    // that a brisk click lands in the box the clerk sees.
+    void boxesStayWhateverTheLabelsShow()
+    {
+        insertCustomer(77, "Maximiliana Augusta", "Bernadotte af Wisborg-Löwenhielm");
+        const QString longDescription =
+            QString("Kristallkrona med fyrtiotvå prismor och förgyllda armar, ").repeated(4).trimmed();
+        insertObject({44, longDescription});
+        frmTelefonbud w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QPoint note = StartOf(w.TboxNote, &w);
+        const QMap<QString, QRect> before = BoxPlaces(&w);
+        QStringList moved;
+        auto check = [&](const QString &step) {
+            for (const QString &line : MovedBoxes(before, BoxPlaces(&w)))
+                moved << step + ": " + line;
+        };
+        ClickBriskly(&w, StartOf(w.TboxKundnr, &w));
+        TypeBriskly(&w, "77");
+        QCOMPARE(w.labNamn->text(), QString("Maximiliana Augusta Bernadotte af Wisborg-Löwenhielm"));
+        check("long name");
+        PressBriskly(&w, Qt::Key_Backspace);
+        check("no customer");
+        ClickBriskly(&w, StartOf(w.TboxObjektnr, &w));
+        PressBriskly(&w, Qt::Key_End);
+        PressBriskly(&w, Qt::Key_Backspace, 3);
+        TypeBriskly(&w, "44");
+        QCOMPARE(w.LabObjektbeskrivning->text(), longDescription);
+        check("long description");
+        PressBriskly(&w, Qt::Key_Backspace);
+        check("no object");
+        ClickBriskly(&w, note);
+        TypeBriskly(&w, "Ring");
+        QCOMPARE(w.TboxNote->toPlainText(), QString("Ring"));
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join("\n")));
     }
 };
 

@@ -18,6 +18,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modLog.h"
 #include "shared/ui/FocusTextBox.h"
+#include "tests/support/ClerkHands.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/Rows.h"
 #include "tests/support/TestEnvironment.h"
@@ -876,6 +877,124 @@ private Q_SLOTS:
         }
         QCOMPARE(d->TboxObjektnr->text(), after);
         QCOMPARE(frmNewObject::BackColor(d->TboxObjektnr), colour);
+        // The refused text, or the number proposed in its place, stands
+        // selected: the number typed next replaces it.
+        if (!message.isEmpty())
+            QCOMPARE(d->TboxObjektnr->selectedText(), after);
+    }
+
+    // A brisk clerk types a taken number and clicks on to the seller: the
+    // refusal is a real box, and the 9 typed straight after it replaces the
+    // next free number proposed in the box instead of making it 49.
+    void aNumberTypedAfterARealRefusalReplacesTheProposal()
+    {
+        for (double n : {1.0, 2.0, 3.0})
+            insertObject(kAuction, n);
+        frmNewObject *d = openActive();
+        QCOMPARE(d->TboxObjektnr->text(), QString("4"));
+        ClickBriskly(d, StartOf(d->TboxObjektnr, d));
+        QCOMPARE(QApplication::focusWidget(), d->TboxObjektnr);
+        PressBriskly(d, Qt::Key_End);
+        PressBriskly(d, Qt::Key_Backspace);
+        TypeBriskly(d, "2");
+        {
+            RealMessageBoxes boxes;
+            ClickBriskly(d, StartOf(d->tboxSäljare, d));
+            QCOMPARE(boxes.texts, QStringList{kTaken});
+        }
+        recordMessages();
+        QTRY_COMPARE(QApplication::focusWidget(), d->TboxObjektnr);
+        TypeBriskly(d, "9");
+        QCOMPARE(d->TboxObjektnr->text(), QString("9"));
+    }
+
+    // The name under the seller box follows every key. A brisk clerk changes
+    // the seller (clears it, or types one with a long name) and clicks at
+    // once where the description box was shown: the click lands in the
+    // description box, and the description typed goes there, not into the
+    // seller box; nothing moved. In Swedish and English.
+    void aClickAfterTheSellerChangesLandsInTheDescription_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("sellerBefore"); // typed before the clerk looks
+        QTest::addColumn<int>("erased");           // Backspaces after looking
+        QTest::addColumn<QString>("sellerAfter");  // typed after them
+        QTest::addColumn<QString>("name");         // under the seller box at the click
+        QTest::newRow("svenska, cleared") << 1 << "12" << 2 << "" << "Kund saknas...";
+        QTest::newRow("English, cleared") << 2 << "12" << 2 << "" << "Customer missing...";
+        QTest::newRow("svenska, long name") << 1 << "" << 0 << "45" << "Anna-Karin Berglund-Söderström";
+        QTest::newRow("English, long name") << 2 << "" << 0 << "45" << "Anna-Karin Berglund-Söderström";
+    }
+
+    void aClickAfterTheSellerChangesLandsInTheDescription()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, sellerBefore);
+        QFETCH(int, erased);
+        QFETCH(QString, sellerAfter);
+        QFETCH(QString, name);
+        insertCustomer(45, "Anna-Karin", "Berglund-Söderström");
+        gblLanguageIndex = language;
+        LoadTranslations();
+        frmNewObject *d = openActive();
+        QCOMPARE(QApplication::focusWidget(), d->tboxSäljare);
+        TypeBriskly(d, sellerBefore);
+        const QPoint description = StartOf(d->tboxBeskrivning, d);
+        const QMap<QString, QRect> before = BoxPlaces(d);
+
+        PressBriskly(d, Qt::Key_Backspace, erased);
+        TypeBriskly(d, sellerAfter);
+        QCOMPARE(d->labSäljare->text(), name);
+        ClickBriskly(d, description);
+        TypeBriskly(d, "Vas");
+        QCOMPARE(QApplication::focusWidget(), d->tboxBeskrivning);
+        QCOMPARE(d->tboxBeskrivning->text(), QString("Vas"));
+        QCOMPARE(d->tboxSäljare->text(), sellerAfter);
+        const QStringList moved = MovedBoxes(before, BoxPlaces(d));
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join("; ")));
+        QVERIFY(shown.isEmpty());
+    }
+
+    // No box moves whatever the labels beside the boxes show while the
+    // clerk works: a name, none, one longer than its room (kept whole in the
+    // label's text), and the description's translations. In both languages.
+    void boxesStayWhateverTheLabelsShow_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("svenska") << 1;
+        QTest::newRow("English") << 2;
+    }
+
+    void boxesStayWhateverTheLabelsShow()
+    {
+        QFETCH(int, language);
+        gblLanguageIndex = language;
+        LoadTranslations();
+        const QString longName = "Maximiliana Augusta Bernadotte af Wisborg-Löwenhielm";
+        insertCustomer(77, "Maximiliana Augusta", "Bernadotte af Wisborg-Löwenhielm");
+        frmNewObject *d = openActive();
+        const QMap<QString, QRect> before = BoxPlaces(d);
+        QStringList moved;
+        auto check = [&](const QString &step) {
+            for (const QString &line : MovedBoxes(before, BoxPlaces(d)))
+                moved << step + ": " + line;
+        };
+        for (const QString &number : QStringList{"12", "", "77", "7", "123", "x"}) {
+            d->tboxSäljare->setText(number);
+            d->tboxSäljare_KeyUp(Qt::Key_7);
+            d->tboxAuktionsnr->setText(number);
+            d->tboxAuktionsnr_KeyUp(Qt::Key_7);
+            check("customer " + number);
+        }
+        d->tboxSäljare->setText("77");
+        d->tboxSäljare_KeyUp(Qt::Key_7);
+        QCOMPARE(d->labSäljare->text(), longName);
+        d->tboxBeskrivning->setText(QString("Kristallkrona med fyrtiotvå prismor ").repeated(3));
+        d->tboxBeskrivning_LostFocus();
+        QVERIFY(d->labLANG_2->text().size() > 100);
+        check("translations");
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join("\n")));
+        QVERIFY(shown.isEmpty());
     }
 
     // Enter in the price box with a seller that names nobody: the refusal is

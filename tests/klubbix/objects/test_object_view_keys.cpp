@@ -9,6 +9,7 @@
 #include "klubbix/objects/frmExtraText.h"
 #include "klubbix/objects/frmPicture.h"
 #include "klubbix/settings/frmSiteMapp.h"
+#include "tests/support/ClerkHands.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QCheckBox>
@@ -437,6 +438,34 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), view->checkÅterköp);
     }
 
+    // From object to object the labels beside the boxes change (the number,
+    // the bid-only warning, the bid mark, the telephone bids, the fees): a
+    // brisk clerk's next click must find every box where it was.
+    void boxesStayFromObjectToObject()
+    {
+        insertCustomer(9);
+        insertObject(12);
+        insertObject(12.1, {{"typ", "A"},
+                            {"beskrivning", QString("Kristallkrona med fyrtiotvå prismor, ").repeated(6)}});
+        insertObject(123456, {{"kundnr_köp", "9"}, {"pris", "123456"}, {"bevakningspris", "99999"}});
+        insertBid("9", 12.1, "700");
+        insertPhoneBid(9, 123456, QString("Ring före klubbslaget, nummer 070-123 45 67. ").repeated(4));
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        const QMap<QString, QRect> before = BoxPlaces(view);
+        QStringList moved;
+        const QList<QPair<Qt::Key, QString>> moves = {
+            {Qt::Key_F5, "12,1"}, {Qt::Key_F5, "123456"}, {Qt::Key_F4, "12,1"}, {Qt::Key_F4, "12"}};
+        for (const auto &[key, number] : moves) {
+            PressBriskly(view, key);
+            QCOMPARE(shown(view), number);
+            for (const QString &line : MovedBoxes(before, BoxPlaces(view)))
+                moved << number + ": " + line;
+        }
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join("\n")));
+    }
+
     void sellerCheck_data()
     {
         QTest::addColumn<QString>("typed");
@@ -477,6 +506,9 @@ private slots:
             QCOMPARE(whileShown, QColor(255, 0, 0));
             QCOMPARE(baseOf(view->tboxSäljare), QColor(Qt::white));
             QCOMPARE(QApplication::focusWidget(), view->tboxSäljare);
+            // What is left of the refused text stands selected: the number
+            // typed next replaces it.
+            QCOMPARE(view->tboxSäljare->selectedText(), after);
             // The buyer box keeps its colour.
             QCOMPARE(baseOf(view->tboxAuktionsnr), QColor(Qt::white));
         }

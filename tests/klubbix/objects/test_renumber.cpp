@@ -15,6 +15,7 @@
 #include "tests/support/ProgramState.h"
 #include "tests/support/Rows.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ClerkHands.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QLineEdit>
@@ -279,23 +280,23 @@ private Q_SLOTS:
     }
 
     // A number refused with a real box on the way: afterwards the keys go to
-    // the number box again, and the next number typed saves.
+    // the number box again, where the refused number stands selected, and
+    // the next number typed at a brisk pace replaces it (14, never 1314).
     void enterAfterARealRefusalTypesIntoTheNumberBox()
     {
         frmChangeObjektnr dialog;
         RealMessageBoxes boxes;
         bool keysInTheBox = false;
         QTimer::singleShot(0, &dialog, [&] {
-            QTest::keyClicks(dialog.TboxObjektnr, "13");
-            QTest::keyClick(dialog.TboxObjektnr, Qt::Key_Return);
+            TypeBriskly(&dialog, "13");
+            PressBriskly(&dialog, Qt::Key_Return);
             keysInTheBox = QTest::qWaitFor([&] { return QApplication::focusWidget() == dialog.TboxObjektnr; });
             if (!keysInTheBox) {
                 dialog.reject();
                 return;
             }
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-            QTest::keyClicks(QApplication::focusWidget(), "4");
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            TypeBriskly(&dialog, "14");
+            PressBriskly(&dialog, Qt::Key_Return);
         });
         const int result = dialog.exec();
         QCOMPARE(boxes.texts, QStringList{"Numret finns redan. Välj ett annat."});

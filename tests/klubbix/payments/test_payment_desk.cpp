@@ -9,6 +9,7 @@
 #include "klubbix/payments/frmBetalning.h"
 #include "klubbix/objects/frmVisaObjekt.h"
 #include "shared/data/modAccessHandler.h"
+#include "tests/support/ClerkHands.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -323,12 +324,17 @@ private Q_SLOTS:
                    {7, kAuction, "2024-05-02 10:15:00"});
         ExecOrFail("INSERT INTO kostnader (KUNDNR, AUKTIONSNAMN, FAKTURA_DATUM) VALUES (?, ?, ?)",
                    {8, kOther, "2024-05-03 09:00:00"});
+        // The invoice date comes and goes with the buyer; the boxes stay.
+        const QMap<QString, QRect> before = BoxPlaces(desk);
         summary("7");
         QVERIFY(desk->LabFakturadatum->isVisibleTo(desk));
         QCOMPARE(desk->LabFakturadatum->text(), "Fakturerad: 2024-05-02 10:15:00");
         QCOMPARE(desk->LabFakturadatum->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QStringList moved = MovedBoxes(before, BoxPlaces(desk));
         summary("8"); // invoiced for another auction only
         QVERIFY(!desk->LabFakturadatum->isVisibleTo(desk));
+        moved += MovedBoxes(before, BoxPlaces(desk));
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join("\n")));
     }
 
     void priceThatIsNoNumberStopsTheSummary()
