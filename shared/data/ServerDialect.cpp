@@ -38,6 +38,19 @@ constexpr const char *kSupportSchema = "klubbix_support";
 constexpr const char *kCancelProperty = "klubbixCancel";
 constexpr const char *kCancelRouteProperty = "klubbixCancelRoute";
 
+// The SQLSTATE `error` carries (failureOf); empty for an error that carries
+// the driver's own number instead, or none.
+QString sqlState(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    if (code.size() != 5)
+        return {};
+    for (const QChar c : code)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z')))
+            return {};
+    return code;
+}
+
 ServerWaits &serverWaits()
 {
     static ServerWaits waits;
@@ -203,23 +216,36 @@ public:
     // character set and fails on å, ä and ö under a POSIX one.
     OdbcTextForm longTextForm() const override { return OdbcTextForm::Wide; }
 
+    // With the SQLSTATE of the failure as its code: the server's and its
+    // client library's words come in the language of the server's or the
+    // workstation's locale, the SQLSTATE in none. The driver gives the
+    // server's own SQLSTATE where the server reported the failure, and its
+    // own where it found the failure itself (08S01 for a connection it lost).
+    QSqlError failureOf(const QSqlQuery &failed) const override
+    {
+        const QSqlError failure = failed.lastError();
+        const QString state = OdbcStatementState(failed);
+        if (state.isEmpty())
+            return failure;
+        return QSqlError(failure.driverText(), failure.databaseText(), failure.type(), state);
+    }
+
     bool isConnectionLost(const QSqlError &error) const override
     {
-        // A driver that gives the SQLSTATE: class 08 is the connection's, 57P01
-        // the server's ending of the session. The PostgreSQL driver gives its
-        // own numbers and says it in words.
-        const QString code = error.nativeErrorCode();
-        if ((code.size() == 5 && code.startsWith(QLatin1String("08"))) || code == QLatin1String("57P01"))
-            return true;
+        // Class 08 is the connection's; the server ended the session (an
+        // administrator, its own crash or shutdown, a session left idle inside
+        // a transaction or idle too long).
+        const QString state = sqlState(error);
+        if (!state.isEmpty())
+            return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") ||
+                state == QLatin1String("57P02") || state == QLatin1String("57P03") ||
+                state == QLatin1String("25P03") || state == QLatin1String("57P05");
+        // A failure that came with no SQLSTATE (not through a Statement): the
+        // driver's own words, which no locale translates.
         static const char *const kLost[] = {
             "connection has been lost",
             "due to the connection lost",
             "connection dead",
-            "server closed the connection",
-            "terminating connection",
-            "no connection to the server",
-            "could not send data to server",
-            "could not receive data from server",
         };
         const QString text = error.databaseText();
         return std::any_of(std::begin(kLost), std::end(kLost), [&text](const char *lost) {
@@ -227,25 +253,16 @@ public:
         });
     }
 
-    bool isLockWaitOver(const QSqlError &error) const override
-    {
-        // SQLSTATE 55P03 where a driver gives it, and the server's words.
-        return error.nativeErrorCode() == QLatin1String("55P03") ||
-            error.databaseText().contains(QLatin1String("lock timeout"));
-    }
+    // lock_not_available: the session's lock_timeout ended the wait.
+    bool isLockWaitOver(const QSqlError &error) const override { return sqlState(error) == QLatin1String("55P03"); }
 
-    bool isDiskFull(const QSqlError &error) const override
-    {
-        // SQLSTATE 53100 where a driver gives it, and the server's words for
-        // a file it could not make longer.
-        return error.nativeErrorCode() == QLatin1String("53100") ||
-            error.databaseText().contains(QLatin1String("No space left on device"));
-    }
+    // disk_full: a file of the database could not be made longer.
+    bool isDiskFull(const QSqlError &error) const override { return sqlState(error) == QLatin1String("53100"); }
 
-    bool isUniqueKeyRefusal(const QSqlQuery &failed) const override
+    // unique_violation.
+    bool isUniqueKeyRefusal(const QSqlError &failure) const override
     {
-        // The server's SQLSTATE for a value a unique index holds already.
-        return OdbcStatementState(failed) == QLatin1String("23505");
+        return sqlState(failure) == QLatin1String("23505");
     }
 
     // A transaction that may write takes the write lock at its start, as

@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -149,6 +150,11 @@ const SqlDialect &DialectOf(const QSqlDatabase &db)
 const SqlDialect &DialectOfDataSource(const QString &name)
 {
     return dialectOfDriverNamed(ReadDataSourceAttribute(name, QStringLiteral("Driver")));
+}
+
+QSqlError SqlDialect::failureOf(const QSqlQuery &failed) const
+{
+    return failed.lastError();
 }
 
 bool IsConnectionLost(const QSqlError &error)

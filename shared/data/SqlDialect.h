@@ -174,6 +174,11 @@ public:
     // answers by itself (a file on this computer waits only for its lock,
     // which its busy time-out bounds).
     virtual std::unique_ptr<StatementDeadline> watchStatement(const QSqlDriver * /*driver*/) const { return nullptr; }
+    // The failure of the call `failed` just made, taken where it is seen
+    // (Statement), while the driver still holds its diagnostics: the error
+    // the checks below read. The driver's error as Qt keeps it unless the
+    // engine says more.
+    virtual QSqlError failureOf(const QSqlQuery &failed) const;
     // True when the connection was cut, so that nothing on it can succeed.
     virtual bool isConnectionLost(const QSqlError & /*error*/) const { return false; }
     // True when a statement gave up waiting for a lock another program held.
@@ -181,9 +186,9 @@ public:
     // True when a write failed because the disk that holds the database is
     // full.
     virtual bool isDiskFull(const QSqlError &error) const = 0;
-    // True when `failed`, a write that just failed, was refused by one of the
-    // engine's unique keys (uniqueKeys).
-    virtual bool isUniqueKeyRefusal(const QSqlQuery & /*failed*/) const { return false; }
+    // True when `failure`, of a write, was a refusal by one of the engine's
+    // unique keys (uniqueKeys).
+    virtual bool isUniqueKeyRefusal(const QSqlError & /*failure*/) const { return false; }
 
     // ---- Transactions
 

@@ -47,23 +47,28 @@ bool Statement::prepare(const EngineSql &sql)
     // first.
     ReopenIfLost(query_.driver());
     prepared_ = query_.prepare(sql.text());
+    if (!prepared_)
+        error_ = dialect_->failureOf(query_);
     return prepared_;
 }
 
 namespace {
 
-// Runs `query` (`sql`, or what was prepared) under the dialect's watch. A
-// statement whose deadline passed failed because the server did not answer
-// in time, whether the cancel or the drop of the connection ended it: that
-// is told as a cut connection (class 08), in the driver's words, in *error.
+// Runs `query` (`sql`, or what was prepared) under the dialect's watch; a
+// failure goes to *error (unless it holds one already) as the dialect reads
+// it, taken here while the driver still holds it. A statement whose deadline
+// passed failed because the server did not answer in time, whether the
+// cancel or the drop of the connection ended it: that is told as a cut
+// connection (class 08), in the driver's words.
 bool execWatched(const SqlDialect &dialect, QSqlQuery &query, const QString *sql, QSqlError *error)
 {
     const std::unique_ptr<StatementDeadline> watch = dialect.watchStatement(query.driver());
     const bool done = sql ? query.exec(*sql) : query.exec();
-    if (!done && watch && watch->passed() && error && !error->isValid()) {
-        const QSqlError failure = query.lastError();
-        *error = QSqlError(failure.driverText(), failure.databaseText(), QSqlError::ConnectionError,
-                           QStringLiteral("08006"));
+    if (!done && error && !error->isValid()) {
+        const QSqlError failure = dialect.failureOf(query);
+        *error = watch && watch->passed() ? QSqlError(failure.driverText(), failure.databaseText(),
+                                                      QSqlError::ConnectionError, QStringLiteral("08006"))
+                                          : failure;
     }
     return done;
 }
@@ -72,11 +77,7 @@ bool execWatched(const SqlDialect &dialect, QSqlQuery &query, const QString *sql
 bool runBeside(const SqlDialect &dialect, const QSqlDriver *driver, const EngineSql &sql, QSqlError *error)
 {
     QSqlQuery side(driver->createResult());
-    if (execWatched(dialect, side, &sql.text(), error))
-        return true;
-    if (error && !error->isValid())
-        *error = side.lastError();
-    return false;
+    return execWatched(dialect, side, &sql.text(), error);
 }
 
 } // namespace

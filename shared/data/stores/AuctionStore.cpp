@@ -80,7 +80,7 @@ DbResult<bool> InsertAuction(const QSqlDatabase &db, const NewAuctionRow &row)
                     BoundText(row.vatPercent), BoundText(row.hammerFee), BoundText(row.publishOnWww),
                     BoundText(row.name)})) {
         // The server's key on the name refused what the test let through.
-        if (query.dialect().isUniqueKeyRefusal(query.query()))
+        if (query.dialect().isUniqueKeyRefusal(query.lastError()))
             return false;
         return query.lastError();
     }

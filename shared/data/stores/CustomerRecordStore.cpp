@@ -349,7 +349,7 @@ DbResult<InsertOutcome> InsertCustomer(const QSqlDatabase &db, const CustomerRec
     Statement insert(db);
     if (!insert.run(insertStatement(), values)) {
         // The server's key on the number refused what the test let through.
-        if (insert.dialect().isUniqueKeyRefusal(insert.query()))
+        if (insert.dialect().isUniqueKeyRefusal(insert.lastError()))
             return InsertOutcome::NumberTaken;
         return insert.lastError();
     }

@@ -24,6 +24,7 @@
 #include "shared/data/stores/AuctionStore.h"
 #include "shared/data/stores/CustomerRecordStore.h"
 #include "tests/support/Rows.h"
+#include "tests/support/SwedishServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -100,6 +101,14 @@ private Q_SLOTS:
     {
         env = std::make_unique<TestEnvironment>();
         OPEN_UPGRADED_ON(*env, engine_);
+        if (engine_ == SqlEngine::Server) {
+            // In Swedish, as a server set up on a Swedish machine speaks, to
+            // this connection and every workstation's: a lock held too long
+            // and a unique key's refusal are told whatever its words.
+            QCOMPARE(MakeServerDatabaseSpeakSwedish(*env), QString());
+            CloseDatabaseConnection();
+            QVERIFY(OpenDatabaseConnection(env->dataSourceName()));
+        }
         RecordMessages(shown);
         shown.clear();
         gblCurrentAuction = kAuction;

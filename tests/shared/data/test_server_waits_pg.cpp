@@ -7,8 +7,12 @@
 // The same for a server that acknowledges but never answers (something
 // between that stops forwarding, the workstation's server process stopped):
 // the statement ends at its deadline, cancelled or cut.
+// Whatever language the server speaks (here Swedish), a lock held past the
+// wait and a full disk are told in the program's own words, and nothing of
+// the write is kept.
 // The program reaches the test server through a relay on 127.0.0.1 that can
-// go silent or stall, with the waits shortened to seconds.
+// go silent or stall, with the waits shortened to seconds; the test's
+// database speaks Swedish.
 
 #include "platform/data/OdbcDsn.h"
 #include "shared/data/SqlDialect.h"
@@ -18,11 +22,19 @@
 #include "tests/support/BothEngines.h"
 #include "tests/support/ServerCut.h"
 #include "tests/support/ServerRelay.h"
+#include "tests/support/SwedishServer.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
@@ -49,6 +61,106 @@ qint64 objectsNumbered(double number)
     return QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = ?", {kAuction, number});
 }
 
+const QString kLockWaitOver = QStringLiteral(
+    "Databasen var upptagen av en annan arbetsplats för länge. Det som inte hann sparas är inte sparat; försök igen "
+    "om en stund.");
+const QString kDiskFull = QStringLiteral(
+    "Disken där databasen ligger är full. Det som inte hann sparas är inte sparat; gör plats på disken och försök "
+    "igen.");
+
+// Where a condition meets the program's write.
+enum class Condition {
+    WriteLockHeld, // another workstation holds the write lock: the begin waits
+    RowLockHeld,   // another session holds the object's row: a statement waits
+    DiskFull,      // the file system of the objects' table is full: the insert
+};
+
+bool run(const QString &program, const QStringList &arguments, QString *output = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000))
+        return false;
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError()).trimmed();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// A small file system of the test's own that holds the objects' table (a
+// tablespace on a tmpfs), filled to the last byte; the server's other files
+// stay where they are. Undone when it ends.
+class FullTablespace
+{
+public:
+    explicit FullTablespace(const TestEnvironment &env) : env_(env) {}
+    ~FullTablespace()
+    {
+        if (!name_.isEmpty()) {
+            env_.runOnServerDatabase(QStringLiteral("ALTER TABLE objekt SET TABLESPACE pg_default"));
+            env_.runOnServerDatabase(QStringLiteral("DROP TABLESPACE ") + name_);
+        }
+        if (mounted_ && !run(QStringLiteral("umount"), {place()}))
+            run(QStringLiteral("umount"), {QStringLiteral("-l"), place()});
+    }
+    FullTablespace(const FullTablespace &) = delete;
+    FullTablespace &operator=(const FullTablespace &) = delete;
+
+    // Empty when the table now lies on the full file system; why not, else
+    // (*mountRefused when this machine allows no mount).
+    QString make(bool *mountRefused)
+    {
+        *mountRefused = false;
+        if (!folder_.isValid())
+            return QStringLiteral("no temporary folder");
+        // The server's own user (not the test's when the test runs as root)
+        // owns what the tablespace holds.
+        const uint server = QFileInfo(TestEnvironment::testServerSocket() + QStringLiteral("/data")).ownerId();
+        QFile::setPermissions(folder_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                  QFileDevice::ExeOther);
+        QDir(folder_.path()).mkpath(QStringLiteral("space"));
+        QString why;
+        mounted_ = run(QStringLiteral("mount"),
+                       {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                        QStringLiteral("size=1m,mode=0700,uid=%1").arg(server), QStringLiteral("klubbix-test"),
+                        place()},
+                       &why);
+        if (!mounted_) {
+            *mountRefused = true;
+            return why;
+        }
+        name_ = QStringLiteral("full_") + env_.serverDatabase();
+        if (const QString failure = env_.runOnServerDatabase(QStringLiteral("CREATE TABLESPACE %1 LOCATION '%2'")
+                                                                 .arg(name_, place()));
+            !failure.isEmpty()) {
+            name_.clear();
+            return failure;
+        }
+        // An empty table, so that the first row must make its file longer.
+        for (const QString &statement : {QStringLiteral("TRUNCATE objekt"),
+                                         QStringLiteral("ALTER TABLE objekt SET TABLESPACE ") + name_})
+            if (const QString failure = env_.runOnServerDatabase(statement); !failure.isEmpty())
+                return failure;
+        QFile filler(folder_.path() + QStringLiteral("/space/filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return filler.errorString();
+        for (const qint64 chunk : {qint64(65536), qint64(4096), qint64(512), qint64(1)}) {
+            const QByteArray block(chunk, 'x');
+            while (filler.write(block) == chunk) {
+            }
+        }
+        return {};
+    }
+
+private:
+    QString place() const { return folder_.path() + QStringLiteral("/space"); }
+
+    const TestEnvironment &env_;
+    QTemporaryDir folder_{QStringLiteral("/tmp/klubbix-space-XXXXXX")};
+    QString name_;
+    bool mounted_ = false;
+};
+
 } // namespace
 
 class ServerWaitsTest : public QObject
@@ -70,8 +182,12 @@ private Q_SLOTS:
         QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "Servername", QStringLiteral("127.0.0.1"), &why));
         QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "Port", QString::number(relay_->port()), &why));
         SetServerWaits(kWaits);
+        QCOMPARE(MakeServerDatabaseSpeakSwedish(*env_), QString());
         QVERIFY(env_->openUpgradedDatabase());
         QVERIFY(DialectOf(gblConnection()).engine() == SqlEngine::Server);
+        QSqlQuery language(gblConnection());
+        QVERIFY(language.exec("SHOW lc_messages") && language.next());
+        QCOMPARE(language.value(0).toString(), QStringLiteral("sv_SE.UTF-8"));
         ExecOrFail("INSERT INTO auktion (namn, datum) VALUES (?, '2024-05-01')", {kAuction});
     }
 
@@ -250,6 +366,76 @@ private Q_SLOTS:
         relay_->resume();
         QTRY_COMPARE_WITH_TIMEOUT(ReadObjectFailure(kAuction, 12), QString(), 20000);
         QCOMPARE(objectsNumbered(12), qint64(1));
+    }
+
+    // A condition of the server met by a write of the program, each where it
+    // surfaces (the begin of the write transaction, a statement inside it):
+    // told by the server's code, not by its words, so that the program's own
+    // message comes whatever language the server speaks. The write keeps
+    // nothing, and once the condition is over the same write goes through.
+    void eachConditionIsToldInTheProgramsOwnWords_data()
+    {
+        QTest::addColumn<Condition>("condition");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the write lock held past the wait") << Condition::WriteLockHeld << kLockWaitOver;
+        QTest::newRow("the object's row held past the wait") << Condition::RowLockHeld << kLockWaitOver;
+        QTest::newRow("the table's disk full") << Condition::DiskFull << kDiskFull;
+    }
+    void eachConditionIsToldInTheProgramsOwnWords()
+    {
+        QFETCH(Condition, condition);
+        QFETCH(QString, message);
+        // Object 12 becomes object 20 (a new object 20 on the full disk);
+        // the failure in the user's words, empty when it was done.
+        const auto write = [condition]() -> QString {
+            if (condition == Condition::DiskFull) {
+                ObjectRow row;
+                row.number = 20;
+                row.auction = kAuction;
+                row.description = QStringLiteral("Pall");
+                row.type = QStringLiteral("V");
+                const DbResult<ObjectStore::NewObjectOutcome> added = ObjectStore::AddNewObject(gblConnection(), row);
+                if (!added)
+                    return added.errorText();
+                return *added == ObjectStore::NewObjectOutcome::Stored ? QString() : QStringLiteral("not stored");
+            }
+            const DbResult<ObjectStore::RenumberOutcome> renumbered =
+                ObjectStore::RenumberObject(gblConnection(), kAuction, 12, 20);
+            if (!renumbered)
+                return renumbered.errorText();
+            return *renumbered == ObjectStore::RenumberOutcome::Done ? QString() : QStringLiteral("not renumbered");
+        };
+        if (condition == Condition::DiskFull) {
+            FullTablespace full(*env_);
+            bool mountRefused = false;
+            const QString why = full.make(&mountRefused);
+            if (mountRefused)
+                QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs here (%1)").arg(why)));
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+            QCOMPARE(write(), message);
+            QCOMPARE(objectsNumbered(20), qint64(0));
+        } else {
+            // Another workstation's session, which holds what the write waits
+            // for.
+            const QString holderName = QStringLiteral("holder");
+            const auto removeHolder = qScopeGuard([&holderName] { QSqlDatabase::removeDatabase(holderName); });
+            {
+                QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), holderName);
+                holder.setDatabaseName(QString::fromLatin1(kDataSourceName));
+                QVERIFY2(holder.open(), qPrintable(holder.lastError().text()));
+                QSqlQuery holding(holder);
+                QVERIFY(holding.exec("BEGIN"));
+                QVERIFY(holding.exec(condition == Condition::WriteLockHeld
+                                         ? QStringLiteral("SELECT pg_advisory_xact_lock(4715001)")
+                                         : QStringLiteral("UPDATE objekt SET beskrivning = 'Vas' WHERE objektnr = 12")));
+                QCOMPARE(write(), message);
+                QVERIFY(holding.exec("ROLLBACK"));
+            }
+            QCOMPARE(objectsNumbered(20), qint64(0));
+            QCOMPARE(objectsNumbered(12), qint64(1));
+        }
+        QCOMPARE(write(), QString());
+        QCOMPARE(objectsNumbered(20), qint64(1));
     }
 };
 
