@@ -108,9 +108,11 @@ bool namesWhatOnlyATestMade(const QSqlQuery &failed)
         return names;
     }();
     // Undefined table, column, object; the server names the column's table
-    // where the statement does ("column "x" of relation "t" does not exist").
+    // where the statement does ("column "x" of relation "t" does not exist",
+    // in the server's language: the two quoted names, whatever the words
+    // between them).
     static const QStringList missing{QStringLiteral("42P01"), QStringLiteral("42703"), QStringLiteral("42704")};
-    static const QRegularExpression named(QStringLiteral("\"([^\"]+)\"(?: of relation \"([^\"]+)\")?"));
+    static const QRegularExpression named(QStringLiteral("\"([^\"]+)\"(?:[^\"\\n;]{1,24}\"([^\"]+)\")?"));
     const QRegularExpressionMatch name = named.match(failed.lastError().databaseText());
     if (!missing.contains(OdbcStatementState(failed)) || !name.hasMatch())
         return false;
