@@ -5,14 +5,20 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QUrl>
 
 // `file` converted into `format` ("xls") in `outDir`; the new file's path, or
-// an empty text when soffice made none.
+// an empty text when soffice made none. The office reads a CSV by its
+// locale's decimal sign and character set, so it runs in C.UTF-8: the same
+// fixture whatever locale the test runs in.
 inline QString ConvertWithOffice(const QString &file, const QString &format, const QString &outDir)
 {
     QProcess soffice;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    soffice.setProcessEnvironment(environment);
     soffice.start(QStringLiteral("soffice"),
                   {QStringLiteral("--headless"), QStringLiteral("--norestore"),
                    QStringLiteral("-env:UserInstallation=") +

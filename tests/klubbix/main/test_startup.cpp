@@ -28,6 +28,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace klubbix;
 
 namespace {
@@ -152,7 +155,8 @@ private Q_SLOTS:
             QStringLiteral("\n\nKlubbaV2 (databasen KlubbaV2 på servern 127.0.0.1)\nServern svarar inte eller har "
                            "ingen sådan databas: ");
         QVERIFY2(trace.contains(shown), qPrintable(trace));
-        QVERIFY2(trace.contains(QStringLiteral("Connection refused")), qPrintable(trace));
+        // The system's reason, in the user's language as the program passes it on.
+        QVERIFY2(trace.contains(QString::fromLocal8Bit(std::strerror(ECONNREFUSED))), qPrintable(trace));
         if (program != QLatin1String("KlubbixFTP")) {
             QVERIFY(started.process.state() == QProcess::NotRunning || started.process.waitForFinished(20000));
             QVERIFY(!started.trace().contains(QStringLiteral("WINDOW")));
@@ -168,7 +172,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("file missing") << "missing" << "No such file or directory";
+        QTest::newRow("file missing") << "missing" << QString::fromLocal8Bit(std::strerror(ENOENT));
         QTest::newRow("random bytes") << "random" << "file is not a database";
         // A file that is not ours is refused, and nothing is written into it.
         QTest::newRow("empty file") << "empty" << "the file is empty";
@@ -328,7 +332,8 @@ private Q_SLOTS:
         QCOMPARE(messages_.shown.size(), 1);
         // The Part's text, then the file the data source names and why it
         // cannot be opened.
-        QCOMPARE(messages_.shown[0].text, kDatabaseFailure + "\n\n" + folder_->database() + "\nNo such file or directory");
+        QCOMPARE(messages_.shown[0].text,
+                 kDatabaseFailure + "\n\n" + folder_->database() + "\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
         QCOMPARE(messages_.shown[0].icon, QMessageBox::Critical);
         QVERIFY(!splash->Timer1->isActive());
         delete splash;

@@ -20,6 +20,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -218,7 +220,7 @@ private Q_SLOTS:
     // Every program starts this way. Only a first start (no data source)
     // registers the database of the program folder; a registered data source
     // whose file cannot be opened is left as it is, with the file and the
-    // engine's or the system's reason for the message.
+    // engine's or the system's reason (in the user's language) for the message.
     void startUpConnection_data()
     {
         QTest::addColumn<QString>("registered"); // "" none, or the state of the file it names
@@ -226,9 +228,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         QTest::newRow("first start") << "" << true << "";
         QTest::newRow("shared file there") << "present" << true << "";
-        QTest::newRow("shared file missing") << "missing" << false << "No such file or directory";
+        QTest::newRow("shared file missing") << "missing" << false << QString::fromLocal8Bit(std::strerror(ENOENT));
         QTest::newRow("shared file of random bytes") << "random" << false << "file is not a database";
-        QTest::newRow("shared file is a folder") << "folder" << false << "Is a directory";
+        QTest::newRow("shared file is a folder") << "folder" << false << QString::fromLocal8Bit(std::strerror(EISDIR));
         QTest::newRow("shared file empty") << "empty" << false << "the file is empty";
         QTest::newRow("shared file of another program") << "foreign" << false << "none of the tables";
         QTest::newRow("no Database entry") << "unnamed" << false << "names no database file";
@@ -319,7 +321,8 @@ private Q_SLOTS:
         DatabaseOpenFailure failure;
         QVERIFY(!ConnectAtStartUp(kDataSourceName, env->root(), &failure));
         QCOMPARE(failure.file, env->databaseFile());
-        QVERIFY2(failure.reason.endsWith("/KlubbaV2.ldb: Read-only file system"), qPrintable(failure.reason));
+        QVERIFY2(failure.reason.endsWith("/KlubbaV2.ldb: " + QString::fromLocal8Bit(std::strerror(EROFS))),
+                 qPrintable(failure.reason));
     }
 
     void folderOfADataSourceRegisteredByHand()

@@ -125,12 +125,13 @@ bool preparable(const QString &sql)
 // The name a failure over a missing table, column or object names, as the
 // server wrote it (folded); empty for any other failure. The server names
 // the column's table where the statement does ("column "x" of relation "t"
-// does not exist"): then "t.x".
+// does not exist", in the server's language: the two quoted names, whatever
+// the words between them): then "t.x".
 QString missingName(const QSqlQuery &failed)
 {
     // Undefined table, column, object.
     static const QStringList missing{QStringLiteral("42P01"), QStringLiteral("42703"), QStringLiteral("42704")};
-    static const QRegularExpression named(QStringLiteral("\"([^\"]+)\"(?: of relation \"([^\"]+)\")?"));
+    static const QRegularExpression named(QStringLiteral("\"([^\"]+)\"(?:[^\"\\n;]{1,24}\"([^\"]+)\")?"));
     const QRegularExpressionMatch name = named.match(failed.lastError().databaseText());
     if (!missing.contains(OdbcStatementState(failed)) || !name.hasMatch())
         return {};

@@ -175,7 +175,9 @@ private slots:
 
         DatabaseOpenFailure why;
         QVERIFY(!OpenDatabaseConnection(kDataSourceName, &why));
-        QVERIFY2(why.reason.contains("no password supplied") && why.reason.contains("permissions should be u=rw (0600)"),
+        // The client library's warning is in the user's language and names
+        // the file; its "no password supplied" is never translated.
+        QVERIFY2(why.reason.contains("no password supplied") && why.reason.contains("\"" + passwords + "\""),
                  qPrintable(why.reason));
 
         // Readable by its owner alone, the same file lets the clerk in.

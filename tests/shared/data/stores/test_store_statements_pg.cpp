@@ -8,6 +8,7 @@
 // that refuses null, or as a LIMIT) fails only once the engine knows every
 // name of the statement: that counts as run.
 
+#include "platform/data/OdbcConnection.h"
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/SqlDialect.h"
@@ -38,12 +39,13 @@ namespace {
 
 // The codes for a value refused while the statement runs: SQLite's
 // constraint (null in a NOT NULL column) and datatype mismatch (null as a
-// LIMIT), the server's null in a NOT NULL column.
-bool refusedOnlyItsNullValues(const QSqlError &error)
+// LIMIT), the server's SQLSTATE for null in a NOT NULL column (its words are
+// in the server's language).
+bool refusedOnlyItsNullValues(const Statement &query)
 {
-    const QString code = error.nativeErrorCode();
-    return code == QLatin1String("19") || code == QLatin1String("20") || code == QLatin1String("23502") ||
-           error.databaseText().contains(QLatin1String("violates not-null constraint"));
+    const QString code = query.lastError().nativeErrorCode();
+    return code == QLatin1String("19") || code == QLatin1String("20") ||
+           OdbcStatementState(query.query()) == QLatin1String("23502");
 }
 
 // Prepares `sql`, binds null to each "?" and runs it, inside a transaction
@@ -58,7 +60,7 @@ bool runsOnTheSchema(const QString &sql, QString *error)
     Statement query(gblConnection());
     bool ran = query.prepare(sql);
     if (ran)
-        ran = query.run(QVariantList(sql.count(u'?'))) || refusedOnlyItsNullValues(query.lastError());
+        ran = query.run(QVariantList(sql.count(u'?'))) || refusedOnlyItsNullValues(query);
     *error = query.lastError().text();
     return ran;
 }
