@@ -78,6 +78,19 @@ private:
     bool locked_ = false;
 };
 
+// Runs `program` with `arguments` and waits for it: true when it ended by
+// itself with 0; its output and complaints, trimmed, in *output.
+inline bool RunCommand(const QString &program, const QStringList &arguments, QString *output = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000))
+        return false;
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError()).trimmed();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
 // Runs one statement on a database file with the sqlite3 program; its output,
 // trimmed, or "failed: " and the program's complaint.
 inline QString SqliteProgram(const QString &file, const QString &sql)

@@ -1,5 +1,7 @@
 #include "tests/support/ServerRelay.h"
 
+#include "platform/data/OdbcDsn.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -82,8 +84,7 @@ ServerRelay::ServerRelay(const QString &socketFolder) : serverSocket_(socketFold
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 16) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        ::listen(listener_, 16) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
         return;
     port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { run(); });
@@ -186,8 +187,7 @@ void ServerRelay::run()
             return;
         if (watched[0].revents) {
             char drain[64];
-            while (::read(wakeRead_, drain, sizeof drain) > 0) {
-            }
+            while (::read(wakeRead_, drain, sizeof drain) > 0) {}
         }
         std::lock_guard lock(mutex_);
         // A pair closed since the poll (resume) is no longer in the list;
@@ -224,4 +224,10 @@ void ServerRelay::run()
             }
         }
     }
+}
+
+bool ServerRelay::routeDataSource(const QString &name, QString *why) const
+{
+    return SetUserDataSourceAttribute(name, "Servername", QStringLiteral("127.0.0.1"), why) &&
+        SetUserDataSourceAttribute(name, "Port", QString::number(port_), why);
 }

@@ -32,6 +32,10 @@ public:
     ServerRelay &operator=(const ServerRelay &) = delete;
 
     int port() const { return port_; }
+    // Points the data source `name` at the relay across the network
+    // (127.0.0.1 at port()), as a workstation reaches the server; false with
+    // the reason in *why.
+    bool routeDataSource(const QString &name, QString *why) const;
     // The server goes silent for every connection, old and new.
     void silence();
     // The server acknowledges what is sent, also on new connections, but

@@ -8,6 +8,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/ui/FocusTextBox.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/FileProbes.h"
 #include "tests/support/Rows.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -31,17 +32,6 @@ using namespace klubbix;
 namespace {
 
 const QString kAuction = QStringLiteral("Vårauktion 2024");
-
-bool run(const QString &program, const QStringList &arguments, QString *output = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000))
-        return false;
-    if (output)
-        *output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()).trimmed();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 } // namespace
 
@@ -88,7 +78,7 @@ private Q_SLOTS:
     {
         env = std::make_unique<TestEnvironment>();
         QString why;
-        mounted = run(QStringLiteral("mount"),
+        mounted = RunCommand(QStringLiteral("mount"),
                       {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=3m"),
                        QStringLiteral("klubbix-test"), env->databaseFolder()},
                       &why);
@@ -113,8 +103,8 @@ private Q_SLOTS:
         SetMessageHook({});
         // A file still open somewhere keeps the mount busy: detach it then,
         // so that no test leaves a mount behind.
-        if (mounted && !run(QStringLiteral("umount"), {env->databaseFolder()}))
-            QVERIFY(run(QStringLiteral("umount"), {QStringLiteral("-l"), env->databaseFolder()}));
+        if (mounted && !RunCommand(QStringLiteral("umount"), {env->databaseFolder()}))
+            QVERIFY(RunCommand(QStringLiteral("umount"), {QStringLiteral("-l"), env->databaseFolder()}));
         mounted = false;
         env.reset();
     }
@@ -144,7 +134,7 @@ private Q_SLOTS:
         // Another program on the same file sees both, in a sound database.
         CloseDatabaseConnection();
         QString answer;
-        QVERIFY(run(QStringLiteral("sqlite3"), {env->databaseFile(), QStringLiteral("PRAGMA integrity_check; "
+        QVERIFY(RunCommand(QStringLiteral("sqlite3"), {env->databaseFile(), QStringLiteral("PRAGMA integrity_check; "
                                                                                       "SELECT group_concat(objektnr) FROM objekt")},
                     &answer));
         QCOMPARE(answer, QStringLiteral("ok\n1.0,2.0"));

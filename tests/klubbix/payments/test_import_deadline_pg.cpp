@@ -68,8 +68,7 @@ private Q_SLOTS:
         QString why;
         QVERIFY2(env_->UseServerDataSource(&why), qPrintable(why));
         // Across the network, as a workstation reaches the server.
-        QVERIFY(SetUserDataSourceAttribute(env_->dataSourceName(), "Servername", QStringLiteral("127.0.0.1"), &why));
-        QVERIFY(SetUserDataSourceAttribute(env_->dataSourceName(), "Port", QString::number(relay_->port()), &why));
+        QVERIFY2(relay_->routeDataSource(env_->dataSourceName(), &why), qPrintable(why));
         SetServerWaits(kWaits);
         QVERIFY(env_->openUpgradedDatabase());
         QVERIFY(DialectOf(gblConnection()).engine() == SqlEngine::Server);

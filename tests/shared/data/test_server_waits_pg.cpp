@@ -19,6 +19,7 @@
 #include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ObjectStore.h"
+#include "tests/support/FileProbes.h"
 #include "tests/support/BothEngines.h"
 #include "tests/support/ServerCut.h"
 #include "tests/support/ServerRelay.h"
@@ -75,17 +76,6 @@ enum class Condition {
     DiskFull,      // the file system of the objects' table is full: the insert
 };
 
-bool run(const QString &program, const QStringList &arguments, QString *output = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000))
-        return false;
-    if (output)
-        *output = QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError()).trimmed();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 // A small file system of the test's own that holds the objects' table (a
 // tablespace on a tmpfs), filled to the last byte; the server's other files
 // stay where they are. Undone when it ends.
@@ -99,8 +89,8 @@ public:
             env_.runOnServerDatabase(QStringLiteral("ALTER TABLE objekt SET TABLESPACE pg_default"));
             env_.runOnServerDatabase(QStringLiteral("DROP TABLESPACE ") + name_);
         }
-        if (mounted_ && !run(QStringLiteral("umount"), {place()}))
-            run(QStringLiteral("umount"), {QStringLiteral("-l"), place()});
+        if (mounted_ && !RunCommand(QStringLiteral("umount"), {place()}))
+            RunCommand(QStringLiteral("umount"), {QStringLiteral("-l"), place()});
     }
     FullTablespace(const FullTablespace &) = delete;
     FullTablespace &operator=(const FullTablespace &) = delete;
@@ -120,7 +110,7 @@ public:
                                                   QFileDevice::ExeOther);
         QDir(folder_.path()).mkpath(QStringLiteral("space"));
         QString why;
-        mounted_ = run(QStringLiteral("mount"),
+        mounted_ = RunCommand(QStringLiteral("mount"),
                        {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
                         QStringLiteral("size=1m,mode=0700,uid=%1").arg(server), QStringLiteral("klubbix-test"),
                         place()},
@@ -179,8 +169,7 @@ private Q_SLOTS:
         QString why;
         QVERIFY2(env_->UseServerDataSource(&why), qPrintable(why));
         // Across the network, as a workstation reaches the server.
-        QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "Servername", QStringLiteral("127.0.0.1"), &why));
-        QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "Port", QString::number(relay_->port()), &why));
+        QVERIFY2(relay_->routeDataSource(kDataSourceName, &why), qPrintable(why));
         SetServerWaits(kWaits);
         QCOMPARE(MakeServerDatabaseSpeakSwedish(*env_), QString());
         QVERIFY(env_->openUpgradedDatabase());
