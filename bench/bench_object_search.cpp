@@ -133,32 +133,43 @@ static int measure(int runs)
             firstRowMs = clock.elapsed();
     });
 
-    std::vector<double> firstAdded, firstShown, lastAdded, lastShown, queryOnly;
-    int hits = 0;
-    for (int run = 0; run < runs; ++run) {
-        window->cboSearch->setEditText(AllAuctionsChoice());
-        window->checkWildcard->setChecked(true);
-        window->tboxSearch->setText(QStringLiteral("kristallvas"));
-        firstRowMs = -1;
-        paints.arm();
-        clock.start();
-        window->cmdSearch_Click();
-        const qint64 lastRowMs = clock.elapsed();
-        firstAdded.push_back(double(firstRowMs));
-        firstShown.push_back(double(paints.paintedMs));
-        lastAdded.push_back(double(lastRowMs));
-        // The rows added since the last pass of the event loop are painted
-        // when it next runs.
-        paints.arm();
-        QElapsedTimer wait;
-        wait.start();
-        while (paints.paintedMs < 0 && wait.elapsed() < 1000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        // No paint pending: the last pass of the listing showed the last row.
-        lastShown.push_back(double(paints.paintedMs >= 0 ? paints.paintedMs : lastRowMs));
-        hits = grid->rows() - 1;
-    }
+    // The search run through the window `runs` times: the medians of the
+    // first and last row added and painted.
+    struct WindowFigures {
+        double firstAdded, firstShown, lastAdded, lastShown;
+        int hits;
+    };
+    const auto searchThroughWindow = [&]() -> WindowFigures {
+        std::vector<double> firstAdded, firstShown, lastAdded, lastShown;
+        int hits = 0;
+        for (int run = 0; run < runs; ++run) {
+            window->cboSearch->setEditText(AllAuctionsChoice());
+            window->checkWildcard->setChecked(true);
+            window->tboxSearch->setText(QStringLiteral("kristallvas"));
+            firstRowMs = -1;
+            paints.arm();
+            clock.start();
+            window->cmdSearch_Click();
+            const qint64 lastRowMs = clock.elapsed();
+            firstAdded.push_back(double(firstRowMs));
+            firstShown.push_back(double(paints.paintedMs));
+            lastAdded.push_back(double(lastRowMs));
+            // The rows added since the last pass of the event loop are painted
+            // when it next runs.
+            paints.arm();
+            QElapsedTimer wait;
+            wait.start();
+            while (paints.paintedMs < 0 && wait.elapsed() < 1000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            // No paint pending: the last pass of the listing showed the last row.
+            lastShown.push_back(double(paints.paintedMs >= 0 ? paints.paintedMs : lastRowMs));
+            hits = grid->rows() - 1;
+        }
+        return {Median(firstAdded), Median(firstShown), Median(lastAdded), Median(lastShown), hits};
+    };
+    const WindowFigures figures = searchThroughWindow();
 
+    std::vector<double> queryOnly;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer query;
         query.start();
@@ -179,18 +190,28 @@ static int measure(int runs)
             RawPeerMs(env.databaseFile(), raw.arg(QStringLiteral("beskrivning")), {QStringLiteral("%KRISTALLVAS%")}));
     }
 
-    std::printf("hits: %d of %d objects\n", hits, kAuctions * kObjectsPerAuction);
-    std::printf("first row added:   median %.0f ms\n", Median(firstAdded));
-    std::printf("first row painted: median %.0f ms\n", Median(firstShown));
-    std::printf("last row added:    median %.0f ms\n", Median(lastAdded));
-    std::printf("last row painted:  median %.0f ms\n", Median(lastShown));
+    std::printf("hits: %d of %d objects\n", figures.hits, kAuctions * kObjectsPerAuction);
+    std::printf("first row added:   median %.0f ms\n", figures.firstAdded);
+    std::printf("first row painted: median %.0f ms\n", figures.firstShown);
+    std::printf("last row added:    median %.0f ms\n", figures.lastAdded);
+    std::printf("last row painted:  median %.0f ms\n", figures.lastShown);
     std::printf("query alone:       median %.0f ms\n", Median(queryOnly));
     std::printf("raw, upper():      median %.0f ms\n", Median(rawUpper));
     std::printf("raw, LIKE alone:   median %.0f ms\n", Median(rawFolding));
     RecordFigure(QStringLiteral("object search, raw in one statement"), Median(rawFolding));
-    RecordFigure(QStringLiteral("object search, first row painted"), Median(firstShown));
-    RecordFigure(QStringLiteral("object search, last row painted"), Median(lastShown));
+    RecordFigure(QStringLiteral("object search, first row painted"), figures.firstShown);
+    RecordFigure(QStringLiteral("object search, last row painted"), figures.lastShown);
     RecordFigure(QStringLiteral("object search, query alone"), Median(queryOnly));
+
+    // A server whose administrator has not made the trigram index: the same
+    // search reads every description.
+    if (BenchEngine() == SqlEngine::Server) {
+        if (!exec(QStringLiteral("DROP INDEX IF EXISTS objekt_beskrivning_trigram")) || !RefreshServerStatistics())
+            return 1;
+        const WindowFigures plain = searchThroughWindow();
+        std::printf("without the trigram index, first row painted: median %.0f ms\n", plain.firstShown);
+        std::printf("without the trigram index, last row painted:  median %.0f ms\n", plain.lastShown);
+    }
     delete window;
     return 0;
 }
