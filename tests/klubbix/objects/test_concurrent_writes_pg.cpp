@@ -7,33 +7,33 @@
 // workstation wrote in between; a statement meant for one object never
 // changes several.
 
-#include "platform/data/OdbcDsn.h"
-#include "shared/data/stores/BidStore.h"
-#include "shared/data/stores/DictionaryStore.h"
-#include "shared/core/CurrentAuction.h"
-#include "platform/ui/MessageBox.h"
-#include "shared/core/ObjectNumbers.h"
-#include "tests/support/BothEngines.h"
-#include "tests/support/FileProbes.h"
-#include "tests/support/TestEnvironment.h"
-#include "tests/support/WidgetTestSupport.h"
 #include "klubbix/objects/frmChangeObjektnr.h"
+#include "platform/data/OdbcDsn.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/core/ObjectNumbers.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
-#include "shared/data/stores/ObjectStore.h"
 #include "shared/data/stores/AuctionStore.h"
+#include "shared/data/stores/BidStore.h"
 #include "shared/data/stores/CustomerRecordStore.h"
+#include "shared/data/stores/DictionaryStore.h"
+#include "shared/data/stores/ObjectStore.h"
+#include "tests/support/BothEngines.h"
+#include "tests/support/FileProbes.h"
 #include "tests/support/Rows.h"
 #include "tests/support/SwedishServer.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMap>
-#include <QSet>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -81,7 +81,7 @@ bool startHoldingWorkstation(QProcess &workstation)
     workstation.start(QStringLiteral(KLUBBIX_PROBE),
                       {QStringLiteral("hold"), kAuction, QStringLiteral("1"), QStringLiteral("2")});
     return workstation.waitForStarted() && workstation.waitForReadyRead(60000) &&
-           workstation.readLine().trimmed() == "holding";
+        workstation.readLine().trimmed() == "holding";
 }
 
 } // namespace
@@ -127,7 +127,8 @@ private Q_SLOTS:
     void twoWorkstationsSavingNewObjects()
     {
         constexpr int kObjects = 300;
-        const QStringList command{QStringLiteral("new-objects"), kAuction, QStringLiteral("1"), QString::number(kObjects)};
+        const QStringList command{QStringLiteral("new-objects"), kAuction, QStringLiteral("1"),
+                                  QString::number(kObjects)};
         const QList<QStringList> outputs = runTogether(env->root() + QStringLiteral("/go"), {command, command});
         QCOMPARE(outputs.size(), 2);
         int stored = 0;
@@ -204,16 +205,16 @@ private Q_SLOTS:
         {
             DbTransaction fill;
             for (int n = 1; n <= kCategories; ++n)
-                ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES (?, 'Grupp')", {QStringLiteral("Grupp %1").arg(n)});
+                ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES (?, 'Grupp')",
+                           {QStringLiteral("Grupp %1").arg(n)});
             QVERIFY(fill.commit());
         }
         const QString first = QStringLiteral("1");
         const QString last = QString::number(kCategories);
         const QString category = QStringLiteral("Grupp %1");
-        const QList<QStringList> outputs =
-            runTogether(env->root() + QStringLiteral("/go"),
-                        {{QStringLiteral("delete-categories"), first, last, category},
-                         {QStringLiteral("new-customers"), first, last, category}});
+        const QList<QStringList> outputs = runTogether(env->root() + QStringLiteral("/go"),
+                                                       {{QStringLiteral("delete-categories"), first, last, category},
+                                                        {QStringLiteral("new-customers"), first, last, category}});
         QCOMPARE(outputs.size(), 2);
         for (const QString &line : outputs[0])
             QVERIFY2(line.startsWith("done "), qPrintable(line));
@@ -247,10 +248,10 @@ private Q_SLOTS:
             for (int buyer = 1; buyer <= kBuyers; ++buyer) {
                 InsertCustomer(buyer);
                 for (int i = 0; i < kObjectsEach; ++i)
-                    InsertObject(i * kBuyers + buyer,
-                                 {{"kundnr_köp", QString::number(buyer)}, {"pris", "100"}, {"betald", "Nej"},
-                                  {"typ", "V"}},
-                                 kAuction);
+                    InsertObject(
+                        i * kBuyers + buyer,
+                        {{"kundnr_köp", QString::number(buyer)}, {"pris", "100"}, {"betald", "Nej"}, {"typ", "V"}},
+                        kAuction);
             }
             QVERIFY(fill.commit());
         }
@@ -291,8 +292,8 @@ private Q_SLOTS:
         QVERIFY(writer.waitForReadyRead(20000));
         QCOMPARE(writer.readLine().trimmed(), QByteArray("holding"));
         const DbResult<bool> created = AuctionStore::InsertAuction(
-            gblConnection(), NewAuctionRow{QStringLiteral("Höstauktion"), QStringLiteral("2024-09-01"), "0", "20",
-                                           "25", "0", "1"});
+            gblConnection(),
+            NewAuctionRow{QStringLiteral("Höstauktion"), QStringLiteral("2024-09-01"), "0", "20", "25", "0", "1"});
         QVERIFY2(created.ok(), qPrintable(created.errorText()));
         QCOMPARE(*created, false);
         QVERIFY(writer.waitForFinished(20000));
@@ -399,9 +400,10 @@ private Q_SLOTS:
         QCOMPARE(refused,
                  QStringLiteral("Databasen var upptagen av en annan arbetsplats för länge. Det som inte hann "
                                 "sparas är inte sparat; försök igen om en stund."));
-        // At least the time-out; a second wait would take twice as long, far
-        // more than a loaded machine adds to one.
-        QVERIFY2(elapsed >= kLockWaitMs && elapsed < kLockWaitMs * 3 / 2, qPrintable(QString::number(elapsed)));
+        // It waited (the server's timer may end the wait a few milliseconds
+        // before ours counts the whole time-out), and once: a second wait
+        // would end past twice the time-out.
+        QVERIFY2(elapsed >= kLockWaitMs * 9 / 10 && elapsed < kLockWaitMs * 2, qPrintable(QString::number(elapsed)));
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = 12 AND pris = ''",
                             {kAuction}),
                  qint64(1));
@@ -477,8 +479,9 @@ private Q_SLOTS:
         ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, typ) VALUES (12, ?, 'Vas', 'V')",
                    {kAuction});
         ExecOrFail("INSERT INTO kund (kundnr, förnamn) VALUES (7, 'Åke')");
-        OtherProgramWriting writer(env->databaseFile(), QStringLiteral("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) "
-                                                          "VALUES (40, 'Vårauktion 2024', 'Annan');"));
+        OtherProgramWriting writer(env->databaseFile(),
+                                   QStringLiteral("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) "
+                                                  "VALUES (40, 'Vårauktion 2024', 'Annan');"));
         QVERIFY(writer.locked());
 
         if (operation == QLatin1String("renumber")) {
@@ -518,7 +521,8 @@ private Q_SLOTS:
     {
         ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, typ) VALUES (12, ?, 'Vas', 'V')",
                    {kAuction});
-        ExecOrFail("INSERT INTO anbud (kundnr, objektnummer, pris, auktionsnamn) VALUES ('9', 12, '500', ?)", {kAuction});
+        ExecOrFail("INSERT INTO anbud (kundnr, objektnummer, pris, auktionsnamn) VALUES ('9', 12, '500', ?)",
+                   {kAuction});
         const DbResult<StoreBidsResult> taken = BidStore::StoreBids(
             gblConnection(), kAuction, {NewBid{QStringLiteral("7"), 12, QStringLiteral("500"), {}}});
         QVERIFY2(taken.ok(), qPrintable(taken.errorText()));
@@ -539,7 +543,8 @@ private Q_SLOTS:
         for (int i = 0; i < 2; ++i)
             ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, typ) VALUES (12, ?, ?, 'A')",
                        {kAuction, QStringLiteral("Vas %1").arg(i)});
-        ExecOrFail("INSERT INTO anbud (kundnr, objektnummer, pris, auktionsnamn) VALUES ('7', 12, '500', ?)", {kAuction});
+        ExecOrFail("INSERT INTO anbud (kundnr, objektnummer, pris, auktionsnamn) VALUES ('7', 12, '500', ?)",
+                   {kAuction});
 
         const DbResult<ObjectStore::RenumberOutcome> renumbered =
             ObjectStore::RenumberObject(gblConnection(), kAuction, 12, 14);

@@ -14,6 +14,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -97,25 +98,39 @@ private Q_SLOTS:
         QTest::addColumn<int>("selStart");
         QTest::addColumn<int>("selLength");
 
-        QTest::newRow("B middle") << "B" << "en antik vas" << 3 << 8 << "en <b>antik</b> vas" << 3 << 12;
-        QTest::newRow("B start") << "B" << "antik vas" << 0 << 5 << "<b>antik</b> vas" << 0 << 12;
-        QTest::newRow("B end") << "B" << "en antik" << 3 << 8 << "en <b>antik</b>" << 3 << 12;
-        QTest::newRow("B whole, backwards") << "B" << "vas" << 3 << 0 << "<b>vas</b>" << 0 << 10;
-        QTest::newRow("B nothing selected") << "B" << "en antik" << 3 << 3 << "en <b></b>antik" << 3 << 7;
-        QTest::newRow("B empty box") << "B" << "" << 0 << 0 << "<b></b>" << 0 << 7;
-        QTest::newRow("B across a line end") << "B" << "rad1\nrad2" << 2 << 7 << "ra<b>d1\nra</b>d2" << 2 << 12;
-        QTest::newRow("i middle") << "i" << "en antik vas" << 3 << 8 << "en <i>antik</i> vas" << 3 << 12;
-        QTest::newRow("i nothing selected at end") << "i" << "vas" << 3 << 3 << "vas<i></i>" << 3 << 7;
-        QTest::newRow("Br middle") << "Br" << "en antik vas" << 3 << 8 << "en <br> vas" << 3 << 4;
-        QTest::newRow("Br nothing selected at start") << "Br" << "vas" << 0 << 0 << "<br>vas" << 0 << 4;
-        QTest::newRow("Br end") << "Br" << "en antik" << 8 << 3 << "en <br>" << 3 << 4;
-        QTest::newRow("Br over a line end") << "Br" << "rad1\nrad2" << 4 << 5 << "rad1<br>rad2" << 4 << 4;
-        QTest::newRow("remove") << "Ta bort format" << "<b>vas</b><br><I>ny</I>" << 0 << 0 << "vas<I>ny</I>" << -1
-                                << -1;
+        QTest::newRow("B middle") << "B"
+                                  << "en antik vas" << 3 << 8 << "en <b>antik</b> vas" << 3 << 12;
+        QTest::newRow("B start") << "B"
+                                 << "antik vas" << 0 << 5 << "<b>antik</b> vas" << 0 << 12;
+        QTest::newRow("B end") << "B"
+                               << "en antik" << 3 << 8 << "en <b>antik</b>" << 3 << 12;
+        QTest::newRow("B whole, backwards") << "B"
+                                            << "vas" << 3 << 0 << "<b>vas</b>" << 0 << 10;
+        QTest::newRow("B nothing selected") << "B"
+                                            << "en antik" << 3 << 3 << "en <b></b>antik" << 3 << 7;
+        QTest::newRow("B empty box") << "B"
+                                     << "" << 0 << 0 << "<b></b>" << 0 << 7;
+        QTest::newRow("B across a line end") << "B"
+                                             << "rad1\nrad2" << 2 << 7 << "ra<b>d1\nra</b>d2" << 2 << 12;
+        QTest::newRow("i middle") << "i"
+                                  << "en antik vas" << 3 << 8 << "en <i>antik</i> vas" << 3 << 12;
+        QTest::newRow("i nothing selected at end") << "i"
+                                                   << "vas" << 3 << 3 << "vas<i></i>" << 3 << 7;
+        QTest::newRow("Br middle") << "Br"
+                                   << "en antik vas" << 3 << 8 << "en <br> vas" << 3 << 4;
+        QTest::newRow("Br nothing selected at start") << "Br"
+                                                      << "vas" << 0 << 0 << "<br>vas" << 0 << 4;
+        QTest::newRow("Br end") << "Br"
+                                << "en antik" << 8 << 3 << "en <br>" << 3 << 4;
+        QTest::newRow("Br over a line end") << "Br"
+                                            << "rad1\nrad2" << 4 << 5 << "rad1<br>rad2" << 4 << 4;
+        QTest::newRow("remove") << "Ta bort format"
+                                << "<b>vas</b><br><I>ny</I>" << 0 << 0 << "vas<I>ny</I>" << -1 << -1;
         // "<<b>br>" loses "<b>" first, then the "<br>" that leaves.
-        QTest::newRow("remove in order") << "Ta bort format" << "<<b>br>x<i>y</i>\n<b>z" << 2 << 4 << "xy\nz"
-                                         << -1 << -1;
-        QTest::newRow("remove nothing") << "Ta bort format" << "<p>a < b</p>" << 0 << 0 << "<p>a < b</p>" << -1 << -1;
+        QTest::newRow("remove in order") << "Ta bort format"
+                                         << "<<b>br>x<i>y</i>\n<b>z" << 2 << 4 << "xy\nz" << -1 << -1;
+        QTest::newRow("remove nothing") << "Ta bort format"
+                                        << "<p>a < b</p>" << 0 << 0 << "<p>a < b</p>" << -1 << -1;
     }
     void tagButtons()
     {
@@ -189,12 +204,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("apostrophes") << "Mästarens 'bästa' verk, 1800-tal" << "Mästarens 'bästa' verk, 1800-tal";
+        QTest::newRow("apostrophes") << "Mästarens 'bästa' verk, 1800-tal"
+                                     << "Mästarens 'bästa' verk, 1800-tal";
         QTest::newRow("statement") << "x', beskrivning = 'hackad' WHERE 1=1; --"
                                    << "x', beskrivning = 'hackad' WHERE 1=1; --";
-        QTest::newRow("lines and tags") << "<b>Rad ett</b>\nRad två<br>" << "<b>Rad ett</b>\r\nRad två<br>";
+        QTest::newRow("lines and tags") << "<b>Rad ett</b>\nRad två<br>"
+                                        << "<b>Rad ett</b>\r\nRad två<br>";
         QTest::newRow("no-break space") << QString("1\u00a0000 kr") << QString("1\u00a0000 kr");
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void savesTheTextAsTyped()
     {
@@ -323,9 +341,17 @@ private Q_SLOTS:
         bool focused = false;
         QString shown;
         // Loading lets events run while it translates: act once it shows.
+        // The focus follows the window's activation, which a loaded machine
+        // may deliver a little after the window shows: wait for it, up to a
+        // hang's limit.
         QTimer poll;
+        QElapsedTimer sinceShown;
         QObject::connect(&poll, &QTimer::timeout, &window, [&] {
             if (!window.isVisible())
+                return;
+            if (!sinceShown.isValid())
+                sinceShown.start();
+            if (!window.tboxExtratext->hasFocus() && sinceShown.elapsed() < kHangLimitMs)
                 return;
             poll.stop();
             focused = window.tboxExtratext->hasFocus();
