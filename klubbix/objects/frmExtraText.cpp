@@ -1,6 +1,7 @@
 #include "klubbix/objects/frmExtraText.h"
 
 #include "platform/ui/MessageBox.h"
+#include "shared/core/ChangedElsewhere.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/ObjectNumbers.h"
 #include "shared/data/modAccessHandler.h"
@@ -163,8 +164,9 @@ void frmExtraText::Form_Load()
         MsgBox(noObjectMessage(CurrentObno));
         return;
     }
+    storedText_ = (*object)->extraDescription;
     // Stored line ends are CR LF; the box counts one character per line end.
-    QString stored = (*object)->extraDescription;
+    QString stored = storedText_;
     stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     stored.replace(u'\r', u'\n');
     tboxExtratext->setPlainText(stored);
@@ -239,23 +241,37 @@ void frmExtraText::Command1_Click()
     // The text is a bound value: apostrophes and anything else are stored as
     // typed. A failed save keeps the window open with the text.
     // An empty box stores the empty text, never NULL.
-    const DbResult<qint64> saved =
-        ObjectStore::SetExtraDescription(gblConnection(), gblCurrentAuction, *number, BoundText(StoredText()));
+    // Another workstation's change to the text since the load is never
+    // overwritten unseen.
+    const DbResult<RowEditResult> saved = ObjectStore::SetExtraDescription(gblConnection(), gblCurrentAuction, *number,
+                                                                           storedText_, BoundText(StoredText()));
     if (!saved) {
         MsgBox(saved.errorText());
         return;
     }
-    const qint64 changed = *saved;
-    if (changed == 0) {
+    switch (saved->outcome) {
+    case RowEditOutcome::Written:
+        accept();
+        return;
+    case RowEditOutcome::Gone:
         // The object was deleted or renumbered while the window was open.
         MsgBox(noObjectMessage(CurrentObno));
         return;
-    }
-    if (changed > 1) {
+    case RowEditOutcome::Several:
         MsgBox(SeveralObjectsWithNumberText(*number), QMessageBox::Critical);
         return;
+    case RowEditOutcome::Stale:
+        break;
     }
-    accept();
+    QList<StoredField> fields;
+    for (const StaleColumn &changed : saved->stale)
+        fields << StoredField{Translate(QStringLiteral("Extra beskrivning")), changed.stored.toString()};
+    MsgBox(ChangedElsewhereText(
+               Translate(QStringLiteral("Objektet har ändrats på en annan arbetsplats sedan det visades:")), fields,
+               Translate(QStringLiteral("Ingenting har sparats; objektet visas nu som det är sparat."))),
+           QMessageBox::Warning);
+    // The text as stored now, which the next save compares with.
+    Form_Load();
 }
 
 void frmExtraText::Command2_Click() { reject(); }

@@ -9,7 +9,8 @@
 // first shown. "Spara/stäng" stores the text and closes; a failed save keeps
 // the window open with the text as typed. When the stored text could not be
 // read, "Spara/stäng" stays disabled, so an empty box can never replace a
-// description that exists.
+// description that exists. When another workstation changed the text since
+// the load, the save stores nothing, says what is stored now and shows it.
 
 #include <QDialog>
 #include <QString>
@@ -96,6 +97,9 @@ private:
     void wrapSelection(QStringView open, QStringView close);
 
     bool loaded_ = false;
+    // The extra description as the load found it stored: a save writes the
+    // box only where the object still holds it.
+    QString storedText_;
 };
 
 } // namespace klubbix

@@ -241,6 +241,24 @@ private:
     void showBidOnlyWarning(bool shown);
 
     // Saving (frmVisaObjekt_save.cpp).
+    // What the clerk can change, as the boxes show it: the save writes the
+    // fields that differ from what they showed after the load (or the last
+    // save), so that what another workstation changed in the others stays.
+    struct ShownFields {
+        QString description, buyer, price, seller, estimate, reserve, till, startPrice, condition, category;
+        bool paid = false, buyBack = false, bidOnly = false, droitDeSuite = false;
+    };
+    ShownFields shownFields() const;
+    // The save; with `cashSale` it also holds the buyer and the price as
+    // loaded: a cash receipt sells the object as the view shows it.
+    bool save(bool cashSale);
+    // After a save refused because another workstation changed what it
+    // wrote: says what is stored now, and shows it.
+    void showChangedElsewhere(const QList<StaleColumn> &stale);
+    // After a save that went through: what is stored becomes the view's
+    // loaded row; a change another workstation made to another field is
+    // shown (the object loaded again).
+    void takeStoredRow(const ObjectRow &expected);
     void rewriteListRow(const ObjectRow &row);
 
     // Navigation and keys (frmVisaObjekt_keys.cpp).
@@ -277,6 +295,10 @@ private:
     void fillTelephoneLayer();
 
     std::optional<double> loadedNumber_;
+    // The object's row as the last load (or save) found it stored, and what
+    // the boxes showed then: a save writes what changed since.
+    ObjectRow loadedRow_;
+    ShownFields shown_;
     bool loadFailed_ = false;
     bool translated_ = false;
     // Set while the view puts the focus somewhere after a reload, so that the

@@ -208,6 +208,8 @@ bool frmVisaObjekt::Form_Load()
     loadFailed_ = false;
     bSparat = true;
     Command1->setEnabled(false);
+    loadedRow_ = row;
+    shown_ = shownFields();
     return true;
 }
 

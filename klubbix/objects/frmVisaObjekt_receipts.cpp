@@ -93,7 +93,7 @@ void frmVisaObjekt::cashReceipt(bool print)
     // as paid first; a refused save stops here.
     optJa->setChecked(true);
     wait.reset();
-    if (!Command1_Click())
+    if (!save(true))
         return;
     const std::optional<double> number = LoadedObjectNumber();
     if (!number)

@@ -8,6 +8,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/BidRules.h"
+#include "shared/core/ChangedElsewhere.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
 #include "shared/core/Money.h"
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QSqlError>
 
+#include <algorithm>
 #include <cmath>
 
 namespace klubbix {
@@ -66,7 +68,29 @@ QString digitsValue(const QString &text)
 
 void frmVisaObjekt::mnuSpara_Click() { Command1_Click(); }
 
-bool frmVisaObjekt::Command1_Click()
+bool frmVisaObjekt::Command1_Click() { return save(false); }
+
+frmVisaObjekt::ShownFields frmVisaObjekt::shownFields() const
+{
+    ShownFields fields;
+    fields.description = tboxBeskrivning->toPlainText();
+    fields.buyer = tboxAuktionsnr->text();
+    fields.price = tboxPrisIKr->text();
+    fields.seller = tboxSäljare->text();
+    fields.estimate = tboxUtropspris->text();
+    fields.reserve = tboxBevakning->text();
+    fields.till = tboxKassa->text();
+    fields.startPrice = TboxStartPrice->text();
+    fields.condition = tboxSkick->text();
+    fields.category = cboCategory->currentText();
+    fields.paid = optJa->isChecked();
+    fields.buyBack = checkÅterköp->isChecked();
+    fields.bidOnly = CheckTyp->isChecked();
+    fields.droitDeSuite = checkDDS->checkState() != Qt::Unchecked;
+    return fields;
+}
+
+bool frmVisaObjekt::save(bool cashSale)
 {
     // Only the object that was loaded can be saved, and only to its own row.
     if (loadFailed_ || !loadedNumber_)
@@ -192,48 +216,81 @@ bool frmVisaObjekt::Command1_Click()
         QString::number(buyBack ? 1 : 0) + QStringLiteral(" Objekttyp: ") + QString::number(CheckTyp->isChecked() ? 1 : 0) +
         QStringLiteral(" Kassa: ") + tboxKassa->text();
 
+    // What the clerk changed since the load, with what the save derives from
+    // it: from the price the top bid, the stored price and the total; from
+    // the buy-back the stored price (the price kept as the top bid); from the
+    // paid state its date. Every other column stays as stored, whatever
+    // another workstation wrote there meanwhile.
+    const ShownFields shownNow = shownFields();
+    ObjectRow wanted = loadedRow_;
+    if (shownNow.description != shown_.description)
+        wanted.description = description;
+    if (shownNow.buyer != shown_.buyer)
+        wanted.buyer = buyer;
+    if (shownNow.seller != shown_.seller)
+        wanted.seller = seller;
+    if (shownNow.estimate != shown_.estimate)
+        wanted.estimate = tboxUtropspris->text();
+    if (shownNow.reserve != shown_.reserve)
+        wanted.reserve = reserveText;
+    if (shownNow.till != shown_.till)
+        wanted.till = tboxKassa->text();
+    if (shownNow.startPrice != shown_.startPrice)
+        wanted.startPrice = digitsValue(TboxStartPrice->text());
+    if (shownNow.condition != shown_.condition)
+        wanted.condition = tboxSkick->text();
+    if (shownNow.category != shown_.category)
+        wanted.category = cboCategory->currentText();
+    if (shownNow.bidOnly != shown_.bidOnly)
+        wanted.type = type;
+    if (shownNow.droitDeSuite != shown_.droitDeSuite)
+        wanted.droitDeSuite = shownNow.droitDeSuite ? QStringLiteral("Droit De Suite") : QStringLiteral("0");
+    if (shownNow.price != shown_.price || shownNow.buyBack != shown_.buyBack) {
+        wanted.topBid = QString::number(priceAmount);
+        wanted.price = storedPrice;
+    }
+    if (shownNow.buyBack != shown_.buyBack)
+        wanted.buyBack = buyBack ? QStringLiteral("1") : QStringLiteral("0");
+    if (shownNow.price != shown_.price)
+        wanted.tillTotal = total;
+    if (shownNow.paid != shown_.paid) {
+        wanted.paid = paid;
+        wanted.paidDate = paid == QLatin1String("Ja") ? now : QString();
+    }
+    wanted.date = now;
+    // A cash receipt sells the object as shown: without a buyer, at the
+    // price shown.
+    const QList<QString ObjectRow::*> held =
+        cashSale ? QList<QString ObjectRow::*>{&ObjectRow::buyer, &ObjectRow::price} : QList<QString ObjectRow::*>{};
+
     DbTransaction transaction;
     if (!transaction.isActive())
         return failed(transaction.lastError());
-    ObjectRow hammer;
-    hammer.auction = gblCurrentAuction;
-    hammer.number = number;
-    hammer.type = type;
-    hammer.paid = paid;
-    if (paid == QLatin1String("Ja"))
-        hammer.paidDate = now;
-    hammer.description = description;
-    hammer.topBid = QString::number(priceAmount);
-    hammer.price = storedPrice;
-    hammer.buyer = buyer;
-    hammer.seller = seller;
-    hammer.estimate = tboxUtropspris->text();
-    hammer.reserve = reserveText;
-    hammer.buyBack = buyBack ? QStringLiteral("1") : QStringLiteral("0");
-    hammer.droitDeSuite = checkDDS->checkState() != Qt::Unchecked ? QStringLiteral("Droit De Suite") : QStringLiteral("0");
-    hammer.date = now;
-    hammer.till = tboxKassa->text();
-    hammer.tillTotal = total;
-    hammer.startPrice = digitsValue(TboxStartPrice->text());
-    hammer.condition = tboxSkick->text();
-    hammer.category = cboCategory->currentText();
-    const DbResult<qint64> written = ObjectStore::UpdateHammerPrice(gblConnection(), hammer);
+    const DbResult<RowEditResult> written =
+        WriteRowEdit(gblConnection(), ObjectStore::HammerEdit(loadedRow_, wanted, held));
     if (!written) {
         // Ended before the message: no lock is held while the clerk reads it.
         transaction.rollback();
         return failed(written.error());
     }
-    if (*written == 0) {
+    switch (written->outcome) {
+    case RowEditOutcome::Written:
+        break;
+    case RowEditOutcome::Gone:
         // Another workstation has deleted the object since it was loaded.
         transaction.rollback();
         return refuse("Objektnummer saknas!");
-    }
-    if (*written > 1) {
+    case RowEditOutcome::Several:
         // One row was meant: several objects share the number, and none of
         // them may take the view's values.
         transaction.rollback();
         wait.reset();
         MsgBox(SeveralObjectsWithNumberText(number), QMessageBox::Critical);
+        return false;
+    case RowEditOutcome::Stale:
+        transaction.rollback();
+        wait.reset();
+        showChangedElsewhere(written->stale);
         return false;
     }
     if (!transaction.commit())
@@ -243,8 +300,80 @@ bool frmVisaObjekt::Command1_Click()
     bSparat = true;
 
     wait.reset();
-    rewriteListRow(hammer);
+    takeStoredRow(wanted);
     return true;
+}
+
+void frmVisaObjekt::showChangedElsewhere(const QList<StaleColumn> &stale)
+{
+    // Each column as the window labels it, in the window's order; the top
+    // bid and the paid date are named by the price and the paid state they
+    // come from (a label is named once).
+    const QList<QPair<QString, QString>> labels = {
+        {ObjectStore::ColumnName(&ObjectRow::price), QStringLiteral("Pris")},
+        {ObjectStore::ColumnName(&ObjectRow::topBid), QStringLiteral("Pris")},
+        {ObjectStore::ColumnName(&ObjectRow::buyer), QStringLiteral("KöpareNr")},
+        {ObjectStore::ColumnName(&ObjectRow::paid), QStringLiteral("Betalat")},
+        {ObjectStore::ColumnName(&ObjectRow::paidDate), QStringLiteral("Betalat")},
+        {ObjectStore::ColumnName(&ObjectRow::buyBack), QStringLiteral("Återköp av objekt")},
+        {ObjectStore::ColumnName(&ObjectRow::description), QStringLiteral("Beskrivning")},
+        {ObjectStore::ColumnName(&ObjectRow::seller), QStringLiteral("SäljareNr")},
+        {ObjectStore::ColumnName(&ObjectRow::till), QStringLiteral("Kassa")},
+        {ObjectStore::ColumnName(&ObjectRow::condition), QStringLiteral("Skick")},
+        {ObjectStore::ColumnName(&ObjectRow::category), QStringLiteral("Kategori")},
+        {ObjectStore::ColumnName(&ObjectRow::startPrice), QStringLiteral("Startpris")},
+        {ObjectStore::ColumnName(&ObjectRow::estimate), QStringLiteral("Utropspris")},
+        {ObjectStore::ColumnName(&ObjectRow::reserve), QStringLiteral("Bevakning")},
+        {ObjectStore::ColumnName(&ObjectRow::type), QStringLiteral("Anbudsobjekt")},
+        {ObjectStore::ColumnName(&ObjectRow::droitDeSuite), QStringLiteral("DroitDeSuite")},
+        {ObjectStore::ColumnName(&ObjectRow::tillTotal), QStringLiteral("Summa")},
+    };
+    auto isStale = [&stale](const QString &column) {
+        return std::any_of(stale.cbegin(), stale.cend(), [&](const StaleColumn &c) { return c.column == column; });
+    };
+    // The total follows the price: named only when the price is not.
+    const bool priceNamed = isStale(ObjectStore::ColumnName(&ObjectRow::price)) ||
+                            isStale(ObjectStore::ColumnName(&ObjectRow::topBid));
+    QList<StoredField> fields;
+    for (const auto &[column, label] : labels) {
+        if (priceNamed && column == ObjectStore::ColumnName(&ObjectRow::tillTotal))
+            continue;
+        for (const StaleColumn &changed : stale)
+            if (changed.column == column)
+                fields << StoredField{Translate(label), changed.stored.toString()};
+    }
+    MsgBox(ChangedElsewhereText(
+               Translate(QStringLiteral("Objektet har ändrats på en annan arbetsplats sedan det visades:")), fields,
+               Translate(QStringLiteral("Ingenting har sparats; objektet visas nu som det är sparat."))),
+           QMessageBox::Warning);
+    // The stored row, and with it what the next save compares with.
+    gblCurrentObjectNumber = *loadedNumber_;
+    Form_Load();
+}
+
+void frmVisaObjekt::takeStoredRow(const ObjectRow &expected)
+{
+    const DbResult<std::optional<ObjectRow>> stored =
+        ObjectStore::ReadObject(gblConnection(), gblCurrentAuction, expected.number.value_or(0));
+    if (!stored) {
+        // Saved all the same; the next save compares with what was written.
+        loadedRow_ = expected;
+        shown_ = shownFields();
+        reportDatabaseError(stored.error());
+        rewriteListRow(expected);
+        return;
+    }
+    const ObjectRow row = stored->value_or(expected);
+    if (ObjectStore::HammerEdit(expected, row).edits.isEmpty()) {
+        loadedRow_ = row;
+        shown_ = shownFields();
+    } else {
+        // Another workstation changed a field this save left alone: the view
+        // shows the object as it is stored now.
+        gblCurrentObjectNumber = *loadedNumber_;
+        Form_Load();
+    }
+    rewriteListRow(row);
 }
 
 void frmVisaObjekt::rewriteListRow(const ObjectRow &row)

@@ -33,6 +33,19 @@
 //   klubbix_probe hammer <auction> <number> <price>
 //       Writes the hammer price of object <number> in one transaction, as
 //       the object view's save does; "saved" or "failed: <reason>".
+//   klubbix_probe view-save <auction> <number> <box>=<text>...
+//       Another desk's object view: opens it on object <number>, types each
+//       <text> into the box named <box> in the order given (a check box or
+//       option button: "1" ticks it, "0" unticks it), recalculates when the
+//       price was typed and presses "Spara"; "saved" or
+//       "refused: <messages shown>".
+//   klubbix_probe extra-text <auction> <number> <text>
+//       Opens the object's extra description, types <text> in place of what
+//       it shows and presses "Spara/stäng"; "saved" or
+//       "refused: <messages shown>".
+//   klubbix_probe delete-object <auction> <number>
+//       Deletes the object with its advance bids as the object list does;
+//       "deleted" or "failed: <reason>".
 //   klubbix_probe view-prices <auction> <first> <last> <price> <go-file>
 //       Prints "ready", waits until <go-file> exists, then for each object
 //       <first> to <last> (downwards when <first> is the greater) opens the
@@ -73,6 +86,7 @@
 #include "shared/ui/FocusTextBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/core/ProgramFolder.h"
+#include "klubbix/objects/frmExtraText.h"
 #include "klubbix/objects/frmNewObject.h"
 #include "klubbix/objects/frmVisaObjekt.h"
 #include "klubbix/payments/frmBetalning.h"
@@ -90,7 +104,10 @@
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/data/modAccessHandler.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QSocketNotifier>
@@ -312,6 +329,78 @@ int viewPrices(const QStringList &args)
     });
 }
 
+int viewSave(const QStringList &args)
+{
+    if (args.size() < 3)
+        return 2;
+    if (!openAuction(args[0]))
+        return 1;
+    gblSettings.DdsPercent = 5;
+    gblSettings.DdsThreshold = 2000;
+    QStringList shown;
+    recordMessages(shown);
+    gblCurrentObjectNumber = args[1].toDouble();
+    frmVisaObjekt *view = frmVisaObjekt::Open();
+    if (!view) {
+        say(QStringLiteral("refused: ") + shown.join(QStringLiteral(" | ")));
+        return 1;
+    }
+    bool priceTyped = false;
+    for (const QString &typing : args.mid(2)) {
+        const QString name = typing.section(u'=', 0, 0);
+        const QString text = typing.section(u'=', 1);
+        QWidget *box = view->findChild<QWidget *>(name);
+        if (auto *line = qobject_cast<QLineEdit *>(box))
+            line->setText(text);
+        else if (auto *lines = qobject_cast<QPlainTextEdit *>(box))
+            lines->setPlainText(text);
+        else if (auto *combo = qobject_cast<QComboBox *>(box))
+            combo->setEditText(text);
+        else if (auto *button = qobject_cast<QAbstractButton *>(box))
+            button->setChecked(text == QLatin1String("1"));
+        else
+            return 2;
+        priceTyped = priceTyped || box == view->tboxPrisIKr;
+    }
+    if (priceTyped)
+        view->cmdRäknaOm_Click();
+    const bool saved = view->Command1_Click();
+    say(saved ? QStringLiteral("saved") : QStringLiteral("refused: ") + shown.join(QStringLiteral(" | ")));
+    view->bSparat = true;
+    view->close();
+    return 0;
+}
+
+int extraText(const QStringList &args)
+{
+    if (args.size() != 3)
+        return 2;
+    if (!openAuction(args[0]))
+        return 1;
+    QStringList shown;
+    recordMessages(shown);
+    frmExtraText window;
+    window.CurrentObno = args[1];
+    window.Form_Load();
+    window.tboxExtratext->setPlainText(args[2]);
+    window.Command1_Click();
+    say(window.result() == QDialog::Accepted ? QStringLiteral("saved")
+                                             : QStringLiteral("refused: ") + shown.join(QStringLiteral(" | ")));
+    return 0;
+}
+
+int deleteObject(const QStringList &args)
+{
+    if (args.size() != 2)
+        return 2;
+    const DbResult<ObjectStore::DeleteOutcome> deleted =
+        ObjectStore::DeleteObjectWithBids(gblConnection(), args[0], args[1].toDouble());
+    say(!deleted ? QStringLiteral("failed: ") + deleted.errorText()
+        : *deleted == ObjectStore::DeleteOutcome::Deleted ? QStringLiteral("deleted")
+                                                           : QStringLiteral("failed: several objects"));
+    return 0;
+}
+
 int writeHeld(const QStringList &args)
 {
     if (args.size() != 2)
@@ -340,8 +429,8 @@ int hammer(const QStringList &args)
     ObjectRow row = **read;
     row.price = args[2];
     DbTransaction transaction;
-    const DbResult<qint64> written = ObjectStore::UpdateHammerPrice(gblConnection(), row);
-    if (!written || *written != 1 || !transaction.commit()) {
+    const DbResult<RowEditResult> written = WriteRowEdit(gblConnection(), ObjectStore::HammerEdit(**read, row));
+    if (!written || written->outcome != RowEditOutcome::Written || !transaction.commit()) {
         say(QStringLiteral("failed: ") + (written ? transaction.lastError().text() : written.errorText()));
         return 1;
     }
@@ -529,6 +618,12 @@ int main(int argc, char *argv[])
         return hammer(args);
     if (command == QLatin1String("hold"))
         return hold(args);
+    if (command == QLatin1String("view-save"))
+        return viewSave(args);
+    if (command == QLatin1String("extra-text"))
+        return extraText(args);
+    if (command == QLatin1String("delete-object"))
+        return deleteObject(args);
     if (command == QLatin1String("view-prices"))
         return viewPrices(args);
     if (command == QLatin1String("new-auctions"))

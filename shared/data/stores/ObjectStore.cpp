@@ -177,13 +177,32 @@ QString buyerObjectsStatement()
                                          .arg(auction(), nameOf(&ObjectRow::buyer), number()));
 }
 
-QString hammerStatement()
+// The object view's save: the columns it may write (each checked against
+// what the view loaded) and the time of the change, stamped unchecked.
+QList<Member> hammerEditColumns()
 {
-    QStringList assignments;
-    for (Member member : kHammerColumns)
-        assignments << nameOf(member) + QStringLiteral(" = ?");
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
-        .arg(table(), assignments.join(QStringLiteral(", ")), auction(), number());
+    QList<Member> members = kHammerColumns;
+    members.removeAll(Member(&ObjectRow::date));
+    return members;
+}
+
+QList<ColumnValue> objectKey(const ObjectRow &row)
+{
+    return {{auction(), row.auction}, {number(), valueOf(row, &ObjectRow::number)}};
+}
+
+QStringList hammerEditStatements()
+{
+    QStringList edited;
+    for (Member member : hammerEditColumns())
+        edited << nameOf(member);
+    return RowEditStatements(table(), {auction(), number()}, edited, {nameOf(&ObjectRow::date)},
+                             {nameOf(&ObjectRow::tillTotal)});
+}
+
+QStringList extraDescriptionStatements()
+{
+    return RowEditStatements(table(), {auction(), number()}, {nameOf(&ObjectRow::extraDescription)}, {});
 }
 
 // `rows` imported objects in one statement.
@@ -374,12 +393,6 @@ QString bidOnlyDecisionStatement()
              auction());
 }
 
-QString extraDescriptionStatement()
-{
-    return QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
-        .arg(table(), nameOf(&ObjectRow::extraDescription), auction(), number());
-}
-
 QString proposeDescriptionStatement()
 {
     return selectWhere({&ObjectRow::description},
@@ -472,17 +485,25 @@ DbResult<std::optional<ObjectRow>> ReadObject(const QSqlDatabase &db, const QStr
     return readFirst(db, objectStatement(), {auction, number}, allColumns());
 }
 
-DbResult<qint64> UpdateHammerPrice(const QSqlDatabase &db, const ObjectRow &row)
+RowEdit HammerEdit(const ObjectRow &loaded, const ObjectRow &wanted, const QList<QString ObjectRow::*> &held)
 {
-    QVariantList values;
-    for (Member member : kHammerColumns)
-        values << valueOf(row, member);
-    values << row.auction << valueOf(row, &ObjectRow::number);
-    Statement query(db);
-    if (!query.run(hammerStatement(), values))
-        return query.lastError();
-    return qint64(query.numRowsAffected());
+    RowEdit edit;
+    edit.table = table();
+    edit.key = objectKey(loaded);
+    QList<ColumnEdit> edits;
+    for (Member member : hammerEditColumns()) {
+        const ColumnEdit column{nameOf(member), valueOf(loaded, member), valueOf(wanted, member)};
+        const bool isHeld = std::any_of(held.cbegin(), held.cend(), [&](QString ObjectRow::*m) { return Member(m) == member; });
+        if (isHeld || !SameStoredValue(column.loaded, column.written))
+            edits << column;
+    }
+    edit.edits = edits;
+    edit.stamps = {{nameOf(&ObjectRow::date), valueOf(wanted, &ObjectRow::date)}};
+    return edit;
 }
+
+QString ColumnName(QString ObjectRow::*member) { return nameOf(member); }
+QString ColumnName(std::optional<qint64> ObjectRow::*member) { return nameOf(member); }
 
 DbResult<void> InsertObject(const QSqlDatabase &db, const ObjectRow &row)
 {
@@ -724,19 +745,26 @@ DbResult<qint64> WriteBidOnlyDecision(const QSqlDatabase &db, const QString &auc
     return write(db, bidOnlyDecisionStatement(), {buyer, price, number, auction});
 }
 
-DbResult<qint64> SetExtraDescription(const QSqlDatabase &db, const QString &auction, double number,
-                                     const QString &text)
+DbResult<RowEditResult> SetExtraDescription(const QSqlDatabase &db, const QString &auction, double number,
+                                            const QString &loaded, const QString &text)
 {
+    ObjectRow object;
+    object.auction = auction;
+    object.number = number;
+    RowEdit edit;
+    edit.table = table();
+    edit.key = objectKey(object);
+    edit.edits = ChangedEdits({{nameOf(&ObjectRow::extraDescription), loaded, text}});
     DbTransaction transaction(db);
     if (!transaction.isActive())
         return transaction.lastError();
-    const DbResult<qint64> changed = write(db, extraDescriptionStatement(), {text, auction, number});
-    if (!changed)
-        return changed.error();
-    // Anything but one object changed is rolled back by the guard.
-    if (*changed == 1 && !transaction.commit())
+    const DbResult<RowEditResult> written = WriteRowEdit(db, edit);
+    if (!written)
+        return written.error();
+    // Anything else is rolled back by the guard.
+    if (written->outcome == RowEditOutcome::Written && !transaction.commit())
         return transaction.lastError();
-    return *changed;
+    return *written;
 }
 
 DbResult<std::optional<QString>> ProposeDescription(const QSqlDatabase &db, const QString &auction,
@@ -916,8 +944,8 @@ DbResult<QList<double>> ReadObjectNumbers(const QSqlDatabase &db, const QString 
 
 QStringList Statements()
 {
-    return {objectStatement(),
-            hammerStatement(),
+    return QStringList{objectStatement()} + hammerEditStatements() + extraDescriptionStatements() +
+           QStringList{
             importStatement(1),
             importStatement(store_sql::kRowsPerStatement),
             ListRowsSelect(sheetColumns(), sheetFrom()),
@@ -944,7 +972,6 @@ QStringList Statements()
             searchStatement(true, SearchChunk::After, kFirstSearchChunk),
             searchStatement(true, SearchChunk::Rest, kFirstSearchChunk),
             bidOnlyDecisionStatement(),
-            extraDescriptionStatement(),
             proposeDescriptionStatement(),
             insertStatement(kNewObjectColumns),
             deleteObjectStatement(),
@@ -959,13 +986,12 @@ QStringList Statements()
 
 QStringList WriteLockStatements()
 {
-    return {hammerStatement(),
-            importStatement(1),
+    return hammerEditStatements() + extraDescriptionStatements() +
+           QStringList{importStatement(1),
             importStatement(store_sql::kRowsPerStatement),
             countWithNumberStatement(),
             findStatement(Neighbour::Exact),
             bidOnlyDecisionStatement(),
-            extraDescriptionStatement(),
             insertStatement(kNewObjectColumns),
             deleteObjectStatement(),
             deleteBidsStatement(),

@@ -6,6 +6,7 @@
 // DbResult; nothing here shows a message.
 
 #include "shared/data/DbResult.h"
+#include "shared/data/stores/RowEdit.h"
 
 #include <QHash>
 #include <QList>
@@ -56,13 +57,22 @@ namespace ObjectStore {
 // has no such object.
 DbResult<std::optional<ObjectRow>> ReadObject(const QSqlDatabase &db, const QString &auction, double number);
 
-// Writes what the object view lets the clerk change at the hammer (type, paid
-// state and date, description, top bid, price, buyer, seller, estimate,
-// reserve, buy-back, droit de suite, date, till note and total, start price,
-// condition, category) from `row` into the object `row.number` of
-// `row.auction`. Gives the number of rows written: 0 when the object is gone.
-// Opens no transaction: the caller runs it inside its own.
-DbResult<qint64> UpdateHammerPrice(const QSqlDatabase &db, const ObjectRow &row);
+// The object view's save of the object `loaded` (as the view read it) as a
+// row edit for WriteRowEdit (RowEdit.h): of what the view lets the clerk
+// change (type, paid state and date, description, top bid, price, buyer,
+// seller, estimate, reserve, buy-back, droit de suite, till note and total,
+// start price, condition, category), the columns in which `wanted` differs
+// from `loaded`, each written only where it still holds the loaded value,
+// with `wanted.date` stamped as the time of the change. The columns of
+// `held` are written (unchanged where `wanted` leaves them) and so checked
+// too: what the caller relies on without changing it. Run it inside a
+// transaction, as WriteRowEdit says.
+RowEdit HammerEdit(const ObjectRow &loaded, const ObjectRow &wanted, const QList<QString ObjectRow::*> &held = {});
+
+// The column of `objekt` a member of ObjectRow holds, as statements and
+// RowEdit name it (StaleColumn::column).
+QString ColumnName(QString ObjectRow::*member);
+QString ColumnName(std::optional<qint64> ObjectRow::*member);
 
 // Adds `row` as a new object: number, description, buyer, price, paid state,
 // date, auction, seller, reserve, estimate, droit de suite, buy-back, type,
@@ -177,12 +187,13 @@ QVariantList ColumnValues(const ObjectRow &row);
 DbResult<qint64> WriteBidOnlyDecision(const QSqlDatabase &db, const QString &auction, double number,
                                       const QString &buyer, const QString &price);
 
-// Sets the extra description of the object `number` of `auction`, in a
-// transaction of its own that is committed only when exactly one object
-// changed. Gives the number of objects the statement changed: 0 when the
-// object is gone, above 1 when several carry the number (nothing kept).
-DbResult<qint64> SetExtraDescription(const QSqlDatabase &db, const QString &auction, double number,
-                                     const QString &text);
+// Sets the extra description of the object `number` of `auction` from
+// `loaded` (as the window read it) to `text`, in a transaction of its own,
+// only where it still holds `loaded` (RowEdit.h): Stale when another
+// workstation changed it meanwhile, Gone when the object is gone, Several
+// when several carry the number; nothing is kept but for Written.
+DbResult<RowEditResult> SetExtraDescription(const QSqlDatabase &db, const QString &auction, double number,
+                                            const QString &loaded, const QString &text);
 
 // The description of the first object of the auction whose description is
 // LIKE `pattern` (a LIKE pattern whose escape character is the backslash);

@@ -180,7 +180,7 @@ DbResult<RowEditResult> WriteRowEdit(const QSqlDatabase &db, const RowEdit &edit
 }
 
 QStringList RowEditStatements(const QString &table, const QStringList &key, const QStringList &edited,
-                              const QStringList &stamps)
+                              const QStringList &stamps, const QStringList &numbers)
 {
     RowEdit edit;
     edit.table = table;
@@ -193,7 +193,10 @@ QStringList RowEditStatements(const QString &table, const QStringList &key, cons
     for (const QVariant &loaded : {QVariant(QStringLiteral("v")), QVariant(QMetaType::fromType<QString>())}) {
         edit.edits.clear();
         for (const QString &column : edited)
-            edit.edits << ColumnEdit{column, loaded, QVariant(QStringLiteral("w"))};
+            edit.edits << ColumnEdit{column,
+                                     numbers.contains(column) && loaded.isNull() ? QVariant(QMetaType::fromType<qint64>())
+                                                                                 : loaded,
+                                     QVariant(QStringLiteral("w"))};
         statements << updateStatement(edit, true, &ignored);
     }
     statements << updateStatement(edit, false, &ignored) << storedStatement(table, key, edited);

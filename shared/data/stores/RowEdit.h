@@ -80,6 +80,8 @@ QList<ColumnEdit> ChangedEdits(const QList<ColumnEdit> &edits);
 // The statements WriteRowEdit runs for an edit of the columns `edited` of
 // `table` found by `key`, each form once (for the stores' lists of
 // statements): the update with every column loaded as a value and again as
-// null, and the reading that tells why nothing was written.
+// null, and the reading that tells why nothing was written. The columns of
+// `edited` also in `numbers` hold numbers: loaded null, they are tested as a
+// number is (a text column's empty form would not read on the server).
 QStringList RowEditStatements(const QString &table, const QStringList &key, const QStringList &edited,
-                              const QStringList &stamps);
+                              const QStringList &stamps, const QStringList &numbers = {});

@@ -386,7 +386,9 @@ private Q_SLOTS:
             DbTransaction transaction;
             if (!transaction.isActive())
                 return dbErrorText(transaction.lastError());
-            if (const DbResult<qint64> written = ObjectStore::UpdateHammerPrice(gblConnection(), row); !written)
+            if (const DbResult<RowEditResult> written =
+                    WriteRowEdit(gblConnection(), ObjectStore::HammerEdit(**read, row));
+                !written)
                 return written.errorText();
             return transaction.commit() ? QString() : dbErrorText(transaction.lastError());
         };

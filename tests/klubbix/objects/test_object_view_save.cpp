@@ -255,17 +255,21 @@ private slots:
         QCOMPARE(view->tboxAuktionsnr->text(), saved);
     }
 
-    // A buyer stored as NULL (by an earlier version) goes back as the empty
-    // text when the view saves without one: no buyer is '', never NULL.
-    void noBuyerIsSavedAsTheEmptyText()
+    // A buyer stored as NULL (by an earlier version) shows as no buyer; a
+    // save that leaves the buyer box alone writes only what the clerk
+    // changed, so the column is not touched (NULL and '' both mean no buyer
+    // to every reader).
+    void anUnchangedNullBuyerIsLeftAlone()
     {
         insertObject(5, {{"kundnr_köp", QVariant(QMetaType::fromType<QString>())}});
         QVERIFY(objectRow(5).value("kundnr_köp").isNull());
         frmVisaObjekt *view = openView(5);
         QVERIFY(view);
+        QCOMPARE(view->tboxAuktionsnr->text(), "");
+        view->tboxSkick->setText("Hel");
         QVERIFY(view->Command1_Click());
-        QVERIFY(!objectRow(5).value("kundnr_köp").isNull());
-        QCOMPARE(objectRow(5).value("kundnr_köp").toString(), "");
+        QCOMPARE(objectRow(5).value("SKICK").toString(), "Hel");
+        QVERIFY(objectRow(5).value("kundnr_köp").isNull());
     }
 
     void bidOnlyQuestion()

@@ -126,60 +126,82 @@ private slots:
         QVERIFY(!read->has_value());
     }
 
-    void hammerUpdateWritesItsColumnsOnly()
+    // The view's save as a row edit: the columns in which the wanted row
+    // differs from the loaded one (and those held), each checked against the
+    // loaded value, the change time stamped; the columns the view does not
+    // own are never written, whatever the wanted row holds there.
+    void hammerEditWritesWhatChangedOnly()
     {
-        const ObjectRow before = fullRow(7, kAuction);
-        InsertObject(before);
+        const ObjectRow loaded = fullRow(7, kAuction);
+        InsertObject(loaded);
         InsertObject(fullRow(7, kOther));
 
-        ObjectRow hammer;
-        hammer.auction = kAuction;
-        hammer.number = 7;
-        hammer.type = "V";
-        hammer.paid = "Nej";
-        hammer.description = "Stol";
-        hammer.topBid = "350";
-        hammer.price = "350";
-        hammer.buyer = "18";
-        hammer.seller = "101";
-        hammer.estimate = "300";
-        hammer.reserve = "";
-        hammer.buyBack = "1";
-        hammer.droitDeSuite = "0";
-        hammer.date = "2024-05-03 12:00:00";
-        hammer.till = "K8";
-        hammer.tillTotal = 420;
-        hammer.startPrice = "";
-        hammer.condition = "Hel";
-        hammer.category = "Möbler";
-        // Not written by the hammer update: they keep what they held.
-        hammer.extraDescription = "ändrad";
-        hammer.accounted = "Nej";
-        hammer.accountedDate = "2025-01-01 00:00:00";
+        ObjectRow wanted = loaded;
+        wanted.price = "350";
+        wanted.topBid = "350";
+        wanted.tillTotal = 420;
+        wanted.paid = "Nej";
+        wanted.paidDate = QString();
+        wanted.condition = "";             // null and empty alike: "Repad" cleared
+        wanted.category = "Glas";          // unchanged
+        wanted.date = "2024-05-03 12:00:00";
+        wanted.extraDescription = "ändrad"; // not the view's: never written
+        wanted.accounted = "Nej";
 
-        const DbResult<qint64> written = ObjectStore::UpdateHammerPrice(gblConnection(), hammer);
-        QVERIFY2(written.ok(), qPrintable(written.errorText()));
-        QCOMPARE(*written, qint64(1));
+        const RowEdit edit = ObjectStore::HammerEdit(loaded, wanted, {&ObjectRow::buyer});
+        QStringList columns;
+        for (const ColumnEdit &column : edit.edits)
+            columns << column.column;
+        QCOMPARE(columns, QStringList({"betald", "betald_datum", "top_bud", "pris", "kundnr_köp", "kassa_tot_summa",
+                                       "skick"}));
+        QCOMPARE(edit.stamps.size(), 1);
 
+        {
+            DbTransaction transaction;
+            const DbResult<RowEditResult> written = WriteRowEdit(gblConnection(), edit);
+            QVERIFY2(written.ok(), qPrintable(written.errorText()));
+            QCOMPARE(int(written->outcome), int(RowEditOutcome::Written));
+            QVERIFY(transaction.commit());
+        }
         const ObjectRow after = **ObjectStore::ReadObject(gblConnection(), kAuction, 7);
-        ObjectRow expected = hammer;
-        expected.paidDate = QString(); // paid "Nej": the caller passed no date, the column is cleared
-        expected.extraDescription = before.extraDescription;
-        expected.accounted = before.accounted;
-        expected.accountedDate = before.accountedDate;
+        ObjectRow expected = wanted;
+        expected.extraDescription = loaded.extraDescription;
+        expected.accounted = loaded.accounted;
         QCOMPARE(ObjectStore::ColumnValues(after), ObjectStore::ColumnValues(expected));
         QVERIFY(after.paidDate.isNull());
         // The same number in another auction is left alone.
         QCOMPARE(ObjectStore::ColumnValues(**ObjectStore::ReadObject(gblConnection(), kOther, 7)),
                  ObjectStore::ColumnValues(fullRow(7, kOther)));
+
+        // Loaded again from before that save: the price it wrote is another
+        // workstation's change now, and nothing of this edit is stored.
+        ObjectRow late = loaded;
+        late.price = "900";
+        late.topBid = "900";
+        late.description = "Ny";
+        DbTransaction transaction;
+        const DbResult<RowEditResult> refused =
+            WriteRowEdit(gblConnection(), ObjectStore::HammerEdit(loaded, late));
+        QVERIFY(refused.ok());
+        QCOMPARE(int(refused->outcome), int(RowEditOutcome::Stale));
+        QStringList stale;
+        for (const StaleColumn &column : refused->stale)
+            stale << column.column + "=" + column.stored.toString();
+        QCOMPARE(stale, QStringList({"top_bud=350", "pris=350"}));
+        QVERIFY(transaction.commit());
+        QCOMPARE(ObjectStore::ReadObject(gblConnection(), kAuction, 7)->value().description, loaded.description);
     }
 
-    void hammerUpdateOfAGoneObjectWritesNothing()
+    void hammerEditOfAGoneObjectWritesNothing()
     {
-        ObjectRow hammer = fullRow(8, kAuction);
-        const DbResult<qint64> written = ObjectStore::UpdateHammerPrice(gblConnection(), hammer);
+        ObjectRow loaded = fullRow(8, kAuction);
+        ObjectRow wanted = loaded;
+        wanted.price = "10";
+        DbTransaction transaction;
+        const DbResult<RowEditResult> written = WriteRowEdit(gblConnection(), ObjectStore::HammerEdit(loaded, wanted));
         QVERIFY(written.ok());
-        QCOMPARE(*written, qint64(0));
+        QCOMPARE(int(written->outcome), int(RowEditOutcome::Gone));
+        QVERIFY(transaction.commit());
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt"), qint64(0));
     }
 
@@ -495,7 +517,8 @@ private slots:
         InsertObject(PlainObject(1, kAuction));
         CloseDatabaseConnection();
         const DbResult<std::optional<ObjectRow>> read = ObjectStore::ReadObject(gblConnection(), kAuction, 1);
-        const DbResult<qint64> written = ObjectStore::UpdateHammerPrice(gblConnection(), PlainObject(1, kAuction));
+        const DbResult<RowEditResult> written = WriteRowEdit(
+            gblConnection(), ObjectStore::HammerEdit(PlainObject(1, kAuction), PlainObject(2, kAuction)));
         const DbResult<QList<ObjectRow>> all = ObjectStore::ReadSheetObjects(gblConnection(), kAuction);
         const DbResult<qint64> listed = ObjectStore::ForEachListRow(gblConnection(), kAuction, [](const ObjectRow &) { return true; });
         QVERIFY(OpenDatabaseConnection(kDataSourceName));
