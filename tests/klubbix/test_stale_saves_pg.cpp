@@ -15,9 +15,9 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
+#include "tests/klubbix/objects/ObjectViewFixture.h"
 #include "tests/support/BothEngines.h"
 #include "tests/support/Messages.h"
-#include "tests/support/ProgramState.h"
 #include "tests/support/Rows.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestProgramFolder.h"
@@ -92,7 +92,7 @@ QString ChangedElsewhere(const QString &fields)
 
 // --- The objects -----------------------------------------------------------------------
 
-const QString kAuction = QStringLiteral("Vårauktion 2024");
+using ov::kAuction;
 
 QVariantMap objectRow(double number) { return ObjectColumns(number, kAuction); }
 
@@ -101,7 +101,7 @@ QVariantMap objectRow(double number) { return ObjectColumns(number, kAuction); }
 // The object view, its receipt commands and the extra description, each in
 // this process while the other desk sells, pays, edits or deletes the same
 // object. Lot 11 and 16 are unsold, lot 12 is sold for 2 000 to buyer 1,
-// unpaid; fees 25 % VAT, 20 % buyer's fee, hammer fee 20.
+// unpaid; fees 25 % VAT, 12,5 % buyer's fee, hammer fee 20.
 class StaleObjectSavesTest : public QObject
 {
     Q_OBJECT
@@ -127,22 +127,14 @@ private Q_SLOTS:
         OPEN_UPGRADED_ON(*env, engine_);
         folder = std::make_unique<TestProgramFolder>(env->root(), false, QStringList());
         folder->use();
-        ResetProgramState();
+        // The auction as the other desk reads it, and as this one has it open.
+        ExecOrFail("INSERT INTO auktion (namn, datum, moms, kopareavgift, slagavgift) "
+                   "VALUES (?, '2024-05-01', '25', '12,5', '20')",
+                   {kAuction});
+        ov::openAuction();
+        gblSettings.ReceiptCopies = QStringLiteral("1");
         messages.install();
         messages.clear();
-        ExecOrFail("INSERT INTO auktion (namn, datum, moms, kopareavgift, slagavgift) "
-                   "VALUES (?, '2024-05-01', '25', '20', '20')",
-                   {kAuction});
-        gblCurrentAuction = kAuction;
-        gblCurrentAuctionDate = QStringLiteral("2024-05-01");
-        gblVatFree = 0;
-        gblVatPercent = QStringLiteral("25");
-        gblBuyerFeePercent = QStringLiteral("20");
-        gblHammerFee = QStringLiteral("20");
-        gblSettings.DdsPercent = 5;
-        gblSettings.DdsThreshold = 2000;
-        gblSettings.StandardTabOrder = -1;
-        gblSettings.ReceiptCopies = QStringLiteral("1");
         for (qint64 customer : {1, 4, 5, 100})
             InsertCustomer(customer);
         InsertObject(11, {{"beskrivning", "Vas"}}, kAuction);
@@ -292,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(view->tboxPrisIKr->text(), QString("700"));
         QCOMPARE(view->tboxAuktionsnr->text(), QString("5"));
         QCOMPARE(view->tboxSkick->text(), QString());
-        QCOMPARE(view->tboxPrisInkMoms->text(), QString("1035"));
+        QCOMPARE(view->tboxPrisInkMoms->text(), QString("982"));
         QVERIFY(view->bSparat);
 
         messages.clear();
@@ -356,7 +348,7 @@ private Q_SLOTS:
         QCOMPARE(stored.value("pris").toString(), QString("300"));
         QCOMPARE(stored.value("beskrivning").toString(), QString("Vas med lock"));
         QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE kvittonr = 1"), qint64(1));
-        QCOMPARE(QueryCount("SELECT count(*) FROM inkomster WHERE total_summa = 455"), qint64(1));
+        QCOMPARE(QueryCount("SELECT count(*) FROM inkomster WHERE total_summa = 433"), qint64(1));
         QCOMPARE(output.delivered().size(), 1);
     }
 
