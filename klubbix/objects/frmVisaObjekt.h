@@ -237,6 +237,9 @@ private:
 
     // Loading (frmVisaObjekt_load.cpp).
     bool failLoad(const QString &message);
+    // The fields of `row` the clerk can change, in their boxes (the price
+    // and the fees apart).
+    void showStoredFields(const ObjectRow &row);
     void applyTabOrder(bool standard);
     void showBidOnlyWarning(bool shown);
 
@@ -256,8 +259,8 @@ private:
     // wrote: says what is stored now, and shows it.
     void showChangedElsewhere(const QList<StaleColumn> &stale);
     // After a save that went through: what is stored becomes the view's
-    // loaded row; a change another workstation made to another field is
-    // shown (the object loaded again).
+    // loaded row, and a change another workstation made to another field is
+    // shown (the object loaded again where it changes the price or fees).
     void takeStoredRow(const ObjectRow &expected);
     void rewriteListRow(const ObjectRow &row);
 

@@ -129,23 +129,8 @@ bool frmVisaObjekt::Form_Load()
         return fail(invalidFeesText());
 
     TboxObjektnr->setText(ObjectNumberText(number));
-    // The box shows every line end as one LF; the save writes CR LF back.
-    QString description = row.description;
-    description.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    description.replace(u'\r', u'\n');
-    tboxBeskrivning->setPlainText(description);
-    tboxAuktionsnr->setText(row.buyer);
-    tboxBevakning->setText(row.reserve);
-    tboxSkick->setText(row.condition);
-    TboxStartPrice->setText(row.startPrice);
-    cboCategory->setEditText(row.category);
-    tboxUtropspris->setText(row.estimate);
+    showStoredFields(row);
     DROITDESUITE = row.droitDeSuite;
-    checkÅterköp->setChecked(row.buyBack.trimmed() == QLatin1String("1"));
-    tboxKassa->setText(row.till);
-    CheckTyp->setChecked(row.type == QLatin1String("A"));
-    showBidOnlyWarning(CheckTyp->isChecked());
-    checkDDS->setChecked(IsDroitDeSuiteMarked(row.droitDeSuite));
 
     // The fees. The threshold is asked on every load for its notice; the
     // rate only when the royalty applies.
@@ -171,12 +156,6 @@ bool frmVisaObjekt::Form_Load()
     tboxKöpareAvg->setText(computed.buyerFeeText());
     tboxSlagAvgift->setText(computed.hammerFeeText);
     tboxPrisInkMoms->setText(computed.totalText());
-
-    tboxSäljare->setText(row.seller);
-    if (row.paid == QLatin1String("Ja"))
-        optJa->setChecked(true);
-    else
-        optNej->setChecked(true);
     loadedNumber_ = number;
 
     // The bid panel: the valid advance bids, or the reserve alone.
@@ -211,6 +190,31 @@ bool frmVisaObjekt::Form_Load()
     loadedRow_ = row;
     shown_ = shownFields();
     return true;
+}
+
+void frmVisaObjekt::showStoredFields(const ObjectRow &row)
+{
+    // The box shows every line end as one LF; the save writes CR LF back.
+    QString description = row.description;
+    description.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    description.replace(u'\r', u'\n');
+    tboxBeskrivning->setPlainText(description);
+    tboxAuktionsnr->setText(row.buyer);
+    tboxBevakning->setText(row.reserve);
+    tboxSkick->setText(row.condition);
+    TboxStartPrice->setText(row.startPrice);
+    cboCategory->setEditText(row.category);
+    tboxUtropspris->setText(row.estimate);
+    checkÅterköp->setChecked(row.buyBack.trimmed() == QLatin1String("1"));
+    tboxKassa->setText(row.till);
+    CheckTyp->setChecked(row.type == QLatin1String("A"));
+    showBidOnlyWarning(CheckTyp->isChecked());
+    checkDDS->setChecked(IsDroitDeSuiteMarked(row.droitDeSuite));
+    tboxSäljare->setText(row.seller);
+    if (row.paid == QLatin1String("Ja"))
+        optJa->setChecked(true);
+    else
+        optNej->setChecked(true);
 }
 
 void frmVisaObjekt::applyTabOrder(bool standard)

@@ -364,16 +364,27 @@ void frmVisaObjekt::takeStoredRow(const ObjectRow &expected)
         return;
     }
     const ObjectRow row = stored->value_or(expected);
+    rewriteListRow(row);
     if (ObjectStore::HammerEdit(expected, row).edits.isEmpty()) {
         loadedRow_ = row;
         shown_ = shownFields();
-    } else {
-        // Another workstation changed a field this save left alone: the view
-        // shows the object as it is stored now.
+        return;
+    }
+    // Another workstation changed a field this save left alone: the view
+    // shows the object as it is stored now. Its price and fees stay as the
+    // clerk saw them (a cash receipt books them next) unless the other
+    // workstation changed what they come from; then it is loaded again.
+    if (row.price != expected.price || row.topBid != expected.topBid || row.buyBack != expected.buyBack ||
+        row.droitDeSuite != expected.droitDeSuite) {
         gblCurrentObjectNumber = *loadedNumber_;
         Form_Load();
+        return;
     }
-    rewriteListRow(row);
+    showStoredFields(row);
+    bSparat = true;
+    Command1->setEnabled(false);
+    loadedRow_ = row;
+    shown_ = shownFields();
 }
 
 void frmVisaObjekt::rewriteListRow(const ObjectRow &row)

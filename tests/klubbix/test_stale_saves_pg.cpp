@@ -348,7 +348,8 @@ private Q_SLOTS:
         QCOMPARE(stored.value("pris").toString(), QString("300"));
         QCOMPARE(stored.value("beskrivning").toString(), QString("Vas med lock"));
         QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE kvittonr = 1"), qint64(1));
-        QCOMPARE(QueryCount("SELECT count(*) FROM inkomster WHERE total_summa = 433"), qint64(1));
+        QCOMPARE(TableRows("inkomster").size(), 1);
+        QCOMPARE(QueryCount("SELECT total_summa FROM inkomster"), qint64(433));
         QCOMPARE(output.delivered().size(), 1);
     }
 
