@@ -252,16 +252,17 @@ private:
         bool paid = false, buyBack = false, bidOnly = false, droitDeSuite = false;
     };
     ShownFields shownFields() const;
+    static bool sameFields(const ShownFields &a, const ShownFields &b);
     // The save; with `cashSale` it also holds the buyer and the price as
     // loaded: a cash receipt sells the object as the view shows it.
     bool save(bool cashSale);
     // After a save refused because another workstation changed what it
     // wrote: says what is stored now, and shows it.
     void showChangedElsewhere(const QList<StaleColumn> &stale);
-    // After a save that went through: what is stored becomes the view's
-    // loaded row, and a change another workstation made to another field is
-    // shown (the object loaded again where it changes the price or fees).
-    void takeStoredRow(const ObjectRow &expected);
+    // After a save that wrote `expected`: a change another workstation made
+    // to another field is shown, and becomes what the next save compares
+    // with (the object loaded again where it changes the price or fees).
+    void showStoredRow(const ObjectRow &expected);
     void rewriteListRow(const ObjectRow &row);
 
     // Navigation and keys (frmVisaObjekt_keys.cpp).
@@ -302,6 +303,8 @@ private:
     // the boxes showed then: a save writes what changed since.
     ObjectRow loadedRow_;
     ShownFields shown_;
+    // Set by a save until the stored row has been shown (or a load came).
+    bool refreshPending_ = false;
     bool loadFailed_ = false;
     bool translated_ = false;
     // Set while the view puts the focus somewhere after a reload, so that the

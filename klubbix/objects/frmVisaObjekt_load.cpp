@@ -61,6 +61,8 @@ bool frmVisaObjekt::failLoad(const QString &message)
 
 bool frmVisaObjekt::Form_Load()
 {
+    // The load shows the stored row itself.
+    refreshPending_ = false;
     std::optional<WaitCursor> wait;
     wait.emplace();
     // The captions are the window's own and the language does not change

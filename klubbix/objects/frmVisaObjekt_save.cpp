@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +89,14 @@ frmVisaObjekt::ShownFields frmVisaObjekt::shownFields() const
     fields.bidOnly = CheckTyp->isChecked();
     fields.droitDeSuite = checkDDS->checkState() != Qt::Unchecked;
     return fields;
+}
+
+bool frmVisaObjekt::sameFields(const ShownFields &a, const ShownFields &b)
+{
+    return a.description == b.description && a.buyer == b.buyer && a.price == b.price && a.seller == b.seller &&
+           a.estimate == b.estimate && a.reserve == b.reserve && a.till == b.till && a.startPrice == b.startPrice &&
+           a.condition == b.condition && a.category == b.category && a.paid == b.paid && a.buyBack == b.buyBack &&
+           a.bidOnly == b.bidOnly && a.droitDeSuite == b.droitDeSuite;
 }
 
 bool frmVisaObjekt::save(bool cashSale)
@@ -300,7 +309,18 @@ bool frmVisaObjekt::save(bool cashSale)
     bSparat = true;
 
     wait.reset();
-    takeStoredRow(wanted);
+    // What was written is what the next save compares with; what another
+    // workstation wrote to the other fields meanwhile is shown once the
+    // clerk's keystroke is done (a save that moves on to the next object,
+    // as the Enter chain's second does, does not wait for it).
+    loadedRow_ = wanted;
+    shown_ = shownFields();
+    rewriteListRow(wanted);
+    refreshPending_ = true;
+    QTimer::singleShot(0, this, [this, wanted] {
+        if (refreshPending_)
+            showStoredRow(wanted);
+    });
     return true;
 }
 
@@ -310,23 +330,23 @@ void frmVisaObjekt::showChangedElsewhere(const QList<StaleColumn> &stale)
     // bid and the paid date are named by the price and the paid state they
     // come from (a label is named once).
     const QList<QPair<QString, QString>> labels = {
-        {ObjectStore::ColumnName(&ObjectRow::price), QStringLiteral("Pris")},
-        {ObjectStore::ColumnName(&ObjectRow::topBid), QStringLiteral("Pris")},
-        {ObjectStore::ColumnName(&ObjectRow::buyer), QStringLiteral("KöpareNr")},
-        {ObjectStore::ColumnName(&ObjectRow::paid), QStringLiteral("Betalat")},
-        {ObjectStore::ColumnName(&ObjectRow::paidDate), QStringLiteral("Betalat")},
-        {ObjectStore::ColumnName(&ObjectRow::buyBack), QStringLiteral("Återköp av objekt")},
-        {ObjectStore::ColumnName(&ObjectRow::description), QStringLiteral("Beskrivning")},
-        {ObjectStore::ColumnName(&ObjectRow::seller), QStringLiteral("SäljareNr")},
-        {ObjectStore::ColumnName(&ObjectRow::till), QStringLiteral("Kassa")},
-        {ObjectStore::ColumnName(&ObjectRow::condition), QStringLiteral("Skick")},
-        {ObjectStore::ColumnName(&ObjectRow::category), QStringLiteral("Kategori")},
-        {ObjectStore::ColumnName(&ObjectRow::startPrice), QStringLiteral("Startpris")},
-        {ObjectStore::ColumnName(&ObjectRow::estimate), QStringLiteral("Utropspris")},
-        {ObjectStore::ColumnName(&ObjectRow::reserve), QStringLiteral("Bevakning")},
-        {ObjectStore::ColumnName(&ObjectRow::type), QStringLiteral("Anbudsobjekt")},
-        {ObjectStore::ColumnName(&ObjectRow::droitDeSuite), QStringLiteral("DroitDeSuite")},
-        {ObjectStore::ColumnName(&ObjectRow::tillTotal), QStringLiteral("Summa")},
+        {ObjectStore::ColumnName(&ObjectRow::price), Translate(QStringLiteral("Pris"))},
+        {ObjectStore::ColumnName(&ObjectRow::topBid), Translate(QStringLiteral("Pris"))},
+        {ObjectStore::ColumnName(&ObjectRow::buyer), Translate(QStringLiteral("KöpareNr"))},
+        {ObjectStore::ColumnName(&ObjectRow::paid), Translate(QStringLiteral("Betalat"))},
+        {ObjectStore::ColumnName(&ObjectRow::paidDate), Translate(QStringLiteral("Betalat"))},
+        {ObjectStore::ColumnName(&ObjectRow::buyBack), Translate(QStringLiteral("Återköp av objekt"))},
+        {ObjectStore::ColumnName(&ObjectRow::description), Translate(QStringLiteral("Beskrivning"))},
+        {ObjectStore::ColumnName(&ObjectRow::seller), Translate(QStringLiteral("SäljareNr"))},
+        {ObjectStore::ColumnName(&ObjectRow::till), Translate(QStringLiteral("Kassa"))},
+        {ObjectStore::ColumnName(&ObjectRow::condition), Translate(QStringLiteral("Skick"))},
+        {ObjectStore::ColumnName(&ObjectRow::category), Translate(QStringLiteral("Kategori"))},
+        {ObjectStore::ColumnName(&ObjectRow::startPrice), Translate(QStringLiteral("Startpris"))},
+        {ObjectStore::ColumnName(&ObjectRow::estimate), Translate(QStringLiteral("Utropspris"))},
+        {ObjectStore::ColumnName(&ObjectRow::reserve), Translate(QStringLiteral("Bevakning"))},
+        {ObjectStore::ColumnName(&ObjectRow::type), Translate(QStringLiteral("Anbudsobjekt"))},
+        {ObjectStore::ColumnName(&ObjectRow::droitDeSuite), Translate(QStringLiteral("DroitDeSuite"))},
+        {ObjectStore::ColumnName(&ObjectRow::tillTotal), Translate(QStringLiteral("Summa"))},
     };
     auto isStale = [&stale](const QString &column) {
         return std::any_of(stale.cbegin(), stale.cend(), [&](const StaleColumn &c) { return c.column == column; });
@@ -340,7 +360,7 @@ void frmVisaObjekt::showChangedElsewhere(const QList<StaleColumn> &stale)
             continue;
         for (const StaleColumn &changed : stale)
             if (changed.column == column)
-                fields << StoredField{Translate(label), changed.stored.toString()};
+                fields << StoredField{label, changed.stored.toString()};
     }
     MsgBox(ChangedElsewhereText(
                Translate(QStringLiteral("Objektet har ändrats på en annan arbetsplats sedan det visades:")), fields,
@@ -351,38 +371,37 @@ void frmVisaObjekt::showChangedElsewhere(const QList<StaleColumn> &stale)
     Form_Load();
 }
 
-void frmVisaObjekt::takeStoredRow(const ObjectRow &expected)
+void frmVisaObjekt::showStoredRow(const ObjectRow &expected)
 {
+    refreshPending_ = false;
+    // Only while the view still shows what the save left: whatever the clerk
+    // has typed since is his next save's, compared with what was written.
+    if (!isVisible() || loadFailed_ || !loadedNumber_ || *loadedNumber_ != expected.number.value_or(0) ||
+        !sameFields(shownFields(), shown_))
+        return;
     const DbResult<std::optional<ObjectRow>> stored =
-        ObjectStore::ReadObject(gblConnection(), gblCurrentAuction, expected.number.value_or(0));
-    if (!stored) {
-        // Saved all the same; the next save compares with what was written.
-        loadedRow_ = expected;
-        shown_ = shownFields();
-        reportDatabaseError(stored.error());
-        rewriteListRow(expected);
+        ObjectStore::ReadObject(gblConnection(), gblCurrentAuction, *loadedNumber_);
+    // A failed read leaves the view as saved; the next load shows the rest.
+    if (!stored || !stored->has_value())
         return;
-    }
-    const ObjectRow row = stored->value_or(expected);
+    const ObjectRow &row = **stored;
+    if (ObjectStore::HammerEdit(expected, row).edits.isEmpty())
+        return;
     rewriteListRow(row);
-    if (ObjectStore::HammerEdit(expected, row).edits.isEmpty()) {
-        loadedRow_ = row;
-        shown_ = shownFields();
-        return;
-    }
-    // Another workstation changed a field this save left alone: the view
-    // shows the object as it is stored now. Its price and fees stay as the
-    // clerk saw them (a cash receipt books them next) unless the other
-    // workstation changed what they come from; then it is loaded again.
+    // Another workstation changed a field this save left alone. Unless it
+    // changed what the price and fees come from, those stay as the clerk saw
+    // them; else the object is loaded again.
     if (row.price != expected.price || row.topBid != expected.topBid || row.buyBack != expected.buyBack ||
         row.droitDeSuite != expected.droitDeSuite) {
         gblCurrentObjectNumber = *loadedNumber_;
         Form_Load();
         return;
     }
+    const bool saved = bSparat;
+    const bool saveEnabled = Command1->isEnabled();
     showStoredFields(row);
-    bSparat = true;
-    Command1->setEnabled(false);
+    bSparat = saved;
+    Command1->setEnabled(saveEnabled);
     loadedRow_ = row;
     shown_ = shownFields();
 }

@@ -207,8 +207,9 @@ private Q_SLOTS:
             QCOMPARE(stored.value(kept), sold.value(kept));
         QCOMPARE(stored.value("pris").toString(), price);
         QCOMPARE(stored.value("kundnr_köp").toString(), buyer);
-        // The view shows the row as stored, and its next save starts from it.
-        QCOMPARE(view->tboxPrisIKr->text(), price);
+        // The view shows the row as stored once the save is done, and its
+        // next save starts from it.
+        QTRY_COMPARE(view->tboxPrisIKr->text(), price);
         QCOMPARE(view->tboxAuktionsnr->text(), buyer);
         QVERIFY(view->bSparat);
         view->tboxKassa->setText("K3");
@@ -243,7 +244,7 @@ private Q_SLOTS:
         QCOMPARE(stored.value("BETALD_DATUM"), paid.value("BETALD_DATUM"));
         QCOMPARE(TableRows("kvitto"), receipts);
         QCOMPARE(TableRows("inkomster"), income);
-        QVERIFY(view->optJa->isChecked());
+        QTRY_VERIFY(view->optJa->isChecked());
     }
 
     // The two desks change different fields of one lot: both are kept.
@@ -260,8 +261,9 @@ private Q_SLOTS:
         QCOMPARE(stored.value("CATEGORY").toString(), QString("Belysning"));
         QCOMPARE(stored.value("utropspris").toString(), QString("500-700"));
         QCOMPARE(stored.value("START_PRICE").toString(), QString("300"));
-        QCOMPARE(view->tboxKassa->text(), QString("K2"));
+        QTRY_COMPARE(view->tboxKassa->text(), QString("K2"));
         QCOMPARE(view->cboCategory->currentText(), QString("Belysning"));
+        QCOMPARE(view->tboxUtropspris->text(), QString("500-700"));
     }
 
     // Both desks sell the same lot: the second save is refused, naming what
