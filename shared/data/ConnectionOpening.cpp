@@ -235,9 +235,10 @@ QString openOdbcConnection(const QString &name, const std::function<QString(cons
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", name);
-        // QODBC puts "DSN=" in front of the text itself (unless it names a
-        // driver or server).
-        db.setDatabaseName(attributes.isEmpty() ? name : name + u';' + attributes);
+        // With the driver the data source names now, the one whose engine
+        // the opening chose (DialectOfDataSource); QODBC hands a text that
+        // names a driver to the driver manager as it is.
+        db.setDatabaseName(DataSourceConnectionString(name, attributes));
         // The driver's whole reason: what it wrote to standard error too.
         CapturedStandardError driverOutput;
         const bool opened = OpenWatchedConnection(db, name);

@@ -368,7 +368,7 @@ private Q_SLOTS:
         waits.lockWaitMs = kLockWaitMs;
         SetServerWaits(waits);
         const auto defaultWaits = qScopeGuard([] { SetServerWaits({}); });
-        QVERIFY(OpenDatabaseConnection(kDataSourceName));
+        QVERIFY(OpenDatabaseConnection(env->dataSourceName()));
         // The write's failure in the user's words; empty when it was done.
         const auto write = [&]() -> QString {
             if (!hammerPrice) {
