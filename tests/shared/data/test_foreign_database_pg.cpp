@@ -16,9 +16,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -47,8 +50,29 @@ QMap<QString, QByteArray> FolderState(const QString &folder)
     return state;
 }
 
-// The other system's own user, when the test may make files another user's.
+// The other system's own user, and a workstation user who is neither that
+// user nor the test's, when the test may run as others.
 const passwd *OtherUser() { return ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr; }
+const passwd *Clerk() { return ::geteuid() == 0 ? ::getpwnam("daemon") : nullptr; }
+
+// `program` with `arguments` run as `user` with the test's data source, to
+// its end: its exit code and what it said.
+std::pair<int, QString> RunAs(const passwd *user, const TestEnvironment &env, const QString &program,
+                              const QStringList &arguments)
+{
+    QProcess p;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), env.home());
+    environment.insert(QStringLiteral("ODBCINI"), env.home() + QStringLiteral("/.odbc.ini"));
+    p.setProcessEnvironment(environment);
+    p.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(user->pw_uid),
+                                                   QStringLiteral("--regid=%1").arg(user->pw_gid),
+                                                   QStringLiteral("--clear-groups"), program} +
+                                           arguments);
+    if (!p.waitForFinished(kHangLimitMs))
+        return {-1, QStringLiteral("did not end")};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+}
 
 // `sql` run by the sqlite3 program as `user`: its output, or its complaint.
 QString SqliteProgramAs(const passwd *user, const QString &file, const QString &sql)
@@ -152,14 +176,17 @@ private Q_SLOTS:
                                     "auktionsdatabas har (objekt, auktion, kund, anbud, kvitto, kategori, avtal, "
                                     "objekt_bilder). Ingenting har skrivits i den.");
         }
-        // The other system's file and folder are its own user's: whatever a
-        // program made beside the file would be ours, which that user could
-        // not write.
+        // The other system's file is its own user's, in a folder every
+        // workstation user may write in; klubbix-move is run by one of them.
+        // Whatever it made beside the file would be that user's, which the
+        // other system's user could not write.
         const passwd *other = wal ? OtherUser() : nullptr;
+        const passwd *clerk = other && command ? Clerk() : nullptr;
         if (other) {
             QVERIFY(QFile::setPermissions(env_->root(), QFile::permissions(env_->root()) | QFile::ExeOther));
             for (const QString &path : {env_->databaseFolder(), foreign})
                 QVERIFY(::chown(QFile::encodeName(path).constData(), other->pw_uid, other->pw_gid) == 0);
+            QVERIFY(QFile::setPermissions(env_->databaseFolder(), QFile::Permissions(0x7777)));
         }
         const QMap<QString, QByteArray> folderBefore = FolderState(env_->databaseFolder());
         if (!server)
@@ -169,17 +196,25 @@ private Q_SLOTS:
             arguments << (server ? target : foreign);
 
         const TestProgramFolder folder(env_->root(), false, {program});
-        RunningProgram started(*env_, folder, program, arguments);
-        // The refusal comes at once: the limits are only against a hang.
-        QElapsedTimer clock;
-        clock.start();
-        if (command || program != QLatin1String("KlubbixFTP")) {
-            QVERIFY(started.process.waitForFinished(kHangLimitMs));
+        int exitCode = -1;
+        QString trace;
+        if (clerk) {
+            std::tie(exitCode, trace) = RunAs(clerk, *env_, folder.file(program), arguments);
         } else {
-            // The publisher's window stays open for another try.
-            while (!started.trace().contains(QStringLiteral("\nBUTTONS ")) && clock.elapsed() < kHangLimitMs &&
-                   started.process.state() != QProcess::NotRunning)
-                started.process.waitForReadyRead(100);
+            RunningProgram started(*env_, folder, program, arguments);
+            // The refusal comes at once: the limits are only against a hang.
+            QElapsedTimer clock;
+            clock.start();
+            if (command || program != QLatin1String("KlubbixFTP")) {
+                QVERIFY(started.process.waitForFinished(kHangLimitMs));
+                exitCode = started.process.exitCode();
+            } else {
+                // The publisher's window stays open for another try.
+                while (!started.trace().contains(QStringLiteral("\nBUTTONS ")) && clock.elapsed() < kHangLimitMs &&
+                       started.process.state() != QProcess::NotRunning)
+                    started.process.waitForReadyRead(100);
+            }
+            trace = started.trace();
         }
         // Nothing beside it (no WAL, no lock file, no settings file), and no
         // file changed.
@@ -196,9 +231,8 @@ private Q_SLOTS:
                      wal ? QStringLiteral("wal") : QStringLiteral("delete"));
         }
 
-        const QString trace = started.trace();
         if (command) {
-            QCOMPARE(started.process.exitCode(), 1);
+            QCOMPARE(exitCode, 1);
             QVERIFY2(trace.contains(words), qPrintable(trace));
             QVERIFY(!QFile::exists(target));
         } else {
@@ -215,7 +249,6 @@ private Q_SLOTS:
         QVERIFY2(!said.contains(QStringLiteral("Cannot")) && !said.contains(QStringLiteral("QODBC")), qPrintable(said));
         if (command && !server)
             QVERIFY2(trace.contains(foreign + QStringLiteral(": ") + reason), qPrintable(trace));
-
     }
 };
 
