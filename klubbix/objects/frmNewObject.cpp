@@ -62,10 +62,13 @@ constexpr int kBuyerLength = 6;
 constexpr int kConditionLength = 100;
 constexpr int kCategoryLength = 255;
 
-// The room of the labels that change while the clerk types, in average
-// characters: a customer's name under its box, a translation of the
-// description. Their columns keep this width whatever they show.
-constexpr int kNameCharacters = 20;
+// The least room of the labels that change while the clerk types, in the
+// font's average characters: a customer's name over its box, a translation
+// of the description. Their columns keep their width whatever they show. A
+// customer's name of 30 characters (capitals, hyphens and wide letters
+// among them) takes the room of about 34 average ones; a little more
+// keeps it whole in other fonts too.
+constexpr int kNameCharacters = 36;
 constexpr int kTranslationCharacters = 48;
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, bool bold = false)
@@ -251,12 +254,15 @@ void frmNewObject::buildWindow()
     auto *grid = new QGridLayout(frame);
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(Label6, 0, 1);
-    grid->addWidget(labSäljare, 1, 1);
     grid->addWidget(Label2, 0, 2);
     grid->addWidget(Label4, 0, 3);
     grid->addWidget(Label3, 0, 4);
-    grid->addWidget(labKöpare, 1, 4);
     grid->addWidget(Label5, 0, 5);
+    // The names' row is empty but for them: each name reaches to the next,
+    // the seller's over the description and the price, the buyer's over the
+    // paid options to the frame's edge.
+    grid->addWidget(labSäljare, 1, 1, 1, 3);
+    grid->addWidget(labKöpare, 1, 4, 1, 2);
     auto pair = [](QWidget *a, QWidget *b) {
         auto *row = new QHBoxLayout;
         row->setSpacing(2);

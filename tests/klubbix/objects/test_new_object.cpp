@@ -18,9 +18,11 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modLog.h"
 #include "shared/ui/FocusTextBox.h"
+#include "shared/ui/SteadyLabel.h"
 #include "tests/support/ClerkHands.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/Rows.h"
+#include "tests/support/ShownNames.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -994,6 +996,67 @@ private Q_SLOTS:
         QVERIFY(d->labLANG_2->text().size() > 100);
         check("translations");
         QVERIFY2(moved.isEmpty(), qPrintable(moved.join("\n")));
+        QVERIFY(shown.isEmpty());
+    }
+
+    // The names over the seller and the buyer box, in both languages at the
+    // dialog's own size: an ordinary name of up to 30 characters is shown
+    // whole, the marks of its capitals with it; a longer one ends in "…" and
+    // its tool tip shows it whole.
+    void namesOverTheBoxesAreShownWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("svenska") << 1;
+        QTest::newRow("English") << 2;
+    }
+
+    void namesOverTheBoxesAreShownWhole()
+    {
+        QFETCH(int, language);
+        gblLanguageIndex = language;
+        LoadTranslations();
+        const QList<CustomerNameParts> names = kOrdinaryNames + QList<CustomerNameParts>{kOverlongName};
+        for (int i = 0; i < names.size(); ++i)
+            insertCustomer(201 + i, names[i].first, names[i].last);
+        frmNewObject *d = openActive();
+        QStringList wrong;
+        for (int i = 0; i < names.size(); ++i) {
+            const QString name = names[i].whole();
+            const bool overlong = i == names.size() - 1;
+            const QString number = QString::number(201 + i);
+            d->tboxSäljare->setText(number);
+            d->tboxSäljare_KeyUp(Qt::Key_1);
+            d->tboxAuktionsnr->setText(number);
+            d->tboxAuktionsnr_KeyUp(Qt::Key_1);
+            for (QLabel *label : {d->labSäljare, d->labKöpare}) {
+                const auto *steady = qobject_cast<SteadyLabel *>(label);
+                QVERIFY(steady);
+                const QString where = label->objectName() + ", " + name + ": ";
+                if (label->text() != name)
+                    wrong << where + "holds " + label->text();
+                const QStringList lines = steady->shownLines();
+                const QString tip = ShownToolTip(label);
+                if (overlong) {
+                    if (!steady->isCut() || lines.size() != 1 || !lines[0].endsWith(u'…')
+                        || !name.startsWith(lines[0].chopped(1)))
+                        wrong << where + "shows " + lines.join('|');
+                    if (tip != name)
+                        wrong << where + "tool tip " + tip;
+                } else {
+                    if (steady->isCut() || lines != QStringList{name})
+                        wrong << where + "shows " + lines.join('|');
+                    if (!tip.isEmpty())
+                        wrong << where + "tool tip " + tip;
+                }
+                if (kMarkedNames.contains(name)) {
+                    const int shown = InkedRows(label->grab().toImage(), label->palette().color(QPalette::Window));
+                    const int whole = InkedRowsOfWholeText(name, label->font(), label->palette().color(QPalette::WindowText));
+                    if (shown != whole)
+                        wrong << where + QString("%1 rows of its %2 shown").arg(shown).arg(whole);
+                }
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("\n")));
         QVERIFY(shown.isEmpty());
     }
 
