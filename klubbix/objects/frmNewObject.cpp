@@ -402,6 +402,9 @@ void frmNewObject::buildWindow()
     connect(tboxBeskrivning, &QLineEdit::textEdited, this, &frmNewObject::tboxBeskrivning_Change);
     connect(tboxBeskrivning, &FocusTextBox::LostFocus, this, &frmNewObject::tboxBeskrivning_LostFocus);
     connect(TboxObjektnr, &FocusTextBox::LostFocus, this, &frmNewObject::TboxObjektnr_LostFocus);
+    connect(TboxObjektnr, &FocusTextBox::GotFocus, this, &frmNewObject::TboxObjektnr_GotFocus);
+    // A box the clerk emptied by hand is the clerk's: no proposal fills it.
+    connect(TboxObjektnr, &QLineEdit::textEdited, this, [this] { proposalMissing_ = false; });
     connect(tboxPrisIKr, &FocusTextBox::GotFocus, this, &frmNewObject::tboxPrisIKr_GotFocus);
     connect(tboxPrisIKr, &FocusTextBox::LostFocus, this, &frmNewObject::tboxPrisIKr_LostFocus);
 }
@@ -431,14 +434,30 @@ void frmNewObject::FillCategories()
     cboCategory->clearEditText();
 }
 
-void frmNewObject::Command17_Click()
+void frmNewObject::Command17_Click() { ProposeNextFreeNumber(true); }
+
+bool frmNewObject::ProposeNextFreeNumber(bool sayFailure)
 {
     const DbResult<std::optional<double>> largest = ObjectStore::LargestObjectNumber(gblConnection(), gblCurrentAuction);
     if (!largest) {
-        MsgBox(largest.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
-        return;
+        // The database did not answer: the box keeps what it holds, and an
+        // empty one gets its number at the next chance (see
+        // ProposeMissingNumber).
+        proposalMissing_ = true;
+        if (sayFailure)
+            MsgBox(largest.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return false;
     }
+    proposalMissing_ = false;
     TboxObjektnr->setText(ObjectNumberText(NextFreeObjectNumber(*largest)));
+    return true;
+}
+
+bool frmNewObject::ProposeMissingNumber(bool sayFailure)
+{
+    if (!proposalMissing_ || !TrimBlanks(TboxObjektnr->text()).isEmpty())
+        return true;
+    return ProposeNextFreeNumber(sayFailure);
 }
 
 void frmNewObject::Command3_Click() { close(); }
