@@ -4,6 +4,8 @@
 // ring of Å and the dots of Ä and Ö with it), and the tool tip a label
 // offers.
 
+#include "shared/ui/SteadyLabel.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -80,4 +82,32 @@ inline QString ShownToolTip(QWidget *widget)
     const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
     QToolTip::hideText();
     return shown;
+}
+
+// What is wrong with how `label` shows the customer's name `name`, one line
+// a fault (empty when nothing): an ordinary name must be shown whole without
+// a tool tip, the marks of its capitals with it; an `overlong` one must end
+// in "…" with its whole in the tool tip.
+inline QStringList NameLabelFaults(SteadyLabel *label, const QString &name, bool overlong)
+{
+    QStringList faults;
+    const QString where = label->objectName() + QStringLiteral(", ") + name + QStringLiteral(": ");
+    if (label->text() != name)
+        faults << where + QStringLiteral("holds ") + label->text();
+    const QStringList lines = label->shownLines();
+    const QString tip = ShownToolTip(label);
+    const bool shownAsMeant = overlong
+        ? label->isCut() && lines.size() == 1 && lines[0].endsWith(u'…') && name.startsWith(lines[0].chopped(1))
+        : !label->isCut() && lines == QStringList{name};
+    if (!shownAsMeant)
+        faults << where + QStringLiteral("shows ") + lines.join(u'|');
+    if (tip != (overlong ? name : QString()))
+        faults << where + QStringLiteral("tool tip ") + tip;
+    if (kMarkedNames.contains(name)) {
+        const int shown = InkedRows(label->grab().toImage(), label->palette().color(QPalette::Window));
+        const int whole = InkedRowsOfWholeText(name, label->font(), label->palette().color(QPalette::WindowText));
+        if (shown != whole)
+            faults << where + QStringLiteral("%1 rows of its %2 shown").arg(shown).arg(whole);
+    }
+    return faults;
 }

@@ -497,9 +497,7 @@ private Q_SLOTS:
     // shows it whole.
     void customerNamesAreShownWhole_data()
     {
-        QTest::addColumn<int>("language");
-        QTest::newRow("svenska") << 1;
-        QTest::newRow("English") << 2;
+        AddLanguageRows();
     }
 
     void customerNamesAreShownWhole()
@@ -525,28 +523,7 @@ private Q_SLOTS:
             const QString name = names[i].whole();
             w->tboxKöpareNr->clear();
             QTest::keyClicks(w->tboxKöpareNr, QString::number(201 + i));
-            if (label->text() != name)
-                wrong << name + ": holds " + label->text();
-            const QStringList lines = label->shownLines();
-            const QString tip = ShownToolTip(label);
-            if (i == names.size() - 1) {
-                if (!label->isCut() || lines.size() != 1 || !lines[0].endsWith(u'…')
-                    || !name.startsWith(lines[0].chopped(1)))
-                    wrong << name + ": shows " + lines.join('|');
-                if (tip != name)
-                    wrong << name + ": tool tip " + tip;
-            } else {
-                if (label->isCut() || lines != QStringList{name})
-                    wrong << name + ": shows " + lines.join('|');
-                if (!tip.isEmpty())
-                    wrong << name + ": tool tip " + tip;
-            }
-            if (kMarkedNames.contains(name)) {
-                const int shown = InkedRows(label->grab().toImage(), label->palette().color(QPalette::Window));
-                const int whole = InkedRowsOfWholeText(name, label->font(), label->palette().color(QPalette::WindowText));
-                if (shown != whole)
-                    wrong << name + QString(": %1 rows of its %2 shown").arg(shown).arg(whole);
-            }
+            wrong << NameLabelFaults(label, name, i == names.size() - 1);
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("\n")));
     }

@@ -113,9 +113,7 @@ private Q_SLOTS:
     // above.
     void namesAreSeenWhole_data()
     {
-        QTest::addColumn<int>("language");
-        QTest::newRow("svenska") << 1;
-        QTest::newRow("English") << 2;
+        AddLanguageRows();
     }
 
     void namesAreSeenWhole()

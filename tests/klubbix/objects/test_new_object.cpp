@@ -962,9 +962,7 @@ private Q_SLOTS:
     // label's text), and the description's translations. In both languages.
     void boxesStayWhateverTheLabelsShow_data()
     {
-        QTest::addColumn<int>("language");
-        QTest::newRow("svenska") << 1;
-        QTest::newRow("English") << 2;
+        AddLanguageRows();
     }
 
     void boxesStayWhateverTheLabelsShow()
@@ -1005,9 +1003,7 @@ private Q_SLOTS:
     // its tool tip shows it whole.
     void namesOverTheBoxesAreShownWhole_data()
     {
-        QTest::addColumn<int>("language");
-        QTest::newRow("svenska") << 1;
-        QTest::newRow("English") << 2;
+        AddLanguageRows();
     }
 
     void namesOverTheBoxesAreShownWhole()
@@ -1029,31 +1025,9 @@ private Q_SLOTS:
             d->tboxAuktionsnr->setText(number);
             d->tboxAuktionsnr_KeyUp(Qt::Key_1);
             for (QLabel *label : {d->labSäljare, d->labKöpare}) {
-                const auto *steady = qobject_cast<SteadyLabel *>(label);
+                auto *steady = qobject_cast<SteadyLabel *>(label);
                 QVERIFY(steady);
-                const QString where = label->objectName() + ", " + name + ": ";
-                if (label->text() != name)
-                    wrong << where + "holds " + label->text();
-                const QStringList lines = steady->shownLines();
-                const QString tip = ShownToolTip(label);
-                if (overlong) {
-                    if (!steady->isCut() || lines.size() != 1 || !lines[0].endsWith(u'…')
-                        || !name.startsWith(lines[0].chopped(1)))
-                        wrong << where + "shows " + lines.join('|');
-                    if (tip != name)
-                        wrong << where + "tool tip " + tip;
-                } else {
-                    if (steady->isCut() || lines != QStringList{name})
-                        wrong << where + "shows " + lines.join('|');
-                    if (!tip.isEmpty())
-                        wrong << where + "tool tip " + tip;
-                }
-                if (kMarkedNames.contains(name)) {
-                    const int shown = InkedRows(label->grab().toImage(), label->palette().color(QPalette::Window));
-                    const int whole = InkedRowsOfWholeText(name, label->font(), label->palette().color(QPalette::WindowText));
-                    if (shown != whole)
-                        wrong << where + QString("%1 rows of its %2 shown").arg(shown).arg(whole);
-                }
+                wrong << NameLabelFaults(steady, name, overlong);
             }
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("\n")));

@@ -19,7 +19,7 @@
 #include "tests/support/HangRescue.h"
 #include "tests/support/Rows.h"
 #include "tests/support/ServerCut.h"
-#include "tests/support/ServerRelay.h"
+#include "tests/support/RelayedServer.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -39,9 +39,8 @@ using namespace klubbix;
 
 namespace {
 
-const QString kAuction = QStringLiteral("Vårauktion 2024");
-// A silent server noticed within 3 s, a connection attempt given up after 2.
-constexpr ServerWaits kWaits{2, 3, 2000, 20, 1000};
+// The relayed server's auction, on SQLite as well.
+const QString kAuction = kRelayedAuction;
 
 const QString kLockWaitOver = QStringLiteral(
     "Databasen var upptagen av en annan arbetsplats för länge. Det som inte hann sparas är inte sparat; försök igen "
@@ -74,8 +73,9 @@ class NewObjectNoAnswerTest : public QObject
 {
     Q_OBJECT
     const SqlEngine engine_;
+    // The SQLite file's environment; the server's is the relayed server's.
     std::unique_ptr<TestEnvironment> env_;
-    std::unique_ptr<ServerRelay> relay_;
+    RelayedServer server_;
     // The other program that holds the SQLite file.
     std::unique_ptr<OtherProgramWriting> holder_;
 
@@ -85,7 +85,7 @@ class NewObjectNoAnswerTest : public QObject
     void stopAnswering()
     {
         if (engine_ == SqlEngine::Server) {
-            relay_->silence();
+            server_.relay().silence();
             return;
         }
         holder_ = std::make_unique<OtherProgramWriting>(env_->databaseFile(), QStringLiteral("DELETE FROM objekt WHERE 0;"),
@@ -95,8 +95,8 @@ class NewObjectNoAnswerTest : public QObject
     }
     void answerAgain()
     {
-        if (relay_)
-            relay_->resume();
+        if (engine_ == SqlEngine::Server)
+            server_.relay().resume();
         holder_.reset();
     }
 
@@ -128,26 +128,17 @@ public:
 private Q_SLOTS:
     void initTestCase()
     {
-        REQUIRE_TEST_SERVER(engine_);
-        env_ = std::make_unique<TestEnvironment>();
         if (engine_ == SqlEngine::Server) {
-            relay_ = std::make_unique<ServerRelay>(TestEnvironment::testServerSocket());
-            QVERIFY(relay_->port() > 0);
-            QString why;
-            QVERIFY2(env_->UseServerDataSource(&why), qPrintable(why));
-            // Across the network, as a workstation reaches the server.
-            QVERIFY2(relay_->routeDataSource(env_->dataSourceName(), &why), qPrintable(why));
-            SetServerWaits(kWaits);
-            QVERIFY(env_->openUpgradedDatabase());
-            QVERIFY(DialectOf(gblConnection()).engine() == SqlEngine::Server);
+            OPEN_RELAYED_SERVER(server_, RelayedServer::Messages::AsTheCluster);
         } else {
+            env_ = std::make_unique<TestEnvironment>();
             OPEN_UPGRADED_ON(*env_, engine_);
             // A short busy wait keeps the test quick; the programs wait 30 s.
             CloseDatabaseConnection();
             QVERIFY(env_->writeDataSourceByHand(env_->databaseFile(), QString(), 300));
             QVERIFY(OpenDatabaseConnection(kDataSourceName));
+            ExecOrFail("INSERT INTO auktion (namn, datum) VALUES (?, '2024-05-01')", {kAuction});
         }
-        ExecOrFail("INSERT INTO auktion (namn, datum) VALUES (?, '2024-05-01')", {kAuction});
         for (const qint64 customer : {5, 9})
             InsertCustomer(customer, {{"förnamn", "Åsa"}, {"efternamn", "Öberg"}});
         gblCurrentAuction = kAuction;
@@ -170,8 +161,8 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        server_.close();
         CloseDatabaseConnection();
-        relay_.reset();
         env_.reset();
     }
 
