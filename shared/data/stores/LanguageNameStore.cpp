@@ -1,6 +1,7 @@
 #include "shared/data/stores/LanguageNameStore.h"
 
 #include "shared/core/Schema.h"
+#include "shared/data/stores/RowFields.h"
 #include "shared/data/stores/StoreSql.h"
 
 #include <QSqlError>
@@ -11,11 +12,9 @@ namespace {
 
 QString settingsTable() { return store_sql::table(Schema::kInstallningar); }
 
-QString readStatement() { return "SELECT lang_2_def, lang_3_def, lang_4_def, lang_5_def FROM " + settingsTable(); }
-QString writeStatement()
-{
-    return "UPDATE " + settingsTable() + " SET lang_2_def = ?, lang_3_def = ?, lang_4_def = ?, lang_5_def = ?";
-}
+const QStringList kNameColumns{"lang_2_def", "lang_3_def", "lang_4_def", "lang_5_def"};
+
+QString readStatement() { return "SELECT " + kNameColumns.join(QStringLiteral(", ")) + " FROM " + settingsTable(); }
 
 } // namespace
 
@@ -34,17 +33,26 @@ DbResult<LanguageNames> ReadNames(const QSqlDatabase &db)
     return names;
 }
 
-DbResult<void> WriteNames(const QSqlDatabase &db, const LanguageNames &names)
+DbResult<NamesSave> WriteNames(const QSqlDatabase &db, const LanguageNames &loaded, const LanguageNames &shown,
+                               const LanguageNames &written)
 {
-    QVariantList values;
-    for (const QString &name : names)
-        values << BoundText(name);
-    Statement query(db);
-    if (!query.run(writeStatement(), values))
-        return query.lastError();
-    return {};
+    // The table has no key: its rows are one row, the first of which is read.
+    RowEdit edit{settingsTable(), {}, {}, {}};
+    for (size_t i = 0; i < written.size(); ++i)
+        if (std::optional<ColumnEdit> name = ShownTextEdit(kNameColumns[qsizetype(i)], loaded[i], shown[i], written[i]))
+            edit.edits << *name;
+    const DbResult<RowEditResult> result = WriteRowEdit(db, edit);
+    if (!result)
+        return result.error();
+    NamesSave saved{result->outcome, {}};
+    for (const StaleColumn &stale : result->stale)
+        saved.stale << StaleName{int(kNameColumns.indexOf(stale.column)), store_sql::textOf(stale.stored)};
+    // Every row holding the loaded names has them written, as before.
+    if (saved.outcome == RowEditOutcome::Several)
+        saved.outcome = RowEditOutcome::Written;
+    return saved;
 }
 
-QStringList Statements() { return {readStatement(), writeStatement()}; }
+QStringList Statements() { return QStringList{readStatement()} + RowEditStatements(settingsTable(), {}, kNameColumns, {}); }
 
 } // namespace LanguageNameStore

@@ -7,6 +7,7 @@
 // DbResult; nothing here shows a message.
 
 #include "shared/data/DbResult.h"
+#include "shared/data/stores/RowEdit.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -21,9 +22,22 @@ namespace LanguageNameStore {
 
 // The first row's names; all empty when the table has no row.
 DbResult<LanguageNames> ReadNames(const QSqlDatabase &db);
-// Sets the four names on every row. Runs in whatever transaction the caller
-// has begun.
-DbResult<void> WriteNames(const QSqlDatabase &db, const LanguageNames &names);
+// A name another workstation changed since the window loaded it: its place
+// (0 for language 2) and the name stored now.
+struct StaleName {
+    int index;
+    QString stored;
+};
+struct NamesSave {
+    RowEditOutcome outcome = RowEditOutcome::Written; // Gone: the table has no row (nothing written)
+    QList<StaleName> stale;                           // for Stale
+};
+// Sets on every row the names the window changed since it loaded `loaded`
+// and showed `shown` (RowFields.h): nothing when another workstation changed
+// a name the user changed. Runs in whatever write transaction the caller has
+// begun.
+DbResult<NamesSave> WriteNames(const QSqlDatabase &db, const LanguageNames &loaded, const LanguageNames &shown,
+                               const LanguageNames &written);
 
 // Every statement this store runs, each once.
 QStringList Statements();

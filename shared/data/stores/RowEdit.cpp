@@ -41,14 +41,21 @@ QString guardOf(const ColumnEdit &edit, QVariantList *values)
     return edit.column + QStringLiteral(" = ?");
 }
 
-QString keyCondition(const QList<ColumnValue> &key, QVariantList *values)
+QStringList keyConditions(const QList<ColumnValue> &key, QVariantList *values)
 {
     QStringList conditions;
     for (const ColumnValue &column : key) {
         conditions << column.first + QStringLiteral(" = ?");
         *values << column.second;
     }
-    return conditions.join(QStringLiteral(" AND "));
+    return conditions;
+}
+
+// " WHERE" and the conditions joined; nothing when there are none (the
+// table's one row).
+QString whereClause(const QStringList &conditions)
+{
+    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 
 // The update of `edit`'s columns and stamps; with `guarded` only where each
@@ -64,11 +71,12 @@ QString updateStatement(const RowEdit &edit, bool guarded, QVariantList *values)
         assignments << stamp.first + QStringLiteral(" = ?");
         *values << stamp.second;
     }
-    QString where = keyCondition(edit.key, values);
+    QStringList conditions = keyConditions(edit.key, values);
     if (guarded)
         for (const ColumnEdit &column : edit.edits)
-            where += QStringLiteral(" AND ") + guardOf(column, values);
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(edit.table, assignments.join(QStringLiteral(", ")), where);
+            conditions << guardOf(column, values);
+    return QStringLiteral("UPDATE %1 SET %2").arg(edit.table, assignments.join(QStringLiteral(", "))) +
+        whereClause(conditions);
 }
 
 // The edited columns of the row as stored now (the first row stored of any
@@ -78,9 +86,8 @@ QString storedStatement(const QString &table, const QStringList &key, const QStr
     QStringList conditions;
     for (const QString &column : key)
         conditions << column + QStringLiteral(" = ?");
-    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid LIMIT 1")
-        .arg(edited.isEmpty() ? QStringLiteral("1") : edited.join(QStringLiteral(", ")), table,
-             conditions.join(QStringLiteral(" AND ")));
+    return QStringLiteral("SELECT %1 FROM %2").arg(edited.isEmpty() ? QStringLiteral("1") : edited.join(QStringLiteral(", ")), table) +
+        whereClause(conditions) + QStringLiteral(" ORDER BY rowid LIMIT 1");
 }
 
 QStringList namesOf(const QList<ColumnValue> &columns)
@@ -152,10 +159,17 @@ DbResult<RowEditResult> WriteRowEdit(const QSqlDatabase &db, const RowEdit &edit
             return query.lastError();
         return RowEditResult{RowEditOutcome::Gone, {}};
     }
+    // An edit that yields to what another workstation stored is left out;
+    // the others are written as long as every one that does not yield holds
+    // what was loaded.
+    RowEdit remaining = edit;
+    remaining.edits.clear();
     RowEditResult result;
     for (qsizetype i = 0; i < edit.edits.size(); ++i) {
         const QVariant stored = query.value(int(i));
-        if (!SameStoredValue(stored, edit.edits[i].loaded))
+        if (SameStoredValue(stored, edit.edits[i].loaded))
+            remaining.edits << edit.edits[i];
+        else if (!edit.edits[i].yields)
             result.stale << StaleColumn{edit.edits[i].column, stored};
     }
     query.finish();
@@ -163,15 +177,16 @@ DbResult<RowEditResult> WriteRowEdit(const QSqlDatabase &db, const RowEdit &edit
         result.outcome = RowEditOutcome::Stale;
         return result;
     }
-    if (edit.edits.isEmpty() && edit.stamps.isEmpty())
+    if (remaining.edits.isEmpty() && remaining.stamps.isEmpty())
         return result;
 
-    // Every edited column holds what was loaded, as the window sees values,
+    // Every edit left holds what was loaded, as the window sees values,
     // though the engine's comparison said otherwise (a number stored in a
-    // text column in another form, say): the row is as the window left it,
-    // so the edit is written as it stands.
+    // text column in another form, say), or the update met an edit that
+    // yields: the row is as the window left it where it writes, so the edits
+    // left are written as they stand.
     QVariantList values;
-    if (!query.run(updateStatement(edit, false, &values), values))
+    if (!query.run(updateStatement(remaining, false, &values), values))
         return query.lastError();
     const int rows = query.numRowsAffected();
     if (rows > 1)

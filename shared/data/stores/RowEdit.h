@@ -33,6 +33,11 @@ struct ColumnEdit
     QString column; // as statements name it
     QVariant loaded;
     QVariant written;
+    // Written only to tidy what the window shows, not typed by its user (an
+    // empty amount written as 0, a default the window proposes): where
+    // another workstation changed the column meanwhile, its value stays and
+    // this edit is left out, instead of refusing the save.
+    bool yields = false;
 };
 
 using ColumnValue = QPair<QString, QVariant>;
@@ -40,7 +45,8 @@ using ColumnValue = QPair<QString, QVariant>;
 struct RowEdit
 {
     QString table;              // quoted as statements name it (store_sql::table)
-    QList<ColumnValue> key;     // the columns that find the row, each compared with "="
+    QList<ColumnValue> key;     // the columns that find the row, each compared with "=";
+                                // none: the table's one row (every row, if it has more)
     QList<ColumnEdit> edits;    // written only where each column holds what was loaded
     QList<ColumnValue> stamps;  // written with the edits, never compared (the time of a change)
 };
@@ -55,7 +61,8 @@ struct StaleColumn
 
 enum class RowEditOutcome {
     Written, // the edits and stamps are stored (nothing to write counts too)
-    Stale,   // another workstation changed an edited column: nothing written
+    Stale,   // another workstation changed an edited column (one that does not
+             // yield): nothing written
     Gone,    // no row has the key: nothing written
     Several, // the key found several rows and the update wrote them all: roll back
 };
