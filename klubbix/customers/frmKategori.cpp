@@ -380,8 +380,8 @@ void frmKategori::Command1_Click()
         MsgBox(Translate(QStringLiteral("Fel inträffade vid ändrig av typ!")), QMessageBox::Critical,
                QStringLiteral("Fel"), QMessageBox::Ok, this);
     } else if (saved.outcome == CategorySaved::Gone) {
-        MsgBox(Translate(QStringLiteral("Denna kategori finns ej definierad.")), QMessageBox::Information,
-               QString(), QMessageBox::Ok, this);
+        MsgBox(DeletedElsewhereText(EditedRow::Category), QMessageBox::Information, QString(), QMessageBox::Ok,
+               this);
     } else if (saved.outcome == CategorySaved::Stale) {
         MsgBox(ChangedElsewhereText(EditedRow::Category,
                                     {{Translate(QStringLiteral("Beskrivning")), saved.storedDescription}}),

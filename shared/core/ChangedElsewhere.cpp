@@ -58,7 +58,8 @@ QString DeletedElsewhereText(EditedRow row)
         return Translate(QStringLiteral("Kundens kostnader i auktionen har tagits bort på en annan arbetsplats sedan de "
                                         "visades. Ingenting har sparats."));
     case EditedRow::Category:
-        return Translate(QStringLiteral("Kategorin har tagits bort på en annan arbetsplats sedan den visades. Ingenting har sparats."));
+        // A category is found by its name: renamed elsewhere, it is gone too.
+        return Translate(QStringLiteral("Denna kategori finns ej definierad."));
     case EditedRow::AuctionSettings:
         return Translate(QStringLiteral("Auktionen har tagits bort på en annan arbetsplats sedan den visades. Ingenting har sparats."));
     case EditedRow::DictionaryWord:

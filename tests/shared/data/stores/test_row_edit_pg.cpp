@@ -3,7 +3,9 @@
 // save) writes to the same row: only the edited columns are written, an
 // edited column changed meanwhile refuses the whole save and is named with
 // its stored value, a deleted row stays deleted, an empty box matches a null
-// column, and several rows under one key are reported for the rollback.
+// column, a value the window only tidied yields to another desk's, a table of
+// one row needs no key, and several rows under one key are reported for the
+// rollback.
 
 #include "shared/core/Schema.h"
 #include "shared/data/Statement.h"
@@ -195,12 +197,72 @@ private Q_SLOTS:
                  2);
     }
 
+    // A value the window only tidied (its user did not type it) yields to
+    // what another desk stored there; the user's own edit is still checked,
+    // and a refusal names only what the user changed.
+    void anEditThatYieldsKeepsWhatAnotherDeskStored()
+    {
+        otherDesk(QStringLiteral("UPDATE objekt SET kassa = 'K2' WHERE objektnr = 11"));
+        const QList<ColumnEdit> edits{{QStringLiteral("beskrivning"), text("Vas"), text("Vas, blå")},
+                                      {QStringLiteral("kassa"), nullText(), text("K1"), true}};
+        {
+            DbTransaction transaction;
+            const DbResult<RowEditResult> result = WriteRowEdit(gblConnection(), objectEdit(11, edits));
+            QVERIFY2(result, qPrintable(result.errorText()));
+            QCOMPARE(result->outcome, RowEditOutcome::Written);
+            QVERIFY(transaction.commit());
+        }
+        QCOMPARE(stored(11, {"beskrivning", "kassa"}), QStringList({"Vas, blå", "K2"}));
+
+        otherDesk(QStringLiteral("UPDATE objekt SET beskrivning = 'Skål', kassa = 'K3' WHERE objektnr = 11"));
+        DbTransaction transaction;
+        const DbResult<RowEditResult> result = WriteRowEdit(
+            gblConnection(), objectEdit(11, {{QStringLiteral("beskrivning"), text("Vas, blå"), text("Vas, röd")},
+                                             {QStringLiteral("kassa"), text("K2"), text("K1"), true}}));
+        QVERIFY2(result, qPrintable(result.errorText()));
+        QCOMPARE(result->outcome, RowEditOutcome::Stale);
+        QCOMPARE(result->stale.size(), 1);
+        QCOMPARE(result->stale[0].column, QStringLiteral("beskrivning"));
+        QCOMPARE(result->stale[0].stored.toString(), QStringLiteral("Skål"));
+        QVERIFY(transaction.commit());
+        QCOMPARE(stored(11, {"beskrivning", "kassa"}), QStringList({"Skål", "K3"}));
+    }
+
+    // A table of one row (the language names) is written without a key:
+    // another desk's change of another column is kept, one of the same
+    // column refuses the save.
+    void aTableOfOneRowNeedsNoKey()
+    {
+        const QString names = store_sql::table(Schema::kInstallningar);
+        const QString first = QStringLiteral("SELECT lang_2_def || '/' || lang_3_def FROM ") + names;
+        otherDesk(QStringLiteral("UPDATE %1 SET lang_2_def = 'Språk 1', lang_3_def = 'Tyska'").arg(names));
+        const RowEdit edit{names, {}, {{QStringLiteral("lang_2_def"), text("Språk 1"), text("Engelska")}}, {}};
+        {
+            DbTransaction transaction;
+            const DbResult<RowEditResult> result = WriteRowEdit(gblConnection(), edit);
+            QVERIFY2(result, qPrintable(result.errorText()));
+            QCOMPARE(result->outcome, RowEditOutcome::Written);
+            QVERIFY(transaction.commit());
+        }
+        Statement query(gblConnection());
+        QVERIFY(query.run(first) && query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("Engelska/Tyska"));
+        query.finish();
+
+        DbTransaction transaction;
+        const DbResult<RowEditResult> result = WriteRowEdit(gblConnection(), edit);
+        QVERIFY2(result, qPrintable(result.errorText()));
+        QCOMPARE(result->outcome, RowEditOutcome::Stale);
+        QCOMPARE(result->stale[0].stored.toString(), QStringLiteral("Engelska"));
+    }
+
     // Every form the edit takes is read by both engines (the statement
     // record hands them to the server as well).
     void everyFormRuns()
     {
         for (const QString &sql : RowEditStatements(store_sql::table(Schema::kObjekt), {"auktionsnamn", "objektnr"},
-                                                    {"skick", "kassa"}, {"datum"})) {
+                                                    {"skick", "kassa"}, {"datum"}) +
+                                      RowEditStatements(store_sql::table(Schema::kInstallningar), {}, {"lang_2_def"}, {})) {
             Statement query(gblConnection());
             QVERIFY2(query.prepare(sql), qPrintable(sql + QStringLiteral(": ") + query.lastError().text()));
         }
