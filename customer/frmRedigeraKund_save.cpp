@@ -263,7 +263,7 @@ void frmRedigeraKund::SaveNewCustomer()
     case InsertOutcome::InsertedWithoutCosts:
         // The window now shows him: the next save updates him.
         m_shownCustomer = number;
-        showSaved(customerFromWindow(*number), *inserted == InsertOutcome::Inserted
+        showSaved(customerFromWindow(*number), *inserted == InsertOutcome::Inserted && !m_auctionName.isEmpty()
                                                    ? std::optional<CustomerCosts>(costsFromWindow())
                                                    : std::nullopt);
         if (*inserted == InsertOutcome::InsertedWithoutCosts)
@@ -305,8 +305,8 @@ void frmRedigeraKund::UpdateCustomer()
         return;
     }
     if (!m_loaded) {
-        // Nothing of him could be read when he was shown: read him now, and
-        // the next save compares with that.
+        // Called with no customer shown: he is read and shown, and the next
+        // save compares with that.
         showStored(*number);
         return;
     }
