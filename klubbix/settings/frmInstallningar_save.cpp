@@ -479,8 +479,7 @@ bool frmInstallningar::saveAuctionAndNames()
             else
                 failure = written.error();
         }
-        const bool refused = auction.outcome == RowEditOutcome::Stale || auction.outcome == RowEditOutcome::Gone ||
-                             named.outcome == RowEditOutcome::Stale;
+        const bool refused = auction.outcome == RowEditOutcome::Stale || named.outcome == RowEditOutcome::Stale;
         if (!failure && !refused && !transaction.commit())
             failure = transaction.lastError();
     }
@@ -488,13 +487,6 @@ bool frmInstallningar::saveAuctionAndNames()
         // A failure without a description is told in the user's language.
         MsgBox(failure->text().trimmed().isEmpty() ? Translate(QStringLiteral("Okänt databasfel"))
                                                    : dbErrorText(*failure));
-        return false;
-    }
-    if (auction.outcome == RowEditOutcome::Gone) {
-        // Nothing of the auction is written back to life; a later save
-        // stores the rest without it.
-        MsgBox(DeletedElsewhereText(EditedRow::AuctionSettings), QMessageBox::Information);
-        loadedAuction_.reset();
         return false;
     }
     if (auction.outcome == RowEditOutcome::Stale || named.outcome == RowEditOutcome::Stale) {
@@ -527,6 +519,13 @@ bool frmInstallningar::saveAuctionAndNames()
         if (const DbResult<LanguageNames> stored = LanguageNameStore::ReadNames(gblConnection()))
             showNames(*stored);
         return false;
+    }
+
+    if (auction.outcome == RowEditOutcome::Gone) {
+        // Nothing of the auction is written back to life; the rest of the
+        // window is saved.
+        MsgBox(DeletedElsewhereText(EditedRow::AuctionSettings), QMessageBox::Information);
+        loadedAuction_.reset();
     }
 
     // The fees the open auction goes on with: as stored now, also where

@@ -15,7 +15,8 @@ QString changedSentence(EditedRow row)
     case EditedRow::Category:
         return Translate(QStringLiteral("Kategorin har ändrats på en annan arbetsplats sedan den visades"));
     case EditedRow::AuctionSettings:
-        return Translate(QStringLiteral("Auktionens inställningar har ändrats på en annan arbetsplats sedan de visades"));
+        return Translate(
+            QStringLiteral("Auktionens inställningar har ändrats på en annan arbetsplats sedan de visades"));
     case EditedRow::DictionaryWord:
         return Translate(QStringLiteral("Ordet har ändrats på en annan arbetsplats sedan det visades"));
     }
@@ -53,7 +54,8 @@ QString DeletedElsewhereText(EditedRow row)
 {
     switch (row) {
     case EditedRow::Customer:
-        return Translate(QStringLiteral("Kunden har tagits bort på en annan arbetsplats sedan den visades. Ingenting har sparats."));
+        return Translate(QStringLiteral("Kunden har tagits bort på en annan arbetsplats sedan den visades. Ingenting "
+                                        "har sparats."));
     case EditedRow::CustomerCosts:
         return Translate(QStringLiteral("Kundens kostnader i auktionen har tagits bort på en annan arbetsplats sedan de "
                                         "visades. Ingenting har sparats."));
@@ -61,9 +63,12 @@ QString DeletedElsewhereText(EditedRow row)
         // A category is found by its name: renamed elsewhere, it is gone too.
         return Translate(QStringLiteral("Denna kategori finns ej definierad."));
     case EditedRow::AuctionSettings:
-        return Translate(QStringLiteral("Auktionen har tagits bort på en annan arbetsplats sedan den visades. Ingenting har sparats."));
+        // The rest of the settings window is saved all the same.
+        return Translate(QStringLiteral("Auktionen har tagits bort på en annan arbetsplats sedan den visades. Dess "
+                                        "inställningar har inte sparats."));
     case EditedRow::DictionaryWord:
-        return Translate(QStringLiteral("Ordet har tagits bort på en annan arbetsplats sedan det visades. Ingenting har sparats."));
+        return Translate(QStringLiteral("Ordet har tagits bort på en annan arbetsplats sedan det visades. Ingenting "
+                                        "har sparats."));
     }
     return {};
 }

@@ -29,7 +29,7 @@ struct StoredField {
 QString ChangedElsewhereText(EditedRow row, const QList<StoredField> &fields);
 
 // "<row> has been deleted at another workstation since it was shown. Nothing
-// has been saved."
+// has been saved." (The auction's settings: the rest of the window is saved.)
 QString DeletedElsewhereText(EditedRow row);
 
 // A check box's stored value as the messages show it: "1" is "Ja", anything

@@ -278,7 +278,9 @@ QStringList Statements()
                            updateStatement(), insertStatement(), deleteStatement(), lookupStatement()};
     for (int language = 1; language <= 4; ++language)
         statements << ListRowsSelect(translationColumns(language), translationsFrom());
+    // The unguarded form of the word's edit is the update of a word typed anew.
     statements << RowEditStatements(table(), {column(0)}, {column(1), column(2), column(3), column(4)}, {});
+    statements.removeDuplicates();
     return statements;
 }
 

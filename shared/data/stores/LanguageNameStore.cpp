@@ -14,7 +14,19 @@ QString settingsTable() { return store_sql::table(Schema::kInstallningar); }
 
 const QStringList kNameColumns{"lang_2_def", "lang_3_def", "lang_4_def", "lang_5_def"};
 
-QString readStatement() { return "SELECT " + kNameColumns.join(QStringLiteral(", ")) + " FROM " + settingsTable(); }
+// The first row, the one every reader takes.
+QString readStatement()
+{
+    return "SELECT " + kNameColumns.join(QStringLiteral(", ")) + " FROM " + settingsTable() + " ORDER BY rowid LIMIT 1";
+}
+QString firstRowStatement() { return "SELECT rowid FROM " + settingsTable() + " ORDER BY rowid LIMIT 1"; }
+QString everyRowStatement(const QStringList &columns)
+{
+    QStringList assignments;
+    for (const QString &column : columns)
+        assignments << column + QStringLiteral(" = ?");
+    return "UPDATE " + settingsTable() + " SET " + assignments.join(QStringLiteral(", "));
+}
 
 } // namespace
 
@@ -36,8 +48,18 @@ DbResult<LanguageNames> ReadNames(const QSqlDatabase &db)
 DbResult<NamesSave> WriteNames(const QSqlDatabase &db, const LanguageNames &loaded, const LanguageNames &shown,
                                const LanguageNames &written)
 {
-    // The table has no key: its rows are one row, the first of which is read.
-    RowEdit edit{settingsTable(), {}, {}, {}};
+    // The table has no key: the first row is the one the window read, and
+    // every row gets what is written there.
+    Statement first(db);
+    if (!first.run(firstRowStatement()))
+        return first.lastError();
+    if (!first.next()) {
+        if (first.lastError().isValid())
+            return first.lastError();
+        return NamesSave{RowEditOutcome::Gone, {}};
+    }
+    RowEdit edit{settingsTable(), {{QStringLiteral("rowid"), first.value(0)}}, {}, {}};
+    first.finish();
     for (size_t i = 0; i < written.size(); ++i)
         if (std::optional<ColumnEdit> name = ShownTextEdit(kNameColumns[qsizetype(i)], loaded[i], shown[i], written[i]))
             edit.edits << *name;
@@ -47,12 +69,25 @@ DbResult<NamesSave> WriteNames(const QSqlDatabase &db, const LanguageNames &load
     NamesSave saved{result->outcome, {}};
     for (const StaleColumn &stale : result->stale)
         saved.stale << StaleName{int(kNameColumns.indexOf(stale.column)), store_sql::textOf(stale.stored)};
-    // Every row holding the loaded names has them written, as before.
-    if (saved.outcome == RowEditOutcome::Several)
-        saved.outcome = RowEditOutcome::Written;
+    if (saved.outcome != RowEditOutcome::Written || edit.edits.isEmpty())
+        return saved;
+
+    QStringList columns;
+    QVariantList values;
+    for (const ColumnEdit &name : std::as_const(edit.edits)) {
+        columns << name.column;
+        values << name.written;
+    }
+    Statement every(db);
+    if (!every.run(everyRowStatement(columns), values))
+        return every.lastError();
     return saved;
 }
 
-QStringList Statements() { return QStringList{readStatement()} + RowEditStatements(settingsTable(), {}, kNameColumns, {}); }
+QStringList Statements()
+{
+    return QStringList{readStatement(), firstRowStatement(), everyRowStatement(kNameColumns)} +
+        RowEditStatements(settingsTable(), {QStringLiteral("rowid")}, kNameColumns, {});
+}
 
 } // namespace LanguageNameStore

@@ -1,7 +1,7 @@
 #pragma once
 // The display names of the four further description languages, the columns
-// LANG_2_DEF to LANG_5_DEF of `inställningar`. Readers take the first row;
-// the writer sets every row.
+// LANG_2_DEF to LANG_5_DEF of `inställningar`. Readers take the first row (in
+// the order the rows came); the writer sets every row.
 //
 // Every value is bound. A failure comes back as the database's error in the
 // DbResult; nothing here shows a message.
@@ -29,13 +29,13 @@ struct StaleName {
     QString stored;
 };
 struct NamesSave {
-    RowEditOutcome outcome = RowEditOutcome::Written; // Gone: the table has no row (nothing written)
+    RowEditOutcome outcome = RowEditOutcome::Written; // Gone: the table has no row, or lost its first meanwhile
     QList<StaleName> stale;                           // for Stale
 };
 // Sets on every row the names the window changed since it loaded `loaded`
-// and showed `shown` (RowFields.h): nothing when another workstation changed
-// a name the user changed. Runs in whatever write transaction the caller has
-// begun.
+// (from the first row) and showed `shown` (RowFields.h): nothing when another
+// workstation changed one of them in the first row meanwhile. Runs in
+// whatever write transaction the caller has begun.
 DbResult<NamesSave> WriteNames(const QSqlDatabase &db, const LanguageNames &loaded, const LanguageNames &shown,
                                const LanguageNames &written);
 

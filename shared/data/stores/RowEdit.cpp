@@ -41,21 +41,14 @@ QString guardOf(const ColumnEdit &edit, QVariantList *values)
     return edit.column + QStringLiteral(" = ?");
 }
 
-QStringList keyConditions(const QList<ColumnValue> &key, QVariantList *values)
+QString keyCondition(const QList<ColumnValue> &key, QVariantList *values)
 {
     QStringList conditions;
     for (const ColumnValue &column : key) {
         conditions << column.first + QStringLiteral(" = ?");
         *values << column.second;
     }
-    return conditions;
-}
-
-// " WHERE" and the conditions joined; nothing when there are none (the
-// table's one row).
-QString whereClause(const QStringList &conditions)
-{
-    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return conditions.join(QStringLiteral(" AND "));
 }
 
 // The update of `edit`'s columns and stamps; with `guarded` only where each
@@ -71,12 +64,11 @@ QString updateStatement(const RowEdit &edit, bool guarded, QVariantList *values)
         assignments << stamp.first + QStringLiteral(" = ?");
         *values << stamp.second;
     }
-    QStringList conditions = keyConditions(edit.key, values);
+    QString where = keyCondition(edit.key, values);
     if (guarded)
         for (const ColumnEdit &column : edit.edits)
-            conditions << guardOf(column, values);
-    return QStringLiteral("UPDATE %1 SET %2").arg(edit.table, assignments.join(QStringLiteral(", "))) +
-        whereClause(conditions);
+            where += QStringLiteral(" AND ") + guardOf(column, values);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(edit.table, assignments.join(QStringLiteral(", ")), where);
 }
 
 // The edited columns of the row as stored now (the first row stored of any
@@ -86,8 +78,9 @@ QString storedStatement(const QString &table, const QStringList &key, const QStr
     QStringList conditions;
     for (const QString &column : key)
         conditions << column + QStringLiteral(" = ?");
-    return QStringLiteral("SELECT %1 FROM %2").arg(edited.isEmpty() ? QStringLiteral("1") : edited.join(QStringLiteral(", ")), table) +
-        whereClause(conditions) + QStringLiteral(" ORDER BY rowid LIMIT 1");
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid LIMIT 1")
+        .arg(edited.isEmpty() ? QStringLiteral("1") : edited.join(QStringLiteral(", ")), table,
+             conditions.join(QStringLiteral(" AND ")));
 }
 
 QStringList namesOf(const QList<ColumnValue> &columns)

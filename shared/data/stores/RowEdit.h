@@ -45,8 +45,7 @@ using ColumnValue = QPair<QString, QVariant>;
 struct RowEdit
 {
     QString table;              // quoted as statements name it (store_sql::table)
-    QList<ColumnValue> key;     // the columns that find the row, each compared with "=";
-                                // none: the table's one row (every row, if it has more)
+    QList<ColumnValue> key;     // the columns that find the row, each compared with "="
     QList<ColumnEdit> edits;    // written only where each column holds what was loaded
     QList<ColumnValue> stamps;  // written with the edits, never compared (the time of a change)
 };

@@ -3,9 +3,8 @@
 // save) writes to the same row: only the edited columns are written, an
 // edited column changed meanwhile refuses the whole save and is named with
 // its stored value, a deleted row stays deleted, an empty box matches a null
-// column, a value the window only tidied yields to another desk's, a table of
-// one row needs no key, and several rows under one key are reported for the
-// rollback.
+// column, a value the window only tidied yields to another desk's, and
+// several rows under one key are reported for the rollback.
 
 #include "shared/core/Schema.h"
 #include "shared/data/Statement.h"
@@ -228,41 +227,12 @@ private Q_SLOTS:
         QCOMPARE(stored(11, {"beskrivning", "kassa"}), QStringList({"Skål", "K3"}));
     }
 
-    // A table of one row (the language names) is written without a key:
-    // another desk's change of another column is kept, one of the same
-    // column refuses the save.
-    void aTableOfOneRowNeedsNoKey()
-    {
-        const QString names = store_sql::table(Schema::kInstallningar);
-        const QString first = QStringLiteral("SELECT lang_2_def || '/' || lang_3_def FROM ") + names;
-        otherDesk(QStringLiteral("UPDATE %1 SET lang_2_def = 'Språk 1', lang_3_def = 'Tyska'").arg(names));
-        const RowEdit edit{names, {}, {{QStringLiteral("lang_2_def"), text("Språk 1"), text("Engelska")}}, {}};
-        {
-            DbTransaction transaction;
-            const DbResult<RowEditResult> result = WriteRowEdit(gblConnection(), edit);
-            QVERIFY2(result, qPrintable(result.errorText()));
-            QCOMPARE(result->outcome, RowEditOutcome::Written);
-            QVERIFY(transaction.commit());
-        }
-        Statement query(gblConnection());
-        QVERIFY(query.run(first) && query.next());
-        QCOMPARE(query.value(0).toString(), QStringLiteral("Engelska/Tyska"));
-        query.finish();
-
-        DbTransaction transaction;
-        const DbResult<RowEditResult> result = WriteRowEdit(gblConnection(), edit);
-        QVERIFY2(result, qPrintable(result.errorText()));
-        QCOMPARE(result->outcome, RowEditOutcome::Stale);
-        QCOMPARE(result->stale[0].stored.toString(), QStringLiteral("Engelska"));
-    }
-
     // Every form the edit takes is read by both engines (the statement
     // record hands them to the server as well).
     void everyFormRuns()
     {
         for (const QString &sql : RowEditStatements(store_sql::table(Schema::kObjekt), {"auktionsnamn", "objektnr"},
-                                                    {"skick", "kassa"}, {"datum"}) +
-                                      RowEditStatements(store_sql::table(Schema::kInstallningar), {}, {"lang_2_def"}, {})) {
+                                                    {"skick", "kassa"}, {"datum"})) {
             Statement query(gblConnection());
             QVERIFY2(query.prepare(sql), qPrintable(sql + QStringLiteral(": ") + query.lastError().text()));
         }
