@@ -122,6 +122,11 @@ private:
                     list->setCurrentItem(items.first());
                     Q_EMIT list->itemClicked(items.first());
                 }
+            } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+                if (const int index = combo->findText(text, Qt::MatchExactly); index >= 0) {
+                    combo->setCurrentIndex(index);
+                    Q_EMIT combo->activated(index);
+                }
             }
         } else if (command == QLatin1String("read")) {
             QString value;

@@ -13,7 +13,8 @@
 //   type <control> <text>    puts the text into a box, a list box's edit
 //                            line, or ticks a check box ("1") or clears it
 //   click <control>          clicks a button or triggers a menu command
-//   select <list> <text>     chooses the line of that text in a list
+//   select <list> <text>     chooses the line of that text in a list or
+//                            a drop-down list
 //   read <control>           writes "VALUE <control>\t<text>" (check box: 1 or 0)
 // A control is named by its object name, or as "<window>/<control>" where
 // two windows have one of that name. Each line, once done, writes "DRIVEN
