@@ -266,8 +266,7 @@ private Q_SLOTS:
         QCOMPARE(window->g_old_typ, QStringLiteral("Stamkund"));
 
         std::unique_ptr<RunningProgram> other;
-        startDesk(other, QStringLiteral("Klubbix"));
-        QVERIFY2(other->waitForTrace(QStringLiteral("WINDOW frmStart")), qPrintable(other->trace()));
+        QVERIFY(startDesk(other, QStringLiteral("Klubbix"))->waitForTrace(QStringLiteral("WINDOW frmStart")));
         QVERIFY(other->drive({"click", "Toolbar1_5"}));
         QVERIFY(other->drive({"select", "frmKategori/List1", "Stamkund - Gamla kunder"}));
         QVERIFY2(typeAndPress(*other, {"frmKategori/tboxBeskr", "Trogna kunder"}, "frmKategori/Command1"),
@@ -348,8 +347,7 @@ private Q_SLOTS:
         window->List1_Click();
 
         std::unique_ptr<RunningProgram> other;
-        startDesk(other, QStringLiteral("Klubbix"));
-        QVERIFY2(other->waitForTrace(QStringLiteral("WINDOW frmStart")), qPrintable(other->trace()));
+        QVERIFY(startDesk(other, QStringLiteral("Klubbix"))->waitForTrace(QStringLiteral("WINDOW frmStart")));
         QVERIFY(other->drive({"click", "mnuSpråk"}));
         QVERIFY(other->drive({"select", "frmSpråkAdmin/List1", "stol"}));
         QVERIFY2(typeAndPress(*other, {"frmSpråkAdmin/tboxLANG_2", "chair"}, "frmSpråkAdmin/Command1"),
