@@ -122,7 +122,10 @@ function(klubbix_add_test source)
   target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/HangLimits.h)
   add_dependencies(${target} klubbixunicode delivered_database qt_translations)
   add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  # ctest's limit only ends a test that hangs where no wait of its own is
+  # bounded: the longest tests take a minute or two on a quiet machine and
+  # several times that on a loaded one or on two cores, which is no hang.
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1800)
   # A test whose file name has "_pg" needs the database server: it runs
   # after the private cluster is up (see tests/CMakeLists.txt), told where
   # its socket is.

@@ -6,6 +6,8 @@
 // through the outside e-mail program, with a small editor and preview of the
 // message and his invoice attached, and Office letters made for him.
 
+#include "shared/data/stores/CustomerRecordStore.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -27,8 +29,6 @@ class QFrame;
 class QTabWidget;
 class QTextBrowser;
 class QToolButton;
-struct CustomerCosts;
-struct CustomerRecord;
 struct OutputRequest;
 
 namespace customer {
@@ -275,6 +275,24 @@ private:
     void fillOfficePanel();
 
     void fillCustomer(const CustomerRecord &row);
+    // Empties the cost boxes and shows `costs` there over the proposed own
+    // cost, as a load does.
+    void fillCosts(const std::optional<CustomerCosts> &costs);
+    // Remembers him as stored and as the boxes show him now, for the next
+    // save to write only what changes from here.
+    void rememberShown(const CustomerRecord &stored, const std::optional<CustomerCosts> &storedCosts);
+    // After a save that was written: reads him back and, where another
+    // workstation's values differ from what the window wrote, shows him as
+    // stored. `writtenCosts` is nullopt when no costs were written.
+    void showSaved(const CustomerRecord &written, const std::optional<CustomerCosts> &writtenCosts);
+    // Reads him and his costs as stored and shows them; false after a
+    // message when they cannot be read or he is gone.
+    bool showStored(qint64 number);
+    // The boxes as a save would write them (empty amounts as 0).
+    CustomerRecord customerAsWritten(qint64 number) const;
+    CustomerCosts costsAsWritten() const;
+    // Says which fields another workstation changed, with the values stored.
+    void tellStale(const CustomerRecordStore::SaveResult &result);
     void setCostControlsEnabled(bool enabled);
     void fillStartLists();
     // The category list as the database holds it now.
@@ -291,6 +309,15 @@ private:
     // The customer the fields show: set by a load that found him and by a
     // save; empty while the window shows nobody.
     std::optional<qint64> m_shownCustomer;
+    // What a save compares with: him and his costs as stored when the window
+    // showed him, and the boxes as a save would have written them then.
+    struct Shown {
+        CustomerRecord stored;
+        CustomerRecord shown;
+        std::optional<CustomerCosts> storedCosts;
+        CustomerCosts shownCosts;
+    };
+    std::optional<Shown> m_loaded;
     QList<QLabel *> m_costLabels;
     QList<QLabel *> m_countryCodeLabels;
 };

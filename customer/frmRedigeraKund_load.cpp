@@ -175,6 +175,7 @@ void frmRedigeraKund::LoadCustomer(const QString &customerNumber, const QString 
     WaitCursor wait;
     ClearCustomerFields();
     m_shownCustomer.reset();
+    m_loaded.reset();
     if (!auctionName.isEmpty()) {
         setCostControlsEnabled(true);
         Frame2->setTitle(auctionName.size() <= kFrameCaptionLength
@@ -209,6 +210,26 @@ void frmRedigeraKund::LoadCustomer(const QString &customerNumber, const QString 
         m_shownCustomer = number;
     }
 
+    const DbResult<std::optional<CustomerCosts>> read =
+        CustomerRecordStore::ReadCustomerCosts(gblConnection(), number, auctionName);
+    if (!read) {
+        fillCosts(std::nullopt);
+        showMessage(read.errorText(), QMessageBox::NoIcon);
+    } else {
+        fillCosts(*read);
+    }
+    if (*row)
+        rememberShown(**row, read ? *read : std::nullopt);
+}
+
+void frmRedigeraKund::fillCosts(const std::optional<CustomerCosts> &costs)
+{
+    for (QLineEdit *box : {tboxStadning, tboxFörskott, tboxFrakt, tboxKost1text, tboxKost1, tboxKost2text, tboxKost2,
+                           tboxKost3text, tboxKost3})
+        box->clear();
+    checkKatalog->setChecked(false);
+    LabFakturerad->clear();
+
     // The default first own cost, where the settings switch it on.
     const bool useDefault = gblSettings.UseDefaultSellerCost == -1;
     if (useDefault) {
@@ -217,36 +238,55 @@ void frmRedigeraKund::LoadCustomer(const QString &customerNumber, const QString 
     }
     setColor(Label17, useDefault ? Qt::red : Qt::black);
     setColor(Label8, useDefault ? Qt::red : Qt::black);
-
-    const DbResult<std::optional<CustomerCosts>> read =
-        CustomerRecordStore::ReadCustomerCosts(gblConnection(), number, auctionName);
-    if (!read) {
-        showMessage(read.errorText(), QMessageBox::NoIcon);
+    if (!costs)
         return;
+
+    auto fillIfStored = [](QLineEdit *box, const QString &value) {
+        if (!value.isEmpty())
+            box->setText(value);
+    };
+    fillIfStored(tboxStadning, costs->stadning);
+    fillIfStored(tboxFörskott, costs->forskott);
+    fillIfStored(tboxFrakt, costs->frakt);
+    fillIfStored(tboxKost1, costs->kost1);
+    fillIfStored(tboxKost2, costs->kost2);
+    fillIfStored(tboxKost2text, costs->kost2Text);
+    fillIfStored(tboxKost3, costs->kost3);
+    fillIfStored(tboxKost3text, costs->kost3Text);
+    // A stored row's own description replaces the default, even when empty.
+    tboxKost1text->setText(costs->kost1Text);
+    if (!costs->payedCatalogue.isEmpty())
+        setChecked(checkKatalog, costs->payedCatalogue);
+    if (!costs->invoiceDate.isEmpty()) {
+        LabFakturerad->setText(Translate(QStringLiteral("Fakturerad")) + QStringLiteral(": ") + costs->invoiceDate);
+        setColor(LabFakturerad, Qt::red);
     }
-    if (const std::optional<CustomerCosts> &costs = *read) {
-        auto fillIfStored = [](QLineEdit *box, const QString &value) {
-            if (!value.isEmpty())
-                box->setText(value);
-        };
-        fillIfStored(tboxStadning, costs->stadning);
-        fillIfStored(tboxFörskott, costs->forskott);
-        fillIfStored(tboxFrakt, costs->frakt);
-        fillIfStored(tboxKost1, costs->kost1);
-        fillIfStored(tboxKost2, costs->kost2);
-        fillIfStored(tboxKost2text, costs->kost2Text);
-        fillIfStored(tboxKost3, costs->kost3);
-        fillIfStored(tboxKost3text, costs->kost3Text);
-        // A stored row's own description replaces the default, even when empty.
-        tboxKost1text->setText(costs->kost1Text);
-        if (!costs->payedCatalogue.isEmpty())
-            setChecked(checkKatalog, costs->payedCatalogue);
-        if (!costs->invoiceDate.isEmpty()) {
-            LabFakturerad->setText(Translate(QStringLiteral("Fakturerad")) + QStringLiteral(": ") +
-                                   costs->invoiceDate);
-            setColor(LabFakturerad, Qt::red);
-        }
+}
+
+void frmRedigeraKund::rememberShown(const CustomerRecord &stored, const std::optional<CustomerCosts> &storedCosts)
+{
+    m_loaded = Shown{stored, customerAsWritten(stored.number), storedCosts, costsAsWritten()};
+}
+
+bool frmRedigeraKund::showStored(qint64 number)
+{
+    const DbResult<std::optional<CustomerRecord>> row = CustomerRecordStore::ReadCustomerRecord(gblConnection(), number);
+    const DbResult<std::optional<CustomerCosts>> costs =
+        row ? CustomerRecordStore::ReadCustomerCosts(gblConnection(), number, m_auctionName)
+            : DbResult<std::optional<CustomerCosts>>(row.error());
+    if (!costs) {
+        showMessage(costs.errorText(), QMessageBox::NoIcon);
+        return false;
     }
+    if (!*row) {
+        // Deleted meanwhile: the window empties as for a number without a row.
+        LoadCustomer(tboxSaljnr->text(), m_auctionName);
+        return false;
+    }
+    fillCustomer(**row);
+    fillCosts(*costs);
+    rememberShown(**row, *costs);
+    return true;
 }
 
 void frmRedigeraKund::fillCustomer(const CustomerRecord &row)
@@ -392,6 +432,7 @@ void frmRedigeraKund::moveTo(qint64 number)
         WaitCursor wait;
         ClearCustomerFields();
         m_shownCustomer.reset();
+        m_loaded.reset();
         setCostControlsEnabled(!m_auctionName.isEmpty());
     } else {
         LoadCustomer(QString::number(number), m_auctionName);

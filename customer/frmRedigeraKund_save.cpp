@@ -5,10 +5,12 @@
 
 #include "platform/core/Numbers.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/core/ChangedElsewhere.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/stores/CustomerRecordStore.h"
+#include "shared/data/stores/RowEdit.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QCheckBox>
@@ -33,6 +35,86 @@ const QString kIllegalCharacter = QStringLiteral("Olovligt tecken har används: 
 const QString kIllegalDigit = QStringLiteral("Olovligt tecken har används som 'siffra': '");
 const QString kUnknownCategory = QStringLiteral("Den kategori som du angett finns inte registrerad. Du måste välja "
                                                 "en kategori från listan. Sparning avbruten!");
+
+// An empty amount is saved as 0, the box showing it (UpdateCustomer): what a
+// save writes for the boxes as they stand.
+void zeroEmptyAmounts(std::initializer_list<QString *> amounts)
+{
+    for (QString *amount : amounts)
+        if (amount->isEmpty())
+            *amount = QStringLiteral("0");
+}
+
+// A field as the window labels it, translated.
+QString labelOf(CustomerRecordStore::CustomerField field)
+{
+    using R = CustomerRecord;
+    if (field == &R::attension)
+        return Translate(QStringLiteral("Attn."));
+    if (field == &R::foretagsnamn)
+        return Translate(QStringLiteral("Företag"));
+    if (field == &R::fornamn || field == &R::efternamn)
+        return Translate(QStringLiteral("Namn"));
+    if (field == &R::adress)
+        return Translate(QStringLiteral("Adress"));
+    if (field == &R::postnr)
+        return Translate(QStringLiteral("Postnr"));
+    if (field == &R::ort)
+        return Translate(QStringLiteral("Ort"));
+    if (field == &R::personnr)
+        return Translate(QStringLiteral("Personnr"));
+    if (field == &R::telefonnr)
+        return Translate(QStringLiteral("Telefonnr"));
+    if (field == &R::mobilnr)
+        return Translate(QStringLiteral("Mobilnr"));
+    if (field == &R::telearb)
+        return Translate(QStringLiteral("Telearb"));
+    if (field == &R::faxnr)
+        return Translate(QStringLiteral("Faxnr"));
+    if (field == &R::epost)
+        return Translate(QStringLiteral("Epost"));
+    if (field == &R::kundtyp)
+        return Translate(QStringLiteral("Kategori"));
+    if (field == &R::ovrigt)
+        return Translate(QStringLiteral("Övrigt"));
+    if (field == &R::provision)
+        return Translate(QStringLiteral("Provision"));
+    if (field == &R::slagavgift)
+        return Translate(QStringLiteral("Slagavgift"));
+    if (field == &R::publishOnWww)
+        return Translate(QStringLiteral("Kunden skall kunna se sin personliga redovisning på Internet"));
+    if (field == &R::sendEmail)
+        return Translate(QStringLiteral("Skicka information via e-mail"));
+    return Translate(QStringLiteral("Land"));
+}
+
+QString labelOf(CustomerRecordStore::CostField field)
+{
+    using C = CustomerCosts;
+    if (field == &C::stadning)
+        return Translate(QStringLiteral("Städning"));
+    if (field == &C::forskott)
+        return Translate(QStringLiteral("Förskott"));
+    if (field == &C::frakt)
+        return Translate(QStringLiteral("Frakt"));
+    if (field == &C::payedCatalogue)
+        return Translate(QStringLiteral("Betald katalog"));
+    // The three own costs, each a description ("Besk") and an amount.
+    const CustomerRecordStore::CostField own[3][2] = {
+        {&C::kost1Text, &C::kost1}, {&C::kost2Text, &C::kost2}, {&C::kost3Text, &C::kost3}};
+    for (int i = 0; i < 3; ++i) {
+        if (field == own[i][0])
+            return Translate(QStringLiteral("Besk")) + u' ' + QString::number(i + 1);
+        if (field == own[i][1])
+            return Translate(QStringLiteral("Egendefinierade kostnader")) + u' ' + QString::number(i + 1);
+    }
+    return {};
+}
+
+bool isFlag(CustomerRecordStore::CustomerField field)
+{
+    return field == &CustomerRecord::publishOnWww || field == &CustomerRecord::sendEmail;
+}
 
 } // namespace
 
@@ -81,6 +163,20 @@ CustomerRecord frmRedigeraKund::customerFromWindow(qint64 number) const
     return c;
 }
 
+CustomerRecord frmRedigeraKund::customerAsWritten(qint64 number) const
+{
+    CustomerRecord c = customerFromWindow(number);
+    zeroEmptyAmounts({&c.slagavgift, &c.provision});
+    return c;
+}
+
+CustomerCosts frmRedigeraKund::costsAsWritten() const
+{
+    CustomerCosts c = costsFromWindow();
+    zeroEmptyAmounts({&c.stadning, &c.forskott, &c.frakt, &c.kost1, &c.kost2, &c.kost3});
+    return c;
+}
+
 CustomerCosts frmRedigeraKund::costsFromWindow() const
 {
     CustomerCosts c;
@@ -107,6 +203,14 @@ void frmRedigeraKund::cmdSpara_Click()
         return;
     }
     if (!CustomerExists(typed)) {
+        // The customer the window shows was deleted at another workstation:
+        // he is not saved back to life. An empty window (a new number) saves
+        // a new customer.
+        if (m_shownCustomer == ParseCustomerNumber(typed)) {
+            showMessage(DeletedElsewhereText(EditedRow::Customer), QMessageBox::Information);
+            LoadCustomer(typed, m_auctionName);
+            return;
+        }
         SaveNewCustomer();
         return;
     }
@@ -159,6 +263,9 @@ void frmRedigeraKund::SaveNewCustomer()
     case InsertOutcome::InsertedWithoutCosts:
         // The window now shows him: the next save updates him.
         m_shownCustomer = number;
+        showSaved(customerFromWindow(*number), *inserted == InsertOutcome::Inserted && !m_auctionName.isEmpty()
+                                                   ? std::optional<CustomerCosts>(costsFromWindow())
+                                                   : std::nullopt);
         if (*inserted == InsertOutcome::InsertedWithoutCosts)
             costsNotSaved();
         return;
@@ -197,14 +304,94 @@ void frmRedigeraKund::UpdateCustomer()
         showMessage(Translate(QStringLiteral("Felaktigt kundnr angivet!")), QMessageBox::NoIcon);
         return;
     }
-    const DbResult<CustomerRecordStore::CostsOutcome> updated = CustomerRecordStore::UpdateCustomer(
-        gblConnection(), customerFromWindow(*number), m_auctionName, costsFromWindow());
-    if (!updated)
+    if (!m_loaded) {
+        // Called with no customer shown: he is read and shown, and the next
+        // save compares with that.
+        showStored(*number);
+        return;
+    }
+    using CustomerRecordStore::SaveOutcome;
+    CustomerRecordStore::CustomerEdit edit{*number,
+                                          m_loaded->stored,
+                                          m_loaded->shown,
+                                          customerFromWindow(*number),
+                                          m_loaded->storedCosts,
+                                          m_loaded->shownCosts,
+                                          costsFromWindow()};
+    const DbResult<CustomerRecordStore::SaveResult> updated =
+        CustomerRecordStore::UpdateCustomer(gblConnection(), m_auctionName, edit);
+    if (!updated) {
         showMessage(updated.errorText(), QMessageBox::NoIcon);
-    else if (*updated == CustomerRecordStore::CostsOutcome::NoSuchCategory)
+        return;
+    }
+    switch (updated->outcome) {
+    case SaveOutcome::Written:
+    case SaveOutcome::NoSuchAuction:
+        showSaved(edit.written, updated->outcome == SaveOutcome::Written && !m_auctionName.isEmpty()
+                                    ? std::optional<CustomerCosts>(edit.writtenCosts)
+                                    : std::nullopt);
+        if (updated->outcome == SaveOutcome::NoSuchAuction)
+            costsNotSaved();
+        return;
+    case SaveOutcome::NoSuchCategory:
         showMessage(Translate(kUnknownCategory), QMessageBox::Information);
-    else if (*updated == CustomerRecordStore::CostsOutcome::NoSuchAuction)
-        costsNotSaved();
+        return;
+    case SaveOutcome::Stale:
+        tellStale(*updated);
+        showStored(*number);
+        return;
+    case SaveOutcome::CustomerGone:
+        showMessage(DeletedElsewhereText(EditedRow::Customer), QMessageBox::Information);
+        showStored(*number);
+        return;
+    case SaveOutcome::CostsGone:
+        showMessage(DeletedElsewhereText(EditedRow::CustomerCosts), QMessageBox::Information);
+        showStored(*number);
+        return;
+    }
+}
+
+void frmRedigeraKund::tellStale(const CustomerRecordStore::SaveResult &result)
+{
+    QList<StoredField> fields;
+    for (const CustomerRecordStore::StaleCustomerField &stale : result.staleCustomer)
+        fields << StoredField{labelOf(stale.field), isFlag(stale.field) ? StoredFlagText(stale.stored) : stale.stored};
+    for (const CustomerRecordStore::StaleCostField &stale : result.staleCosts)
+        fields << StoredField{labelOf(stale.field), stale.field == &CustomerCosts::payedCatalogue
+                                                        ? StoredFlagText(stale.stored)
+                                                        : stale.stored};
+    showMessage(ChangedElsewhereText(EditedRow::Customer, fields), QMessageBox::Information);
+}
+
+void frmRedigeraKund::showSaved(const CustomerRecord &written, const std::optional<CustomerCosts> &writtenCosts)
+{
+    const qint64 number = written.number;
+    const DbResult<std::optional<CustomerRecord>> row = CustomerRecordStore::ReadCustomerRecord(gblConnection(), number);
+    const DbResult<std::optional<CustomerCosts>> costs =
+        row ? CustomerRecordStore::ReadCustomerCosts(gblConnection(), number, m_auctionName)
+            : DbResult<std::optional<CustomerCosts>>(row.error());
+    if (!costs || !*row) {
+        // What was written is what this window knows to be stored.
+        m_loaded = Shown{written, customerAsWritten(number),
+                         writtenCosts ? writtenCosts : (m_loaded ? m_loaded->storedCosts : std::nullopt),
+                         costsAsWritten()};
+        return;
+    }
+    // Where the row holds what this window wrote, the boxes stay as they are
+    // (one desk alone sees no change); another workstation's values are shown.
+    bool asWritten = true;
+    for (const CustomerRecordStore::CustomerField field : CustomerRecordStore::EditedCustomerFields())
+        asWritten = asWritten && SameStoredValue((**row).*field, written.*field);
+    if (writtenCosts) {
+        asWritten = asWritten && costs->has_value();
+        for (const CustomerRecordStore::CostField field : CustomerRecordStore::EditedCostFields())
+            asWritten = asWritten && costs->has_value() && SameStoredValue((**costs).*field, (*writtenCosts).*field);
+    }
+    if (!asWritten) {
+        fillCustomer(**row);
+        fillCosts(*costs);
+    }
+    rememberShown(**row, *costs);
 }
 
 void frmRedigeraKund::costsNotSaved()

@@ -75,7 +75,7 @@ int toServer(const QString &file, QTextStream &out, QTextStream &err)
     // Another system's file is refused as every program refuses it, before
     // the server is touched.
     if (const QString refusal = NotAnAuctionDatabaseFile(source); !refusal.isEmpty()) {
-        err << Translate(QStringLiteral("%1 är ingen auktionsdatabas:")).arg(source) << ' ' << refusal << '\n';
+        err << source << ": " << refusal << '\n';
         return 1;
     }
     if (!openServer(err))

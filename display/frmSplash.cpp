@@ -53,22 +53,27 @@ std::optional<int> frmSplash::Form_Load()
 {
     // One attempt, no registration: Display only uses what Klubbix set up.
     // Why it failed follows (a server that did not answer is no missing
-    // installation).
+    // installation). The settings are opened for writing too (the control
+    // window saves them): a shared folder that cannot be written is named as
+    // such, as the main program names it, neither as a missing installation
+    // nor as a settings file that cannot be read. A database file in such a
+    // folder cannot even be opened, and its opening names the folder.
     DatabaseOpenFailure failure;
+    QString why;
     if (!OpenDatabaseConnection(kDataSourceName, &failure)) {
-        MsgBox(QStringLiteral("Hittar inte Klubbix-databas. Installera Klubbix och prova igen. "
-                              "Programmet kommer nu att avslutas.") +
-                   DescribeOpenFailure(failure),
-               QMessageBox::Critical, QStringLiteral("Databas koppling saknas"));
-        return 1;
+        if (!failure.folderNotWritable) {
+            MsgBox(QStringLiteral("Hittar inte Klubbix-databas. Installera Klubbix och prova igen. "
+                                  "Programmet kommer nu att avslutas.") +
+                       DescribeOpenFailure(failure),
+                   QMessageBox::Critical, QStringLiteral("Databas koppling saknas"));
+            return 1;
+        }
+        why = failure.reason;
     }
 
     // From here a failure shows its reason and ends the start: the splash has
-    // no close button, so the program ends with it. The settings are opened
-    // for writing too (the control window saves them): a shared folder that
-    // cannot be written is named as such, as the main program names it, not
-    // as a settings file that cannot be read.
-    if (QString why; !CheckSettingsFolderWritable(&why)) {
+    // no close button, so the program ends with it.
+    if (!why.isEmpty() || !CheckSettingsFolderWritable(&why)) {
         MsgBox(why, QMessageBox::Critical);
         return 1;
     }

@@ -182,7 +182,7 @@ void CashReceiptTemplate(Book &b)
 
     worksheet_print_area(ws, 0, 0, 37, 7);
     worksheet_fit_to_pages(ws, 1, 0);
-    worksheet_set_paper(ws, 9);
+    worksheet_set_paper(ws, 9); // A4
 }
 
 void SmallReceiptTemplate(Book &b)
@@ -215,6 +215,7 @@ void SmallReceiptTemplate(Book &b)
     for (int row = 14; row <= 16; ++row)
         worksheet_write_blank(ws, row, 1, address);
     worksheet_print_area(ws, 0, 0, 17, 2);
+    worksheet_set_paper(ws, 9); // A4
 }
 
 void CustomerNumberTemplate(Book &b)
@@ -233,6 +234,9 @@ void CustomerNumberTemplate(Book &b)
     worksheet_set_landscape(ws);
     worksheet_print_area(ws, 0, 0, 2, 0);
     worksheet_fit_to_pages(ws, 1, 1);
+    // A sheet that names no paper is US Letter to the spreadsheet programs
+    // as soon as it asks for anything else of the page (here landscape).
+    worksheet_set_paper(ws, 9); // A4
 }
 
 } // namespace

@@ -192,8 +192,11 @@ void frmAnbud::buildWindow()
     labNamn->setObjectName(QStringLiteral("labNamn"));
     labNamn->setCursor(Qt::PointingHandCursor);
     Picture18 = pictureLabel(central, "Picture18", st->standardIcon(QStyle::SP_MessageBoxQuestion));
-    entry->addWidget(labNamn, r, 0, 1, 2);
-    entry->addWidget(Picture18, r++, 2);
+    // The name takes the whole row up to its help picture.
+    auto *nameRow = new QHBoxLayout;
+    nameRow->addWidget(labNamn, 1);
+    nameRow->addWidget(Picture18);
+    entry->addLayout(nameRow, r++, 0, 1, 3);
 
     TboxObjektnr = new QLineEdit(central);
     TboxObjektnr->setObjectName(QStringLiteral("TboxObjektnr"));

@@ -1,6 +1,7 @@
 #include "klubbix/customers/frmKategori.h"
 
 #include "platform/ui/MessageBox.h"
+#include "shared/core/ChangedElsewhere.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modHelpFunktions.h"
@@ -241,8 +242,9 @@ void frmKategori::List1_Click()
         return;
     const QListWidgetItem *item = chosen.first();
     g_old_typ = item->data(kNameRole).toString();
+    loadedDescription = item->data(kDescriptionRole).toString();
     tboxKategori->setText(g_old_typ);
-    tboxBeskr->setPlainText(item->data(kDescriptionRole).toString());
+    tboxBeskr->setPlainText(loadedDescription);
 }
 
 void frmKategori::Command2_Click()
@@ -337,8 +339,8 @@ void frmKategori::Command1_Click()
 
     Hourglass working;
     QString failure;
-    bool missing = false;
     bool taken = false;
+    CustomerCategoryStore::CategorySave saved;
     {
         // The category and its customers change together or not at all, and
         // under the write lock: the new name is tested again after the
@@ -351,13 +353,14 @@ void frmKategori::Command1_Click()
             // Refused below; the transaction rolls back.
         } else if (!failure.isEmpty()) {
             // The test itself failed: reported below.
-        } else if (const DbResult<qint64> updated = CustomerCategoryStore::UpdateCategory(
-                       gblConnection(), oldName, CustomerCategory{name, description()});
+        } else if (const DbResult<CustomerCategoryStore::CategorySave> updated = CustomerCategoryStore::UpdateCategory(
+                       gblConnection(), CustomerCategory{oldName, loadedDescription},
+                       CustomerCategory{name, description()});
                    !updated) {
             failure = updated.errorText();
-        } else if (*updated == 0) {
-            // Deleted since it was clicked (here or at another workstation).
-            missing = true;
+        } else if ((saved = *updated).outcome != CustomerCategoryStore::CategorySaved::Written) {
+            // Deleted or renamed since it was clicked (here or at another
+            // workstation), or its description changed there: told below.
         } else if (const DbResult<void> moved =
                        renamed ? CustomerCategoryStore::MoveCustomers(gblConnection(), oldName, name)
                                : DbResult<void>();
@@ -368,18 +371,42 @@ void frmKategori::Command1_Click()
         }
     }
     working.release();
+    using CustomerCategoryStore::CategorySaved;
     if (taken) {
         MsgBox(Translate(QStringLiteral("Den kategori som du angett finns redan registrerad. Sparning avbruten!")),
                QMessageBox::Information, QString(), QMessageBox::Ok, this);
-    } else if (missing) {
-        MsgBox(Translate(QStringLiteral("Denna kategori finns ej definierad.")), QMessageBox::Information,
-               QString(), QMessageBox::Ok, this);
     } else if (!failure.isEmpty()) {
         MsgBox(failure, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         MsgBox(Translate(QStringLiteral("Fel inträffade vid ändrig av typ!")), QMessageBox::Critical,
                QStringLiteral("Fel"), QMessageBox::Ok, this);
+    } else if (saved.outcome == CategorySaved::Gone) {
+        MsgBox(DeletedElsewhereText(EditedRow::Category), QMessageBox::Information, QString(), QMessageBox::Ok,
+               this);
+    } else if (saved.outcome == CategorySaved::Stale) {
+        MsgBox(ChangedElsewhereText(EditedRow::Category,
+                                    {{Translate(QStringLiteral("Beskrivning")), saved.storedDescription}}),
+               QMessageBox::Information, QString(), QMessageBox::Ok, this);
+        // The category as stored: its name is the one clicked.
+        loadedDescription = saved.storedDescription;
+        tboxKategori->setText(oldName);
+        tboxBeskr->setPlainText(saved.storedDescription);
     }
+    const bool wrote = failure.isEmpty() && !taken && saved.outcome == CategorySaved::Written;
+    const bool describedHere = description() != loadedDescription;
     fillList();
+    if (!wrote)
+        return;
+    // The next save compares with what is stored now; a description another
+    // workstation gave it meanwhile shows (the name clicked stays
+    // remembered, as before).
+    loadedDescription = description();
+    for (int i = 0; i < List1->count() && !describedHere; ++i) {
+        if (List1->item(i)->data(kNameRole).toString() == name) {
+            loadedDescription = List1->item(i)->data(kDescriptionRole).toString();
+            tboxBeskr->setPlainText(loadedDescription);
+            break;
+        }
+    }
 }
 
 void frmKategori::Command3_Click()

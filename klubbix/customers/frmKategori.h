@@ -43,6 +43,10 @@ public:
     // The name of the category whose line was clicked last; empty until a
     // line is clicked. It decides what "Spara ändringarna" changes.
     QString g_old_typ;
+    // The description of that category as stored when its line was clicked
+    // (or as the last save left it): a save writes the description only
+    // when the box differs from it, and only while it is still stored.
+    QString loadedDescription;
 
     QLabel *labTitle = nullptr;
     QLabel *labInfo = nullptr;

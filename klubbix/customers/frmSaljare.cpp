@@ -3,6 +3,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/CustomerNameReads.h"
+#include "shared/ui/TallLetters.h"
 #include "shared/ui/TranslateForm.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -54,6 +55,7 @@ frmSaljare::frmSaljare()
     List1 = new QListWidget(Frame2);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    FitRowsToTallLetters(List1);
     auto *frameLayout = new QVBoxLayout(Frame2);
     frameLayout->addWidget(List1);
 

@@ -62,20 +62,24 @@ void frmSplash::LanguageChooserClosed()
 
 frmSplash::LoadResult frmSplash::Form_Load()
 {
-    DatabaseOpenFailure failure;
-    if (!ConnectAtStartUp(kDataSourceName, ProgramFolder(), &failure)) {
-        Timer1->stop();
-        MsgBox(Translate(QStringLiteral("Det gick inte ansluta till databasen efter ODBC-kopplig skapats. "
-                                        "Programmet kommer därför att avslutas.")) +
-                   DescribeOpenFailure(failure),
-               QMessageBox::Critical);
-        return LoadResult::EndProgram;
-    }
-
     // Settings, the object log and the backups are saved in the shared
     // folder: a workstation that cannot write there would lose them all
-    // without a word, so it says so before anything runs.
-    if (QString why; !CheckSettingsFolderWritable(&why)) {
+    // without a word, so it says so before anything runs. A database file
+    // in that folder cannot even be opened: its opening names the folder.
+    DatabaseOpenFailure failure;
+    QString why;
+    if (!ConnectAtStartUp(kDataSourceName, ProgramFolder(), &failure)) {
+        Timer1->stop();
+        if (!failure.folderNotWritable) {
+            MsgBox(Translate(QStringLiteral("Det gick inte ansluta till databasen efter ODBC-kopplig skapats. "
+                                            "Programmet kommer därför att avslutas.")) +
+                       DescribeOpenFailure(failure),
+                   QMessageBox::Critical);
+            return LoadResult::EndProgram;
+        }
+        why = failure.reason;
+    }
+    if (!why.isEmpty() || !CheckSettingsFolderWritable(&why)) {
         Timer1->stop();
         MsgBox(why + QStringLiteral("\n\n") +
                    Translate(QStringLiteral("Inställningar, objektlogg och säkerhetskopior sparas där. "

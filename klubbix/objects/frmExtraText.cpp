@@ -266,10 +266,7 @@ void frmExtraText::Command1_Click()
     QList<StoredField> fields;
     for (const StaleColumn &changed : saved->stale)
         fields << StoredField{Translate(QStringLiteral("Extra beskrivning")), changed.stored.toString()};
-    MsgBox(ChangedElsewhereText(
-               Translate(QStringLiteral("Objektet har ändrats på en annan arbetsplats sedan det visades:")), fields,
-               Translate(QStringLiteral("Ingenting har sparats; objektet visas nu som det är sparat."))),
-           QMessageBox::Warning);
+    MsgBox(ChangedElsewhereText(EditedRow::Object, fields), QMessageBox::Warning);
     // The text as stored now, which the next save compares with.
     Form_Load();
 }

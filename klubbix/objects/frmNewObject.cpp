@@ -62,10 +62,13 @@ constexpr int kBuyerLength = 6;
 constexpr int kConditionLength = 100;
 constexpr int kCategoryLength = 255;
 
-// The room of the labels that change while the clerk types, in average
-// characters: a customer's name under its box, a translation of the
-// description. Their columns keep this width whatever they show.
-constexpr int kNameCharacters = 20;
+// The least room of the labels that change while the clerk types, in the
+// font's average characters: a customer's name over its box, a translation
+// of the description. Their columns keep their width whatever they show. A
+// customer's name of 30 characters (capitals, hyphens and wide letters
+// among them) takes the room of about 34 average ones; a little more
+// keeps it whole in other fonts too.
+constexpr int kNameCharacters = 36;
 constexpr int kTranslationCharacters = 48;
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, bool bold = false)
@@ -251,12 +254,15 @@ void frmNewObject::buildWindow()
     auto *grid = new QGridLayout(frame);
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(Label6, 0, 1);
-    grid->addWidget(labSäljare, 1, 1);
     grid->addWidget(Label2, 0, 2);
     grid->addWidget(Label4, 0, 3);
     grid->addWidget(Label3, 0, 4);
-    grid->addWidget(labKöpare, 1, 4);
     grid->addWidget(Label5, 0, 5);
+    // The names' row is empty but for them: each name reaches to the next,
+    // the seller's over the description and the price, the buyer's over the
+    // paid options to the frame's edge.
+    grid->addWidget(labSäljare, 1, 1, 1, 3);
+    grid->addWidget(labKöpare, 1, 4, 1, 2);
     auto pair = [](QWidget *a, QWidget *b) {
         auto *row = new QHBoxLayout;
         row->setSpacing(2);
@@ -396,6 +402,9 @@ void frmNewObject::buildWindow()
     connect(tboxBeskrivning, &QLineEdit::textEdited, this, &frmNewObject::tboxBeskrivning_Change);
     connect(tboxBeskrivning, &FocusTextBox::LostFocus, this, &frmNewObject::tboxBeskrivning_LostFocus);
     connect(TboxObjektnr, &FocusTextBox::LostFocus, this, &frmNewObject::TboxObjektnr_LostFocus);
+    connect(TboxObjektnr, &FocusTextBox::GotFocus, this, &frmNewObject::TboxObjektnr_GotFocus);
+    // A box the clerk emptied by hand is the clerk's: no proposal fills it.
+    connect(TboxObjektnr, &QLineEdit::textEdited, this, [this] { proposalMissing_ = false; });
     connect(tboxPrisIKr, &FocusTextBox::GotFocus, this, &frmNewObject::tboxPrisIKr_GotFocus);
     connect(tboxPrisIKr, &FocusTextBox::LostFocus, this, &frmNewObject::tboxPrisIKr_LostFocus);
 }
@@ -425,14 +434,30 @@ void frmNewObject::FillCategories()
     cboCategory->clearEditText();
 }
 
-void frmNewObject::Command17_Click()
+void frmNewObject::Command17_Click() { ProposeNextFreeNumber(true); }
+
+bool frmNewObject::ProposeNextFreeNumber(bool sayFailure)
 {
     const DbResult<std::optional<double>> largest = ObjectStore::LargestObjectNumber(gblConnection(), gblCurrentAuction);
     if (!largest) {
-        MsgBox(largest.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
-        return;
+        // The database did not answer: the box keeps what it holds, and an
+        // empty one gets its number at the next chance (see
+        // ProposeMissingNumber).
+        proposalMissing_ = true;
+        if (sayFailure)
+            MsgBox(largest.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return false;
     }
+    proposalMissing_ = false;
     TboxObjektnr->setText(ObjectNumberText(NextFreeObjectNumber(*largest)));
+    return true;
+}
+
+bool frmNewObject::ProposeMissingNumber(bool sayFailure)
+{
+    if (!proposalMissing_ || !TrimBlanks(TboxObjektnr->text()).isEmpty())
+        return true;
+    return ProposeNextFreeNumber(sayFailure);
 }
 
 void frmNewObject::Command3_Click() { close(); }

@@ -172,6 +172,7 @@ public Q_SLOTS:
     void tboxBeskrivning_Change();
     void tboxBeskrivning_LostFocus();
     void TboxObjektnr_LostFocus();
+    void TboxObjektnr_GotFocus();
     void tboxPrisIKr_GotFocus();
     void tboxPrisIKr_LostFocus();
     void Label13_Click();
@@ -203,6 +204,16 @@ private:
     ObjectRow NewObjectRow(double number, const QString &paid, const QString &droit, const QString &type) const;
     // The taken number's refusal: the message, then the next free number.
     void RefuseTakenNumber();
+    // Puts the next free number into the number box; false when the database
+    // did not answer (the reason shown when `sayFailure`), the box then left
+    // as it was.
+    bool ProposeNextFreeNumber(bool sayFailure);
+    // An empty number box that the dialog could not fill (opened, or a taken
+    // number refused, while the database did not answer) gets the next free
+    // number once the database answers: at the save, when the clerk enters
+    // the box, and with the first customer name the database gives. True
+    // when the box needs none or got it.
+    bool ProposeMissingNumber(bool sayFailure);
     void PrepareForNextObject(double stored);
 
     // Paints `box` red, shows the message, sends the focus back to `box` (its
@@ -234,6 +245,8 @@ private:
     // check of the box it leaves.
     bool checking_ = false;
     bool closing_ = false;
+    // The last proposal of the next free number failed.
+    bool proposalMissing_ = false;
     // The number of the object the last save stored, as shown.
     QString lastStoredNumber_;
 

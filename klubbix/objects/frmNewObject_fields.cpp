@@ -115,8 +115,12 @@ void frmNewObject::CustomerNameWhileTyping(FocusTextBox *box, QLabel *label, int
     if (text.isEmpty() || !IsDigitsOnly(text))
         return;
     QString error;
-    if (!ShowCustomerName(text, label, &error))
+    if (!ShowCustomerName(text, label, &error)) {
         MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
+        return;
+    }
+    // The database answers again: a number it could not give yet comes now.
+    ProposeMissingNumber(false);
 }
 
 void frmNewObject::tboxAuktionsnr_KeyUp(int key) { CustomerNameWhileTyping(tboxAuktionsnr, labKöpare, key); }
@@ -329,11 +333,10 @@ void frmNewObject::TboxObjektnr_LostFocus()
     }
     const DbResult<qint64> taken = ObjectStore::CountObjectsWithNumber(gblConnection(), gblCurrentAuction, *number);
     if (!taken) {
-        SetBackColor(TboxObjektnr, kRefused);
-        TboxObjektnr->clear();
-        SendFocusBack(TboxObjektnr);
-        MsgBox(taken.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
-        SetBackColor(TboxObjektnr, kWhite);
+        // The database did not answer (the server cut, the disk full):
+        // whether the number is free is not known, so the number typed stays
+        // for the clerk's next try, and the save checks it again.
+        Refuse(TboxObjektnr, taken.errorText(), QString(), QMessageBox::NoIcon);
         return;
     }
     if (*taken == 0) {
@@ -341,6 +344,13 @@ void frmNewObject::TboxObjektnr_LostFocus()
         return;
     }
     RefuseTakenNumber();
+}
+
+void frmNewObject::TboxObjektnr_GotFocus()
+{
+    // The proposal comes selected, so that a number typed replaces it.
+    if (TboxObjektnr->text().isEmpty() && ProposeMissingNumber(false))
+        TboxObjektnr->selectAll();
 }
 
 // The number in the object box; a point typed as the decimal sign is read as

@@ -219,7 +219,11 @@ bool frmNewObject::Save()
     if (!CheckCustomerFields())
         return false;
 
-    // The number: refused before anything is logged when it is no number.
+    // The number: one the dialog could not propose yet is proposed now, as
+    // it would have been had the database answered; refused before anything
+    // is logged when it is no number.
+    if (!ProposeMissingNumber(true))
+        return false;
     const std::optional<double> number = TypedObjectNumber();
     if (!number)
         return false;

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace klubbix {
 
@@ -288,7 +289,9 @@ bool frmVisaObjekt::save(bool cashSale)
     case RowEditOutcome::Gone:
         // Another workstation has deleted the object since it was loaded.
         transaction.rollback();
-        return refuse("Objektnummer saknas!");
+        wait.reset();
+        MsgBox(DeletedElsewhereText(EditedRow::Object), QMessageBox::Critical);
+        return false;
     case RowEditOutcome::Several:
         // One row was meant: several objects share the number, and none of
         // them may take the view's values.
@@ -326,27 +329,38 @@ bool frmVisaObjekt::save(bool cashSale)
 
 void frmVisaObjekt::showChangedElsewhere(const QList<StaleColumn> &stale)
 {
-    // Each column as the window labels it, in the window's order; the top
-    // bid and the paid date are named by the price and the paid state they
-    // come from (a label is named once).
-    const QList<QPair<QString, QString>> labels = {
-        {ObjectStore::ColumnName(&ObjectRow::price), Translate(QStringLiteral("Pris"))},
-        {ObjectStore::ColumnName(&ObjectRow::topBid), Translate(QStringLiteral("Pris"))},
-        {ObjectStore::ColumnName(&ObjectRow::buyer), Translate(QStringLiteral("KöpareNr"))},
-        {ObjectStore::ColumnName(&ObjectRow::paid), Translate(QStringLiteral("Betalat"))},
-        {ObjectStore::ColumnName(&ObjectRow::paidDate), Translate(QStringLiteral("Betalat"))},
-        {ObjectStore::ColumnName(&ObjectRow::buyBack), Translate(QStringLiteral("Återköp av objekt"))},
-        {ObjectStore::ColumnName(&ObjectRow::description), Translate(QStringLiteral("Beskrivning"))},
-        {ObjectStore::ColumnName(&ObjectRow::seller), Translate(QStringLiteral("SäljareNr"))},
-        {ObjectStore::ColumnName(&ObjectRow::till), Translate(QStringLiteral("Kassa"))},
-        {ObjectStore::ColumnName(&ObjectRow::condition), Translate(QStringLiteral("Skick"))},
-        {ObjectStore::ColumnName(&ObjectRow::category), Translate(QStringLiteral("Kategori"))},
-        {ObjectStore::ColumnName(&ObjectRow::startPrice), Translate(QStringLiteral("Startpris"))},
-        {ObjectStore::ColumnName(&ObjectRow::estimate), Translate(QStringLiteral("Utropspris"))},
-        {ObjectStore::ColumnName(&ObjectRow::reserve), Translate(QStringLiteral("Bevakning"))},
-        {ObjectStore::ColumnName(&ObjectRow::type), Translate(QStringLiteral("Anbudsobjekt"))},
-        {ObjectStore::ColumnName(&ObjectRow::droitDeSuite), Translate(QStringLiteral("DroitDeSuite"))},
-        {ObjectStore::ColumnName(&ObjectRow::tillTotal), Translate(QStringLiteral("Summa"))},
+    auto asText = [](const QVariant &stored) { return stored.isNull() ? QString() : stored.toString(); };
+    auto asFlag = [](bool set) { return StoredFlagText(set ? QStringLiteral("1") : QStringLiteral("0")); };
+    // Each column as the window labels it, in the window's order, its value
+    // as the window would show it; the top bid and the paid date are named by
+    // the price and the paid state they come from.
+    struct Field {
+        QString column;
+        QString label;
+        std::function<QString(const QVariant &)> shown;
+    };
+    const QList<Field> labels = {
+        {ObjectStore::ColumnName(&ObjectRow::price), Translate(QStringLiteral("Pris")), asText},
+        {ObjectStore::ColumnName(&ObjectRow::topBid), Translate(QStringLiteral("Pris")), asText},
+        {ObjectStore::ColumnName(&ObjectRow::buyer), Translate(QStringLiteral("KöpareNr")), asText},
+        {ObjectStore::ColumnName(&ObjectRow::paid), Translate(QStringLiteral("Betalat")),
+         [asFlag](const QVariant &v) { return asFlag(v.toString() == QLatin1String("Ja")); }},
+        {ObjectStore::ColumnName(&ObjectRow::paidDate), Translate(QStringLiteral("Betalat")), asText},
+        {ObjectStore::ColumnName(&ObjectRow::buyBack), Translate(QStringLiteral("Återköp av objekt")),
+         [](const QVariant &v) { return StoredFlagText(v.toString()); }},
+        {ObjectStore::ColumnName(&ObjectRow::description), Translate(QStringLiteral("Beskrivning")), asText},
+        {ObjectStore::ColumnName(&ObjectRow::seller), Translate(QStringLiteral("SäljareNr")), asText},
+        {ObjectStore::ColumnName(&ObjectRow::till), Translate(QStringLiteral("Kassa")), asText},
+        {ObjectStore::ColumnName(&ObjectRow::condition), Translate(QStringLiteral("Skick")), asText},
+        {ObjectStore::ColumnName(&ObjectRow::category), Translate(QStringLiteral("Kategori")), asText},
+        {ObjectStore::ColumnName(&ObjectRow::startPrice), Translate(QStringLiteral("Startpris")), asText},
+        {ObjectStore::ColumnName(&ObjectRow::estimate), Translate(QStringLiteral("Utropspris")), asText},
+        {ObjectStore::ColumnName(&ObjectRow::reserve), Translate(QStringLiteral("Bevakning")), asText},
+        {ObjectStore::ColumnName(&ObjectRow::type), Translate(QStringLiteral("Anbudsobjekt")),
+         [asFlag](const QVariant &v) { return asFlag(v.toString() == QLatin1String("A")); }},
+        {ObjectStore::ColumnName(&ObjectRow::droitDeSuite), Translate(QStringLiteral("DroitDeSuite")),
+         [asFlag](const QVariant &v) { return asFlag(IsDroitDeSuiteMarked(v.toString())); }},
+        {ObjectStore::ColumnName(&ObjectRow::tillTotal), Translate(QStringLiteral("Summa")), asText},
     };
     auto isStale = [&stale](const QString &column) {
         return std::any_of(stale.cbegin(), stale.cend(), [&](const StaleColumn &c) { return c.column == column; });
@@ -355,17 +369,18 @@ void frmVisaObjekt::showChangedElsewhere(const QList<StaleColumn> &stale)
     const bool priceNamed = isStale(ObjectStore::ColumnName(&ObjectRow::price)) ||
                             isStale(ObjectStore::ColumnName(&ObjectRow::topBid));
     QList<StoredField> fields;
-    for (const auto &[column, label] : labels) {
-        if (priceNamed && column == ObjectStore::ColumnName(&ObjectRow::tillTotal))
+    QStringList named;
+    for (const Field &field : labels) {
+        if (named.contains(field.label) ||
+            (priceNamed && field.column == ObjectStore::ColumnName(&ObjectRow::tillTotal)))
             continue;
         for (const StaleColumn &changed : stale)
-            if (changed.column == column)
-                fields << StoredField{label, changed.stored.toString()};
+            if (changed.column == field.column) {
+                fields << StoredField{field.label, field.shown(changed.stored)};
+                named << field.label;
+            }
     }
-    MsgBox(ChangedElsewhereText(
-               Translate(QStringLiteral("Objektet har ändrats på en annan arbetsplats sedan det visades:")), fields,
-               Translate(QStringLiteral("Ingenting har sparats; objektet visas nu som det är sparat."))),
-           QMessageBox::Warning);
+    MsgBox(ChangedElsewhereText(EditedRow::Object, fields), QMessageBox::Warning);
     // The stored row, and with it what the next save compares with.
     gblCurrentObjectNumber = *loadedNumber_;
     Form_Load();

@@ -8,6 +8,8 @@
 // The object list is disabled while the window is open and enabled again on
 // every way out.
 
+#include "shared/data/stores/AuctionStore.h"
+#include "shared/data/stores/LanguageNameStore.h"
 #include "shared/ui/StoredBoxes.h"
 
 #include <vector>
@@ -17,6 +19,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class ClickLabel;
 class FocusTextBox;
@@ -214,7 +217,27 @@ private:
     // value than the load showed.
     bool changedHere(const QWidget *control) const;
 
+    // The auction row and the language names as the boxes show them, as a
+    // save writes them (the fees' empty boxes as 0).
+    AuctionSettingsRow auctionFromWindow() const;
+    LanguageNames namesFromWindow() const;
+    // Shows the auction row as stored (the fees of the open auction follow
+    // it), and the names; each becomes what the next save compares with.
+    void showAuction(const AuctionSettingsRow &stored);
+    void showNames(const LanguageNames &stored);
+    // The save of the auction row and the names; false after its message
+    // when nothing could be stored.
+    bool saveAuctionAndNames();
+
     QPointer<QWidget> opener_;
+    // The open auction's row and the language names as this window loaded
+    // them (the fees as the auction was opened with them) and showed them:
+    // a save writes only what changed since. No auction row was loaded when
+    // none is open.
+    std::optional<AuctionSettingsRow> loadedAuction_;
+    AuctionSettingsRow shownAuction_;
+    LanguageNames loadedNames_;
+    LanguageNames shownNames_;
     // What each control showed when the load ended.
     QHash<const QWidget *, QString> shownAtLoad_;
     bool modal_ = false;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Numbers.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/core/ChangedElsewhere.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/SettingsRecord.h"
 #include "shared/core/modLang.h"
@@ -132,13 +133,13 @@ bool frmInstallningar::Form_Load()
     const SettingsRecord &s = gblSettings;
     bool complete = true;
 
-    const DbResult<std::optional<AuctionWebSettings>> read =
-        AuctionStore::ReadWebSettings(gblConnection(), gblCurrentAuction);
+    const DbResult<std::optional<AuctionSettingsRow>> read =
+        AuctionStore::ReadSettings(gblConnection(), gblCurrentAuction);
     if (!read) {
         MsgBox(read.errorText());
         complete = false;
     }
-    if (const std::optional<AuctionWebSettings> web = read ? *read : std::nullopt) {
+    if (const std::optional<AuctionSettingsRow> web = read ? *read : std::nullopt) {
         // Setting a box to what it shows already runs no rule: an unpublished
         // auction leaves the finished box and the bid text enabled.
         if (Trim(web->publishOnWww) == QLatin1String("1")) {
@@ -151,6 +152,10 @@ bool frmInstallningar::Form_Load()
         }
         if (!web->bidText.isEmpty())
             tboxAnbud->setPlainText(web->bidText);
+        // The fees as this workstation opened the auction with them: what
+        // its user sees here and its sales use.
+        loadedAuction_ = AuctionSettingsRow{web->publishOnWww, web->finish,       web->bidText,
+                                            gblVatPercent,     gblBuyerFeePercent, gblHammerFee};
     }
 
     tboxFöretagsNamn->setText(Trim(s.CompanyName));
@@ -201,6 +206,7 @@ bool frmInstallningar::Form_Load()
     }
     for (int i = 0; i < 4; ++i)
         tboxLANG[i]->setText(names ? (*names)[size_t(i)] : QString());
+    loadedNames_ = names ? *names : LanguageNames{};
 
     checkKomprimering->setChecked(s.CompactOnExit != 0);
     checkBackup->setChecked(s.BackupOnExit != 0);
@@ -235,7 +241,56 @@ bool frmInstallningar::Form_Load()
     shownAtLoad_.clear();
     for (const QWidget *control : findChildren<QWidget *>())
         shownAtLoad_.insert(control, ShownValue(control));
+    shownAuction_ = auctionFromWindow();
+    shownNames_ = namesFromWindow();
     return complete;
+}
+
+AuctionSettingsRow frmInstallningar::auctionFromWindow() const
+{
+    auto orZero = [](const QString &text) {
+        const QString trimmed = Trim(text);
+        return trimmed.isEmpty() ? QStringLiteral("0") : trimmed;
+    };
+    return AuctionSettingsRow{CheckWWW->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                              CheckFinish->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                              tboxAnbud->toPlainText(),
+                              orZero(tboxMoms->text()),
+                              orZero(tboxKöpareAvg->text()),
+                              orZero(tboxSlagavgift->text())};
+}
+
+LanguageNames frmInstallningar::namesFromWindow() const
+{
+    LanguageNames names;
+    for (int i = 0; i < 4; ++i)
+        names[size_t(i)] = tboxLANG[i]->text();
+    return names;
+}
+
+void frmInstallningar::showAuction(const AuctionSettingsRow &stored)
+{
+    CheckWWW->setChecked(Trim(stored.publishOnWww) == QLatin1String("1"));
+    CheckWWW_Click();
+    CheckFinish->setChecked(Trim(stored.finish) == QLatin1String("1"));
+    CheckFinish_Click();
+    tboxAnbud->setPlainText(stored.bidText);
+    tboxMoms->setText(stored.vatPercent);
+    tboxKöpareAvg->setText(stored.buyerFeePercent);
+    tboxSlagavgift->setText(stored.hammerFee);
+    gblVatPercent = stored.vatPercent;
+    gblBuyerFeePercent = stored.buyerFeePercent;
+    gblHammerFee = stored.hammerFee;
+    loadedAuction_ = stored;
+    shownAuction_ = auctionFromWindow();
+}
+
+void frmInstallningar::showNames(const LanguageNames &stored)
+{
+    for (int i = 0; i < 4; ++i)
+        tboxLANG[i]->setText(stored[size_t(i)]);
+    loadedNames_ = stored;
+    shownNames_ = namesFromWindow();
 }
 
 bool frmInstallningar::changedHere(const QWidget *control) const
@@ -305,53 +360,8 @@ bool frmInstallningar::Command1_Click()
     if (!CheckEntries())
         return false;
 
-    auto orZero = [](const QString &text) {
-        const QString trimmed = Trim(text);
-        return trimmed.isEmpty() ? QStringLiteral("0") : trimmed;
-    };
-    const QString vat = orZero(tboxMoms->text());
-    const QString buyerFee = orZero(tboxKöpareAvg->text());
-    const QString hammerFee = orZero(tboxSlagavgift->text());
-
-    // The auction row and the language names: all or nothing.
-    {
-        const AuctionSettingsRow row{CheckWWW->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-                                     CheckFinish->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-                                     tboxAnbud->toPlainText(),
-                                     vat,
-                                     buyerFee,
-                                     hammerFee};
-        LanguageNames names;
-        for (int i = 0; i < 4; ++i)
-            names[i] = tboxLANG[i]->text();
-        std::optional<QSqlError> failure;
-        DbTransaction transaction;
-        if (!transaction.isActive())
-            failure = transaction.lastError();
-        if (!failure) {
-            if (const DbResult<bool> updated =
-                    AuctionStore::UpdateSettings(gblConnection(), gblCurrentAuction, row);
-                !updated)
-                failure = updated.error();
-        }
-        if (!failure) {
-            if (const DbResult<void> named = LanguageNameStore::WriteNames(gblConnection(), names); !named)
-                failure = named.error();
-        }
-        if (!failure && !transaction.commit())
-            failure = transaction.lastError();
-        if (failure) {
-            transaction.rollback();
-            // A failure without a description is told in the user's language.
-            MsgBox(failure->text().trimmed().isEmpty() ? Translate(QStringLiteral("Okänt databasfel"))
-                                                       : dbErrorText(*failure));
-            return false;
-        }
-    }
-
-    gblVatPercent = vat;
-    gblBuyerFeePercent = buyerFee;
-    gblHammerFee = hammerFee;
+    if (!saveAuctionAndNames())
+        return false;
 
     // A field takes its box's value only when the user changed that box
     // here. What the window shows for an empty field (no receipt count,
@@ -440,6 +450,97 @@ bool frmInstallningar::Command1_Click()
                QMessageBox::Information);
     Form_Unload();
     close();
+    return true;
+}
+
+bool frmInstallningar::saveAuctionAndNames()
+{
+    const AuctionSettingsRow row = auctionFromWindow();
+    const LanguageNames names = namesFromWindow();
+    std::optional<QSqlError> failure;
+    AuctionStore::SettingsSave auction;
+    LanguageNameStore::NamesSave named;
+    {
+        // The auction row and the language names: all or nothing.
+        DbWriteTransaction transaction;
+        if (!transaction.isActive())
+            failure = transaction.lastError();
+        if (!failure && loadedAuction_) {
+            if (const DbResult<AuctionStore::SettingsSave> updated = AuctionStore::UpdateSettings(
+                    gblConnection(), gblCurrentAuction, *loadedAuction_, shownAuction_, row))
+                auction = *updated;
+            else
+                failure = updated.error();
+        }
+        if (!failure) {
+            if (const DbResult<LanguageNameStore::NamesSave> written =
+                    LanguageNameStore::WriteNames(gblConnection(), loadedNames_, shownNames_, names))
+                named = *written;
+            else
+                failure = written.error();
+        }
+        const bool refused = auction.outcome == RowEditOutcome::Stale || named.outcome == RowEditOutcome::Stale;
+        if (!failure && !refused && !transaction.commit())
+            failure = transaction.lastError();
+    }
+    if (failure) {
+        // A failure without a description is told in the user's language.
+        MsgBox(failure->text().trimmed().isEmpty() ? Translate(QStringLiteral("Okänt databasfel"))
+                                                   : dbErrorText(*failure));
+        return false;
+    }
+    if (auction.outcome == RowEditOutcome::Stale || named.outcome == RowEditOutcome::Stale) {
+        const auto t = [](const char *text) { return Translate(QString::fromUtf8(text)); };
+        QList<StoredField> fields;
+        for (const AuctionStore::StaleAuctionField &stale : auction.stale) {
+            using R = AuctionSettingsRow;
+            if (stale.field == &R::publishOnWww)
+                fields << StoredField{t("Publicera på WWW"), StoredFlagText(stale.stored)};
+            else if (stale.field == &R::finish)
+                fields << StoredField{t("Auktionen är avslutad"), StoredFlagText(stale.stored)};
+            else if (stale.field == &R::bidText)
+                fields << StoredField{t("Anbuds-restriktioner"), stale.stored};
+            else if (stale.field == &R::vatPercent)
+                fields << StoredField{t("Gällande moms"), stale.stored};
+            else if (stale.field == &R::buyerFeePercent)
+                fields << StoredField{t("Köpareavgift"), stale.stored};
+            else
+                fields << StoredField{t("Slagavgift (köpare)"), stale.stored};
+        }
+        const char *const captions[4] = {"Språk 1 =", "Språk 2 =", "Språk 3 =", "Språk 4 =", };
+        for (const LanguageNameStore::StaleName &stale : named.stale)
+            fields << StoredField{t(captions[stale.index]), stale.stored};
+        MsgBox(ChangedElsewhereText(EditedRow::AuctionSettings, fields), QMessageBox::Information);
+        // Shown as stored; what the user typed elsewhere in the window stays.
+        if (const DbResult<std::optional<AuctionSettingsRow>> stored =
+                AuctionStore::ReadSettings(gblConnection(), gblCurrentAuction);
+            stored && *stored)
+            showAuction(**stored);
+        if (const DbResult<LanguageNames> stored = LanguageNameStore::ReadNames(gblConnection()))
+            showNames(*stored);
+        return false;
+    }
+
+    if (auction.outcome == RowEditOutcome::Gone) {
+        // Nothing of the auction is written back to life; the rest of the
+        // window is saved.
+        MsgBox(DeletedElsewhereText(EditedRow::AuctionSettings), QMessageBox::Information);
+        loadedAuction_.reset();
+    }
+
+    // The fees the open auction goes on with: as stored now, also where
+    // another workstation changed one this window left alone.
+    gblVatPercent = row.vatPercent;
+    gblBuyerFeePercent = row.buyerFeePercent;
+    gblHammerFee = row.hammerFee;
+    if (loadedAuction_)
+        if (const DbResult<std::optional<AuctionSettingsRow>> stored =
+                AuctionStore::ReadSettings(gblConnection(), gblCurrentAuction);
+            stored && *stored) {
+            gblVatPercent = (*stored)->vatPercent;
+            gblBuyerFeePercent = (*stored)->buyerFeePercent;
+            gblHammerFee = (*stored)->hammerFee;
+        }
     return true;
 }
 

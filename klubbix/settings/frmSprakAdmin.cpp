@@ -6,6 +6,7 @@
 #include "klubbix/settings/frmSprakLaggTill.h"
 #include "platform/core/Numbers.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/core/ChangedElsewhere.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/DictionaryStore.h"
@@ -259,6 +260,14 @@ void frmSprakAdmin::clearBoxes()
 {
     for (FocusTextBox *box : boxes())
         box->clear();
+    shown_.reset();
+}
+
+void frmSprakAdmin::showWord(const DictionaryRow &stored)
+{
+    for (int i = 0; i < 5; ++i)
+        boxes()[i]->setText(stored.texts[size_t(i)]);
+    shown_ = stored;
 }
 
 void frmSprakAdmin::Form_Load()
@@ -295,8 +304,7 @@ void frmSprakAdmin::List1_Click()
     // A word removed elsewhere meanwhile leaves the boxes as they were.
     if (!row->has_value())
         return;
-    for (int i = 0; i < 5; ++i)
-        boxes()[i]->setText((**row).texts[i]);
+    showWord(**row);
 }
 
 void frmSprakAdmin::tboxLANG_1_LostFocus()
@@ -324,11 +332,26 @@ void frmSprakAdmin::Command1_Click()
     DictionaryRow row;
     for (int i = 0; i < 5; ++i)
         row.texts[i] = boxes()[i]->text();
-    const DbResult<DictionaryStore::Saved> saved = DictionaryStore::SaveWord(gblConnection(), row);
+    const DbResult<DictionaryStore::WordSave> saved = DictionaryStore::SaveWord(gblConnection(), row, shown_);
     if (!saved) {
         MsgBox(saved.errorText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         return;
     }
+    if (saved->outcome == DictionaryStore::Saved::Stale) {
+        const QLabel *labels[5] = {Label1, Label2, Label3, Label5, Label4};
+        QList<StoredField> fields;
+        for (const DictionaryStore::StaleTranslation &stale : saved->stale)
+            fields << StoredField{labels[stale.index]->text(), stale.stored};
+        MsgBox(ChangedElsewhereText(EditedRow::DictionaryWord, fields), QMessageBox::Information, QString(),
+               QMessageBox::Ok, this);
+        const DbResult<std::optional<DictionaryRow>> stored = DictionaryStore::ReadWord(gblConnection(), row.texts[0]);
+        if (stored && *stored)
+            showWord(**stored);
+        return;
+    }
+    if (saved->outcome == DictionaryStore::Saved::Gone)
+        MsgBox(DeletedElsewhereText(EditedRow::DictionaryWord), QMessageBox::Information, QString(),
+               QMessageBox::Ok, this);
     LoadSvenska();
     tboxLANG_1->setFocus();
 }

@@ -9,10 +9,13 @@
 // modally from the settings window and the new-object dialog (ShowModal).
 // The window deletes itself when closed.
 
+#include "shared/data/stores/DictionaryStore.h"
+
 #include <QDialog>
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class ClickLabel;
 class FocusTextBox;
@@ -123,6 +126,12 @@ private:
     // The window was closed: it is deleted once nothing runs in it any more.
     void finishClosing();
 
+    // Shows the word as stored; it becomes what the next save compares with.
+    void showWord(const DictionaryRow &stored);
+
+    // The word the boxes show as it was stored when its line was clicked
+    // (or as the last save left it); none after "Nytt ord" or a reload.
+    std::optional<DictionaryRow> shown_;
     bool searching_ = false;
     bool stopSearch_ = false;
     bool closed_ = false;

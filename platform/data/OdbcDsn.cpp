@@ -86,6 +86,20 @@ QString ReadDataSourceAttribute(const QString &name, const QString &attribute)
     return readAttribute(name, attribute, ODBC_BOTH_DSN);
 }
 
+QString DataSourceConnectionString(const QString &name, const QString &attributes)
+{
+    QString text;
+    // A name with a brace cannot be put in braces: the driver manager's
+    // look-up is all there is then.
+    const QString driver = ReadDataSourceAttribute(name, QStringLiteral("Driver"));
+    if (!driver.isEmpty() && !driver.contains(u'{') && !driver.contains(u'}'))
+        text = QStringLiteral("DRIVER={") + driver + QStringLiteral("};");
+    text += QStringLiteral("DSN=") + name;
+    if (!attributes.isEmpty())
+        text += u';' + attributes;
+    return text;
+}
+
 bool SetUserDataSourceAttribute(const QString &name, const QString &attribute, const QString &value,
                                 QString *error)
 {

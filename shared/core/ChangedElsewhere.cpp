@@ -1,35 +1,86 @@
 #include "shared/core/ChangedElsewhere.h"
 
-#include <QSet>
+#include "shared/core/modLang.h"
+
 #include <QStringList>
 
 namespace {
 
-// A stored text longer than this (a description, say) is shown by its start.
-constexpr qsizetype kShownValueLength = 60;
-
-QString shownValue(const QString &value)
+QString changedSentence(EditedRow row)
 {
-    // A text of several lines reads as one in the message.
-    const QString oneLine = value.simplified();
-    if (oneLine.isEmpty())
-        return QStringLiteral("–");
-    if (oneLine.size() <= kShownValueLength)
-        return oneLine;
-    return oneLine.left(kShownValueLength).trimmed() + QStringLiteral("…");
+    switch (row) {
+    case EditedRow::Customer:
+    case EditedRow::CustomerCosts:
+        return Translate(QStringLiteral("Kunden har ändrats på en annan arbetsplats sedan den visades"));
+    case EditedRow::Category:
+        return Translate(QStringLiteral("Kategorin har ändrats på en annan arbetsplats sedan den visades"));
+    case EditedRow::AuctionSettings:
+        return Translate(
+            QStringLiteral("Auktionens inställningar har ändrats på en annan arbetsplats sedan de visades"));
+    case EditedRow::DictionaryWord:
+        return Translate(QStringLiteral("Ordet har ändrats på en annan arbetsplats sedan det visades"));
+    case EditedRow::Object:
+        return Translate(QStringLiteral("Objektet har ändrats på en annan arbetsplats sedan det visades"));
+    }
+    return {};
+}
+
+QString shownAsStoredSentence(EditedRow row)
+{
+    switch (row) {
+    case EditedRow::Customer:
+    case EditedRow::CustomerCosts:
+        return Translate(QStringLiteral("Ingenting har sparats; kunden visas nu som den är sparad."));
+    case EditedRow::Category:
+        return Translate(QStringLiteral("Ingenting har sparats; kategorin visas nu som den är sparad."));
+    case EditedRow::AuctionSettings:
+        return Translate(QStringLiteral("Ingenting har sparats; inställningarna visas nu som de är sparade."));
+    case EditedRow::DictionaryWord:
+        return Translate(QStringLiteral("Ingenting har sparats; ordet visas nu som det är sparat."));
+    case EditedRow::Object:
+        return Translate(QStringLiteral("Ingenting har sparats; objektet visas nu som det är sparat."));
+    }
+    return {};
 }
 
 } // namespace
 
-QString ChangedElsewhereText(const QString &changed, const QList<StoredField> &fields, const QString &outcome)
+QString ChangedElsewhereText(EditedRow row, const QList<StoredField> &fields)
 {
     QStringList named;
-    QSet<QString> labels;
-    for (const StoredField &field : fields) {
-        if (labels.contains(field.label))
-            continue;
-        labels.insert(field.label);
-        named << field.label + u' ' + shownValue(field.value);
+    for (const StoredField &field : fields)
+        named << field.label + u' ' + (field.value.isEmpty() ? Translate(QStringLiteral("(tom)")) : field.value);
+    return changedSentence(row) + QStringLiteral(": ") + named.join(QStringLiteral(", ")) + QStringLiteral(". ") +
+        shownAsStoredSentence(row);
+}
+
+QString DeletedElsewhereText(EditedRow row)
+{
+    switch (row) {
+    case EditedRow::Customer:
+        return Translate(QStringLiteral("Kunden har tagits bort på en annan arbetsplats sedan den visades. Ingenting "
+                                        "har sparats."));
+    case EditedRow::CustomerCosts:
+        return Translate(QStringLiteral("Kundens kostnader i auktionen har tagits bort på en annan arbetsplats sedan de "
+                                        "visades. Ingenting har sparats."));
+    case EditedRow::Category:
+        // A category is found by its name: renamed elsewhere, it is gone too.
+        return Translate(QStringLiteral("Denna kategori finns ej definierad."));
+    case EditedRow::AuctionSettings:
+        // The rest of the settings window is saved all the same.
+        return Translate(QStringLiteral("Auktionen har tagits bort på en annan arbetsplats sedan den visades. Dess "
+                                        "inställningar har inte sparats."));
+    case EditedRow::DictionaryWord:
+        return Translate(QStringLiteral("Ordet har tagits bort på en annan arbetsplats sedan det visades. Ingenting "
+                                        "har sparats."));
+    case EditedRow::Object:
+        // As the object view has always said when its object was not found.
+        return Translate(QStringLiteral("Objektnummer saknas!"));
     }
-    return changed + u' ' + named.join(QStringLiteral(", ")) + QStringLiteral(". ") + outcome;
+    return {};
+}
+
+QString StoredFlagText(const QString &stored)
+{
+    return stored.trimmed() == QLatin1String("1") ? Translate(QStringLiteral("Ja")) : Translate(QStringLiteral("Nej"));
 }

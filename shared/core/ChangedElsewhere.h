@@ -1,23 +1,38 @@
 #pragma once
-// What a window says when its save met another workstation's change: the
-// save stored nothing, and the message names each field the other
-// workstation changed, as the window labels it, with the value stored now.
-// One wording for every window that writes back a row it loaded.
+// What a window says when its save met another workstation's work on the
+// same row: the row was changed there since the window showed it (each field
+// that collided named as the window labels it, with the value stored now), or
+// deleted there. The wording of every window lives here, in Swedish as
+// written and in the chosen language through lang.sav.
 
 #include <QList>
 #include <QString>
 
-// A field as its window labels it, with the value stored now as text.
-struct StoredField
-{
+// The row a window loaded and wrote back.
+enum class EditedRow {
+    Customer,         // a customer with his costs in an auction
+    CustomerCosts,    // his costs alone (deleted while his row stays)
+    Category,         // a customer category
+    AuctionSettings,  // the open auction's fees and web texts, with the language names
+    DictionaryWord,   // a word of the description dictionary and its translations
+    Object,           // an object of the auction (the object view, its extra description)
+};
+
+// A field as the window labels it (translated) and the value stored now.
+struct StoredField {
     QString label;
     QString value;
 };
 
-// `changed` (what changed and where, ending in ":"), then each field as
-// "label value" joined by ", " and closed by ".", then `outcome`: for
-// example "Objektet har ändrats på en annan arbetsplats sedan det visades:
-// Pris 700, KöpareNr 5. Ingenting har sparats; objektet visas nu som det är
-// sparat." A label is named once (at its first value), an empty value shows
-// as a dash, and a long one is cut, so that the message stays readable.
-QString ChangedElsewhereText(const QString &changed, const QList<StoredField> &fields, const QString &outcome);
+// "<row> has been changed at another workstation since it was shown: Label
+// value, Label value. Nothing has been saved; <row> is now shown as stored."
+// An empty value reads as "(tom)".
+QString ChangedElsewhereText(EditedRow row, const QList<StoredField> &fields);
+
+// "<row> has been deleted at another workstation since it was shown. Nothing
+// has been saved." (The auction's settings: the rest of the window is saved.)
+QString DeletedElsewhereText(EditedRow row);
+
+// A check box's stored value as the messages show it: "1" is "Ja", anything
+// else "Nej".
+QString StoredFlagText(const QString &stored);

@@ -12,6 +12,7 @@
 #include "platform/data/OdbcConnection.h"
 #include "platform/data/OdbcDsn.h"
 #include "shared/core/Schema.h"
+#include "shared/core/SystemErrorText.h"
 #include "shared/core/modLang.h"
 #include "shared/data/ConnectionState.h"
 #include "shared/data/DbResult.h"
@@ -20,6 +21,7 @@
 #include "shared/data/SqliteFile.h"
 #include "shared/data/Statement.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,13 +29,16 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSysInfo>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <functional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace connection {
 
@@ -47,6 +52,12 @@ QString lockFilePath(const QString &databaseFile)
 {
     const QFileInfo info(databaseFile);
     return info.absolutePath() + '/' + info.completeBaseName() + ".ldb";
+}
+
+QString presenceLockFailure(const QString &databaseFile, int error)
+{
+    return Translate(QStringLiteral("Låsfilen %1 kan inte låsas: %2"))
+        .arg(QDir::toNativeSeparators(lockFilePath(databaseFile)), SystemErrorText(error));
 }
 
 } // namespace connection
@@ -183,31 +194,56 @@ QString foreignServerDatabase(const QSqlDatabase &db, const QString &database)
     return {};
 }
 
+// Whether the SQLite file `file`, whose header is `header`, is in WAL mode
+// without both its log and the log's index beside it. Nobody has it open
+// then (the last connection to close folds the log into the file and
+// removes both), and the file alone is the whole database.
+bool walFileAtRest(const QString &file, const QByteArray &header)
+{
+    // Bytes 18 and 19 of the header, the write and read versions, are 2 in
+    // WAL mode.
+    const bool wal = header.size() >= 20 && header[18] == 2 && header[19] == 2;
+    return wal && !(QFileInfo::exists(file + "-wal") && QFileInfo::exists(file + "-shm"));
+}
+
 // Why the SQLite file `file` is not an auction database of ours, in the
 // user's words; empty when it may be one. Only what is certain refuses: an
 // empty file (the driver would make it an empty database, writing into it)
 // and an SQLite file without any of the delivered tables, or with a table of
 // one of our names that is not ours. The file is only read: no journal mode,
-// pragma or lock file is written, so another system's file stays as it was.
+// pragma or lock file is written and nothing is made beside it, so another
+// system's file stays as it was, for its own user too.
 QString notOurDatabaseFile(const QString &file)
 {
     const QFileInfo info(file);
     if (!info.isFile())
         return {};
+    const QString refusal =
+        Translate(QStringLiteral("Filen är ingen auktionsdatabas: %1. Ingenting har skrivits i den."));
     if (info.size() == 0)
-        return QStringLiteral("the file is empty: it holds no auction database");
+        return refusal.arg(Translate(QStringLiteral("den är tom")));
+    QByteArray header;
     {
-        QFile header(file);
-        if (!header.open(QIODevice::ReadOnly) || header.read(16) != QByteArray("SQLite format 3", 16))
+        QFile opened(file);
+        if (!opened.open(QIODevice::ReadOnly))
+            return {};
+        header = opened.read(20);
+        if (!header.startsWith(QByteArray("SQLite format 3", 16)))
             return {};
     }
-    SqliteFile database(file, SQLITE_OPEN_READONLY);
+    // Even a read-only connection makes the log and its index beside a file
+    // in WAL mode, owned by whoever reads and so not writable to another
+    // system's user. At rest the file is read as one that cannot change,
+    // which SQLite opens without log, index or lock; in use, its log and
+    // index are there already and are read through.
+    SqliteFile database(file, SQLITE_OPEN_READONLY,
+                        walFileAtRest(file, header) ? SqliteFile::Access::Immutable : SqliteFile::Access::Shared);
     QString tables;
     if (!database.run("SELECT group_concat(name, ' ') FROM sqlite_master WHERE type = 'table'", QString(), &tables))
         return {};
     if (!holdsADeliveredTable(tables.split(u' ', Qt::SkipEmptyParts)))
-        return QStringLiteral("the file holds none of the tables of an auction database (") +
-            deliveredTableNames().join(QStringLiteral(", ")) + u')';
+        return refusal.arg(Translate(QStringLiteral("den har ingen av de tabeller som en auktionsdatabas har (%1)"))
+                               .arg(deliveredTableNames().join(QStringLiteral(", "))));
     // Each table with its columns: the table and a column apart by a unit
     // separator, the pairs by a record separator.
     QString pairs;
@@ -220,8 +256,7 @@ QString notOurDatabaseFile(const QString &file)
         columns[pair.section(QChar(31), 0, 0)] << pair.section(QChar(31), 1);
     for (auto table = columns.cbegin(); table != columns.cend(); ++table)
         if (const QString why = notOurTable(table.key(), table.value()); !why.isEmpty())
-            return Translate(QStringLiteral("Filen är ingen auktionsdatabas: %1. Ingenting har skrivits i den."))
-                .arg(why);
+            return refusal.arg(why);
     return {};
 }
 
@@ -235,15 +270,16 @@ QString openOdbcConnection(const QString &name, const std::function<QString(cons
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", name);
-        // QODBC puts "DSN=" in front of the text itself (unless it names a
-        // driver or server).
-        db.setDatabaseName(attributes.isEmpty() ? name : name + u';' + attributes);
+        // With the driver the data source names now, the one whose engine
+        // the opening chose (DialectOfDataSource); QODBC hands a text that
+        // names a driver to the driver manager as it is.
+        db.setDatabaseName(DataSourceConnectionString(name, attributes));
         // The driver's whole reason: what it wrote to standard error too.
         CapturedStandardError driverOutput;
         const bool opened = OpenWatchedConnection(db, name);
         const QString written = driverOutput.finish();
         if (!opened)
-            failure = dbErrorText(db.lastError()) + (written.isEmpty() ? QString() : u'\n' + written);
+            failure = dbReasonText(db.lastError()) + (written.isEmpty() ? QString() : u'\n' + written);
         else
             failure = check(db);
         if (!failure.isEmpty())
@@ -265,8 +301,10 @@ bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
                                    server.isEmpty() ? QStringLiteral("?") : server);
     auto fail = [why, &where](const QString &reason) {
         qWarning("Cannot open the database %s: %s", qPrintable(where), qPrintable(reason));
-        if (why)
-            *why = DatabaseOpenFailure{where, reason};
+        if (why) {
+            why->file = where;
+            why->reason = reason;
+        }
         return false;
     };
     const QString folder = ReadDataSourceAttribute(name, kFolderAttribute);
@@ -397,41 +435,54 @@ bool DataSourceExists(const QString &name)
 bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
 {
     CloseDatabaseConnection();
+    if (why)
+        *why = DatabaseOpenFailure{};
     auto fail = [why](const QString &file, const QString &reason) {
         qWarning("Cannot open the database %s: %s", qPrintable(file), qPrintable(reason));
-        if (why)
-            *why = DatabaseOpenFailure{file, reason};
+        if (why) {
+            why->file = file;
+            why->reason = reason;
+        }
         return false;
     };
     if (!DialectOfDataSource(name).databaseIsAFile())
         return openServerConnection(name, why);
     const QString configured = ReadDataSourceAttribute(name, "Database");
     if (configured.isEmpty()) {
-        return fail(QString(), DataSourceExists(name) ? QStringLiteral("the data source names no database file (Database)")
-                                                      : QStringLiteral("the data source ") + name +
-                                                            QStringLiteral(" is not registered"));
+        return fail(QString(), DataSourceExists(name)
+                                   ? Translate(QStringLiteral("Datakällan %1 anger ingen databasfil (Database=)."))
+                                         .arg(name)
+                                   : Translate(QStringLiteral("Datakällan %1 är inte registrerad.")).arg(name));
     }
     const QString file = QDir::cleanPath(QFileInfo(configured).absoluteFilePath());
     const QFileInfo info(file);
     if (!info.exists())
-        return fail(file, QString::fromLocal8Bit(std::strerror(ENOENT)));
+        return fail(file, SystemErrorText(ENOENT));
+    if (info.isDir())
+        return fail(file, SystemErrorText(EISDIR));
     if (!info.isFile())
-        return fail(file, QString::fromLocal8Bit(std::strerror(info.isDir() ? EISDIR : EINVAL)));
+        return fail(file, Translate(QStringLiteral("sökvägen är ingen vanlig fil")));
     // Another system's file is refused before anything touches it: the
     // driver's opening alone would switch it to WAL.
     if (const QString refusal = notOurDatabaseFile(file); !refusal.isEmpty())
         return fail(file, refusal);
+    // The file's log, the log's index and the presence lock are written
+    // beside it by every program, even one that only reads: a folder that
+    // cannot be written is the reason, not a lock file that could not be
+    // made there nor the engine's complaint that follows.
+    if (const QString refusal = CannotWriteInFolder(info.absolutePath()); !refusal.isEmpty()) {
+        if (why)
+            why->folderNotWritable = true;
+        return fail(file, refusal);
+    }
     requireDurableCommits(name);
 
     ConnectionState &s = state();
     // Presence first, file second: a compaction elsewhere holds the lock
     // exclusively until the compacted file has taken the old one's place, so
     // waiting here means we open the new file, never the one being replaced.
-    if (!s.presence.acquireShared(lockFilePath(file))) {
-        const int error = errno;
-        return fail(file, QStringLiteral("cannot take the presence lock ") + lockFilePath(file) +
-                              QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
-    }
+    if (!s.presence.acquireShared(lockFilePath(file)))
+        return fail(file, presenceLockFailure(file, errno));
     const QString failure = openOdbcConnection(
         name, [&file](const QSqlDatabase &db) { return DialectOf(db).connectionFault(db, file); });
     if (!failure.isEmpty()) {
@@ -452,6 +503,30 @@ bool ConnectAtStartUp(const QString &name, const QString &programFolder, Databas
         return false;
     RegisterDataSource(name, programFolder);
     return OpenDatabaseConnection(name, why);
+}
+
+QString CannotWriteInFolder(const QString &folder)
+{
+    // Named by host and process, so that two programs starting at once never
+    // remove each other's.
+    const QString probe = folder + QStringLiteral("/.klubbix-skrivprov-%1-%2")
+                                       .arg(QSysInfo::machineHostName())
+                                       .arg(QCoreApplication::applicationPid());
+    const QByteArray name = QFile::encodeName(probe);
+    int error = 0;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno;
+    } else {
+        if (::write(fd, "x", 1) != 1)
+            error = errno;
+        ::close(fd);
+        ::unlink(name.constData());
+    }
+    if (error == 0)
+        return {};
+    return Translate(QStringLiteral("Det går inte att skriva i databasmappen %1: %2"))
+        .arg(QDir::toNativeSeparators(folder), SystemErrorText(error));
 }
 
 QString NotAnAuctionDatabaseFile(const QString &file)

@@ -28,5 +28,8 @@ ConnectionState &state();
 
 // The presence lock beside the database file `databaseFile` ("KlubbaV2.ldb").
 QString lockFilePath(const QString &databaseFile);
+// Why that lock could not be taken (the system's error `error`), in the
+// user's words.
+QString presenceLockFailure(const QString &databaseFile, int error);
 
 } // namespace connection

@@ -27,6 +27,11 @@ QString dbErrorText(const QSqlError &error)
     return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
 }
 
+QString dbReasonText(const QSqlError &error)
+{
+    return dbErrorText(QSqlError(QString(), error.databaseText(), error.type(), error.nativeErrorCode()));
+}
+
 QString tooLongText(const QString &column, int size)
 {
     return Translate(QStringLiteral("Texten är för lång för fältet %1 (högst %2 tecken).")).arg(column).arg(size);

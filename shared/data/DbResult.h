@@ -15,6 +15,11 @@
 // refused, each give one message in the user's language instead, whatever the
 // driver said.
 QString dbErrorText(const QSqlError &error);
+// The same without Qt's note after the driver's words ("QODBC: Unable to
+// connect"), which only says again, in English, that it failed: for a
+// reason that stands inside a sentence of ours, such as why a database
+// cannot be opened.
+QString dbReasonText(const QSqlError &error);
 
 // The refusal of a text longer than its column holds, in the chosen language:
 // "Texten är för lång för fältet <column> (högst <size> tecken)."

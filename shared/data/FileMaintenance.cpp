@@ -415,8 +415,10 @@ bool SnapshotDatabase(const QString &databaseFile, const QString &target, Databa
     // Held while copying, as by any program with the database open: no
     // compaction puts another file in the database's place meanwhile.
     PresenceLock presence;
-    if (!presence.acquireShared(lockFilePath(databaseFile)))
-        return reportCopyFailure(failure, {ENOLCK, QStringLiteral("cannot take the presence lock beside ") + databaseFile});
+    if (!presence.acquireShared(lockFilePath(databaseFile))) {
+        const int error = errno;
+        return reportCopyFailure(failure, {error, presenceLockFailure(databaseFile, error)});
+    }
     const Failure problem = snapshotInto(databaseFile, target, held);
     return problem.isSet() ? reportCopyFailure(failure, problem) : true;
 }

@@ -174,9 +174,8 @@ public:
             return dbErrorText(query.lastError());
         db.driver()->setProperty(kCancelProperty,
                                  QStringLiteral("SELECT pg_cancel_backend(%1)").arg(query.value(4).toLongLong()));
-        // The connection's own attributes, as QODBC reads them: a data source
-        // name first.
-        db.driver()->setProperty(kCancelRouteProperty, QStringLiteral("DSN=") + db.databaseName());
+        // The connection's own connection string (DataSourceConnectionString).
+        db.driver()->setProperty(kCancelRouteProperty, db.databaseName());
         const QString server = query.value(0).toString();
         const QString client = query.value(1).toString();
         if (server != QLatin1String("UTF8"))

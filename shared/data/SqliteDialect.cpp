@@ -46,9 +46,9 @@ public:
     {
         Statement query(db);
         if (!query.run(engineSql(QStringLiteral("SELECT count(*) FROM sqlite_master"))) || !query.next())
-            return dbErrorText(query.lastError());
+            return dbReasonText(query.lastError());
         if (!query.run(engineSql(QStringLiteral("SELECT 'åäö', upper('åäö')"))) || !query.next())
-            return dbErrorText(query.lastError());
+            return dbReasonText(query.lastError());
         const QString plain = query.value(0).toString();
         const QString upper = query.value(1).toString();
         if (plain != QStringLiteral("åäö"))
@@ -60,19 +60,19 @@ public:
             return Translate(QStringLiteral("Datakällans tillägg för svenska bokstäver (LoadExt) är inte laddat:")) +
                 QStringLiteral(" upper('åäö') → \"") + upper + u'"';
         if (!query.run(engineSql(QStringLiteral("PRAGMA database_list"))))
-            return dbErrorText(query.lastError());
+            return dbReasonText(query.lastError());
         QString opened;
         while (query.next())
             if (query.value(1).toString() == QLatin1String("main"))
                 opened = query.value(2).toString();
         if (QFileInfo(opened).canonicalFilePath() != QFileInfo(file).canonicalFilePath())
-            return QStringLiteral("the driver opened ") + opened + QStringLiteral(" instead of ") + file;
+            return Translate(QStringLiteral("Drivrutinen öppnade %1 i stället för %2")).arg(opened, file);
         if (!query.runEach(sessionStartStatements()))
-            return dbErrorText(query.lastError());
+            return dbReasonText(query.lastError());
         // The program's page cache (PageCache.h); SQLite drops what it holds
         // whenever another program writes.
         if (!query.run(pageCacheStatement(kProgramPageCacheKiB)))
-            return dbErrorText(query.lastError());
+            return dbReasonText(query.lastError());
         return {};
     }
     // The wait for another program's lock is the driver's alone. The driver

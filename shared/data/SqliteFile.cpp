@@ -9,9 +9,15 @@
 
 namespace connection {
 
-SqliteFile::SqliteFile(const QString &path, int flags)
+SqliteFile::SqliteFile(const QString &path, int flags, Access access)
 {
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK)
+    QByteArray name = QFile::encodeName(path);
+    if (access == Access::Immutable) {
+        // Only a URI carries the parameter; the path's bytes are escaped in it.
+        name = "file:" + name.toPercentEncoding("/") + "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
+    if (sqlite3_open_v2(name.constData(), &db_, flags, nullptr) != SQLITE_OK)
         setFailure();
     else
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);

@@ -24,7 +24,13 @@ struct Failure {
 class SqliteFile
 {
 public:
-    SqliteFile(const QString &path, int flags);
+    // How the file is shared with other connections. Immutable: read as a
+    // file nobody changes while it is open, with no lock taken and no log or
+    // index made beside it (a WAL file's log is not read); with
+    // SQLITE_OPEN_READONLY only.
+    enum class Access { Shared, Immutable };
+
+    SqliteFile(const QString &path, int flags, Access access = Access::Shared);
     ~SqliteFile();
     SqliteFile(const SqliteFile &) = delete;
     SqliteFile &operator=(const SqliteFile &) = delete;

@@ -58,11 +58,15 @@ bool RegisterDataSource(const QString &name, const QString &folder);
 // not its file can be opened).
 bool DataSourceExists(const QString &name);
 // Why the connection could not be opened: the database file the data source
-// names (empty when it names none) and the reason, in the engine's or the
-// system's own words.
+// names (empty when it names none) and the reason, in the user's words (or
+// the engine's own, where they are the only ones there are).
 struct DatabaseOpenFailure {
     QString file;
     QString reason;
+    // The reason is that the database file's folder cannot be written (a
+    // read-only mount, another user's folder), which a program that saves
+    // there names as it names a shared folder it cannot write.
+    bool folderNotWritable = false;
 };
 // Opens the connection to the data source; false on any failure (a missing
 // data source or database file included), with the reason in *why. A
@@ -71,6 +75,9 @@ struct DatabaseOpenFailure {
 // it (see NotAnAuctionDatabaseFile). A user data source written without the
 // full commit sync (by an earlier version) gets it first.
 bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why = nullptr);
+// Why the programs cannot write in `folder`, in the user's words with the
+// folder; empty when they can. A file is made there and removed again.
+QString CannotWriteInFolder(const QString &folder);
 // Why the SQLite file `file` is not an auction database, in the user's words
 // (an empty file, one without any of the delivered tables, or one with a
 // table of one of our names that is not ours); empty when it may be one, or

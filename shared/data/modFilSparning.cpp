@@ -4,19 +4,15 @@
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSysInfo>
 #include <QThread>
 
 #include <cerrno>
 #include <memory>
 
-#include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 SettingsRecord gblSettings;
 
@@ -231,27 +227,8 @@ bool CheckSettingsFolderWritable(QString *why)
         *why = QStringLiteral("Ingen databasanslutning är öppen; inställningsfilen kan inte hittas.");
         return false;
     }
-    // Named by host and process, so that two programs starting at once never
-    // remove each other's.
-    const QString probe = folder + QStringLiteral("/.klubbix-skrivprov-%1-%2")
-                                       .arg(QSysInfo::machineHostName())
-                                       .arg(QCoreApplication::applicationPid());
-    const QByteArray name = QFile::encodeName(probe);
-    int error = 0;
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = errno;
-    } else {
-        if (::write(fd, "x", 1) != 1)
-            error = errno;
-        ::close(fd);
-        ::unlink(name.constData());
-    }
-    if (error == 0)
-        return true;
-    *why = Translate(QStringLiteral("Det går inte att skriva i databasmappen %1: %2"))
-               .arg(shown(folder), SystemErrorText(error));
-    return false;
+    *why = CannotWriteInFolder(folder);
+    return why->isEmpty();
 }
 
 QString SettingsErrorString()

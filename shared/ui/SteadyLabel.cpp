@@ -1,8 +1,12 @@
 #include "shared/ui/SteadyLabel.h"
 
+#include "shared/ui/TallLetters.h"
+
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
+#include <QToolTip>
 
 namespace {
 
@@ -29,60 +33,94 @@ QSize SteadyLabel::sizeHint() const
 {
     const QFontMetrics metrics = fontMetrics();
     const QMargins around = contentsMargins() + QMargins(margin(), margin(), margin(), margin());
-    return QSize(characters_ * metrics.averageCharWidth(), metrics.height() + (lines_ - 1) * metrics.lineSpacing())
+    return QSize(characters_ * metrics.averageCharWidth(),
+                 RoomAboveAscent(metrics) + metrics.height() + (lines_ - 1) * metrics.lineSpacing())
         .grownBy(around);
 }
 
 QSize SteadyLabel::minimumSizeHint() const { return sizeHint(); }
 
-void SteadyLabel::paintEvent(QPaintEvent *)
+QRect SteadyLabel::textArea() const
 {
-    QPainter painter(this);
-    drawFrame(&painter);
-    const QRect area = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+    return contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+}
+
+SteadyLabel::Shown SteadyLabel::shown() const
+{
+    const int width = textArea().width();
     const QFontMetrics metrics = fontMetrics();
     const QString whole = withLineSeparators(text());
+    Shown result;
     // The rest of the text from `start` on one line, ended by "…" where it
     // does not fit.
     auto lastLine = [&](qsizetype start) {
         QString rest = whole.mid(start);
         rest.replace(QChar::LineSeparator, u' ');
-        return metrics.elidedText(rest, Qt::ElideRight, area.width());
+        const QString elided = metrics.elidedText(rest, Qt::ElideRight, width);
+        result.cut = elided != rest;
+        return elided;
     };
 
-    QStringList shown;
     if (lines_ == 1) {
-        shown << lastLine(0);
-    } else {
-        QTextLayout layout(whole, font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (int n = 0; n < lines_; ++n) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(area.width());
-            if (n == lines_ - 1) {
-                shown << lastLine(line.textStart());
-            } else {
-                QString piece = whole.mid(line.textStart(), line.textLength());
-                piece.remove(QChar::LineSeparator);
-                shown << piece;
-            }
-        }
-        layout.endLayout();
+        result.lines << lastLine(0);
+        return result;
     }
+    QTextLayout layout(whole, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (int n = 0; n < lines_; ++n) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (n == lines_ - 1) {
+            result.lines << lastLine(line.textStart());
+        } else {
+            QString piece = whole.mid(line.textStart(), line.textLength());
+            piece.remove(QChar::LineSeparator);
+            result.lines << piece;
+        }
+    }
+    layout.endLayout();
+    return result;
+}
+
+QStringList SteadyLabel::shownLines() const { return shown().lines; }
+
+bool SteadyLabel::isCut() const { return shown().cut; }
+
+bool SteadyLabel::event(QEvent *event)
+{
+    // A tool tip of its own, when the window gave the label one, stays.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        if (isCut())
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text(), this, rect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return ClickLabel::event(event);
+}
+
+void SteadyLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = textArea();
+    const QFontMetrics metrics = fontMetrics();
+    const QStringList lines = shownLines();
 
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-    const int block = metrics.height() + int(shown.size() - 1) * metrics.lineSpacing();
-    int top = area.top();
+    const int above = RoomAboveAscent(metrics);
+    const int block = above + metrics.height() + int(lines.size() - 1) * metrics.lineSpacing();
+    int top = area.top() + above;
     if (align & Qt::AlignVCenter)
         top += (area.height() - block) / 2;
     else if (align & Qt::AlignBottom)
         top += area.height() - block;
-    for (const QString &line : shown) {
+    for (const QString &line : lines) {
         const QRect lineArea(area.left(), top, area.width(), metrics.height());
         style()->drawItemText(&painter, lineArea, int(align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, palette(),
                               isEnabled(), line, foregroundRole());

@@ -471,7 +471,10 @@ private Q_SLOTS:
         QCOMPARE(kundColumn(QStringLiteral("ort"), 17), QStringLiteral("Lund"));
     }
 
-    void aCustomerDeletedMeanwhileIsInsertedAnew()
+    // A customer deleted at another workstation is not saved back to life:
+    // the save says so and the window empties; typed in again, he is saved
+    // as a new customer.
+    void aCustomerDeletedMeanwhileIsNotSavedAgain()
     {
         AddCustomer(17, {{"kundtyp", "Säljare"}});
         frmRedigeraKund *w = openWith({"17", "Höst"});
@@ -479,8 +482,17 @@ private Q_SLOTS:
         ExecOrFail(QStringLiteral("DELETE FROM kund WHERE kundnr = 17"));
         w->tboxOrt->setText(QStringLiteral("Ystad"));
         w->cmdSpara->click();
-        QVERIFY(f.messages.isEmpty());
-        QCOMPARE(customerRows(17), 1);
+        QCOMPARE(f.messageTexts(), QStringList{"Kunden har tagits bort på en annan arbetsplats sedan den visades. "
+                                               "Ingenting har sparats."});
+        QCOMPARE(customerRows(17), 0);
+        QCOMPARE(costRows(17), 0);
+        QCOMPARE(w->tboxOrt->text(), QString());
+
+        f.messages.clear();
+        w->Combo1->setEditText(QStringLiteral("Säljare"));
+        w->tboxOrt->setText(QStringLiteral("Ystad"));
+        w->cmdSpara->click();
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.messageTexts().join(u'|')));
         QCOMPARE(kundColumn(QStringLiteral("ort"), 17), QStringLiteral("Ystad"));
     }
 

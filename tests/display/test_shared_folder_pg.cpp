@@ -78,17 +78,15 @@ private Q_SLOTS:
         RunningProgram display(*env_, *folder_, QStringLiteral("display"));
         QVERIFY(display.process.waitForFinished(20000));
         QCOMPARE(display.process.exitCode(), 1);
-        // SQLite cannot open its file there at all: the connection's own
-        // message names the file and ends the start before the check.
-        const QString said = engine_ == SqlEngine::Server
-                                 ? QStringLiteral("Det går inte att skriva i databasmappen %1: mappen ligger på en "
-                                                  "skrivskyddad enhet")
-                                       .arg(shared)
-                                 : QStringLiteral("Hittar inte Klubbix-databas. Installera Klubbix och prova igen. "
-                                                  "Programmet kommer nu att avslutas.");
-        QCOMPARE(display.shownMessages(), QStringList{QString::number(int(QMessageBox::Critical)) + ": " + said});
-        QVERIFY2(display.trace().contains(shared), qPrintable(display.trace()));
+        // On SQLite the database file cannot even be opened there: the same
+        // words, not a missing installation nor the lock file behind it.
+        QCOMPARE(display.shownMessages(),
+                 QStringList{QString::number(int(QMessageBox::Critical)) +
+                             QStringLiteral(": Det går inte att skriva i databasmappen %1: mappen ligger på en "
+                                            "skrivskyddad enhet")
+                                 .arg(shared)});
         QVERIFY2(!display.trace().contains(QStringLiteral("kan inte läsas")), qPrintable(display.trace()));
+        QVERIFY2(!display.trace().contains(QStringLiteral("KlubbaV2.ldb")), qPrintable(display.trace()));
         QVERIFY(!display.shownWindows().contains(QStringLiteral("frmStart")));
     }
 };

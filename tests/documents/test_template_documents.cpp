@@ -2,7 +2,8 @@
 // read back with the .xlsx reader: the buyer document (cells, row insertion,
 // an unknown buyer), the cash receipt (cells and amounts), the small receipt,
 // the customer-number sheet, failures that write nothing, the templates left
-// as they were, and the invoice converted by real LibreOffice.
+// as they were, the invoice converted by real LibreOffice, and every
+// template, as the build writes it, printed on A4.
 
 #include "documents/TemplateDocuments.h"
 #include "platform/documents/DocumentOutput.h"
@@ -12,7 +13,9 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
+#include "tests/support/OfficeConvert.h"
 #include "tests/support/PackageXml.h"
+#include "tests/support/PdfReadBack.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -428,6 +431,47 @@ private Q_SLOTS:
         QCOMPARE(ReadXlsxFile(folder->file(kCashReceiptTemplate))->cell("A1").text, QString("[Husets namn]"));
     }
 
+    // Each template the build writes into a new program folder, filled and
+    // printed through LibreOffice as the programs print it: A4, upright or
+    // lying, whatever the office's own default paper.
+    void deliveredTemplatesPrintOnA4_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {kInvoiceTemplate, kCashReceiptTemplate, kSmallReceiptTemplate,
+                                 kCustomerNumberTemplate})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void deliveredTemplatesPrintOnA4()
+    {
+        QFETCH(QString, name);
+        if (QStandardPaths::findExecutable("soffice").isEmpty() || QStandardPaths::findExecutable("pdfinfo").isEmpty())
+            QSKIP("LibreOffice or pdfinfo is not installed");
+        QTemporaryDir work;
+        QProcess make;
+        make.start(QStringLiteral(KLUBBIX_MAKE_TEMPLATES), {work.path()});
+        QVERIFY(make.waitForFinished(kHangLimitMs));
+        QCOMPARE(make.exitCode(), 0);
+        insertObject(12, "7", "1000", "Ja");
+        OutputRequest toPdf;
+        toPdf.mode = OutputMode::Print;
+        toPdf.printer.pdfFile = work.filePath("printed.pdf");
+        SetDocumentOutput(nullptr);
+        if (name == QLatin1String(kInvoiceTemplate))
+            QVERIFY(WriteBuyerDocumentFromTemplate("7", "", 0, true, true, work.path(), toPdf));
+        else if (name == QLatin1String(kCashReceiptTemplate))
+            QVERIFY(WriteCashReceipt(work.filePath(name), "12", 31, toPdf));
+        else if (name == QLatin1String(kSmallReceiptTemplate))
+            QVERIFY(WriteSmallReceipt(work.path(), {"1 000", "250", "", "50", "", "1 300"}, toPdf));
+        else
+            QVERIFY(WriteCustomerNumberSheet(work.path(), "1234", toPdf));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        const QSizeF size = pdf::PageSize(toPdf.printer.pdfFile);
+        // A4 is 595.28 x 841.89 points; US Letter 612 x 792.
+        const QString points = QStringLiteral("%1 x %2 pts").arg(size.width()).arg(size.height());
+        QVERIFY2(qAbs(qMin(size.width(), size.height()) - 595.28) < 1, qPrintable(points));
+        QVERIFY2(qAbs(qMax(size.width(), size.height()) - 841.89) < 1, qPrintable(points));
+    }
+
     // Real LibreOffice: 20 objects in the delivered template, and in a copy
     // of it re-saved by LibreOffice; the template's own sum is the hammer
     // prices it lists, and no amount of its own is added.
@@ -477,15 +521,11 @@ private Q_SLOTS:
 
         // The same template, re-saved by LibreOffice (shared strings, its
         // own styles and formulas).
-        QProcess office;
-        office.start("soffice", {"--headless", "--norestore",
-                                 "-env:UserInstallation=file://" + work.filePath("profile"), "--convert-to",
-                                 "xlsx:Calc MS Excel 2007 XML", "--outdir", work.filePath("resaved"),
-                                 folder->file(kInvoiceTemplate)});
-        QVERIFY(office.waitForFinished(120000));
-        QVERIFY(QFile::exists(work.filePath("resaved/invoice_template.xlsx")));
+        const QString resaved =
+            ConvertWithOffice(folder->file(kInvoiceTemplate), "xlsx:Calc MS Excel 2007 XML", work.filePath("resaved"));
+        QVERIFY(!resaved.isEmpty());
         QFile::remove(folder->file(kInvoiceTemplate));
-        QVERIFY(QFile::copy(work.filePath("resaved/invoice_template.xlsx"), folder->file(kInvoiceTemplate)));
+        QVERIFY(QFile::copy(resaved, folder->file(kInvoiceTemplate)));
         toPdf.printer.pdfFile = work.filePath("faktura2.pdf");
         QVERIFY(WriteBuyerDocumentFromTemplate("7", "", 0, true, true, templates(), toPdf));
         QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));

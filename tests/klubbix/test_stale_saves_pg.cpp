@@ -1,24 +1,35 @@
-// Several desks on one database never undo each other's work: a window that
-// loaded a row and saves it later writes only what its user changed, the
-// others' changes to other fields stay, and a change another desk made to the
-// same field is named and kept, with nothing of the save stored. A row
-// deleted meanwhile is never written back.
+// Several desks on one database, the SQLite file or the database server: a
+// window that loaded a row writes back only what its user changed, a change
+// another desk made meanwhile to another field is kept, one made to the same
+// field refuses the save (named with its stored value, nothing stored, the
+// window showing the row as stored), and a row deleted meanwhile stays
+// deleted. The other desk is a real process: the Customer program (also as
+// the main program starts it), the main program worked as a user works it,
+// or the probe workstation (tests/support/klubbix_probe.cpp).
 //
-// Two real processes on each engine: the window in this process, the other
-// desk a program of its own (tests/support/klubbix_probe.cpp) run through
-// RunOtherDesk. Each class of cases runs on both engines (see main() at the
-// end); the object cases are StaleObjectSavesTest.
+// Two classes of cases, each run on both engines (see main() at the end):
+// StaleSavesTest for the customers, categories, the auction's settings and
+// the dictionary; StaleObjectSavesTest for the object view, its receipt
+// commands and the extra description.
 
+#include "klubbix/customers/CustomerEditor.h"
+#include "klubbix/customers/frmKategori.h"
 #include "klubbix/objects/frmExtraText.h"
 #include "klubbix/objects/frmVisaObjekt.h"
+#include "klubbix/settings/frmInstallningar.h"
+#include "klubbix/settings/frmSprakAdmin.h"
 #include "platform/documents/DocumentOutput.h"
 #include "shared/core/CurrentAuction.h"
+#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
+#include "shared/ui/FocusTextBox.h"
 #include "tests/klubbix/objects/ObjectViewFixture.h"
 #include "tests/support/BothEngines.h"
 #include "tests/support/Messages.h"
 #include "tests/support/Rows.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/SettingsFileSupport.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestProgramFolder.h"
 
@@ -26,10 +37,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -37,6 +50,339 @@
 #include <memory>
 
 using namespace klubbix;
+
+// --- Customers, categories, the auction's settings, the dictionary ----------------------
+
+namespace {
+
+const QString kSale = QStringLiteral("Vårauktion 2024");
+
+// Settings every desk reads: Swedish, and the first own cost of a seller
+// proposed as 50 kr "Katalog".
+SettingsRecord deskSettings()
+{
+    SettingsRecord record;
+    record.LanguageIndex = 1;
+    record.UseDefaultSellerCost = -1;
+    record.DefaultSellerCost = 50;
+    record.DefaultSellerCostText = QStringLiteral("Katalog");
+    return record;
+}
+
+// The text of the first row `sql` finds ("<null>" for null, "<none>" when it
+// finds no row).
+QString storedText(const QString &sql, const QVariantList &values = {})
+{
+    Statement query(gblConnection());
+    if (!query.run(sql, values))
+        return QStringLiteral("<failed: ") + query.lastError().text() + u'>';
+    if (!query.next())
+        return QStringLiteral("<none>");
+    return query.value(0).isNull() ? QStringLiteral("<null>") : query.value(0).toString();
+}
+
+// Customer 5 "Anna Berg" in the category every save checks, with `changes`.
+void insertCustomer(QVariantMap changes)
+{
+    changes.insert(QStringLiteral("kundtyp"), QStringLiteral("Privat"));
+    InsertCustomer(5, changes);
+}
+
+QString customerColumn(const char *column)
+{
+    return storedText(QStringLiteral("SELECT %1 FROM kund WHERE kundnr = 5").arg(QString::fromUtf8(column)));
+}
+
+QString costColumn(const char *column)
+{
+    return storedText(QStringLiteral("SELECT %1 FROM kostnader WHERE kundnr = 5 AND auktionsnamn = ?")
+                          .arg(QString::fromUtf8(column)),
+                      {kSale});
+}
+
+// A desk's Customer window for customer 5, shown and loaded.
+bool customerShown(RunningProgram &desk)
+{
+    return desk.waitForTrace(QStringLiteral("WINDOW frmRedigeraKund"));
+}
+
+// Types into the boxes of a desk's window (control, text, control, text ...)
+// and presses `button`.
+bool typeAndPress(RunningProgram &desk, const QStringList &typed, const QString &button)
+{
+    for (qsizetype i = 0; i + 1 < typed.size(); i += 2)
+        if (!desk.drive({QStringLiteral("type"), typed[i], typed[i + 1]}))
+            return false;
+    return desk.drive({QStringLiteral("click"), button});
+}
+
+// The probe workstation with the settings window of the sale open, loaded
+// and waiting for `go` to type `text` into `box` and save.
+bool startSettingsDesk(QProcess &desk, const QString &box, const QString &text, const QString &go)
+{
+    desk.start(QStringLiteral(KLUBBIX_PROBE), {QStringLiteral("settings-window"), kSale, box, text, go});
+    return desk.waitForStarted() && desk.waitForReadyRead(60000) && desk.readLine().trimmed() == "ready";
+}
+
+// Lets the probe workstations waiting for `go` save, and gives what `desk` says.
+QString settingsDeskSays(QProcess &desk, const QString &go)
+{
+    QFile(go).open(QIODevice::WriteOnly);
+    if (!desk.waitForFinished(120000))
+        return QStringLiteral("<no end>");
+    return QString::fromUtf8(desk.readAllStandardOutput()).trimmed();
+}
+
+const QString kCustomerChanged = QStringLiteral(
+    "Kunden har ändrats på en annan arbetsplats sedan den visades: %1. Ingenting har sparats; kunden visas nu "
+    "som den är sparad.");
+
+} // namespace
+
+class StaleSavesTest : public QObject
+{
+    Q_OBJECT
+    const SqlEngine engine_;
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<TestProgramFolder> folder;
+    MessageFixture messages;
+
+public:
+    explicit StaleSavesTest(SqlEngine engine) : engine_(engine) {}
+
+private:
+    RunningProgram *startDesk(std::unique_ptr<RunningProgram> &desk, const QString &program,
+                              const QStringList &arguments = {})
+    {
+        desk = std::make_unique<RunningProgram>(env->home(), *folder, program, arguments);
+        return desk.get();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        OPEN_UPGRADED_ON(*env, engine_);
+        WriteSettingsFile(env->databaseFolder(), deskSettings());
+        QVERIFY(LoadSettings());
+        folder = std::make_unique<TestProgramFolder>(env->root(), false,
+                                                     QStringList{QStringLiteral("Customer"), QStringLiteral("Klubbix")});
+        messages.clear();
+        messages.install();
+        ExecOrFail(QStringLiteral("INSERT INTO kategori (typ, beskrivning) VALUES ('Privat', 'Privatperson')"));
+        ExecOrFail(QStringLiteral("INSERT INTO auktion (namn, datum, \"momsPåAv\", kopareavgift, moms, slagavgift) "
+                                  "VALUES (?, '2024-05-01', '0', '20', '25', '0')"),
+                   {kSale});
+    }
+    void cleanup()
+    {
+        SetMessageHook({});
+        folder.reset();
+        CloseDatabaseConnection();
+        env.reset();
+    }
+
+    // Two desks show customer 5; one saves his town, the other then his
+    // mobile number: both are kept, and nothing else is emptied.
+    void twoDesksKeepEachOthersChangesToACustomer()
+    {
+        insertCustomer({{"ort", "Sundsvall"}, {"telefonnr", "060-1"}});
+        std::unique_ptr<RunningProgram> first, second;
+        QVERIFY(customerShown(*startDesk(first, QStringLiteral("Customer"), {"5"})));
+        QVERIFY(customerShown(*startDesk(second, QStringLiteral("Customer"), {"5"})));
+
+        QVERIFY2(typeAndPress(*first, {"tboxOrt", "Uppsala"}, "cmdSpara"), qPrintable(first->trace()));
+        QVERIFY2(typeAndPress(*second, {"tboxMobilnr", "070-5"}, "cmdSpara"), qPrintable(second->trace()));
+
+        QCOMPARE(customerColumn("ort"), QStringLiteral("Uppsala"));
+        QCOMPARE(customerColumn("mobilnr"), QStringLiteral("070-5"));
+        QCOMPARE(customerColumn("telefonnr"), QStringLiteral("060-1"));
+        QCOMPARE(customerColumn("efternamn"), QStringLiteral("Berg"));
+        QCOMPARE(first->shownMessages(), QStringList());
+        QCOMPARE(second->shownMessages(), QStringList());
+        // The second desk shows the first one's town once it has saved.
+        QCOMPARE(second->value(QStringLiteral("tboxOrt")), QStringLiteral("Uppsala"));
+    }
+
+    // Both desks change his town: the second save stores nothing of him, says
+    // what the town is now, and its window shows him as stored.
+    void theSecondChangeOfOneFieldIsRefused()
+    {
+        insertCustomer({{"ort", "Sundsvall"}});
+        std::unique_ptr<RunningProgram> first, second;
+        QVERIFY(customerShown(*startDesk(first, QStringLiteral("Customer"), {"5"})));
+        QVERIFY(customerShown(*startDesk(second, QStringLiteral("Customer"), {"5"})));
+
+        QVERIFY(typeAndPress(*first, {"tboxOrt", "Uppsala"}, "cmdSpara"));
+        QVERIFY(typeAndPress(*second, {"tboxOrt", "Lund", "tboxMobilnr", "070-5"}, "cmdSpara"));
+
+        QCOMPARE(second->shownMessages(), QStringList{QStringLiteral("1: ") + kCustomerChanged.arg("Ort Uppsala")});
+        QCOMPARE(customerColumn("ort"), QStringLiteral("Uppsala"));
+        QCOMPARE(customerColumn("mobilnr"), QStringLiteral("<null>"));
+        QCOMPARE(second->value(QStringLiteral("tboxOrt")), QStringLiteral("Uppsala"));
+        QCOMPARE(second->value(QStringLiteral("tboxMobilnr")), QString());
+    }
+
+    // A customer deleted at another desk is not saved back to life.
+    void aDeletedCustomerIsNotSavedAgain()
+    {
+        insertCustomer({{"ort", "Sundsvall"}});
+        std::unique_ptr<RunningProgram> desk;
+        QVERIFY(customerShown(*startDesk(desk, QStringLiteral("Customer"), {"5", kSale})));
+        ExecOrFail(QStringLiteral("DELETE FROM kund WHERE kundnr = 5"));
+
+        QVERIFY(typeAndPress(*desk, {"tboxOrt", "Uppsala", "tboxFrakt", "100"}, "cmdSpara"));
+
+        QCOMPARE(desk->shownMessages(),
+                 QStringList{QStringLiteral("1: Kunden har tagits bort på en annan arbetsplats sedan den visades. "
+                                            "Ingenting har sparats.")});
+        QCOMPARE(QueryCount(QStringLiteral("SELECT count(*) FROM kund WHERE kundnr = 5")), 0);
+        QCOMPARE(QueryCount(QStringLiteral("SELECT count(*) FROM kostnader WHERE kundnr = 5")), 0);
+        QCOMPARE(desk->value(QStringLiteral("tboxOrt")), QString());
+    }
+
+    // The main program's customer form (the Customer program as it starts
+    // it) saves his costs in the sale, which makes his cost row; meanwhile
+    // the invoice is made for him, and another desk that showed him without
+    // costs saves his address and cleaning cost: one cost row holding both
+    // desks' costs and the invoice date, and his new address.
+    void costsAndAddressFromTwoDesksMeet()
+    {
+        insertCustomer({{"adress", "Torget 1"}});
+        std::unique_ptr<RunningProgram> clerk, office;
+        QVERIFY(customerShown(*startDesk(clerk, QStringLiteral("Customer"), CustomerEditorArguments("5", kSale))));
+        QVERIFY(customerShown(*startDesk(office, QStringLiteral("Customer"), {"5", kSale})));
+
+        QVERIFY(typeAndPress(*clerk, {"tboxFrakt", "250"}, "cmdSpara"));
+        ExecOrFail(QStringLiteral("UPDATE kostnader SET faktura_datum = '2024-05-02' WHERE kundnr = 5"));
+        QVERIFY(typeAndPress(*office, {"tboxAdress", "Storgatan 9\n123 45 Ort", "tboxStadning", "300"}, "cmdSpara"));
+
+        QCOMPARE(clerk->shownMessages(), QStringList());
+        QCOMPARE(office->shownMessages(), QStringList());
+        QCOMPARE(QueryCount(QStringLiteral("SELECT count(*) FROM kostnader WHERE kundnr = 5")), 1);
+        QCOMPARE(costColumn("frakt"), QStringLiteral("250"));
+        QCOMPARE(costColumn("stadning"), QStringLiteral("300"));
+        QCOMPARE(costColumn("kost1"), QStringLiteral("50"));
+        QCOMPARE(costColumn("faktura_datum"), QStringLiteral("2024-05-02"));
+        QCOMPARE(customerColumn("adress"), QStringLiteral("Storgatan 9\n123 45 Ort"));
+        QCOMPARE(office->value(QStringLiteral("tboxFrakt")), QStringLiteral("250"));
+    }
+
+    // One desk shows a category while the main program at another changes
+    // its description: this desk's save that changes the description too is
+    // refused, and a rename alone keeps the other desk's description.
+    void aCategorysDescriptionChangedElsewhereIsKept()
+    {
+        ExecOrFail(QStringLiteral("INSERT INTO kategori (typ, beskrivning) VALUES ('Stamkund', 'Gamla kunder')"));
+        InsertCustomer(5, {{"kundtyp", "Stamkund"}});
+        frmKategori *window = frmKategori::Show();
+        window->List1->setCurrentItem(
+            window->List1->findItems(QStringLiteral("Stamkund - Gamla kunder"), Qt::MatchExactly).value(0));
+        QCOMPARE(window->g_old_typ, QStringLiteral("Stamkund"));
+
+        std::unique_ptr<RunningProgram> other;
+        QVERIFY(startDesk(other, QStringLiteral("Klubbix"))->waitForTrace(QStringLiteral("WINDOW frmStart")));
+        QVERIFY(other->drive({"click", "Toolbar1_5"}));
+        QVERIFY(other->drive({"select", "frmKategori/List1", "Stamkund - Gamla kunder"}));
+        QVERIFY2(typeAndPress(*other, {"frmKategori/tboxBeskr", "Trogna kunder"}, "frmKategori/Command1"),
+                 qPrintable(other->trace()));
+        QCOMPARE(storedText(QStringLiteral("SELECT beskrivning FROM kategori WHERE typ = 'Stamkund'")),
+                 QStringLiteral("Trogna kunder"));
+
+        window->tboxKategori->setText(QStringLiteral("Stamkunder"));
+        window->tboxBeskr->setPlainText(QStringLiteral("Gamla och trogna"));
+        messages.answers << QMessageBox::Yes;
+        window->Command1_Click();
+        QCOMPARE(messages.texts().constLast(),
+                 QStringLiteral("Kategorin har ändrats på en annan arbetsplats sedan den visades: Beskrivning Trogna "
+                                "kunder. Ingenting har sparats; kategorin visas nu som den är sparad."));
+        QCOMPARE(storedText(QStringLiteral("SELECT beskrivning FROM kategori WHERE typ = 'Stamkund'")),
+                 QStringLiteral("Trogna kunder"));
+        QCOMPARE(customerColumn("kundtyp"), QStringLiteral("Stamkund"));
+        QCOMPARE(window->tboxKategori->text(), QStringLiteral("Stamkund"));
+        QCOMPARE(window->tboxBeskr->toPlainText(), QStringLiteral("Trogna kunder"));
+
+        window->tboxKategori->setText(QStringLiteral("Stamkunder"));
+        messages.answers << QMessageBox::Yes;
+        window->Command1_Click();
+        QCOMPARE(storedText(QStringLiteral("SELECT beskrivning FROM kategori WHERE typ = 'Stamkunder'")),
+                 QStringLiteral("Trogna kunder"));
+        QCOMPARE(QueryCount(QStringLiteral("SELECT count(*) FROM kategori WHERE typ = 'Stamkund'")), 0);
+        QCOMPARE(customerColumn("kundtyp"), QStringLiteral("Stamkunder"));
+        window->close();
+    }
+
+    // The settings window at three desks: the VAT saved at one and a
+    // language name at another, while this one shows them, are kept when it
+    // saves the buyer's fee, and it sells on with that VAT; a buyer's fee
+    // saved over one changed meanwhile is refused with the stored fee.
+    void theSalesSettingsFromSeveralDesksMeet()
+    {
+        gblCurrentAuction = kSale;
+        gblVatPercent = QStringLiteral("25");
+        gblBuyerFeePercent = QStringLiteral("20");
+        gblHammerFee = QStringLiteral("0");
+        const QString go = env->root() + QStringLiteral("/go");
+        QProcess vat, name;
+        QVERIFY(startSettingsDesk(vat, QStringLiteral("tboxMoms"), QStringLiteral("12"), go));
+        QVERIFY(startSettingsDesk(name, QStringLiteral("tboxLANG_1"), QStringLiteral("Engelska"), go));
+        frmInstallningar *window = frmInstallningar::Open(nullptr, false);
+        QCOMPARE(settingsDeskSays(vat, go), QStringLiteral("saved"));
+        QCOMPARE(settingsDeskSays(name, go), QStringLiteral("saved"));
+
+        window->tboxKöpareAvg->setText(QStringLiteral("15"));
+        QVERIFY2(window->Command1_Click(), qPrintable(messages.texts().join(u'\n')));
+        QCOMPARE(storedText(QStringLiteral("SELECT moms FROM auktion")), QStringLiteral("12"));
+        QCOMPARE(storedText(QStringLiteral("SELECT kopareavgift FROM auktion")), QStringLiteral("15"));
+        QCOMPARE(storedText(QStringLiteral("SELECT lang_2_def FROM inställningar")), QStringLiteral("Engelska"));
+        QCOMPARE(gblVatPercent, QStringLiteral("12"));
+
+        QFile::remove(go);
+        QProcess late;
+        QVERIFY(startSettingsDesk(late, QStringLiteral("tboxKöpareAvg"), QStringLiteral("18"), go));
+        window = frmInstallningar::Open(nullptr, false);
+        window->tboxKöpareAvg->setText(QStringLiteral("16"));
+        QVERIFY(window->Command1_Click());
+        QCOMPARE(settingsDeskSays(late, go),
+                 QStringLiteral("refused: Auktionens inställningar har ändrats på en annan arbetsplats sedan de "
+                                "visades: Köpareavgift 16. Ingenting har sparats; inställningarna visas nu som de är "
+                                "sparade."));
+        QCOMPARE(storedText(QStringLiteral("SELECT kopareavgift FROM auktion")), QStringLiteral("16"));
+    }
+
+    // The dictionary editor at two desks: a translation changed at the other
+    // desk refuses this desk's change of the same one, and this desk's
+    // change of another translation keeps it.
+    void aWordsTranslationChangedElsewhereIsKept()
+    {
+        ExecOrFail(QStringLiteral("INSERT INTO språk (lang_1, lang_2, lang_3, lang_4, lang_5) "
+                                  "VALUES ('stol', '', '', '', '')"));
+        frmSprakAdmin *window = frmSprakAdmin::ShowModeless();
+        window->List1->setCurrentRow(0);
+        window->List1_Click();
+
+        std::unique_ptr<RunningProgram> other;
+        QVERIFY(startDesk(other, QStringLiteral("Klubbix"))->waitForTrace(QStringLiteral("WINDOW frmStart")));
+        QVERIFY(other->drive({"click", "mnuSpråk"}));
+        QVERIFY(other->drive({"select", "frmSpråkAdmin/List1", "stol"}));
+        QVERIFY2(typeAndPress(*other, {"frmSpråkAdmin/tboxLANG_2", "chair"}, "frmSpråkAdmin/Command1"),
+                 qPrintable(other->trace()));
+
+        window->tboxLANG_2->setText(QStringLiteral("seat"));
+        window->Command1_Click();
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("Ordet har ändrats på en annan arbetsplats sedan det visades: Språk 1 "
+                                            "chair. Ingenting har sparats; ordet visas nu som det är sparat.")});
+        QCOMPARE(window->tboxLANG_2->text(), QStringLiteral("chair"));
+
+        window->tboxLANG_3->setText(QStringLiteral("Stuhl"));
+        window->Command1_Click();
+        QCOMPARE(storedText(QStringLiteral("SELECT lang_2 || ' ' || lang_3 FROM språk")),
+                 QStringLiteral("chair Stuhl"));
+        QCOMPARE(QueryCount(QStringLiteral("SELECT count(*) FROM språk")), 1);
+        window->close();
+    }
+};
 
 namespace {
 
@@ -384,7 +730,7 @@ int main(int argc, char **argv)
     app.setAttribute(Qt::AA_Use96Dpi, true);
     QTEST_SET_MAIN_SOURCE_PATH
     // Each class of cases runs on each engine in turn.
-    return ExecOnEachEngine<StaleObjectSavesTest>(argc, argv);
+    return ExecOnEachEngine<StaleSavesTest>(argc, argv) + ExecOnEachEngine<StaleObjectSavesTest>(argc, argv);
 }
 
 #include "test_stale_saves_pg.moc"

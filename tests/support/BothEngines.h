@@ -59,8 +59,8 @@ inline bool OpenUpgradedOn(TestEnvironment &env, SqlEngine engine, QString *why)
         *why = QStringLiteral("cannot open the server database: ") + failure.reason;
         return false;
     }
-    // A data source name this process opened on SQLite before goes on
-    // opening SQLite whatever the file says now (see TestEnvironment).
+    // The opening reached this test's own server database (see
+    // TestEnvironment on the driver manager's copy of the data sources).
     QSqlQuery opened(gblConnection());
     if (DialectOf(gblConnection()).engine() != SqlEngine::Server || !opened.exec(QStringLiteral("SELECT current_database()")) ||
         !opened.next() || opened.value(0).toString() != env.serverDatabase()) {

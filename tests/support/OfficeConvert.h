@@ -9,23 +9,44 @@
 #include <QString>
 #include <QUrl>
 
-// `file` converted into `format` ("xls") in `outDir`; the new file's path, or
-// an empty text when soffice made none. The office reads a CSV by its
-// locale's decimal sign and character set, so it runs in C.UTF-8: the same
-// fixture whatever locale the test runs in.
+// LibreOffice's start on a profile of its own, one conversion and its end:
+// 4 to 5 s on a quiet machine, many times that on a loaded one (every test
+// converting at once starts an office of its own). Only a hang lasts this
+// long.
+inline constexpr int kOfficeHangLimitMs = 10 * 60 * 1000;
+
+// `file` converted into `format` ("xls", or with the office's filter,
+// "xlsx:Calc MS Excel 2007 XML") in `outDir`; the new file's path, or
+// an empty text when soffice made none (why, in the test's output). The
+// office reads a CSV by its locale's decimal sign and character set, so it
+// runs in C.UTF-8: the same fixture whatever locale the test runs in. Its
+// start on a new profile takes seconds on a quiet machine and minutes on a
+// loaded one: the wait ends when soffice does, and only a hang reaches its
+// limit.
 inline QString ConvertWithOffice(const QString &file, const QString &format, const QString &outDir)
 {
     QProcess soffice;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     soffice.setProcessEnvironment(environment);
+    soffice.setProcessChannelMode(QProcess::MergedChannels);
     soffice.start(QStringLiteral("soffice"),
                   {QStringLiteral("--headless"), QStringLiteral("--norestore"),
                    QStringLiteral("-env:UserInstallation=") +
                        QUrl::fromLocalFile(outDir + QStringLiteral("/office-profile")).toString(QUrl::FullyEncoded),
                    QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outDir, file});
-    if (!soffice.waitForFinished(120000))
+    if (!soffice.waitForFinished(kOfficeHangLimitMs)) {
+        qWarning("soffice did not convert %s to %s within %d s (%s)", qPrintable(file), qPrintable(format),
+                 kOfficeHangLimitMs / 1000, qPrintable(soffice.errorString()));
+        soffice.kill();
+        soffice.waitForFinished();
         return {};
-    const QString made = QDir(outDir).filePath(QFileInfo(file).completeBaseName() + u'.' + format);
-    return QFileInfo(made).size() > 0 ? made : QString();
+    }
+    const QString made =
+        QDir(outDir).filePath(QFileInfo(file).completeBaseName() + u'.' + format.section(u':', 0, 0));
+    if (QFileInfo(made).size() > 0)
+        return made;
+    qWarning("soffice made no %s of %s: %s", qPrintable(format), qPrintable(file),
+             soffice.readAll().trimmed().constData());
+    return {};
 }

@@ -9,7 +9,8 @@
 #include <QStringList>
 
 // A real program of a test's program folder, started with the trace that
-// names every window shown and every message box (answered with OK).
+// names every window shown and every message box (answered with OK), and
+// worked by the test as a user would (drive, value).
 class RunningProgram
 {
 public:
@@ -28,6 +29,7 @@ public:
         environment.insert(QStringLiteral("ODBCINI"), home + QStringLiteral("/.odbc.ini"));
         environment.insert(QStringLiteral("KLUBBIX_PROGRAM_DIR"), folder.path());
         environment.insert(QStringLiteral("KLUBBIX_TEST_TRACE"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("KLUBBIX_TEST_DRIVE"), QStringLiteral("1"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(environment);
         process.setProgram(folder.file(program));
@@ -57,6 +59,30 @@ public:
         }
         return false;
     }
+    // Works the program (shared/ui/TestTrace.h): sends `fields` as one line
+    // and waits until the program has done it; false when the control is not
+    // there, the program ended or `timeoutMs` passed.
+    bool drive(const QStringList &fields, int timeoutMs = 20000)
+    {
+        QString line = fields.join(u'\t');
+        process.write((line.replace(u'\n', QStringLiteral("\\n")) + u'\n').toUtf8());
+        const QString done = QStringLiteral("DRIVEN %1").arg(++driven_);
+        return waitForTrace(done, timeoutMs) && !trace().contains(QStringLiteral("DRIVE MISSING"));
+    }
+    // The text a control shows now (a check box: "1" or "0"); a null text when
+    // it cannot be read.
+    QString value(const QString &control)
+    {
+        if (!drive({QStringLiteral("read"), control}))
+            return QString();
+        const QString prefix = QStringLiteral("VALUE ") + control + u'\t';
+        const QStringList lines = trace().split(u'\n');
+        for (auto line = lines.crbegin(); line != lines.crend(); ++line)
+            if (line->startsWith(prefix))
+                return line->mid(prefix.size()).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        return QString();
+    }
+
     QString trace()
     {
         output_ += QString::fromUtf8(process.readAllStandardError());
@@ -80,4 +106,5 @@ private:
     }
 
     QString output_;
+    int driven_ = 0;
 };

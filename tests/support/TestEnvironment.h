@@ -60,10 +60,12 @@ public:
     // The server database UseServerDataSource made; empty before.
     QString serverDatabase() const { return serverDatabase_; }
 
-    // The driver manager keeps the driver it first found for a data source
-    // name for the whole process: a process that opened KlubbaV2 on the SQLite
-    // file would go on opening it with SQLite's driver after the file names
-    // the server (the driver itself reads the rest of the data source anew).
+    // The driver manager keeps the driver it found for a data source name in
+    // a copy of the data sources of its own for about 20 seconds, whatever
+    // the file says meanwhile: a connection made by that name alone (a
+    // QSqlDatabase of the test's own, not OpenDatabaseConnection, which names
+    // the driver) in a process that opened KlubbaV2 on the SQLite file would
+    // go on opening it with SQLite's driver after the file names the server.
     // So a process that runs both engines (BothEngines.h) opens the server
     // under a name of its own, which only ever names a server; the programs a
     // test starts open KlubbaV2, and so does a test on the server alone.

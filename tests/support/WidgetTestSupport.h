@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -36,6 +37,15 @@ inline bool OpenTranslatedDatabase(TestEnvironment &env, SettingsFile settings =
     gblLanguageIndex = language;
     LoadTranslations();
     return true;
+}
+
+// In a test function's _data(): one row for each interface language, Swedish
+// and English (QFETCH(int, language): its gblLanguageIndex).
+inline void AddLanguageRows()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("svenska") << 1;
+    QTest::newRow("English") << 2;
 }
 
 // Appends every message shown to `shown` and answers it with Ok.

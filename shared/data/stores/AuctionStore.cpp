@@ -14,12 +14,17 @@ using store_sql::table;
 
 QString auctions() { return table(Schema::kAuktion); }
 
-QString webStatement() { return "SELECT publish_on_www, finish, anbuds_txt FROM " + auctions() + " WHERE namn = ?"; }
+// The auction row's columns the settings window edits, with their fields.
+const TextColumn<AuctionSettingsRow> kSettingsColumns[] = {
+    {"publish_on_www", &AuctionSettingsRow::publishOnWww}, {"finish", &AuctionSettingsRow::finish},
+    {"anbuds_txt", &AuctionSettingsRow::bidText},          {"moms", &AuctionSettingsRow::vatPercent},
+    {"kopareavgift", &AuctionSettingsRow::buyerFeePercent}, {"slagavgift", &AuctionSettingsRow::hammerFee},
+};
+
 QString settingsStatement()
 {
-    return "UPDATE " + auctions() +
-           " SET publish_on_www = ?, finish = ?, anbuds_txt = ?, moms = ?, kopareavgift = ?,"
-           " slagavgift = ? WHERE namn = ?";
+    return "SELECT " + ColumnNames(kSettingsColumns).join(QStringLiteral(", ")) + " FROM " + auctions() +
+           " WHERE namn = ?";
 }
 QString insertStatement()
 {
@@ -48,28 +53,26 @@ QString deleteStatement(const AuctionRows &rows)
 
 } // namespace
 
-DbResult<std::optional<AuctionWebSettings>> ReadWebSettings(const QSqlDatabase &db, const QString &auction)
+DbResult<std::optional<AuctionSettingsRow>> ReadSettings(const QSqlDatabase &db, const QString &auction)
 {
-    Statement query(db);
-    if (!query.run(webStatement(), {BoundText(auction)}))
-        return query.lastError();
-    if (query.next())
-        return std::optional<AuctionWebSettings>(AuctionWebSettings{
-            query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
-    if (query.lastError().isValid())
-        return query.lastError();
-    return std::optional<AuctionWebSettings>();
+    return store_sql::readFirst(db, settingsStatement(), {BoundText(auction)}, [](const QSqlQuery &query) {
+        AuctionSettingsRow row;
+        int i = 0;
+        for (const TextColumn<AuctionSettingsRow> &column : kSettingsColumns)
+            row.*column.field = query.value(i++).toString();
+        return row;
+    });
 }
 
-DbResult<bool> UpdateSettings(const QSqlDatabase &db, const QString &auction, const AuctionSettingsRow &row)
+DbResult<SettingsSave> UpdateSettings(const QSqlDatabase &db, const QString &auction, const AuctionSettingsRow &loaded,
+                                      const AuctionSettingsRow &shown, const AuctionSettingsRow &written)
 {
-    Statement query(db);
-    if (!query.run(settingsStatement(),
-                   {BoundText(row.publishOnWww), BoundText(row.finish), BoundText(row.bidText),
-                    BoundText(row.vatPercent), BoundText(row.buyerFeePercent), BoundText(row.hammerFee),
-                    BoundText(auction)}))
-        return query.lastError();
-    return query.numRowsAffected() > 0;
+    const DbResult<RowEditResult> result =
+        WriteRowEdit(db, RowEdit{auctions(), {{QStringLiteral("namn"), BoundText(auction)}},
+                                 ShownRowEdits(kSettingsColumns, loaded, shown, written), {}});
+    if (!result)
+        return result.error();
+    return SettingsSave{result->outcome, StaleTexts(kSettingsColumns, result->stale)};
 }
 
 DbResult<bool> InsertAuction(const QSqlDatabase &db, const NewAuctionRow &row)
@@ -105,7 +108,8 @@ DbResult<void> DeleteAuction(const QSqlDatabase &db, const QString &name)
 
 QStringList Statements()
 {
-    QStringList statements{webStatement(), settingsStatement(), insertStatement()};
+    QStringList statements{settingsStatement(), insertStatement()};
+    statements << RowEditStatements(auctions(), {QStringLiteral("namn")}, ColumnNames(kSettingsColumns), {});
     for (const AuctionRows &rows : kDeletedRows)
         statements << deleteStatement(rows);
     return statements;

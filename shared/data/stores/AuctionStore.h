@@ -10,6 +10,7 @@
 // here shows a message.
 
 #include "shared/data/DbResult.h"
+#include "shared/data/stores/RowFields.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -17,18 +18,11 @@
 
 #include <optional>
 
-// The web part of an auction row, as stored (a null column reads as the
-// empty text).
-struct AuctionWebSettings {
-    QString publishOnWww; // "1", "0" or empty when never set
-    QString finish;       // "1", "0" or empty when never set
-    QString bidText;      // anbuds_txt
-};
-
-// Everything the settings window writes into the auction row.
+// Everything the settings window writes into the auction row (read back, a
+// null column reads as the empty text).
 struct AuctionSettingsRow {
-    QString publishOnWww; // "1" or "0"
-    QString finish;       // "1" or "0"
+    QString publishOnWww; // "1" or "0" ("" when never set)
+    QString finish;       // "1" or "0" ("" when never set)
     QString bidText;
     QString vatPercent;      // moms
     QString buyerFeePercent; // kopareavgift
@@ -48,12 +42,24 @@ struct NewAuctionRow {
 
 namespace AuctionStore {
 
-// The auction's web settings; nullopt when no auction has that name.
-DbResult<std::optional<AuctionWebSettings>> ReadWebSettings(const QSqlDatabase &db, const QString &auction);
+// The auction's settings as stored; nullopt when no auction has that name.
+DbResult<std::optional<AuctionSettingsRow>> ReadSettings(const QSqlDatabase &db, const QString &auction);
 
-// Writes the row of the auction; gives whether a row had that name. Runs in
-// whatever transaction the caller has begun.
-DbResult<bool> UpdateSettings(const QSqlDatabase &db, const QString &auction, const AuctionSettingsRow &row);
+// A field of the settings, and one another workstation changed since the
+// window loaded it, with the value stored now.
+using AuctionSettingsField = QString AuctionSettingsRow::*;
+using StaleAuctionField = StaleText<AuctionSettingsRow>;
+struct SettingsSave {
+    RowEditOutcome outcome = RowEditOutcome::Written; // Gone: no auction has the name
+    QList<StaleAuctionField> stale;                   // for Stale, in the order of the row
+};
+
+// Writes what the settings window changed of the auction row it loaded as
+// `loaded` and showed as `shown` (RowFields.h): nothing of it when another
+// workstation changed a field the user changed. Runs in whatever write
+// transaction the caller has begun.
+DbResult<SettingsSave> UpdateSettings(const QSqlDatabase &db, const QString &auction, const AuctionSettingsRow &loaded,
+                                      const AuctionSettingsRow &shown, const AuctionSettingsRow &written);
 
 // Adds the auction unless one the database finds equal ignoring letter case
 // (å, ä and ö included) exists: the test and the insert are one statement

@@ -17,7 +17,6 @@ QString readStatement() { return "SELECT DISTINCT typ, beskrivning FROM " + cate
 QString namedStatement() { return "SELECT count(*) FROM " + categories() + " WHERE upper(typ) = upper(?)"; }
 QString customersStatement() { return "SELECT count(*) FROM " + customers() + " WHERE upper(kundtyp) = upper(?)"; }
 QString insertStatement() { return "INSERT INTO " + categories() + " (typ, beskrivning) VALUES (?, ?)"; }
-QString updateStatement() { return "UPDATE " + categories() + " SET typ = ?, beskrivning = ? WHERE typ = ?"; }
 QString moveStatement() { return "UPDATE " + customers() + " SET kundtyp = ? WHERE upper(kundtyp) = upper(?)"; }
 QString deleteStatement()
 {
@@ -58,12 +57,27 @@ DbResult<void> InsertCategory(const QSqlDatabase &db, const CustomerCategory &ca
     return {};
 }
 
-DbResult<qint64> UpdateCategory(const QSqlDatabase &db, const QString &oldName, const CustomerCategory &category)
+DbResult<CategorySave> UpdateCategory(const QSqlDatabase &db, const CustomerCategory &loaded,
+                                      const CustomerCategory &written)
 {
-    Statement query(db);
-    if (!query.run(updateStatement(), {category.name, category.description, oldName}))
-        return query.lastError();
-    return qint64(query.numRowsAffected());
+    RowEdit edit{categories(), {{QStringLiteral("typ"), loaded.name}},
+                 ChangedEdits({{QStringLiteral("typ"), loaded.name, written.name},
+                               {QStringLiteral("beskrivning"), loaded.description, written.description}}),
+                 {}};
+    const DbResult<RowEditResult> result = WriteRowEdit(db, edit);
+    if (!result)
+        return result.error();
+    switch (result->outcome) {
+    case RowEditOutcome::Written:
+    case RowEditOutcome::Several:
+        return CategorySave{};
+    case RowEditOutcome::Gone:
+        return CategorySave{CategorySaved::Gone, {}};
+    case RowEditOutcome::Stale:
+        break;
+    }
+    // The name is the key: only the description can have moved on.
+    return CategorySave{CategorySaved::Stale, store_sql::textOf(result->stale.constFirst().stored)};
 }
 
 DbResult<void> MoveCustomers(const QSqlDatabase &db, const QString &oldName, const QString &newName)
@@ -89,8 +103,10 @@ DbResult<void> DeleteUnusedCategory(const QSqlDatabase &db, const QString &name)
 
 QStringList Statements()
 {
-    return {readStatement(),   namedStatement(), customersStatement(), insertStatement(),
-            updateStatement(), moveStatement(),  deleteStatement()};
+    return QStringList{readStatement(), namedStatement(), customersStatement(), insertStatement(), moveStatement(),
+                       deleteStatement()} +
+        RowEditStatements(categories(), {QStringLiteral("typ")}, {QStringLiteral("typ"), QStringLiteral("beskrivning")},
+                          {});
 }
 
 } // namespace CustomerCategoryStore

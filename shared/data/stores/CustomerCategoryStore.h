@@ -11,6 +11,7 @@
 // DbResult; nothing here shows a message.
 
 #include "shared/data/DbResult.h"
+#include "shared/data/stores/RowEdit.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -35,9 +36,23 @@ DbResult<qint64> CountCustomersInCategory(const QSqlDatabase &db, const QString 
 
 // Adds the category. Tests nothing: the caller makes sure the name is free.
 DbResult<void> InsertCategory(const QSqlDatabase &db, const CustomerCategory &category);
-// Gives the category whose name is exactly `oldName` the name and description
-// of `category`; gives the number of rows changed (0: there is none).
-DbResult<qint64> UpdateCategory(const QSqlDatabase &db, const QString &oldName, const CustomerCategory &category);
+// What UpdateCategory did.
+enum class CategorySaved {
+    Written, // the changed name and description are stored
+    Stale,   // another workstation changed the description meanwhile: nothing written
+    Gone,    // no category has the loaded name any more: nothing written
+};
+struct CategorySave {
+    CategorySaved outcome = CategorySaved::Written;
+    QString storedDescription; // for Stale: the description stored now
+};
+// Writes what the window changed of the category it showed as `loaded`
+// (found by its name exactly): the name and the description, each only when
+// it differs from what was loaded, and only while the stored description is
+// still the loaded one. A name found twice (an older database) has both rows
+// written.
+DbResult<CategorySave> UpdateCategory(const QSqlDatabase &db, const CustomerCategory &loaded,
+                                      const CustomerCategory &written);
 // Moves every customer of the category `oldName` to `newName`.
 DbResult<void> MoveCustomers(const QSqlDatabase &db, const QString &oldName, const QString &newName);
 // Removes the category `name` unless a customer belongs to it, in a

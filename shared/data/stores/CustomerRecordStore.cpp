@@ -5,6 +5,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/Statement.h"
 #include "shared/data/stores/CustomerCategoryStore.h"
+#include "shared/data/stores/RowFields.h"
 #include "shared/data/stores/StoreSql.h"
 
 #include <QDate>
@@ -19,16 +20,42 @@ using store_sql::table;
 // An empty text is stored as the empty text, never as null.
 QVariant text(const QString &value) { return value.isNull() ? QStringLiteral("") : value; }
 
-// The columns of `kund` the editor reads and writes, in one order for reading
-// and inserting; kundnr and datum lead, so an update skips the first two.
-const QStringList kCustomerColumns{
-    "kundnr",    "datum",   "attension", "företagsnamn", "förnamn", "efternamn",      "adress",
-    "postnr",    "ort",     "personnr",  "telefonnr",    "mobilnr", "telearb",        "faxnr",
-    "epost",     "kundtyp", "ovrigt",    "PROVISION",    "SLAGAVGIFT", "PUBLISH_ON_WWW", "SEND_EMAIL",
-    "LAND"};
+// The columns of `kund` the editor edits, with the field each fills, in the
+// order of the row.
+const TextColumn<CustomerRecord> kEditedCustomerColumns[] = {
+    {"attension", &CustomerRecord::attension},   {"företagsnamn", &CustomerRecord::foretagsnamn},
+    {"förnamn", &CustomerRecord::fornamn},       {"efternamn", &CustomerRecord::efternamn},
+    {"adress", &CustomerRecord::adress},         {"postnr", &CustomerRecord::postnr},
+    {"ort", &CustomerRecord::ort},               {"personnr", &CustomerRecord::personnr},
+    {"telefonnr", &CustomerRecord::telefonnr},   {"mobilnr", &CustomerRecord::mobilnr},
+    {"telearb", &CustomerRecord::telearb},       {"faxnr", &CustomerRecord::faxnr},
+    {"epost", &CustomerRecord::epost},           {"kundtyp", &CustomerRecord::kundtyp},
+    {"ovrigt", &CustomerRecord::ovrigt},         {"PROVISION", &CustomerRecord::provision},
+    {"SLAGAVGIFT", &CustomerRecord::slagavgift}, {"PUBLISH_ON_WWW", &CustomerRecord::publishOnWww},
+    {"SEND_EMAIL", &CustomerRecord::sendEmail},  {"LAND", &CustomerRecord::land},
+};
 
-const QStringList kCostColumns{"STADNING",   "FORSKOTT", "FRAKT",      "KOST1",          "KOST1_TEXT",
-                               "KOST2",      "KOST2_TEXT", "KOST3",    "KOST3_TEXT",     "PAYED_CATALOUGE"};
+// The columns of `kostnader` the editor edits, with their fields.
+const TextColumn<CustomerCosts> kEditedCostColumns[] = {
+    {"STADNING", &CustomerCosts::stadning},   {"FORSKOTT", &CustomerCosts::forskott},
+    {"FRAKT", &CustomerCosts::frakt},         {"KOST1", &CustomerCosts::kost1},
+    {"KOST1_TEXT", &CustomerCosts::kost1Text}, {"KOST2", &CustomerCosts::kost2},
+    {"KOST2_TEXT", &CustomerCosts::kost2Text}, {"KOST3", &CustomerCosts::kost3},
+    {"KOST3_TEXT", &CustomerCosts::kost3Text}, {"PAYED_CATALOUGE", &CustomerCosts::payedCatalogue},
+};
+
+template <class Columns> QStringList namesOf(const Columns &columns)
+{
+    QStringList names;
+    for (const auto &column : columns)
+        names << QString::fromUtf8(column.column);
+    return names;
+}
+
+// The columns of `kund` the editor reads and inserts, in one order; kundnr
+// and datum lead.
+const QStringList kCustomerColumns = QStringList{"kundnr", "datum"} + namesOf(kEditedCustomerColumns);
+const QStringList kCostColumns = namesOf(kEditedCostColumns);
 
 QString quotedList(const QStringList &columns)
 {
@@ -40,17 +67,18 @@ QString quotedList(const QStringList &columns)
 
 QVariantList customerValues(const CustomerRecord &c)
 {
-    return {c.number,      text(c.datum),     text(c.attension),  text(c.foretagsnamn), text(c.fornamn),
-            text(c.efternamn), text(c.adress), text(c.postnr),    text(c.ort),          text(c.personnr),
-            text(c.telefonnr), text(c.mobilnr), text(c.telearb),  text(c.faxnr),        text(c.epost),
-            text(c.kundtyp), text(c.ovrigt),  text(c.provision),  text(c.slagavgift),   text(c.publishOnWww),
-            text(c.sendEmail), text(c.land)};
+    QVariantList values{c.number, text(c.datum)};
+    for (const TextColumn<CustomerRecord> &column : kEditedCustomerColumns)
+        values << text(c.*column.field);
+    return values;
 }
 
 QVariantList costValues(const CustomerCosts &c)
 {
-    return {text(c.stadning), text(c.forskott),  text(c.frakt),     text(c.kost1),    text(c.kost1Text),
-            text(c.kost2),    text(c.kost2Text), text(c.kost3),     text(c.kost3Text), text(c.payedCatalogue)};
+    QVariantList values;
+    for (const TextColumn<CustomerCosts> &column : kEditedCostColumns)
+        values << text(c.*column.field);
+    return values;
 }
 
 // --- The statements ------------------------------------------------------------------
@@ -159,12 +187,14 @@ QString importStatement()
         QStringLiteral(", ?").repeated(columns.size() - 1) + ")";
 }
 
-QString updateStatement()
+QString customerKey() { return CommonName("kundnr"); }
+QStringList costKey() { return {CommonName("KUNDNR"), CommonName("AUKTIONSNAMN")}; }
+
+// The forms of the guarded writes of the customer's row and of his costs.
+QStringList editStatements()
 {
-    QStringList sets;
-    for (qsizetype i = 2; i < kCustomerColumns.size(); ++i)
-        sets << CommonName(kCustomerColumns[i]) + " = ?";
-    return "UPDATE " + kund() + " SET " + sets.join(QStringLiteral(", ")) + " WHERE kundnr = ?";
+    return RowEditStatements(kund(), {customerKey()}, ColumnNames(kEditedCustomerColumns), {}) +
+        RowEditStatements(kostnader(), costKey(), ColumnNames(kEditedCostColumns), {});
 }
 
 // --- Running them --------------------------------------------------------------------
@@ -183,36 +213,55 @@ DbResult<QStringList> readTexts(const QSqlDatabase &db, const QString &sql)
     return texts;
 }
 
-// Inserts or updates the cost row of (number, auction). Writes nothing when
-// no auction has that name: costs under it would belong to no auction, and
-// no list would ever show them. False then.
-DbResult<bool> writeCosts(const QSqlDatabase &db, qint64 number, const QString &auction, const CustomerCosts &costs)
+// Where his costs in `auction` stand: no auction has that name (costs under
+// it would belong to no auction, and no list would ever show them), he has
+// no cost row there, or he has one.
+enum class CostRow { NoAuction, Missing, Exists };
+DbResult<CostRow> costRowOf(const QSqlDatabase &db, qint64 number, const QString &auction)
 {
     Statement auctions(db);
     if (!auctions.run(auctionCountStatement(), {auction}) || !auctions.next())
         return auctions.lastError();
     if (auctions.value(0).toLongLong() == 0)
-        return false;
+        return CostRow::NoAuction;
     auctions.finish();
 
     Statement count(db);
     if (!count.run(costCountStatement(), {number, auction}) || !count.next())
         return count.lastError();
-    const bool exists = count.value(0).toLongLong() > 0;
-    count.finish();
+    return count.value(0).toLongLong() > 0 ? CostRow::Exists : CostRow::Missing;
+}
 
-    Statement write(db);
-    if (exists) {
-        QVariantList values = costValues(costs);
-        values << number << auction;
-        if (!write.run(costUpdateStatement(), values))
-            return write.lastError();
-        return true;
-    }
+DbResult<void> insertCosts(const QSqlDatabase &db, qint64 number, const QString &auction, const CustomerCosts &costs)
+{
     QVariantList values{number, auction};
     values << costValues(costs);
-    if (!write.run(costInsertStatement(), values))
-        return write.lastError();
+    Statement insert(db);
+    if (!insert.run(costInsertStatement(), values))
+        return insert.lastError();
+    return {};
+}
+
+// Inserts or updates the cost row of (number, auction). Writes nothing when
+// no auction has that name: false then.
+DbResult<bool> writeCosts(const QSqlDatabase &db, qint64 number, const QString &auction, const CustomerCosts &costs)
+{
+    const DbResult<CostRow> row = costRowOf(db, number, auction);
+    if (!row)
+        return row.error();
+    if (*row == CostRow::NoAuction)
+        return false;
+    if (*row == CostRow::Missing) {
+        const DbResult<void> inserted = insertCosts(db, number, auction, costs);
+        if (!inserted)
+            return inserted.error();
+        return true;
+    }
+    QVariantList values = costValues(costs);
+    values << number << auction;
+    Statement update(db);
+    if (!update.run(costUpdateStatement(), values))
+        return update.lastError();
     return true;
 }
 
@@ -235,6 +284,21 @@ DbResult<bool> writeCostsOfAuction(const QSqlDatabase &db, qint64 number, const 
     return writeCosts(db, number, auction, costs);
 }
 
+RowEdit customerEdit(const CustomerEdit &edit)
+{
+    return RowEdit{kund(), {{customerKey(), edit.number}},
+                   ShownRowEdits(kEditedCustomerColumns, edit.loaded, edit.shown, edit.written), {}};
+}
+
+// His cost row as loaded: a row made meanwhile by another workstation is
+// compared with what the window showed, as if it had made it.
+RowEdit costEdit(const CustomerEdit &edit, const QString &auction)
+{
+    const CustomerCosts &loaded = edit.loadedCosts ? *edit.loadedCosts : edit.shownCosts;
+    return RowEdit{kostnader(), {{costKey()[0], edit.number}, {costKey()[1], auction}},
+                   ShownRowEdits(kEditedCostColumns, loaded, edit.shownCosts, edit.writtenCosts), {}};
+}
+
 } // namespace
 
 DbResult<std::optional<CustomerRecord>> ReadCustomerRecord(const QSqlDatabase &db, qint64 number)
@@ -251,26 +315,9 @@ DbResult<std::optional<CustomerRecord>> ReadCustomerRecord(const QSqlDatabase &d
     CustomerRecord c;
     c.number = number;
     c.datum = v(1);
-    c.attension = v(2);
-    c.foretagsnamn = v(3);
-    c.fornamn = v(4);
-    c.efternamn = v(5);
-    c.adress = v(6);
-    c.postnr = v(7);
-    c.ort = v(8);
-    c.personnr = v(9);
-    c.telefonnr = v(10);
-    c.mobilnr = v(11);
-    c.telearb = v(12);
-    c.faxnr = v(13);
-    c.epost = v(14);
-    c.kundtyp = v(15);
-    c.ovrigt = v(16);
-    c.provision = v(17);
-    c.slagavgift = v(18);
-    c.publishOnWww = v(19);
-    c.sendEmail = v(20);
-    c.land = v(21);
+    int i = 2;
+    for (const TextColumn<CustomerRecord> &column : kEditedCustomerColumns)
+        c.*column.field = v(i++);
     return std::optional<CustomerRecord>(c);
 }
 
@@ -284,9 +331,12 @@ DbResult<std::optional<CustomerCosts>> ReadCustomerCosts(const QSqlDatabase &db,
             return query.lastError();
         return std::optional<CustomerCosts>();
     }
-    auto v = [&query](int i) { return query.value(i).toString(); };
-    return std::optional<CustomerCosts>(
-        CustomerCosts{v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9), v(10)});
+    CustomerCosts costs;
+    int i = 0;
+    for (const TextColumn<CustomerCosts> &column : kEditedCostColumns)
+        costs.*column.field = query.value(i++).toString();
+    costs.invoiceDate = query.value(i).toString();
+    return std::optional<CustomerCosts>(costs);
 }
 
 DbResult<QStringList> ReadCustomerCountries(const QSqlDatabase &db)
@@ -388,33 +438,67 @@ DbResult<qint64> ImportCustomer(const QSqlDatabase &db, const CustomerRecord &cu
     return number;
 }
 
-DbResult<CostsOutcome> UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
-                                      const CustomerCosts &costs)
+QList<CustomerField> EditedCustomerFields() { return FieldsOf(kEditedCustomerColumns); }
+
+QList<CostField> EditedCostFields() { return FieldsOf(kEditedCostColumns); }
+
+DbResult<SaveResult> UpdateCustomer(const QSqlDatabase &db, const QString &auction, const CustomerEdit &edit)
 {
+    // Leaving without the commit rolls back whatever was written.
     DbWriteTransaction transaction(db);
     if (!transaction.isActive())
         return transaction.lastError();
-    const DbResult<bool> category = categoryExists(db, customer.kundtyp);
+    const DbResult<bool> category = categoryExists(db, edit.written.kundtyp);
     if (!category)
         return category.error();
     if (!*category)
-        return CostsOutcome::NoSuchCategory;
-    QVariantList values = customerValues(customer).mid(2);
-    values << customer.number;
-    Statement update(db);
-    if (!update.run(updateStatement(), values))
-        return update.lastError();
-    const DbResult<bool> costsWritten = writeCostsOfAuction(db, customer.number, auction, costs);
-    if (!costsWritten)
-        return costsWritten.error();
+        return SaveResult{SaveOutcome::NoSuchCategory, {}, {}};
+
+    SaveResult result;
+    const DbResult<RowEditResult> customer = WriteRowEdit(db, customerEdit(edit));
+    if (!customer)
+        return customer.error();
+    if (customer->outcome == RowEditOutcome::Gone)
+        return SaveResult{SaveOutcome::CustomerGone, {}, {}};
+    result.staleCustomer = StaleTexts(kEditedCustomerColumns, customer->stale);
+
+    // His costs are written, or their stale fields gathered, even when his
+    // row is stale: the message names every field that collided.
+    bool costsWritten = true;
+    if (!auction.isEmpty()) {
+        const DbResult<CostRow> row = costRowOf(db, edit.number, auction);
+        if (!row)
+            return row.error();
+        costsWritten = *row != CostRow::NoAuction;
+        if (*row == CostRow::Exists) {
+            // A row under his number twice (an old database) has both
+            // written, as before.
+            const DbResult<RowEditResult> costs = WriteRowEdit(db, costEdit(edit, auction));
+            if (!costs)
+                return costs.error();
+            result.staleCosts = StaleTexts(kEditedCostColumns, costs->stale);
+        } else if (*row == CostRow::Missing && edit.loadedCosts) {
+            // Never written back to life.
+            return SaveResult{SaveOutcome::CostsGone, {}, {}};
+        } else if (*row == CostRow::Missing) {
+            const DbResult<void> inserted = insertCosts(db, edit.number, auction, edit.writtenCosts);
+            if (!inserted)
+                return inserted.error();
+        }
+    }
+    if (!result.staleCustomer.isEmpty() || !result.staleCosts.isEmpty()) {
+        result.outcome = SaveOutcome::Stale;
+        return result;
+    }
     if (!transaction.commit())
         return transaction.lastError();
-    return *costsWritten ? CostsOutcome::Written : CostsOutcome::NoSuchAuction;
+    result.outcome = costsWritten ? SaveOutcome::Written : SaveOutcome::NoSuchAuction;
+    return result;
 }
 
 QStringList Statements()
 {
-    return {customerStatement(),
+    return QStringList{customerStatement(),
             costsStatement(),
             countriesStatement(),
             categoriesStatement(),
@@ -429,15 +513,16 @@ QStringList Statements()
             insertStatement(),
             numberCountStatement(),
             highestStatement(),
-            importStatement(),
-            updateStatement()};
+            importStatement()} +
+        editStatements();
 }
 
 QStringList WriteLockStatements()
 {
-    return {auctionCountStatement(), costCountStatement(), costUpdateStatement(),
+    return QStringList{auctionCountStatement(), costCountStatement(), costUpdateStatement(),
             costInsertStatement(),   insertStatement(),    numberCountStatement(),
-            highestStatement(),      importStatement(),    updateStatement()};
+            highestStatement(),      importStatement()} +
+        editStatements();
 }
 
 } // namespace CustomerRecordStore

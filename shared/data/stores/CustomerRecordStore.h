@@ -9,7 +9,9 @@
 // failed write is left in the database.
 
 #include "shared/data/DbResult.h"
+#include "shared/data/stores/RowFields.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -106,15 +108,58 @@ DbResult<InsertOutcome> InsertCustomer(const QSqlDatabase &db, const CustomerRec
 // own, so that numbers given earlier in the run count as taken.
 DbResult<qint64> ImportCustomer(const QSqlDatabase &db, const CustomerRecord &customer);
 
-// Updates the customer's row (every column but kundnr and datum) and, when
-// `auction` is not empty, his cost row there, inserting it when he has none;
-// all in one transaction that holds the write lock. When no auction has that
-// name, only the customer's row is written (NoSuchAuction). When no category
-// has his name for it (deleted meanwhile, say), nothing is written
-// (NoSuchCategory).
-enum class CostsOutcome { Written, NoSuchAuction, NoSuchCategory };
-DbResult<CostsOutcome> UpdateCustomer(const QSqlDatabase &db, const CustomerRecord &customer, const QString &auction,
-                                      const CustomerCosts &costs);
+// A field of his row, and of his cost row, that the customer window edits.
+using CustomerField = QString CustomerRecord::*;
+using CostField = QString CustomerCosts::*;
+// Every field of `kund` the window edits (all but the number and the date),
+// in the order of the row.
+QList<CustomerField> EditedCustomerFields();
+// Every field of `kostnader` the window edits (all but the invoice date).
+QList<CostField> EditedCostFields();
+
+// A customer as a window loaded, showed and now writes him. A field is
+// written where the window writes another value than it loaded, or its user
+// changed the field since the load; where another workstation changed a
+// field meanwhile, a field the user changed refuses the whole save, while
+// one he did not change (a value the window only tidied: an empty amount
+// written as 0, the proposed own cost) keeps what the other stored.
+struct CustomerEdit {
+    qint64 number = 0;
+    CustomerRecord loaded;   // as stored when the window showed him
+    CustomerRecord shown;    // as the window would write him had its user changed nothing
+    CustomerRecord written;  // as the window writes him now
+    // His costs in the auction, the same way; `loadedCosts` is nullopt when
+    // he had no cost row there (a row another workstation made meanwhile is
+    // then compared with what the window showed).
+    std::optional<CustomerCosts> loadedCosts;
+    CustomerCosts shownCosts;
+    CustomerCosts writtenCosts;
+};
+
+// A field another workstation changed since the window loaded it, with the
+// value stored now.
+using StaleCustomerField = StaleText<CustomerRecord>;
+using StaleCostField = StaleText<CustomerCosts>;
+
+enum class SaveOutcome {
+    Written,        // the customer and, with an auction, his costs are stored
+    NoSuchAuction,  // no auction has that name: the customer alone is stored
+    NoSuchCategory, // no category has his name for it: nothing stored
+    Stale,          // another workstation changed what the user changed: nothing stored
+    CustomerGone,   // his row was deleted meanwhile: nothing stored
+    CostsGone,      // his cost row in the auction was deleted meanwhile: nothing stored
+};
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::Written;
+    QList<StaleCustomerField> staleCustomer; // for Stale, in the order of the row
+    QList<StaleCostField> staleCosts;
+};
+
+// Writes the edit of customer `edit.number` and, when `auction` is not empty,
+// of his costs there (inserted when no workstation has made his cost row
+// yet), in one transaction that holds the write lock: all of it or nothing.
+// His category (written's kundtyp) is tested first, as when he is inserted.
+DbResult<SaveResult> UpdateCustomer(const QSqlDatabase &db, const QString &auction, const CustomerEdit &edit);
 
 // Every statement this store runs, each once.
 QStringList Statements();

@@ -3,6 +3,7 @@
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ListRows.h"
+#include "shared/data/stores/RowFields.h"
 #include "shared/data/stores/StoreSql.h"
 
 #include <QSqlError>
@@ -158,7 +159,7 @@ DbResult<void> InsertWord(const QSqlDatabase &db, const DictionaryRow &row)
     return {};
 }
 
-DbResult<Saved> SaveWord(const QSqlDatabase &db, const DictionaryRow &row)
+DbResult<WordSave> SaveWord(const QSqlDatabase &db, const DictionaryRow &row, const std::optional<DictionaryRow> &shown)
 {
     if (auto refusal = tooLong(row))
         return *refusal;
@@ -168,22 +169,44 @@ DbResult<Saved> SaveWord(const QSqlDatabase &db, const DictionaryRow &row)
     DbWriteTransaction transaction(db);
     if (!transaction.isActive())
         return transaction.lastError();
-    Statement count(db);
-    if (!count.run(countStatement(), {BoundText(row.texts[0])}) || !count.next())
-        return count.lastError();
-    const bool exists = count.value(0).toLongLong() != 0;
-    count.finish();
 
-    Saved saved = Saved::Inserted;
-    if (exists) {
-        Statement update(db);
-        if (!update.run(updateStatement(),
-                        {BoundText(row.texts[1]), BoundText(row.texts[2]), BoundText(row.texts[3]),
-                         BoundText(row.texts[4]), BoundText(row.texts[0])}))
-            return update.lastError();
-        saved = Saved::Updated;
-    } else if (DbResult<void> inserted = insert(db, row); !inserted) {
-        return inserted.error();
+    WordSave saved;
+    if (shown && shown->texts[0] == row.texts[0]) {
+        RowEdit edit{table(), {{column(0), BoundText(row.texts[0])}}, {}, {}};
+        for (int i = 1; i < 5; ++i)
+            if (std::optional<ColumnEdit> translation =
+                    ShownTextEdit(column(i), shown->texts[size_t(i)], shown->texts[size_t(i)], row.texts[size_t(i)]))
+                edit.edits << *translation;
+        const DbResult<RowEditResult> written = WriteRowEdit(db, edit);
+        if (!written)
+            return written.error();
+        for (const StaleColumn &stale : written->stale)
+            for (int i = 1; i < 5; ++i)
+                if (stale.column == column(i))
+                    saved.stale << StaleTranslation{i, store_sql::textOf(stale.stored)};
+        // A word stored twice (an older database) has every row that held
+        // what the window showed written, as before.
+        if (written->outcome == RowEditOutcome::Gone)
+            return WordSave{Saved::Gone, {}};
+        if (written->outcome == RowEditOutcome::Stale)
+            return WordSave{Saved::Stale, saved.stale};
+    } else {
+        Statement count(db);
+        if (!count.run(countStatement(), {BoundText(row.texts[0])}) || !count.next())
+            return count.lastError();
+        const bool exists = count.value(0).toLongLong() != 0;
+        count.finish();
+        if (exists) {
+            Statement update(db);
+            if (!update.run(updateStatement(),
+                            {BoundText(row.texts[1]), BoundText(row.texts[2]), BoundText(row.texts[3]),
+                             BoundText(row.texts[4]), BoundText(row.texts[0])}))
+                return update.lastError();
+        } else if (DbResult<void> inserted = insert(db, row); !inserted) {
+            return inserted.error();
+        } else {
+            saved.outcome = Saved::Inserted;
+        }
     }
     if (!transaction.commit())
         return transaction.lastError();
@@ -255,6 +278,9 @@ QStringList Statements()
                            updateStatement(), insertStatement(), deleteStatement(), lookupStatement()};
     for (int language = 1; language <= 4; ++language)
         statements << ListRowsSelect(translationColumns(language), translationsFrom());
+    // The unguarded form of the word's edit is the update of a word typed anew.
+    statements << RowEditStatements(table(), {column(0)}, {column(1), column(2), column(3), column(4)}, {});
+    statements.removeDuplicates();
     return statements;
 }
 

@@ -57,13 +57,32 @@ DbResult<std::optional<DictionaryRow>> ReadWord(const QSqlDatabase &db, const QS
 DbResult<void> InsertWord(const QSqlDatabase &db, const DictionaryRow &row);
 
 // What SaveWord did.
-enum class Saved { Updated, Inserted };
+enum class Saved {
+    Updated,
+    Inserted,
+    Stale, // another workstation changed a translation the user changed: nothing written
+    Gone,  // the word the window showed was deleted meanwhile: nothing written
+};
+// A translation another workstation changed since the window showed the
+// word: its place in DictionaryRow (1 to 4) and the text stored now.
+struct StaleTranslation {
+    int index;
+    QString stored;
+};
+struct WordSave {
+    Saved outcome = Saved::Updated;
+    QList<StaleTranslation> stale; // for Stale
+};
 // Stores the row in one write transaction (the write lock taken before the
-// test): when a row with exactly this Swedish word exists its four
-// translations are updated (the Swedish word stays), else the row is
-// inserted. A text longer than kWordLength is refused before anything is
-// written.
-DbResult<Saved> SaveWord(const QSqlDatabase &db, const DictionaryRow &row);
+// test). When the window showed this very word (`shown`, as loaded), only
+// the translations its user changed are written, each only where it is
+// still stored as shown (Stale otherwise), and a word deleted meanwhile is
+// not stored again (Gone). Otherwise, when a row with exactly this Swedish
+// word exists its four translations are updated (the Swedish word stays),
+// else the row is inserted. A text longer than kWordLength is refused
+// before anything is written.
+DbResult<WordSave> SaveWord(const QSqlDatabase &db, const DictionaryRow &row,
+                            const std::optional<DictionaryRow> &shown = std::nullopt);
 // Removes every row whose LANG_1 is exactly `word` (the empty word too).
 // Gives the number of rows removed.
 DbResult<qint64> DeleteWord(const QSqlDatabase &db, const QString &word);

@@ -1,6 +1,7 @@
 #include "shared/data/stores/LanguageNameStore.h"
 
 #include "shared/core/Schema.h"
+#include "shared/data/stores/RowFields.h"
 #include "shared/data/stores/StoreSql.h"
 
 #include <QSqlError>
@@ -11,10 +12,20 @@ namespace {
 
 QString settingsTable() { return store_sql::table(Schema::kInstallningar); }
 
-QString readStatement() { return "SELECT lang_2_def, lang_3_def, lang_4_def, lang_5_def FROM " + settingsTable(); }
-QString writeStatement()
+const QStringList kNameColumns{"lang_2_def", "lang_3_def", "lang_4_def", "lang_5_def"};
+
+// The first row, the one every reader takes.
+QString readStatement()
 {
-    return "UPDATE " + settingsTable() + " SET lang_2_def = ?, lang_3_def = ?, lang_4_def = ?, lang_5_def = ?";
+    return "SELECT " + kNameColumns.join(QStringLiteral(", ")) + " FROM " + settingsTable() + " ORDER BY rowid LIMIT 1";
+}
+QString firstRowStatement() { return "SELECT rowid FROM " + settingsTable() + " ORDER BY rowid LIMIT 1"; }
+QString everyRowStatement(const QStringList &columns)
+{
+    QStringList assignments;
+    for (const QString &column : columns)
+        assignments << column + QStringLiteral(" = ?");
+    return "UPDATE " + settingsTable() + " SET " + assignments.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -34,17 +45,49 @@ DbResult<LanguageNames> ReadNames(const QSqlDatabase &db)
     return names;
 }
 
-DbResult<void> WriteNames(const QSqlDatabase &db, const LanguageNames &names)
+DbResult<NamesSave> WriteNames(const QSqlDatabase &db, const LanguageNames &loaded, const LanguageNames &shown,
+                               const LanguageNames &written)
 {
+    // The table has no key: the first row is the one the window read, and
+    // every row gets what is written there.
+    Statement first(db);
+    if (!first.run(firstRowStatement()))
+        return first.lastError();
+    if (!first.next()) {
+        if (first.lastError().isValid())
+            return first.lastError();
+        return NamesSave{RowEditOutcome::Gone, {}};
+    }
+    RowEdit edit{settingsTable(), {{QStringLiteral("rowid"), first.value(0)}}, {}, {}};
+    first.finish();
+    for (size_t i = 0; i < written.size(); ++i)
+        if (std::optional<ColumnEdit> name = ShownTextEdit(kNameColumns[qsizetype(i)], loaded[i], shown[i], written[i]))
+            edit.edits << *name;
+    const DbResult<RowEditResult> result = WriteRowEdit(db, edit);
+    if (!result)
+        return result.error();
+    NamesSave saved{result->outcome, {}};
+    for (const StaleColumn &stale : result->stale)
+        saved.stale << StaleName{int(kNameColumns.indexOf(stale.column)), store_sql::textOf(stale.stored)};
+    if (saved.outcome != RowEditOutcome::Written || edit.edits.isEmpty())
+        return saved;
+
+    QStringList columns;
     QVariantList values;
-    for (const QString &name : names)
-        values << BoundText(name);
-    Statement query(db);
-    if (!query.run(writeStatement(), values))
-        return query.lastError();
-    return {};
+    for (const ColumnEdit &name : std::as_const(edit.edits)) {
+        columns << name.column;
+        values << name.written;
+    }
+    Statement every(db);
+    if (!every.run(everyRowStatement(columns), values))
+        return every.lastError();
+    return saved;
 }
 
-QStringList Statements() { return {readStatement(), writeStatement()}; }
+QStringList Statements()
+{
+    return QStringList{readStatement(), firstRowStatement(), everyRowStatement(kNameColumns)} +
+        RowEditStatements(settingsTable(), {QStringLiteral("rowid")}, kNameColumns, {});
+}
 
 } // namespace LanguageNameStore

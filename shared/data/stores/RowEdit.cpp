@@ -152,10 +152,17 @@ DbResult<RowEditResult> WriteRowEdit(const QSqlDatabase &db, const RowEdit &edit
             return query.lastError();
         return RowEditResult{RowEditOutcome::Gone, {}};
     }
+    // An edit that yields to what another workstation stored is left out;
+    // the others are written as long as every one that does not yield holds
+    // what was loaded.
+    RowEdit remaining = edit;
+    remaining.edits.clear();
     RowEditResult result;
     for (qsizetype i = 0; i < edit.edits.size(); ++i) {
         const QVariant stored = query.value(int(i));
-        if (!SameStoredValue(stored, edit.edits[i].loaded))
+        if (SameStoredValue(stored, edit.edits[i].loaded))
+            remaining.edits << edit.edits[i];
+        else if (!edit.edits[i].yields)
             result.stale << StaleColumn{edit.edits[i].column, stored};
     }
     query.finish();
@@ -163,15 +170,16 @@ DbResult<RowEditResult> WriteRowEdit(const QSqlDatabase &db, const RowEdit &edit
         result.outcome = RowEditOutcome::Stale;
         return result;
     }
-    if (edit.edits.isEmpty() && edit.stamps.isEmpty())
+    if (remaining.edits.isEmpty() && remaining.stamps.isEmpty())
         return result;
 
-    // Every edited column holds what was loaded, as the window sees values,
+    // Every edit left holds what was loaded, as the window sees values,
     // though the engine's comparison said otherwise (a number stored in a
-    // text column in another form, say): the row is as the window left it,
-    // so the edit is written as it stands.
+    // text column in another form, say), or the update met an edit that
+    // yields: the row is as the window left it where it writes, so the edits
+    // left are written as they stand.
     QVariantList values;
-    if (!query.run(updateStatement(edit, false, &values), values))
+    if (!query.run(updateStatement(remaining, false, &values), values))
         return query.lastError();
     const int rows = query.numRowsAffected();
     if (rows > 1)

@@ -33,6 +33,11 @@ struct ColumnEdit
     QString column; // as statements name it
     QVariant loaded;
     QVariant written;
+    // Written only to tidy what the window shows, not typed by its user (an
+    // empty amount written as 0, a default the window proposes): where
+    // another workstation changed the column meanwhile, its value stays and
+    // this edit is left out, instead of refusing the save.
+    bool yields = false;
 };
 
 using ColumnValue = QPair<QString, QVariant>;
@@ -55,7 +60,8 @@ struct StaleColumn
 
 enum class RowEditOutcome {
     Written, // the edits and stamps are stored (nothing to write counts too)
-    Stale,   // another workstation changed an edited column: nothing written
+    Stale,   // another workstation changed an edited column (one that does not
+             // yield): nothing written
     Gone,    // no row has the key: nothing written
     Several, // the key found several rows and the update wrote them all: roll back
 };

@@ -9,8 +9,11 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/ui/ClickLabel.h"
+#include "shared/ui/SteadyLabel.h"
+#include "shared/core/modLang.h"
 #include "tests/klubbix/bids/BidTestSupport.h"
 #include "tests/support/ClerkHands.h"
+#include "tests/support/ShownNames.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QCheckBox>
@@ -19,6 +22,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -485,6 +489,43 @@ private Q_SLOTS:
                              "under bevakningspris. Vill du avbryta?"});
         QVERIFY(storedBids().contains("7 3 999 -"));
         QTRY_COMPARE(QApplication::focusWidget(), w->tboxKöpareNr);
+    }
+
+    // The chosen customer's name, in both languages at the window's own
+    // size: an ordinary name of up to 30 characters is shown whole, the marks
+    // of its capitals with it; a longer one ends in "…" and its tool tip
+    // shows it whole.
+    void customerNamesAreShownWhole_data()
+    {
+        AddLanguageRows();
+    }
+
+    void customerNamesAreShownWhole()
+    {
+        QFETCH(int, language);
+        gblTranslationOn = true;
+        gblLanguageIndex = language;
+        LoadTranslations();
+        const auto untranslated = qScopeGuard([] {
+            gblLanguageIndex = 1;
+            LoadTranslations();
+            gblTranslationOn = false;
+        });
+        const QList<CustomerNameParts> names = kOrdinaryNames + QList<CustomerNameParts>{kOverlongName};
+        for (int i = 0; i < names.size(); ++i)
+            insertCustomer(201 + i, names[i].first, names[i].last);
+        frmAnbud *w = open();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto *label = qobject_cast<SteadyLabel *>(w->labNamn);
+        QVERIFY(label);
+        QStringList wrong;
+        for (int i = 0; i < names.size(); ++i) {
+            const QString name = names[i].whole();
+            w->tboxKöpareNr->clear();
+            QTest::keyClicks(w->tboxKöpareNr, QString::number(201 + i));
+            wrong << NameLabelFaults(label, name, i == names.size() - 1);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("\n")));
     }
 
     // A brisk clerk with a customer number that names nobody: the refusal is

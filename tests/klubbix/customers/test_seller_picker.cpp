@@ -7,6 +7,7 @@
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/support/Messages.h"
+#include "tests/support/ShownNames.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -105,6 +106,47 @@ private Q_SLOTS:
         QCOMPARE(opener.box->text(), QString("11"));
         QVERIFY(opener.isEnabled());
         QTRY_VERIFY(!picker->isVisible());
+    }
+
+    // Every line of ordinary names is seen whole, in both languages: within
+    // the list's width, and the marks of Å, Ä and Ö not cut off by the line
+    // above.
+    void namesAreSeenWhole_data()
+    {
+        AddLanguageRows();
+    }
+
+    void namesAreSeenWhole()
+    {
+        QFETCH(int, language);
+        gblLanguageIndex = language;
+        LoadTranslations();
+        for (int i = 0; i < kOrdinaryNames.size(); ++i)
+            insertCustomer(201 + i, kOrdinaryNames[i].first, kOrdinaryNames[i].last);
+        Opener opener;
+        frmSaljare *picker = frmSaljare::OpenFrom(&opener);
+        gblLanguageIndex = 1;
+        LoadTranslations();
+        QVERIFY(QTest::qWaitForWindowExposed(picker));
+        QListWidget *list = picker->List1;
+        QCOMPARE(list->count(), int(kOrdinaryNames.size()));
+        const QImage shownList = list->viewport()->grab().toImage();
+        QStringList wrong;
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem *item = list->item(i);
+            const QRect place = list->visualItemRect(item);
+            if (place.right() >= list->viewport()->width())
+                wrong << item->text() + ": wider than the list";
+            // The first line is the chosen one, on its own colour.
+            if (i == 0 || !kMarkedNames.contains(item->text().section(u' ', 1)))
+                continue;
+            const int seen = InkedRows(shownList.copy(place), list->palette().color(QPalette::Base));
+            const int whole = InkedRowsOfWholeText(item->text(), list->font(), list->palette().color(QPalette::Text));
+            if (seen != whole)
+                wrong << item->text() + QString(": %1 rows of its %2 seen").arg(seen).arg(whole);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("\n")));
+        picker->close();
     }
 
     void doubleClickTakesTheCustomer()

@@ -96,10 +96,13 @@ private Q_SLOTS:
         // the row.
         for (const char *flag : {"1", "0"}) {
             const QString on = QString::fromLatin1(flag);
-            const DbResult<bool> saved = AuctionStore::UpdateSettings(
-                gblConnection(), QStringLiteral("Vår B"),
+            const DbResult<std::optional<AuctionSettingsRow>> stored =
+                AuctionStore::ReadSettings(gblConnection(), QStringLiteral("Vår B"));
+            QVERIFY2(stored.ok() && stored->has_value(), qPrintable(stored.errorText()));
+            const DbResult<AuctionStore::SettingsSave> saved = AuctionStore::UpdateSettings(
+                gblConnection(), QStringLiteral("Vår B"), **stored, **stored,
                 {on, on, QString(), QStringLiteral("25"), QStringLiteral("20"), QStringLiteral("10")});
-            QVERIFY2(saved.ok() && *saved, qPrintable(saved.errorText()));
+            QVERIFY2(saved.ok() && saved->outcome == RowEditOutcome::Written, qPrintable(saved.errorText()));
             main->LaddaGamlaAuktioner();
             QCOMPARE(listedAuctions(main->MSFlexGrid1), created);
             QCOMPARE(searchChoices(main->cboSearch), created);

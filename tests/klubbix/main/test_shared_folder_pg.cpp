@@ -121,16 +121,17 @@ private Q_SLOTS:
         RunningProgram klubbix(*env_, *folder_, QStringLiteral("Klubbix"));
         QVERIFY(klubbix.process.waitForFinished(20000));
         QCOMPARE(klubbix.process.exitCode(), 1);
-        // SQLite cannot open its file there at all: the connection's own
-        // message names the file and ends the start before the check.
-        const QString said = engine_ == SqlEngine::Server
-                                 ? QStringLiteral("Det går inte att skriva i databasmappen %1: mappen ligger på en "
-                                                  "skrivskyddad enhet")
-                                       .arg(shared)
-                                 : QStringLiteral("Det gick inte ansluta till databasen efter ODBC-kopplig skapats. "
-                                                  "Programmet kommer därför att avslutas.");
-        QCOMPARE(klubbix.shownMessages(), QStringList{QString::number(int(QMessageBox::Critical)) + ": " + said});
-        QVERIFY2(klubbix.trace().contains(shared), qPrintable(klubbix.trace()));
+        // On SQLite the database file cannot even be opened there: the same
+        // words, neither a failed connection nor the lock file behind it.
+        QCOMPARE(klubbix.shownMessages(),
+                 QStringList{QString::number(int(QMessageBox::Critical)) +
+                             QStringLiteral(": Det går inte att skriva i databasmappen %1: mappen ligger på en "
+                                            "skrivskyddad enhet")
+                                 .arg(shared)});
+        QVERIFY2(klubbix.trace().contains(QStringLiteral("\nInställningar, objektlogg och säkerhetskopior sparas där. "
+                                                        "Programmet kommer därför att avslutas.")),
+                 qPrintable(klubbix.trace()));
+        QVERIFY2(!klubbix.trace().contains(QStringLiteral("KlubbaV2.ldb")), qPrintable(klubbix.trace()));
         QVERIFY(klubbix.shownWindows().isEmpty());
 
         if (engine_ == SqlEngine::Server) {

@@ -157,6 +157,9 @@ private Q_SLOTS:
         QVERIFY2(trace.contains(shown), qPrintable(trace));
         // The system's reason, in the user's language as the program passes it on.
         QVERIFY2(trace.contains(QString::fromLocal8Bit(std::strerror(ECONNREFUSED))), qPrintable(trace));
+        // Qt's own note that the connection failed adds nothing, in English.
+        QVERIFY2(!trace.contains(QStringLiteral("QODBC")) && !trace.contains(QStringLiteral("Unable to connect")),
+                 qPrintable(trace));
         if (program != QLatin1String("KlubbixFTP")) {
             QVERIFY(started.process.state() == QProcess::NotRunning || started.process.waitForFinished(20000));
             QVERIFY(!started.trace().contains(QStringLiteral("WINDOW")));
@@ -172,11 +175,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("file missing") << "missing" << QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::newRow("file missing") << "missing" << "mappen eller filen finns inte";
+        // SQLite's own words: the only ones there are.
         QTest::newRow("random bytes") << "random" << "file is not a database";
         // A file that is not ours is refused, and nothing is written into it.
-        QTest::newRow("empty file") << "empty" << "the file is empty";
-        QTest::newRow("another program's database") << "foreign" << "none of the tables";
+        QTest::newRow("empty file") << "empty" << "Filen är ingen auktionsdatabas: den är tom.";
+        QTest::newRow("another program's database")
+            << "foreign" << "Filen är ingen auktionsdatabas: den har ingen av de tabeller som en auktionsdatabas har";
     }
 
     void anExistingDataSourceIsNeverRedirected()
@@ -333,7 +338,7 @@ private Q_SLOTS:
         // The Part's text, then the file the data source names and why it
         // cannot be opened.
         QCOMPARE(messages_.shown[0].text,
-                 kDatabaseFailure + "\n\n" + folder_->database() + "\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
+                 kDatabaseFailure + "\n\n" + folder_->database() + "\nmappen eller filen finns inte");
         QCOMPARE(messages_.shown[0].icon, QMessageBox::Critical);
         QVERIFY(!splash->Timer1->isActive());
         delete splash;

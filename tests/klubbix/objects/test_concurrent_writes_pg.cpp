@@ -368,7 +368,7 @@ private Q_SLOTS:
         waits.lockWaitMs = kLockWaitMs;
         SetServerWaits(waits);
         const auto defaultWaits = qScopeGuard([] { SetServerWaits({}); });
-        QVERIFY(OpenDatabaseConnection(kDataSourceName));
+        QVERIFY(OpenDatabaseConnection(env->dataSourceName()));
         // The write's failure in the user's words; empty when it was done.
         const auto write = [&]() -> QString {
             if (!hammerPrice) {
@@ -496,10 +496,10 @@ private Q_SLOTS:
             QVERIFY(RenameAuction(kAuction, QStringLiteral("Höstauktion")));
             QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = 'Höstauktion'"), qint64(2));
         } else if (operation == QLatin1String("word")) {
-            const DbResult<DictionaryStore::Saved> saved =
+            const DbResult<DictionaryStore::WordSave> saved =
                 DictionaryStore::SaveWord(gblConnection(), {{"stol", "chair", "", "", ""}});
             QVERIFY2(saved.ok(), qPrintable(saved.errorText()));
-            QCOMPARE(int(*saved), int(DictionaryStore::Saved::Inserted));
+            QCOMPARE(int(saved->outcome), int(DictionaryStore::Saved::Inserted));
             QCOMPARE(QueryCount("SELECT count(*) FROM språk WHERE LANG_1 = 'stol'"), qint64(1));
         } else if (operation == QLatin1String("words")) {
             const DbResult<qint64> imported = DictionaryStore::ImportRows(

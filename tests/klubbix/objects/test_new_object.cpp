@@ -18,9 +18,11 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modLog.h"
 #include "shared/ui/FocusTextBox.h"
+#include "shared/ui/SteadyLabel.h"
 #include "tests/support/ClerkHands.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/Rows.h"
+#include "tests/support/ShownNames.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -960,9 +962,7 @@ private Q_SLOTS:
     // label's text), and the description's translations. In both languages.
     void boxesStayWhateverTheLabelsShow_data()
     {
-        QTest::addColumn<int>("language");
-        QTest::newRow("svenska") << 1;
-        QTest::newRow("English") << 2;
+        AddLanguageRows();
     }
 
     void boxesStayWhateverTheLabelsShow()
@@ -994,6 +994,43 @@ private Q_SLOTS:
         QVERIFY(d->labLANG_2->text().size() > 100);
         check("translations");
         QVERIFY2(moved.isEmpty(), qPrintable(moved.join("\n")));
+        QVERIFY(shown.isEmpty());
+    }
+
+    // The names over the seller and the buyer box, in both languages at the
+    // dialog's own size: an ordinary name of up to 30 characters is shown
+    // whole, the marks of its capitals with it; a longer one ends in "…" and
+    // its tool tip shows it whole.
+    void namesOverTheBoxesAreShownWhole_data()
+    {
+        AddLanguageRows();
+    }
+
+    void namesOverTheBoxesAreShownWhole()
+    {
+        QFETCH(int, language);
+        gblLanguageIndex = language;
+        LoadTranslations();
+        const QList<CustomerNameParts> names = kOrdinaryNames + QList<CustomerNameParts>{kOverlongName};
+        for (int i = 0; i < names.size(); ++i)
+            insertCustomer(201 + i, names[i].first, names[i].last);
+        frmNewObject *d = openActive();
+        QStringList wrong;
+        for (int i = 0; i < names.size(); ++i) {
+            const QString name = names[i].whole();
+            const bool overlong = i == names.size() - 1;
+            const QString number = QString::number(201 + i);
+            d->tboxSäljare->setText(number);
+            d->tboxSäljare_KeyUp(Qt::Key_1);
+            d->tboxAuktionsnr->setText(number);
+            d->tboxAuktionsnr_KeyUp(Qt::Key_1);
+            for (QLabel *label : {d->labSäljare, d->labKöpare}) {
+                auto *steady = qobject_cast<SteadyLabel *>(label);
+                QVERIFY(steady);
+                wrong << NameLabelFaults(steady, name, overlong);
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("\n")));
         QVERIFY(shown.isEmpty());
     }
 

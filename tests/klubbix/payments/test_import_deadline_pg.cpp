@@ -12,12 +12,10 @@
 #include "klubbix/payments/frmImporteraExcel.h"
 #include "platform/data/OdbcDsn.h"
 #include "shared/core/CurrentAuction.h"
-#include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
-#include "tests/support/BothEngines.h"
 #include "tests/support/HangRescue.h"
+#include "tests/support/RelayedServer.h"
 #include "tests/support/ServerCut.h"
-#include "tests/support/ServerRelay.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "tests/support/Workbooks.h"
@@ -28,16 +26,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include <memory>
-
 using namespace klubbix;
 
 namespace {
-
-const QString kAuction = QStringLiteral("Vårauktion 2024");
-// A statement's deadline of 3 s, and a grace of 3 s for its cancel; long
-// work keeps its hour.
-constexpr ServerWaits kWaits{2, 3, 2000, 20, 1000};
 
 // The object sheet of `count` objects numbered from 1.
 QString writeObjectSheet(const QString &path, int count)
@@ -55,36 +46,18 @@ QString writeObjectSheet(const QString &path, int count)
 class ImportDeadlineTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<TestEnvironment> env_;
-    std::unique_ptr<ServerRelay> relay_;
+    RelayedServer server_;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        REQUIRE_TEST_SERVER(SqlEngine::Server);
-        relay_ = std::make_unique<ServerRelay>(TestEnvironment::testServerSocket());
-        QVERIFY(relay_->port() > 0);
-        env_ = std::make_unique<TestEnvironment>();
-        QString why;
-        QVERIFY2(env_->UseServerDataSource(&why), qPrintable(why));
-        // Across the network, as a workstation reaches the server.
-        QVERIFY2(relay_->routeDataSource(env_->dataSourceName(), &why), qPrintable(why));
-        SetServerWaits(kWaits);
-        QVERIFY(env_->openUpgradedDatabase());
-        QVERIFY(DialectOf(gblConnection()).engine() == SqlEngine::Server);
-        ExecOrFail("INSERT INTO auktion (namn, datum) VALUES (?, '2024-05-01')", {kAuction});
+        OPEN_RELAYED_SERVER(server_, RelayedServer::Messages::AsTheCluster);
         ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, typ) VALUES (9000, ?, 'Vas', 'V')",
-                   {kAuction});
-        gblCurrentAuction = kAuction;
+                   {kRelayedAuction});
+        gblCurrentAuction = kRelayedAuction;
     }
 
-    void cleanupTestCase()
-    {
-        relay_->resume();
-        CloseDatabaseConnection();
-        relay_.reset();
-        env_.reset();
-    }
+    void cleanupTestCase() { server_.close(); }
 
     // The object import through its window, the server silent once a batch
     // of rows was written, and the customer import, silent from its start.
@@ -105,13 +78,13 @@ private Q_SLOTS:
         QTimer stall;
         connect(&stall, &QTimer::timeout, this, [&] {
             if (!stalled && importer.List1->count() > 1000) {
-                relay_->stall();
+                server_.relay().stall();
                 stalled = true;
             }
         });
         stall.start(1);
         {
-            HangRescue rescue([this] { relay_->resume(); });
+            HangRescue rescue([this] { server_.relay().resume(); });
             importer.ImportObjectsFromExcel(objects);
             QVERIFY2(!rescue.dismiss(), "the import waited on");
         }
@@ -121,19 +94,19 @@ private Q_SLOTS:
         QCOMPARE(shown[0].icon, QMessageBox::Critical);
         VerifyCutMessage(importer.List1->item(importer.List1->count() - 1)->text());
 
-        relay_->resume();
-        QTRY_COMPARE(ReadObjectFailure(kAuction, 9000), QString());
-        relay_->stall();
+        server_.relay().resume();
+        QTRY_COMPARE(ReadObjectFailure(kRelayedAuction, 9000), QString());
+        server_.relay().stall();
         QString error;
         {
-            HangRescue rescue([this] { relay_->resume(); });
+            HangRescue rescue([this] { server_.relay().resume(); });
             QVERIFY(!ImportCustomersFromExcel(customers, &error));
             QVERIFY2(!rescue.dismiss(), "the import waited on");
         }
         VerifyCutMessage(error);
 
-        relay_->resume();
-        QTRY_COMPARE(ReadObjectFailure(kAuction, 9000), QString());
+        server_.relay().resume();
+        QTRY_COMPARE(ReadObjectFailure(kRelayedAuction, 9000), QString());
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt"), qint64(1));
         QCOMPARE(QueryCount("SELECT count(*) FROM kund"), qint64(0));
     }

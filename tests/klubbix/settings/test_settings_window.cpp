@@ -508,8 +508,8 @@ private Q_SLOTS:
 
     // --- The database and the settings file --------------------------------------
 
-    // An auction deleted meanwhile: the update changes no row and the rest
-    // is saved.
+    // An auction deleted meanwhile: its row is not written back to life,
+    // the save says so, and the rest is saved.
     void deletedAuctionRowSavesTheRest()
     {
         frmInstallningar *w = open();
@@ -518,7 +518,8 @@ private Q_SLOTS:
         w->tboxLANG[2]->setText("Italienska");
         w->tboxOrt->setText("Visby");
         QVERIFY(w->Command1_Click());
-        QVERIFY(fx.messages.shown.isEmpty());
+        QCOMPARE(fx.messages.texts(), QStringList{"Auktionen har tagits bort på en annan arbetsplats sedan den "
+                                                  "visades. Dess inställningar har inte sparats."});
         QCOMPARE(QueryCount("SELECT count(*) FROM auktion"), 1);
         QCOMPARE(gblVatPercent, QString("6"));
         QCOMPARE(languageRows(), QStringList{"Engelska|Tyska|Italienska|Spanska"});

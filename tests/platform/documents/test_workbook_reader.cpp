@@ -8,6 +8,7 @@
 
 #include "platform/core/Numbers.h"
 #include "platform/documents/DocumentOutput.h"
+#include "platform/documents/KeptOffice.h"
 #include "platform/documents/WorkbookReader.h"
 #include "platform/documents/XlsxBook.h"
 #include "platform/documents/ZipEntries.h"
@@ -282,6 +283,7 @@ class WorkbookReaderTest : public QObject
 {
     Q_OBJECT
     QTemporaryDir dir;
+    QTemporaryDir cache;
     int written = 0;
 
     QString write(const QByteArray &bytes, const QString &suffix = QStringLiteral(".xlsx"))
@@ -296,8 +298,17 @@ class WorkbookReaderTest : public QObject
 private Q_SLOTS:
     // The reasons read as the programs show them: in words the translation
     // module gives the platform pieces (it installs them wherever it is
-    // linked; these tests use the platform alone).
-    void initTestCase() { SetPlatformWording(&PlatformWords); }
+    // linked; these tests use the platform alone). The office the reader
+    // converts with keeps its profile in a cache folder of this test's own:
+    // the user's would be shared with every other process of the user that
+    // converts (one conversion at a time), other test runs included.
+    void initTestCase()
+    {
+        SetPlatformWording(&PlatformWords);
+        QVERIFY(cache.isValid());
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+        QVERIFY(OfficeProfile(QStringLiteral("office-once")).startsWith(cache.path()));
+    }
 
     void handTypedWorkbookIsReadExactly()
     {

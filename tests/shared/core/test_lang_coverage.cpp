@@ -21,7 +21,7 @@ namespace {
 
 const QString kSourceDir = QStringLiteral(KLUBBIX_SOURCE_DIR);
 const QString kDeliveredFolder = kSourceDir + QStringLiteral("/resources");
-const QStringList kScannedFolders{"shared", "klubbix", "customer", "display", "webpublish", "documents",
+const QStringList kScannedFolders{"shared", "klubbix", "customer", "display", "webpublish", "documents", "dbmove",
                                    "platform"};
 const QSet<QString> kTranslateFunctions{"Translate", "TranslateCompanion"};
 // Wrappers that turn a literal into a string without changing it.

@@ -20,8 +20,6 @@
 #include <QSqlQuery>
 #include <QTest>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -220,20 +218,26 @@ private Q_SLOTS:
     // Every program starts this way. Only a first start (no data source)
     // registers the database of the program folder; a registered data source
     // whose file cannot be opened is left as it is, with the file and the
-    // engine's or the system's reason (in the user's language) for the message.
+    // reason for the message: in the user's words, or the engine's own where
+    // they are the only ones there are (a file that is no database), each
+    // said once and without Qt's English note after them.
     void startUpConnection_data()
     {
         QTest::addColumn<QString>("registered"); // "" none, or the state of the file it names
         QTest::addColumn<bool>("connected");
         QTest::addColumn<QString>("reason");
+        const QString notOurs = "Filen är ingen auktionsdatabas: %1. Ingenting har skrivits i den.";
         QTest::newRow("first start") << "" << true << "";
         QTest::newRow("shared file there") << "present" << true << "";
-        QTest::newRow("shared file missing") << "missing" << false << QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::newRow("shared file missing") << "missing" << false << "mappen eller filen finns inte";
         QTest::newRow("shared file of random bytes") << "random" << false << "file is not a database";
-        QTest::newRow("shared file is a folder") << "folder" << false << QString::fromLocal8Bit(std::strerror(EISDIR));
-        QTest::newRow("shared file empty") << "empty" << false << "the file is empty";
-        QTest::newRow("shared file of another program") << "foreign" << false << "none of the tables";
-        QTest::newRow("no Database entry") << "unnamed" << false << "names no database file";
+        QTest::newRow("shared file is a folder") << "folder" << false << "sökvägen är en mapp";
+        QTest::newRow("shared file empty") << "empty" << false << notOurs.arg("den är tom");
+        QTest::newRow("shared file of another program")
+            << "foreign" << false
+            << notOurs.arg("den har ingen av de tabeller som en auktionsdatabas har (objekt, auktion, kund, anbud, "
+                           "kvitto, kategori, avtal, objekt_bilder)");
+        QTest::newRow("no Database entry") << "unnamed" << false << "Datakällan KlubbaV2 anger ingen databasfil (Database=).";
     }
 
     void startUpConnection()
@@ -282,6 +286,9 @@ private Q_SLOTS:
         }
         QVERIFY(!IsDatabaseOpen());
         QVERIFY2(why.reason.contains(reason), qPrintable(why.reason));
+        QCOMPARE(why.reason.count(QStringLiteral("auktionsdatabas:")), registered == "empty" || registered == "foreign");
+        QVERIFY2(!why.reason.contains("QODBC") && !why.reason.contains("Unable to"), qPrintable(why.reason));
+        QVERIFY(!why.folderNotWritable);
         QCOMPARE(why.file, registered == "unnamed" ? QString() : shared);
         const QString described = DescribeOpenFailure(why);
         QVERIFY(described.startsWith("\n\n" + why.file));
@@ -295,7 +302,15 @@ private Q_SLOTS:
     }
 
     // A database folder that cannot be written is reported as such, not as
-    // the missing lock file that could not be made in it.
+    // the lock file that could not be made in it nor as the engine's
+    // complaint about the file, whether or not the lock file is there.
+    void readOnlyDatabaseFolder_data()
+    {
+        QTest::addColumn<bool>("lockFileThere");
+        QTest::newRow("first use of the folder") << false;
+        QTest::newRow("used before") << true;
+    }
+
     void readOnlyDatabaseFolder()
     {
         auto mount = [](const QStringList &arguments, QString *why = nullptr) {
@@ -314,15 +329,23 @@ private Q_SLOTS:
             CloseDatabaseConnection();
             QProcess::execute("umount", {folder});
         });
+        QFETCH(bool, lockFileThere);
         QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), env->databaseFile()));
         QVERIFY(env->writeDataSourceByHand(env->databaseFile()));
+        if (lockFileThere) {
+            QVERIFY(OpenDatabaseConnection(kDataSourceName));
+            CloseDatabaseConnection();
+            QVERIFY(QFile::exists(folder + "/KlubbaV2.ldb"));
+        }
         QVERIFY(mount({"-o", "remount,ro", folder}));
 
         DatabaseOpenFailure failure;
         QVERIFY(!ConnectAtStartUp(kDataSourceName, env->root(), &failure));
         QCOMPARE(failure.file, env->databaseFile());
-        QVERIFY2(failure.reason.endsWith("/KlubbaV2.ldb: " + QString::fromLocal8Bit(std::strerror(EROFS))),
-                 qPrintable(failure.reason));
+        QCOMPARE(failure.reason,
+                 "Det går inte att skriva i databasmappen " + folder + ": mappen ligger på en skrivskyddad enhet");
+        QVERIFY(failure.folderNotWritable);
+        QVERIFY(!IsDatabaseOpen());
     }
 
     void folderOfADataSourceRegisteredByHand()

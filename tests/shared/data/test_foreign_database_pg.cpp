@@ -1,8 +1,10 @@
 // Another system's database named by the data source by mistake (an SQLite
 // file, or a database on the server holding tables of its own): every
 // program and klubbix-move refuses it with its own message before anything
-// is written into it. The file keeps its every byte and gets nothing beside
-// it (no WAL, no lock file); the server database keeps its tables and rows.
+// is written into it, the reason in the user's words and said once. The file
+// keeps its every byte and gets nothing beside it (no WAL, no lock file),
+// also when it is in WAL mode and belongs to another user, who can still
+// write it afterwards; the server database keeps its tables and rows.
 
 #include "platform/ui/MessageBox.h"
 #include "tests/support/FileProbes.h"
@@ -14,9 +16,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 #include <memory>
+#include <tuple>
+#include <utility>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +39,50 @@ QByteArray Checksum(const QString &file)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(&f);
     return hash.result().toHex();
+}
+
+// Every file in `folder`, hidden ones too, with its checksum.
+QMap<QString, QByteArray> FolderState(const QString &folder)
+{
+    QMap<QString, QByteArray> state;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        state[name] = Checksum(folder + u'/' + name);
+    return state;
+}
+
+// The other system's own user, and a workstation user who is neither that
+// user nor the test's, when the test may run as others.
+const passwd *OtherUser() { return ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr; }
+const passwd *Clerk() { return ::geteuid() == 0 ? ::getpwnam("daemon") : nullptr; }
+
+// `program` with `arguments` run as `user` with the test's data source, to
+// its end: its exit code and what it said.
+std::pair<int, QString> RunAs(const passwd *user, const TestEnvironment &env, const QString &program,
+                              const QStringList &arguments)
+{
+    QProcess p;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), env.home());
+    environment.insert(QStringLiteral("ODBCINI"), env.home() + QStringLiteral("/.odbc.ini"));
+    p.setProcessEnvironment(environment);
+    p.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(user->pw_uid),
+                                                   QStringLiteral("--regid=%1").arg(user->pw_gid),
+                                                   QStringLiteral("--clear-groups"), program} +
+                                           arguments);
+    if (!p.waitForFinished(kHangLimitMs))
+        return {-1, QStringLiteral("did not end")};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// `sql` run by the sqlite3 program as `user`: its output, or its complaint.
+QString SqliteProgramAs(const passwd *user, const QString &file, const QString &sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QString::fromLocal8Bit(user->pw_name),
+                                         QStringLiteral("--"), QStringLiteral("sqlite3"), file, sql});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return "failed: " + QString::fromUtf8(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 } // namespace
@@ -67,31 +119,33 @@ private Q_SLOTS:
     void everyProgramRefusesIt_data()
     {
         QTest::addColumn<bool>("server");
+        QTest::addColumn<bool>("wal"); // the file in WAL mode, and another user's where the test can make it so
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("words");
         const QString display = QStringLiteral(
             "Hittar inte Klubbix-databas. Installera Klubbix och prova igen. Programmet kommer nu att avslutas.");
         const QString ftp = QStringLiteral("Det gick inte att öppna datakällan KlubbaV2 eller dess databas.");
-        for (const bool server : {false, true}) {
-            const char *engine = server ? "server" : "SQLite";
-            QTest::addRow("%s: Klubbix", engine) << server << "Klubbix" << QStringList() << kDatabaseFailure;
-            QTest::addRow("%s: Customer", engine) << server << "Customer" << QStringList{"1", "Vår"} << kDatabaseFailure;
-            QTest::addRow("%s: pageron", engine) << server << "pageron" << QStringList() << kDatabaseFailure;
-            QTest::addRow("%s: display", engine) << server << "display" << QStringList() << display;
-            QTest::addRow("%s: KlubbixFTP", engine) << server << "KlubbixFTP" << QStringList() << ftp;
+        for (const auto &[server, wal] : {std::pair(false, false), std::pair(false, true), std::pair(true, false)}) {
+            const char *engine = server ? "server" : wal ? "SQLite in WAL mode" : "SQLite";
+            QTest::addRow("%s: Klubbix", engine) << server << wal << "Klubbix" << QStringList() << kDatabaseFailure;
+            QTest::addRow("%s: Customer", engine)
+                << server << wal << "Customer" << QStringList{"1", "Vår"} << kDatabaseFailure;
+            QTest::addRow("%s: pageron", engine) << server << wal << "pageron" << QStringList() << kDatabaseFailure;
+            QTest::addRow("%s: display", engine) << server << wal << "display" << QStringList() << display;
+            QTest::addRow("%s: KlubbixFTP", engine) << server << wal << "KlubbixFTP" << QStringList() << ftp;
             // On the file: the file to move; on the server: the database to
             // write into a new file. The file argument is filled in below.
             QTest::addRow("%s: klubbix-move", engine)
-                << server << "klubbix-move" << QStringList{server ? "to-file" : "to-server"}
-                << (server ? QStringLiteral("Det gick inte att ansluta till databasen:")
-                           : QStringLiteral("är ingen auktionsdatabas:"));
+                << server << wal << "klubbix-move" << QStringList{server ? "to-file" : "to-server"}
+                << (server ? QStringLiteral("Det gick inte att ansluta till databasen:") : QStringLiteral(": "));
         }
     }
 
     void everyProgramRefusesIt()
     {
         QFETCH(bool, server);
+        QFETCH(bool, wal);
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
         QFETCH(QString, words);
@@ -109,45 +163,76 @@ private Q_SLOTS:
                      QString());
             before = serverState();
             QVERIFY2(before.contains(QStringLiteral("public.customers:r")), qPrintable(before));
-            reason = QStringLiteral("Databasen %1 på servern är ingen auktionsdatabas").arg(env_->serverDatabase());
+            reason = QStringLiteral("Databasen %1 på servern är ingen auktionsdatabas: den har tabeller, men ingen av "
+                                    "dem som en auktionsdatabas har")
+                         .arg(env_->serverDatabase());
         } else {
-            QCOMPARE(SqliteProgram(foreign, QStringLiteral("CREATE TABLE customers(id); INSERT INTO customers "
-                                                           "VALUES (1), (2);")),
-                     QString());
+            const QString made = SqliteProgram(
+                foreign, (wal ? QStringLiteral("PRAGMA journal_mode = WAL; ") : QString()) +
+                             QStringLiteral("CREATE TABLE customers(id); INSERT INTO customers VALUES (1), (2);"));
+            QCOMPARE(made, wal ? QStringLiteral("wal") : QString());
             QVERIFY(env_->writeDataSourceByHand(foreign));
-            before = QString::fromLatin1(Checksum(foreign));
-            reason = QStringLiteral("the file holds none of the tables of an auction database");
+            reason = QStringLiteral("Filen är ingen auktionsdatabas: den har ingen av de tabeller som en "
+                                    "auktionsdatabas har (objekt, auktion, kund, anbud, kvitto, kategori, avtal, "
+                                    "objekt_bilder). Ingenting har skrivits i den.");
         }
-        const QStringList folderBefore = QDir(env_->databaseFolder()).entryList(QDir::Files | QDir::Hidden);
+        // The other system's file is its own user's, in a folder every
+        // workstation user may write in; klubbix-move is run by one of them.
+        // Whatever it made beside the file would be that user's, which the
+        // other system's user could not write.
+        const passwd *other = wal ? OtherUser() : nullptr;
+        const passwd *clerk = other && command ? Clerk() : nullptr;
+        if (other) {
+            QVERIFY(QFile::setPermissions(env_->root(), QFile::permissions(env_->root()) | QFile::ExeOther));
+            for (const QString &path : {env_->databaseFolder(), foreign})
+                QVERIFY(::chown(QFile::encodeName(path).constData(), other->pw_uid, other->pw_gid) == 0);
+            QVERIFY(QFile::setPermissions(env_->databaseFolder(), QFile::Permissions(0x7777)));
+        }
+        const QMap<QString, QByteArray> folderBefore = FolderState(env_->databaseFolder());
+        if (!server)
+            QVERIFY(folderBefore.contains(QStringLiteral("other.db")));
         const QString target = env_->root() + QStringLiteral("/moved.mdb");
         if (command)
             arguments << (server ? target : foreign);
 
         const TestProgramFolder folder(env_->root(), false, {program});
-        RunningProgram started(*env_, folder, program, arguments);
-        // The refusal comes at once: the limits are only against a hang.
-        QElapsedTimer clock;
-        clock.start();
-        if (command || program != QLatin1String("KlubbixFTP")) {
-            QVERIFY(started.process.waitForFinished(kHangLimitMs));
+        int exitCode = -1;
+        QString trace;
+        if (clerk) {
+            std::tie(exitCode, trace) = RunAs(clerk, *env_, folder.file(program), arguments);
         } else {
-            // The publisher's window stays open for another try.
-            while (!started.trace().contains(QStringLiteral("\nBUTTONS ")) && clock.elapsed() < kHangLimitMs &&
-                   started.process.state() != QProcess::NotRunning)
-                started.process.waitForReadyRead(100);
+            RunningProgram started(*env_, folder, program, arguments);
+            // The refusal comes at once: the limits are only against a hang.
+            QElapsedTimer clock;
+            clock.start();
+            if (command || program != QLatin1String("KlubbixFTP")) {
+                QVERIFY(started.process.waitForFinished(kHangLimitMs));
+                exitCode = started.process.exitCode();
+            } else {
+                // The publisher's window stays open for another try.
+                while (!started.trace().contains(QStringLiteral("\nBUTTONS ")) && clock.elapsed() < kHangLimitMs &&
+                       started.process.state() != QProcess::NotRunning)
+                    started.process.waitForReadyRead(100);
+            }
+            trace = started.trace();
         }
+        // Nothing beside it (no WAL, no lock file, no settings file), and no
+        // file changed.
+        QCOMPARE(FolderState(env_->databaseFolder()), folderBefore);
         if (server) {
             QCOMPARE(serverState(), before);
+        } else if (other) {
+            // Its own user still writes it as before.
+            QCOMPARE(SqliteProgramAs(other, foreign,
+                                     QStringLiteral("INSERT INTO customers VALUES (3); PRAGMA journal_mode;")),
+                     QStringLiteral("wal"));
         } else {
-            QCOMPARE(QString::fromLatin1(Checksum(foreign)), before);
-            QCOMPARE(SqliteProgram(foreign, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
+            QCOMPARE(SqliteProgram(foreign, QStringLiteral("PRAGMA journal_mode")),
+                     wal ? QStringLiteral("wal") : QStringLiteral("delete"));
         }
-        // Nothing beside it: no WAL, no lock file, no settings file.
-        QCOMPARE(QDir(env_->databaseFolder()).entryList(QDir::Files | QDir::Hidden), folderBefore);
 
-        const QString trace = started.trace();
         if (command) {
-            QCOMPARE(started.process.exitCode(), 1);
+            QCOMPARE(exitCode, 1);
             QVERIFY2(trace.contains(words), qPrintable(trace));
             QVERIFY(!QFile::exists(target));
         } else {
@@ -157,7 +242,13 @@ private Q_SLOTS:
                      qPrintable(trace));
         }
         QVERIFY2(trace.contains(reason), qPrintable(trace));
-
+        // Said once and in the user's words: in the message (the log lines
+        // before it are the program's own), or on the command's screen.
+        const QString said = command ? trace : trace.mid(trace.indexOf(QStringLiteral("MSGBOX ")));
+        QCOMPARE(said.count(QStringLiteral("ingen auktionsdatabas")), 1);
+        QVERIFY2(!said.contains(QStringLiteral("Cannot")) && !said.contains(QStringLiteral("QODBC")), qPrintable(said));
+        if (command && !server)
+            QVERIFY2(trace.contains(foreign + QStringLiteral(": ") + reason), qPrintable(trace));
     }
 };
 

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -247,6 +248,36 @@ private slots:
         QDir::setCurrent(before);
         QVERIFY2(opened, qPrintable(why.file + ": " + why.reason));
         QCOMPARE(DialectOf(gblConnection()).engine(), SqlEngine::Server);
+        CloseDatabaseConnection();
+    }
+
+    // A data source moved from the file to the server while a program runs
+    // (KlubbixFTP opens it anew for each upload), and back: each opening goes
+    // where the data source points now, at once, although the driver
+    // manager's own copy of the data sources still names the driver it used
+    // a moment ago. SQLite's driver, handed the server's data source, would
+    // make an empty file named after the server database and be refused as
+    // an SQLite file without its extension.
+    void aDataSourceMovedBetweenEnginesOpensWhereItPointsNow()
+    {
+        TestEnvironment env;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(env.root()));
+        const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+        QVERIFY(env.openFreshDatabase());
+        QCOMPARE(DialectOf(gblConnection()).engine(), SqlEngine::Sqlite);
+
+        USE_SERVER_DATA_SOURCE(env);
+        DatabaseOpenFailure why;
+        QVERIFY2(OpenDatabaseConnection(kDataSourceName, &why), qPrintable(why.file + ": " + why.reason));
+        QCOMPARE(DialectOf(gblConnection()).engine(), SqlEngine::Server);
+        QCOMPARE(valueOf("SELECT current_database()"), env.serverDatabase());
+        QVERIFY(!QFile::exists(env.root() + u'/' + env.serverDatabase()));
+
+        env.UseDatabaseFile();
+        QVERIFY(env.openFreshDatabase());
+        QCOMPARE(DialectOf(gblConnection()).engine(), SqlEngine::Sqlite);
+        QCOMPARE(GetDatabaseFilePath(), env.databaseFile());
         CloseDatabaseConnection();
     }
 

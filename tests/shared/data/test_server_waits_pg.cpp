@@ -20,10 +20,8 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "tests/support/FileProbes.h"
-#include "tests/support/BothEngines.h"
+#include "tests/support/RelayedServer.h"
 #include "tests/support/ServerCut.h"
-#include "tests/support/ServerRelay.h"
-#include "tests/support/SwedishServer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -39,7 +37,6 @@
 #include <QTest>
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <thread>
 
@@ -47,19 +44,16 @@
 
 namespace {
 
-const QString kAuction = QStringLiteral("Vårauktion 2024");
-// The shortened waits, and how much later than its bound a wait may end on
-// a loaded machine.
-constexpr ServerWaits kWaits{2, 3, 2000, 20, 1000};
+// How much later than its bound a wait may end on a loaded machine.
 constexpr qint64 kLateMs = 6000;
 // A statement's deadline, and the longest a statement that gets no answer
 // waits: the deadline, then the cancel's connect time-out and a second.
-constexpr qint64 kDeadlineMs = kWaits.lockWaitMs + kWaits.answerMarginMs;
-constexpr qint64 kNoAnswerBoundMs = kDeadlineMs + kWaits.connectSeconds * 1000 + 1000;
+constexpr qint64 kDeadlineMs = kShortServerWaits.lockWaitMs + kShortServerWaits.answerMarginMs;
+constexpr qint64 kNoAnswerBoundMs = kDeadlineMs + kShortServerWaits.connectSeconds * 1000 + 1000;
 
 qint64 objectsNumbered(double number)
 {
-    return QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = ?", {kAuction, number});
+    return QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = ?", {kRelayedAuction, number});
 }
 
 const QString kLockWaitOver = QStringLiteral(
@@ -156,45 +150,23 @@ private:
 class ServerWaitsTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<TestEnvironment> env_;
-    std::unique_ptr<ServerRelay> relay_;
+    RelayedServer server_;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        REQUIRE_TEST_SERVER(SqlEngine::Server);
-        relay_ = std::make_unique<ServerRelay>(TestEnvironment::testServerSocket());
-        QVERIFY(relay_->port() > 0);
-        env_ = std::make_unique<TestEnvironment>();
-        QString why;
-        QVERIFY2(env_->UseServerDataSource(&why), qPrintable(why));
-        // Across the network, as a workstation reaches the server.
-        QVERIFY2(relay_->routeDataSource(kDataSourceName, &why), qPrintable(why));
-        SetServerWaits(kWaits);
-        QCOMPARE(MakeServerDatabaseSpeakSwedish(*env_), QString());
-        QVERIFY(env_->openUpgradedDatabase());
-        QVERIFY(DialectOf(gblConnection()).engine() == SqlEngine::Server);
-        QSqlQuery language(gblConnection());
-        QVERIFY(language.exec("SHOW lc_messages") && language.next());
-        QCOMPARE(language.value(0).toString(), QStringLiteral("sv_SE.UTF-8"));
-        ExecOrFail("INSERT INTO auktion (namn, datum) VALUES (?, '2024-05-01')", {kAuction});
-    }
+    void initTestCase() { OPEN_RELAYED_SERVER(server_, RelayedServer::Messages::Swedish); }
 
     void init()
     {
-        relay_->resume();
+        server_.relay().resume();
         // The connection a test before cut is opened again by this action.
-        QTRY_COMPARE_WITH_TIMEOUT(ReadObjectFailure(kAuction, 12).startsWith(QStringLiteral("Förbindelsen")), false, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ReadObjectFailure(kRelayedAuction, 12).startsWith(QStringLiteral("Förbindelsen")),
+                                  false, 20000);
         ExecOrFail("DELETE FROM objekt");
         ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, typ) VALUES (12, ?, 'Vas', 'V')",
-                   {kAuction});
+                   {kRelayedAuction});
     }
 
-    void cleanupTestCase()
-    {
-        relay_.reset();
-        env_.reset();
-    }
+    void cleanupTestCase() { server_.close(); }
 
     // The silence begins before the statement is sent (its message goes
     // unacknowledged), while it runs on the server (its answer never comes),
@@ -213,13 +185,13 @@ private Q_SLOTS:
         QElapsedTimer waited;
         QString message;
         if (when == 0) {
-            relay_->silence();
+            server_.relay().silence();
             waited.start();
-            message = ReadObjectFailure(kAuction, 12);
+            message = ReadObjectFailure(kRelayedAuction, 12);
         } else if (when == 1) {
             std::thread silencer([this] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                relay_->silence();
+                server_.relay().silence();
             });
             waited.start();
             // In the server's own words: the common form has no pg_sleep.
@@ -233,20 +205,20 @@ private Q_SLOTS:
             QVERIFY(transaction.isActive());
             Statement query(gblConnection());
             QVERIFY(query.run("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (20, ?, 'Pall')",
-                              {kAuction}));
-            relay_->silence();
+                              {kRelayedAuction}));
+            server_.relay().silence();
             waited.start();
             QVERIFY(!transaction.commit());
             message = dbErrorText(transaction.lastError());
         }
         const qint64 elapsed = waited.elapsed();
         VerifyCutMessage(message);
-        QVERIFY2(elapsed < kWaits.silenceSeconds * 1000 + kLateMs, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed < kShortServerWaits.silenceSeconds * 1000 + kLateMs, qPrintable(QString::number(elapsed)));
 
         // The server answers again: the next action works, on the rows as
         // they were.
-        relay_->resume();
-        QCOMPARE(ReadObjectFailure(kAuction, 12), QString());
+        server_.relay().resume();
+        QCOMPARE(ReadObjectFailure(kRelayedAuction, 12), QString());
         QCOMPARE(objectsNumbered(20), qint64(0));
     }
 
@@ -277,19 +249,19 @@ private Q_SLOTS:
         const auto answerAgain = [&] {
             if (backend > 0)
                 ::kill(backend, SIGCONT);
-            relay_->resume();
+            server_.relay().resume();
         };
         auto answerAgainAtTheEnd = qScopeGuard(answerAgain);
         if (stopProcess)
             QCOMPARE(::kill(backend, SIGSTOP), 0);
         else
-            relay_->stall();
+            server_.relay().stall();
 
         QElapsedTimer waited;
         waited.start();
         Statement insert(gblConnection());
-        const bool ran =
-            insert.run("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (20, ?, 'Pall')", {kAuction});
+        const bool ran = insert.run("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (20, ?, 'Pall')",
+                                    {kRelayedAuction});
         const qint64 elapsed = waited.elapsed();
         QVERIFY(!ran);
         VerifyCutMessage(dbErrorText(insert.lastError()));
@@ -298,7 +270,7 @@ private Q_SLOTS:
 
         answerAgainAtTheEnd.dismiss();
         answerAgain();
-        QTRY_COMPARE_WITH_TIMEOUT(ReadObjectFailure(kAuction, 12), QString(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ReadObjectFailure(kRelayedAuction, 12), QString(), 20000);
         QCOMPARE(objectsNumbered(20), qint64(0));
     }
 
@@ -311,7 +283,7 @@ private Q_SLOTS:
             DbTransaction fill;
             for (int number = 100; number < 300; ++number)
                 ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (?, ?, 'Stol')",
-                           {number, kAuction});
+                           {number, kRelayedAuction});
             QVERIFY(fill.commit());
         }
         QElapsedTimer waited;
@@ -324,7 +296,7 @@ private Q_SLOTS:
         QVERIFY2(elapsed >= kDeadlineMs && elapsed < kNoAnswerBoundMs + kLateMs, qPrintable(QString::number(elapsed)));
         // Ended by the cancel, not by dropping the connection.
         QVERIFY(!DatabaseConnectionLost());
-        QCOMPARE(ReadObjectFailure(kAuction, 12), QString());
+        QCOMPARE(ReadObjectFailure(kRelayedAuction, 12), QString());
     }
 
     // While the server stays silent, an action that needs a new connection
@@ -332,28 +304,29 @@ private Q_SLOTS:
     // at once; once it answers, an action soon works.
     void aNewConnectionGivesUpAfterTheConnectTimeOut()
     {
-        relay_->silence();
-        VerifyCutMessage(ReadObjectFailure(kAuction, 12));
+        server_.relay().silence();
+        VerifyCutMessage(ReadObjectFailure(kRelayedAuction, 12));
         QVERIFY(DatabaseConnectionLost());
         // Asking for the connection does not wait for the server: it tries
         // no connection.
-        int attempts = relay_->connectionAttempts();
+        int attempts = server_.relay().connectionAttempts();
         QVERIFY(gblConnection().isValid());
-        QCOMPARE(relay_->connectionAttempts(), attempts);
+        QCOMPARE(server_.relay().connectionAttempts(), attempts);
 
         QElapsedTimer waited;
         waited.start();
-        VerifyCutMessage(ReadObjectFailure(kAuction, 12));
-        QVERIFY2(waited.elapsed() < kWaits.connectSeconds * 1000 + kLateMs, qPrintable(QString::number(waited.elapsed())));
-        QVERIFY(relay_->connectionAttempts() > attempts);
+        VerifyCutMessage(ReadObjectFailure(kRelayedAuction, 12));
+        QVERIFY2(waited.elapsed() < kShortServerWaits.connectSeconds * 1000 + kLateMs,
+                 qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(server_.relay().connectionAttempts() > attempts);
         // Tried again only after a pause: the next action says so at once,
         // without trying.
-        attempts = relay_->connectionAttempts();
-        VerifyCutMessage(ReadObjectFailure(kAuction, 12));
-        QCOMPARE(relay_->connectionAttempts(), attempts);
+        attempts = server_.relay().connectionAttempts();
+        VerifyCutMessage(ReadObjectFailure(kRelayedAuction, 12));
+        QCOMPARE(server_.relay().connectionAttempts(), attempts);
 
-        relay_->resume();
-        QTRY_COMPARE_WITH_TIMEOUT(ReadObjectFailure(kAuction, 12), QString(), 20000);
+        server_.relay().resume();
+        QTRY_COMPARE_WITH_TIMEOUT(ReadObjectFailure(kRelayedAuction, 12), QString(), 20000);
         QCOMPARE(objectsNumbered(12), qint64(1));
     }
 
@@ -380,7 +353,7 @@ private Q_SLOTS:
             if (condition == Condition::DiskFull) {
                 ObjectRow row;
                 row.number = 20;
-                row.auction = kAuction;
+                row.auction = kRelayedAuction;
                 row.description = QStringLiteral("Pall");
                 row.type = QStringLiteral("V");
                 const DbResult<ObjectStore::NewObjectOutcome> added = ObjectStore::AddNewObject(gblConnection(), row);
@@ -389,13 +362,13 @@ private Q_SLOTS:
                 return *added == ObjectStore::NewObjectOutcome::Stored ? QString() : QStringLiteral("not stored");
             }
             const DbResult<ObjectStore::RenumberOutcome> renumbered =
-                ObjectStore::RenumberObject(gblConnection(), kAuction, 12, 20);
+                ObjectStore::RenumberObject(gblConnection(), kRelayedAuction, 12, 20);
             if (!renumbered)
                 return renumbered.errorText();
             return *renumbered == ObjectStore::RenumberOutcome::Done ? QString() : QStringLiteral("not renumbered");
         };
         if (condition == Condition::DiskFull) {
-            FullTablespace full(*env_);
+            FullTablespace full(server_.env());
             bool mountRefused = false;
             const QString why = full.make(&mountRefused);
             if (mountRefused)

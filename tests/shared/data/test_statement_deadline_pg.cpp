@@ -11,10 +11,9 @@
 #include "platform/data/OdbcDsn.h"
 #include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
-#include "tests/support/BothEngines.h"
 #include "tests/support/HangRescue.h"
+#include "tests/support/RelayedServer.h"
 #include "tests/support/ServerCut.h"
-#include "tests/support/ServerRelay.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDeadlineTimer>
@@ -35,11 +34,9 @@
 
 namespace {
 
-const QString kAuction = QStringLiteral("Vårauktion 2024");
-// A statement's deadline of 3 s, and a grace of 3 s for its cancel.
-constexpr ServerWaits kWaits{2, 3, 2000, 20, 1000};
-// The same with a cancel that waits long for its connection, so that it is
-// still on its way when a server slow to take connections lets it through.
+// The shortened waits with a cancel that waits long for its connection, so
+// that it is still on its way when a server slow to take connections lets it
+// through.
 constexpr ServerWaits kPatientCancelWaits{20, 3, 2000, 20, 1000};
 
 // The session number of the shared connection on the server.
@@ -54,58 +51,43 @@ qint64 sessionNumber()
 class StatementDeadlineServerTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<TestEnvironment> env_;
-    std::unique_ptr<ServerRelay> relay_;
+    RelayedServer server_;
 
     // The shared connection opened again with the data source naming the
     // server `servers` at `port`, under `waits`.
-    bool reopen(const QString &servers, const QString &port, const ServerWaits &waits = kWaits)
+    bool reopen(const QString &servers, const QString &port, const ServerWaits &waits = kShortServerWaits)
     {
         CloseDatabaseConnection();
         SetServerWaits(waits);
         QString why;
-        if (!SetUserDataSourceAttribute(env_->dataSourceName(), "Servername", servers, &why) ||
-            !SetUserDataSourceAttribute(env_->dataSourceName(), "Port", port, &why)) {
+        if (!SetUserDataSourceAttribute(server_.env().dataSourceName(), "Servername", servers, &why) ||
+            !SetUserDataSourceAttribute(server_.env().dataSourceName(), "Port", port, &why)) {
             qWarning("%s", qPrintable(why));
             return false;
         }
         DatabaseOpenFailure failure;
-        if (!OpenDatabaseConnection(env_->dataSourceName(), &failure)) {
+        if (!OpenDatabaseConnection(server_.env().dataSourceName(), &failure)) {
             qWarning("%s", qPrintable(failure.reason));
             return false;
         }
         return true;
     }
-    bool throughTheRelay(const ServerWaits &waits = kWaits)
+    bool throughTheRelay(const ServerWaits &waits = kShortServerWaits)
     {
-        return reopen(QStringLiteral("127.0.0.1"), QString::number(relay_->port()), waits);
+        return reopen(QStringLiteral("127.0.0.1"), QString::number(server_.relay().port()), waits);
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        REQUIRE_TEST_SERVER(SqlEngine::Server);
-        relay_ = std::make_unique<ServerRelay>(TestEnvironment::testServerSocket());
-        QVERIFY(relay_->port() > 0);
-        env_ = std::make_unique<TestEnvironment>();
-        QString why;
-        QVERIFY2(env_->UseServerDataSource(&why), qPrintable(why));
-        SetServerWaits(kWaits);
-        QVERIFY(env_->openUpgradedDatabase());
-        QVERIFY(DialectOf(gblConnection()).engine() == SqlEngine::Server);
-        ExecOrFail("INSERT INTO auktion (namn, datum) VALUES (?, '2024-05-01')", {kAuction});
+        OPEN_RELAYED_SERVER(server_, RelayedServer::Messages::AsTheCluster);
         ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning, typ) VALUES (12, ?, 'Vas', 'V')",
-                   {kAuction});
+                   {kRelayedAuction});
     }
 
-    void init() { relay_->resume(); }
+    void init() { server_.relay().resume(); }
 
-    void cleanupTestCase()
-    {
-        CloseDatabaseConnection();
-        relay_.reset();
-        env_.reset();
-    }
+    void cleanupTestCase() { server_.close(); }
 
     // The workstation's server process is stopped while a desk reads: its
     // statement ends with the cut connection's message, whatever the data
@@ -138,7 +120,7 @@ private Q_SLOTS:
         const auto named = [&](QString text) {
             return text.replace(QStringLiteral("{link}"), link)
                 .replace(QStringLiteral("{empty}"), dir.filePath(QStringLiteral("empty")))
-                .replace(QStringLiteral("{relay}"), QString::number(relay_->port()));
+                .replace(QStringLiteral("{relay}"), QString::number(server_.relay().port()));
         };
         if (!environment.isEmpty())
             qputenv("PGHOST", QFile::encodeName(named(environment)));
@@ -151,11 +133,11 @@ private Q_SLOTS:
         const auto answerAgain = qScopeGuard([backend] { ::kill(backend, SIGCONT); });
         QCOMPARE(::kill(backend, SIGSTOP), 0);
         HangRescue rescue([backend] { ::kill(backend, SIGCONT); });
-        const QString failure = ReadObjectFailure(kAuction, 12);
+        const QString failure = ReadObjectFailure(kRelayedAuction, 12);
         QVERIFY2(!rescue.dismiss(), "the statement waited on");
         VerifyCutMessage(failure);
         ::kill(backend, SIGCONT);
-        QTRY_COMPARE(ReadObjectFailure(kAuction, 12), QString());
+        QTRY_COMPARE(ReadObjectFailure(kRelayedAuction, 12), QString());
         QVERIFY(sessionNumber() != backend);
     }
 
@@ -168,11 +150,11 @@ private Q_SLOTS:
     void aCancelThatComesLateReachesNoLaterStatement()
     {
         QVERIFY(throughTheRelay(kPatientCancelWaits));
-        const auto ordinaryWaits = qScopeGuard([] { SetServerWaits(kWaits); });
+        const auto ordinaryWaits = qScopeGuard([] { SetServerWaits(kShortServerWaits); });
         const QSqlDatabase db = gblConnection();
         const qint64 session = sessionNumber();
         QVERIFY(session > 0);
-        const int heldEnded = relay_->heldConnectionsEnded();
+        const int heldEnded = server_.relay().heldConnectionsEnded();
 
         // The other session, on a thread of its own: it holds the lock until
         // the cancel came and went.
@@ -181,7 +163,7 @@ private Q_SLOTS:
         std::thread holder([&] {
             {
                 QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("holder"));
-                other.setDatabaseName(env_->dataSourceName());
+                other.setDatabaseName(server_.env().dataSourceName());
                 QSqlQuery query(other);
                 if (other.open() && query.exec(QStringLiteral("SELECT pg_advisory_lock(4711)"))) {
                     holding = true;
@@ -193,8 +175,8 @@ private Q_SLOTS:
                     };
                     while (!limit.hasExpired() && !waiting())
                         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                    relay_->resume();
-                    while (!limit.hasExpired() && relay_->heldConnectionsEnded() == heldEnded)
+                    server_.relay().resume();
+                    while (!limit.hasExpired() && server_.relay().heldConnectionsEnded() == heldEnded)
                         std::this_thread::sleep_for(std::chrono::milliseconds(10));
                     query.exec(QStringLiteral("SELECT pg_advisory_unlock(4711)"));
                 }
@@ -205,19 +187,19 @@ private Q_SLOTS:
             holderDone = true;
         });
         const auto joinHolder = qScopeGuard([&] {
-            relay_->resume();
+            server_.relay().resume();
             holder.join();
         });
         QTRY_VERIFY(holding || holderDone);
         QVERIFY(holding);
 
-        relay_->holdNewConnections();
-        const int takenIn = relay_->connectionsTakenIn();
+        server_.relay().holdNewConnections();
+        const int takenIn = server_.relay().connectionsTakenIn();
         {
             const std::unique_ptr<StatementDeadline> statement = DialectOf(db).watchStatement(db.driver());
             QVERIFY(statement);
             // Past its deadline: its cancel has come to the server.
-            QTRY_VERIFY(relay_->connectionsTakenIn() > takenIn);
+            QTRY_VERIFY(server_.relay().connectionsTakenIn() > takenIn);
             QVERIFY(statement->passed());
         }
         QSqlQuery next(db);
@@ -227,7 +209,7 @@ private Q_SLOTS:
         QTRY_VERIFY(holderDone);
         QVERIFY2(locked, qPrintable(failure));
         // The cancel did come through while the statement waited.
-        QCOMPARE(relay_->heldConnectionsEnded(), heldEnded + 1);
+        QCOMPARE(server_.relay().heldConnectionsEnded(), heldEnded + 1);
         QVERIFY(next.exec(QStringLiteral("SELECT pg_advisory_unlock(4711)")));
         QVERIFY(next.exec(QStringLiteral("RESET lock_timeout")));
     }

@@ -34,8 +34,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cerrno>
-#include <cstring>
 
 #include <sys/stat.h>
 
@@ -360,10 +358,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("cause");
         QTest::addColumn<QString>("reason");
-        // The system's words, in the language of the environment.
-        QTest::newRow("database file missing") << "missing" << QString::fromLocal8Bit(std::strerror(ENOENT));
-        QTest::newRow("no data source") << "dsn" << "is not registered";
-        QTest::newRow("another system's file") << "foreign" << "none of the tables";
+        // In the user's words, whatever the language of the environment.
+        QTest::newRow("database file missing") << "missing" << "\nmappen eller filen finns inte\n";
+        QTest::newRow("no data source") << "dsn" << "\nDatakällan KlubbaV2 är inte registrerad.\n";
+        QTest::newRow("another system's file")
+            << "foreign" << "\nFilen är ingen auktionsdatabas: den har ingen av de tabeller som en auktionsdatabas har";
     }
     void failedStart()
     {

@@ -3,7 +3,8 @@
 // save) writes to the same row: only the edited columns are written, an
 // edited column changed meanwhile refuses the whole save and is named with
 // its stored value, a deleted row stays deleted, an empty box matches a null
-// column, and several rows under one key are reported for the rollback.
+// column, a value the window only tidied yields to another desk's, and
+// several rows under one key are reported for the rollback.
 
 #include "shared/core/Schema.h"
 #include "shared/data/Statement.h"
@@ -193,6 +194,37 @@ private Q_SLOTS:
         QCOMPARE(store_sql::readCount(gblConnection(), QStringLiteral("SELECT count(*) FROM objekt WHERE skick IS NULL"), {})
                      .value(),
                  2);
+    }
+
+    // A value the window only tidied (its user did not type it) yields to
+    // what another desk stored there; the user's own edit is still checked,
+    // and a refusal names only what the user changed.
+    void anEditThatYieldsKeepsWhatAnotherDeskStored()
+    {
+        otherDesk(QStringLiteral("UPDATE objekt SET kassa = 'K2' WHERE objektnr = 11"));
+        const QList<ColumnEdit> edits{{QStringLiteral("beskrivning"), text("Vas"), text("Vas, blå")},
+                                      {QStringLiteral("kassa"), nullText(), text("K1"), true}};
+        {
+            DbTransaction transaction;
+            const DbResult<RowEditResult> result = WriteRowEdit(gblConnection(), objectEdit(11, edits));
+            QVERIFY2(result, qPrintable(result.errorText()));
+            QCOMPARE(result->outcome, RowEditOutcome::Written);
+            QVERIFY(transaction.commit());
+        }
+        QCOMPARE(stored(11, {"beskrivning", "kassa"}), QStringList({"Vas, blå", "K2"}));
+
+        otherDesk(QStringLiteral("UPDATE objekt SET beskrivning = 'Skål', kassa = 'K3' WHERE objektnr = 11"));
+        DbTransaction transaction;
+        const DbResult<RowEditResult> result = WriteRowEdit(
+            gblConnection(), objectEdit(11, {{QStringLiteral("beskrivning"), text("Vas, blå"), text("Vas, röd")},
+                                             {QStringLiteral("kassa"), text("K2"), text("K1"), true}}));
+        QVERIFY2(result, qPrintable(result.errorText()));
+        QCOMPARE(result->outcome, RowEditOutcome::Stale);
+        QCOMPARE(result->stale.size(), 1);
+        QCOMPARE(result->stale[0].column, QStringLiteral("beskrivning"));
+        QCOMPARE(result->stale[0].stored.toString(), QStringLiteral("Skål"));
+        QVERIFY(transaction.commit());
+        QCOMPARE(stored(11, {"beskrivning", "kassa"}), QStringList({"Skål", "K3"}));
     }
 
     // Every form the edit takes is read by both engines (the statement

@@ -265,9 +265,9 @@ private Q_SLOTS:
     {
         QVERIFY(DictionaryStore::InsertWord(gblConnection(), {{"stol", "chair", "", "", ""}}).ok());
         QVERIFY(DictionaryStore::InsertWord(gblConnection(), {{"STOL", "seat", "", "", ""}}).ok());
-        const DbResult<DictionaryStore::Saved> saved =
+        const DbResult<DictionaryStore::WordSave> saved =
             DictionaryStore::SaveWord(gblConnection(), {{"stol", "chair", "Stuhl", "", ""}});
-        QVERIFY2(saved.ok() && *saved == DictionaryStore::Saved::Updated, qPrintable(saved.errorText()));
+        QVERIFY2(saved.ok() && saved->outcome == DictionaryStore::Saved::Updated, qPrintable(saved.errorText()));
         QString error;
         QCOMPARE(TranslateWord(QStringLiteral("Stol"), QStringLiteral("LANG_2"), &error), QStringLiteral("chair"));
         QVERIFY2(error.isEmpty(), qPrintable(error));
