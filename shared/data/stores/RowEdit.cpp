@@ -152,9 +152,10 @@ DbResult<RowEditResult> WriteRowEdit(const QSqlDatabase &db, const RowEdit &edit
             return query.lastError();
         return RowEditResult{RowEditOutcome::Gone, {}};
     }
-    // An edit that yields to what another workstation stored is left out;
-    // the others are written as long as every one that does not yield holds
-    // what was loaded.
+    // An edit that yields to what another workstation stored is left out,
+    // and so is one whose value another workstation has stored already (both
+    // desks typed the same: nothing of either is lost); the others are
+    // written as long as every one that does not yield holds what was loaded.
     RowEdit remaining = edit;
     remaining.edits.clear();
     RowEditResult result;
@@ -162,7 +163,7 @@ DbResult<RowEditResult> WriteRowEdit(const QSqlDatabase &db, const RowEdit &edit
         const QVariant stored = query.value(int(i));
         if (SameStoredValue(stored, edit.edits[i].loaded))
             remaining.edits << edit.edits[i];
-        else if (!edit.edits[i].yields)
+        else if (!edit.edits[i].yields && !SameStoredValue(stored, edit.edits[i].written))
             result.stale << StaleColumn{edit.edits[i].column, stored};
     }
     query.finish();

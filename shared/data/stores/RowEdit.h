@@ -61,7 +61,7 @@ struct StaleColumn
 enum class RowEditOutcome {
     Written, // the edits and stamps are stored (nothing to write counts too)
     Stale,   // another workstation changed an edited column (one that does not
-             // yield): nothing written
+             // yield) to another value than this save writes: nothing written
     Gone,    // no row has the key: nothing written
     Several, // the key found several rows and the update wrote them all: roll back
 };

@@ -227,6 +227,21 @@ private Q_SLOTS:
         QCOMPARE(stored(11, {"beskrivning", "kassa"}), QStringList({"Skål", "K3"}));
     }
 
+    // Both desks typed the same new town: nothing of either is lost, so the
+    // second save goes through and writes its other edit.
+    void theSameValueFromBothDesksIsNoCollision()
+    {
+        otherDesk(QStringLiteral("UPDATE objekt SET skick = 'Repa' WHERE objektnr = 11"));
+        DbTransaction transaction;
+        const DbResult<RowEditResult> result = WriteRowEdit(
+            gblConnection(), objectEdit(11, {{QStringLiteral("skick"), nullText(), text("Repa")},
+                                             {QStringLiteral("kassa"), nullText(), text("K2")}}));
+        QVERIFY2(result, qPrintable(result.errorText()));
+        QCOMPARE(result->outcome, RowEditOutcome::Written);
+        QVERIFY(transaction.commit());
+        QCOMPARE(stored(11, {"skick", "kassa"}), QStringList({"Repa", "K2"}));
+    }
+
     // Every form the edit takes is read by both engines (the statement
     // record hands them to the server as well).
     void everyFormRuns()
