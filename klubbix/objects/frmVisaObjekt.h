@@ -250,9 +250,9 @@ private:
     struct ShownFields {
         QString description, buyer, price, seller, estimate, reserve, till, startPrice, condition, category;
         bool paid = false, buyBack = false, bidOnly = false, droitDeSuite = false;
+        bool operator==(const ShownFields &) const = default;
     };
     ShownFields shownFields() const;
-    static bool sameFields(const ShownFields &a, const ShownFields &b);
     // The save; with `cashSale` it also holds the buyer and the price as
     // loaded: a cash receipt sells the object as the view shows it.
     bool save(bool cashSale);

@@ -92,14 +92,6 @@ frmVisaObjekt::ShownFields frmVisaObjekt::shownFields() const
     return fields;
 }
 
-bool frmVisaObjekt::sameFields(const ShownFields &a, const ShownFields &b)
-{
-    return a.description == b.description && a.buyer == b.buyer && a.price == b.price && a.seller == b.seller &&
-           a.estimate == b.estimate && a.reserve == b.reserve && a.till == b.till && a.startPrice == b.startPrice &&
-           a.condition == b.condition && a.category == b.category && a.paid == b.paid && a.buyBack == b.buyBack &&
-           a.bidOnly == b.bidOnly && a.droitDeSuite == b.droitDeSuite;
-}
-
 bool frmVisaObjekt::save(bool cashSale)
 {
     // Only the object that was loaded can be saved, and only to its own row.
@@ -392,7 +384,7 @@ void frmVisaObjekt::showStoredRow(const ObjectRow &expected)
     // Only while the view still shows what the save left: whatever the clerk
     // has typed since is his next save's, compared with what was written.
     if (!isVisible() || loadFailed_ || !loadedNumber_ || *loadedNumber_ != expected.number.value_or(0) ||
-        !sameFields(shownFields(), shown_))
+        shownFields() != shown_)
         return;
     const DbResult<std::optional<ObjectRow>> stored =
         ObjectStore::ReadObject(gblConnection(), gblCurrentAuction, *loadedNumber_);
