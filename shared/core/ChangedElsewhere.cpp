@@ -43,15 +43,35 @@ QString shownAsStoredSentence(EditedRow row)
     return {};
 }
 
+// The stored value as the message names it: whole up to this many characters.
+constexpr qsizetype kShownValueLength = 200;
+
+QString shownValue(const QString &value)
+{
+    if (value.isEmpty())
+        return Translate(QStringLiteral("(tom)"));
+    if (value.size() <= kShownValueLength)
+        return value;
+    // Not inside a pair of UTF-16 halves.
+    qsizetype cut = kShownValueLength - 1;
+    if (value.at(cut - 1).isHighSurrogate())
+        --cut;
+    return value.left(cut) + u'…';
+}
+
 } // namespace
 
 QString ChangedElsewhereText(EditedRow row, const QList<StoredField> &fields)
 {
     QStringList named;
     for (const StoredField &field : fields)
-        named << field.label + u' ' + (field.value.isEmpty() ? Translate(QStringLiteral("(tom)")) : field.value);
-    return changedSentence(row) + QStringLiteral(": ") + named.join(QStringLiteral(", ")) + QStringLiteral(". ") +
-        shownAsStoredSentence(row);
+        named << field.label + u' ' + shownValue(field.value);
+    QString list = named.join(QStringLiteral(", "));
+    // A value that ends a sentence of its own ("Anbud före kl 18.") ends the
+    // list too: no second full stop.
+    if (!list.endsWith(u'.') && !list.endsWith(u'!') && !list.endsWith(u'?') && !list.endsWith(u'…'))
+        list += u'.';
+    return changedSentence(row) + QStringLiteral(": ") + list + u' ' + shownAsStoredSentence(row);
 }
 
 QString DeletedElsewhereText(EditedRow row)
@@ -74,8 +94,32 @@ QString DeletedElsewhereText(EditedRow row)
         return Translate(QStringLiteral("Ordet har tagits bort på en annan arbetsplats sedan det visades. Ingenting "
                                         "har sparats."));
     case EditedRow::Object:
-        // As the object view has always said when its object was not found.
-        return Translate(QStringLiteral("Objektnummer saknas!"));
+        return Translate(QStringLiteral("Objektet har tagits bort på en annan arbetsplats sedan det visades. "
+                                        "Ingenting har sparats."));
+    }
+    return {};
+}
+
+QString SeveralRowsText(EditedRow row)
+{
+    switch (row) {
+    case EditedRow::Customer:
+        return Translate(QStringLiteral("Kunden finns flera gånger i databasen under samma kundnummer. Ingenting har "
+                                        "sparats."));
+    case EditedRow::CustomerCosts:
+        return Translate(QStringLiteral("Kundens kostnader i auktionen finns flera gånger i databasen. Ingenting har "
+                                        "sparats."));
+    case EditedRow::Category:
+        return Translate(QStringLiteral("Kategorin finns flera gånger i databasen under samma namn. Ingenting har "
+                                        "sparats."));
+    case EditedRow::AuctionSettings:
+        return Translate(QStringLiteral("Auktionen finns flera gånger i databasen under samma namn. Dess "
+                                        "inställningar har inte sparats."));
+    case EditedRow::DictionaryWord:
+        return Translate(QStringLiteral("Ordet finns flera gånger i databasen. Ingenting har sparats."));
+    case EditedRow::Object:
+        return Translate(QStringLiteral("Objektet finns flera gånger i databasen under samma objektnummer. "
+                                        "Ingenting har sparats."));
     }
     return {};
 }

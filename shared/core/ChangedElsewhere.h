@@ -26,12 +26,18 @@ struct StoredField {
 
 // "<row> has been changed at another workstation since it was shown: Label
 // value, Label value. Nothing has been saved; <row> is now shown as stored."
-// An empty value reads as "(tom)".
+// An empty value reads as "(tom)"; a long one is cut, ending in "…", so that
+// the message stays readable (and its box on the screen).
 QString ChangedElsewhereText(EditedRow row, const QList<StoredField> &fields);
 
 // "<row> has been deleted at another workstation since it was shown. Nothing
 // has been saved." (The auction's settings: the rest of the window is saved.)
 QString DeletedElsewhereText(EditedRow row);
+
+// "<row> is stored several times in the database under one key. Nothing has
+// been saved." (An older database may hold a key twice; no save writes
+// both.)
+QString SeveralRowsText(EditedRow row);
 
 // A check box's stored value as the messages show it: "1" is "Ja", anything
 // else "Nej".

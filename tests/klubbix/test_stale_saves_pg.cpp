@@ -18,6 +18,7 @@
 #include "klubbix/objects/frmVisaObjekt.h"
 #include "klubbix/settings/frmInstallningar.h"
 #include "klubbix/settings/frmSprakAdmin.h"
+#include "shared/core/ChangedElsewhere.h"
 #include "platform/documents/DocumentOutput.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/data/Statement.h"
@@ -653,7 +654,7 @@ private Q_SLOTS:
         QCOMPARE(OtherDesk({"delete-object", kAuction, "16"}), QString("deleted"));
         view->tboxSkick->setText("Hel");
         QVERIFY(!view->Command1_Click());
-        QCOMPARE(messages.texts(), QStringList{"Objektnummer saknas!"});
+        QCOMPARE(messages.texts(), QStringList{DeletedElsewhereText(EditedRow::Object)});
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = 16", {kAuction}),
                  qint64(0));
     }

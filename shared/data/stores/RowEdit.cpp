@@ -1,5 +1,6 @@
 #include "shared/data/stores/RowEdit.h"
 
+#include "shared/core/modLang.h"
 #include "shared/data/Statement.h"
 
 #include <QMetaType>
@@ -51,9 +52,9 @@ QString keyCondition(const QList<ColumnValue> &key, QVariantList *values)
     return conditions.join(QStringLiteral(" AND "));
 }
 
-// The update of `edit`'s columns and stamps; with `guarded` only where each
-// edited column holds what was loaded.
-QString updateStatement(const RowEdit &edit, bool guarded, QVariantList *values)
+// The update of `edit`'s columns and stamps, only where each edited column
+// holds what was loaded.
+QString updateStatement(const RowEdit &edit, QVariantList *values)
 {
     QStringList assignments;
     for (const ColumnEdit &column : edit.edits) {
@@ -65,20 +66,20 @@ QString updateStatement(const RowEdit &edit, bool guarded, QVariantList *values)
         *values << stamp.second;
     }
     QString where = keyCondition(edit.key, values);
-    if (guarded)
-        for (const ColumnEdit &column : edit.edits)
-            where += QStringLiteral(" AND ") + guardOf(column, values);
+    for (const ColumnEdit &column : edit.edits)
+        where += QStringLiteral(" AND ") + guardOf(column, values);
     return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(edit.table, assignments.join(QStringLiteral(", ")), where);
 }
 
-// The edited columns of the row as stored now (the first row stored of any
-// that share the key); an empty select list reads only whether it is there.
+// The edited columns of every row stored under the key, in the order they
+// were stored; an empty select list reads only whether there is one. Two are
+// enough to tell one row from several.
 QString storedStatement(const QString &table, const QStringList &key, const QStringList &edited)
 {
     QStringList conditions;
     for (const QString &column : key)
         conditions << column + QStringLiteral(" = ?");
-    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid LIMIT 1")
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid LIMIT 2")
         .arg(edited.isEmpty() ? QStringLiteral("1") : edited.join(QStringLiteral(", ")), table,
              conditions.join(QStringLiteral(" AND ")));
 }
@@ -130,7 +131,7 @@ DbResult<RowEditResult> WriteRowEdit(const QSqlDatabase &db, const RowEdit &edit
     Statement query(db);
     if (!edit.edits.isEmpty() || !edit.stamps.isEmpty()) {
         QVariantList values;
-        if (!query.run(updateStatement(edit, true, &values), values))
+        if (!query.run(updateStatement(edit, &values), values))
             return query.lastError();
         const int rows = query.numRowsAffected();
         if (rows == 1)
@@ -140,52 +141,76 @@ DbResult<RowEditResult> WriteRowEdit(const QSqlDatabase &db, const RowEdit &edit
     }
 
     // Nothing was written: the row is gone, or another workstation changed
-    // what this one edits. The write lock is held (or nothing was written), so
-    // what is read here is what the update met.
+    // what this one edits. Inside the caller's write transaction what is read
+    // here is what the update met; outside one, another workstation may write
+    // in between, so what is written next is guarded by what is read, and a
+    // row that changed again is read again.
     QVariantList keyValues;
     for (const ColumnValue &column : edit.key)
         keyValues << column.second;
-    if (!query.run(storedStatement(edit.table, namesOf(edit.key), namesOf(edit.edits)), keyValues))
-        return query.lastError();
-    if (!query.next()) {
-        if (query.lastError().isValid())
+    constexpr int kReadings = 3;
+    for (int reading = 1;; ++reading) {
+        if (!query.run(storedStatement(edit.table, namesOf(edit.key), namesOf(edit.edits)), keyValues))
             return query.lastError();
-        return RowEditResult{RowEditOutcome::Gone, {}};
-    }
-    // An edit that yields to what another workstation stored is left out,
-    // and so is one whose value another workstation has stored already (both
-    // desks typed the same: nothing of either is lost); the others are
-    // written as long as every one that does not yield holds what was loaded.
-    RowEdit remaining = edit;
-    remaining.edits.clear();
-    RowEditResult result;
-    for (qsizetype i = 0; i < edit.edits.size(); ++i) {
-        const QVariant stored = query.value(int(i));
-        if (SameStoredValue(stored, edit.edits[i].loaded))
-            remaining.edits << edit.edits[i];
-        else if (!edit.edits[i].yields && !SameStoredValue(stored, edit.edits[i].written))
-            result.stale << StaleColumn{edit.edits[i].column, stored};
-    }
-    query.finish();
-    if (!result.stale.isEmpty()) {
-        result.outcome = RowEditOutcome::Stale;
-        return result;
-    }
-    if (remaining.edits.isEmpty() && remaining.stamps.isEmpty())
-        return result;
+        if (!query.next()) {
+            if (query.lastError().isValid())
+                return query.lastError();
+            return RowEditResult{RowEditOutcome::Gone, {}};
+        }
+        QVariantList stored;
+        for (qsizetype i = 0; i < edit.edits.size(); ++i)
+            stored << query.value(int(i));
+        const bool several = query.next();
+        query.finish();
+        if (several)
+            return RowEditResult{RowEditOutcome::Several, {}};
 
-    // Every edit left holds what was loaded, as the window sees values,
-    // though the engine's comparison said otherwise (a number stored in a
-    // text column in another form, say), or the update met an edit that
-    // yields: the row is as the window left it where it writes, so the edits
-    // left are written as they stand.
-    QVariantList values;
-    if (!query.run(updateStatement(remaining, false, &values), values))
-        return query.lastError();
-    const int rows = query.numRowsAffected();
-    if (rows > 1)
-        return RowEditResult{RowEditOutcome::Several, {}};
-    return rows == 1 ? result : RowEditResult{RowEditOutcome::Gone, {}};
+        // An edit that yields to what another workstation stored is left
+        // out, and so is one whose value another workstation has stored
+        // already (both desks typed the same: nothing of either is lost),
+        // unless it is a claim; the others are written as long as every one
+        // that does not yield holds what was loaded.
+        RowEdit remaining = edit;
+        remaining.edits.clear();
+        RowEditResult result;
+        for (qsizetype i = 0; i < edit.edits.size(); ++i) {
+            const ColumnEdit &column = edit.edits[i];
+            if (SameStoredValue(stored[i], column.loaded)) {
+                // Guarded by the value as read, in the engine's own form.
+                ColumnEdit asRead = column;
+                asRead.loaded = stored[i];
+                remaining.edits << asRead;
+            } else if (column.claim || (!column.yields && !SameStoredValue(stored[i], column.written))) {
+                result.stale << StaleColumn{column.column, stored[i]};
+            }
+        }
+        if (!result.stale.isEmpty()) {
+            result.outcome = RowEditOutcome::Stale;
+            return result;
+        }
+        if (remaining.edits.isEmpty() && remaining.stamps.isEmpty())
+            return result;
+
+        // Every edit left holds what was loaded, as the window sees values,
+        // though the engine's comparison said otherwise (a number stored in
+        // a text column in another form, say), or the update met an edit
+        // that yields: the row is as the window left it where it writes, so
+        // the edits left are written where the row still holds what was
+        // just read.
+        QVariantList values;
+        if (!query.run(updateStatement(remaining, &values), values))
+            return query.lastError();
+        const int rows = query.numRowsAffected();
+        if (rows == 1)
+            return result;
+        if (rows > 1)
+            return RowEditResult{RowEditOutcome::Several, {}};
+        if (reading == kReadings)
+            return QSqlError(QString(),
+                             Translate(QStringLiteral("Raden ändrades på en annan arbetsplats medan den sparades. "
+                                                      "Ingenting har sparats; försök igen.")),
+                             QSqlError::TransactionError);
+    }
 }
 
 QStringList RowEditStatements(const QString &table, const QStringList &key, const QStringList &edited,
@@ -206,8 +231,8 @@ QStringList RowEditStatements(const QString &table, const QStringList &key, cons
                                      numbers.contains(column) && loaded.isNull() ? QVariant(QMetaType::fromType<qint64>())
                                                                                  : loaded,
                                      QVariant(QStringLiteral("w"))};
-        statements << updateStatement(edit, true, &ignored);
+        statements << updateStatement(edit, &ignored);
     }
-    statements << updateStatement(edit, false, &ignored) << storedStatement(table, key, edited);
+    statements << storedStatement(table, key, edited);
     return statements;
 }

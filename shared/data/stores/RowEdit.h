@@ -12,6 +12,8 @@
 // plain update costs; only a save that wrote nothing reads the row again to
 // tell why. Run it inside the caller's transaction: on the server the write
 // takes the write lock, and the reading that follows sees what the update saw.
+// Whatever it then writes is guarded by the values that reading found, so a
+// change made between the two (outside a transaction) is never overwritten.
 //
 // Values are compared as the windows see them: a null text and the empty
 // text are the same (a window shows both as an empty box); a number is
@@ -38,6 +40,10 @@ struct ColumnEdit
     // another workstation changed the column meanwhile, its value stays and
     // this edit is left out, instead of refusing the save.
     bool yields = false;
+    // A claim, not a value (a paid mark): another workstation having stored
+    // the very value this save writes is a collision all the same, for two
+    // desks cannot both have taken the payment.
+    bool claim = false;
 };
 
 using ColumnValue = QPair<QString, QVariant>;
@@ -61,9 +67,11 @@ struct StaleColumn
 enum class RowEditOutcome {
     Written, // the edits and stamps are stored (nothing to write counts too)
     Stale,   // another workstation changed an edited column (one that does not
-             // yield) to another value than this save writes: nothing written
+             // yield) to another value than this save writes, or a claim at
+             // all: nothing written
     Gone,    // no row has the key: nothing written
-    Several, // the key found several rows and the update wrote them all: roll back
+    Several, // the key finds several rows (the update may have written them
+             // all): roll back
 };
 
 struct RowEditResult

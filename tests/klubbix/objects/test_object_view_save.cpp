@@ -7,6 +7,7 @@
 
 #include "klubbix/objects/ObjectListGrid.h"
 #include "shared/core/ObjectNumbers.h"
+#include "shared/core/ChangedElsewhere.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -348,7 +349,7 @@ private slots:
         view->tboxPrisIKr->setText("300");
         ExecOrFail("DELETE FROM objekt WHERE objektnr = 5");
         QVERIFY(!view->Command1_Click());
-        QCOMPARE(messages.texts(), QStringList{"Objektnummer saknas!"});
+        QCOMPARE(messages.texts(), QStringList{DeletedElsewhereText(EditedRow::Object)});
         QVERIFY(objectRow(5).isEmpty());
         QVERIFY(readLog(env).isEmpty());
         QVERIFY(!view->bSparat);

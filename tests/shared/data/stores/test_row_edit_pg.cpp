@@ -4,7 +4,8 @@
 // edited column changed meanwhile refuses the whole save and is named with
 // its stored value, a deleted row stays deleted, an empty box matches a null
 // column, a value the window only tidied yields to another desk's, and
-// several rows under one key are reported for the rollback.
+// several rows under one key are reported for the rollback; a claim (a paid
+// mark) is never shared by two desks.
 
 #include "shared/core/Schema.h"
 #include "shared/data/Statement.h"
@@ -180,10 +181,20 @@ private Q_SLOTS:
     }
 
     // An older database may hold two objects of one number: the update tells
-    // it, and the caller's rollback leaves both as they were.
+    // it, also when the update itself wrote nothing (another desk changed what
+    // is edited), and the caller's rollback leaves both as they were.
+    void severalRowsUnderOneKeyAreReported_data()
+    {
+        QTest::addColumn<QString>("otherDesk");
+        QTest::newRow("the update writes both") << QString();
+        QTest::newRow("the update writes none") << QStringLiteral("UPDATE objekt SET skick = 'Spricka'");
+    }
     void severalRowsUnderOneKeyAreReported()
     {
+        QFETCH(QString, otherDesk);
         QVERIFY(ObjectStore::InsertObject(gblConnection(), soldObject(11)));
+        if (!otherDesk.isEmpty())
+            ::otherDesk(otherDesk);
         {
             DbTransaction transaction;
             const DbResult<RowEditResult> result = WriteRowEdit(
@@ -191,9 +202,9 @@ private Q_SLOTS:
             QVERIFY2(result, qPrintable(result.errorText()));
             QCOMPARE(result->outcome, RowEditOutcome::Several);
         }
-        QCOMPARE(store_sql::readCount(gblConnection(), QStringLiteral("SELECT count(*) FROM objekt WHERE skick IS NULL"), {})
+        QCOMPARE(store_sql::readCount(gblConnection(), QStringLiteral("SELECT count(*) FROM objekt WHERE skick = 'Repa'"), {})
                      .value(),
-                 2);
+                 0);
     }
 
     // A value the window only tidied (its user did not type it) yields to
@@ -240,6 +251,31 @@ private Q_SLOTS:
         QCOMPARE(result->outcome, RowEditOutcome::Written);
         QVERIFY(transaction.commit());
         QCOMPARE(stored(11, {"skick", "kassa"}), QStringList({"Repa", "K2"}));
+    }
+
+    // A paid mark is a claim: two desks that both mark one lot paid (the same
+    // "Ja", in the same second) have not both taken the payment. The second
+    // is refused and told what is stored; a value that is no claim, typed
+    // alike on both desks, still goes through.
+    void aClaimIsRefusedThoughTheSameValueIsStored()
+    {
+        otherDesk(QStringLiteral("UPDATE objekt SET betald = 'Ja', betald_datum = '2026-12-16 10:00:00' "
+                                 "WHERE objektnr = 11"));
+        DbTransaction transaction;
+        ColumnEdit paid{QStringLiteral("betald"), text("Nej"), text("Ja")};
+        paid.claim = true;
+        const DbResult<RowEditResult> result = WriteRowEdit(
+            gblConnection(),
+            objectEdit(11, {paid,
+                            {QStringLiteral("betald_datum"), nullText(), text("2026-12-16 10:00:00")},
+                            {QStringLiteral("skick"), nullText(), text("Repa")}}));
+        QVERIFY2(result, qPrintable(result.errorText()));
+        QCOMPARE(result->outcome, RowEditOutcome::Stale);
+        QCOMPARE(result->stale.size(), 1);
+        QCOMPARE(result->stale[0].column, QStringLiteral("betald"));
+        QCOMPARE(result->stale[0].stored.toString(), QStringLiteral("Ja"));
+        QVERIFY(transaction.commit());
+        QCOMPARE(stored(11, {"betald", "skick"}), QStringList({"Ja", "<null>"}));
     }
 
     // Every form the edit takes is read by both engines (the statement
