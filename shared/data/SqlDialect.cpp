@@ -169,7 +169,8 @@ bool IsLockWaitOver(const QSqlError &error)
 
 namespace {
 
-// Where a connection keeps the socket its opening added.
+// Where a connection keeps the socket its opening added: its candidates'
+// descriptors and inodes, in one order (see ConnectionSocket).
 constexpr const char *kSocketProperty = "klubbixSocket";
 constexpr const char *kSocketInodeProperty = "klubbixSocketInode";
 
@@ -196,8 +197,13 @@ bool OpenWatchedConnection(QSqlDatabase &db, const QString &name)
     };
     const ConnectionSocket socket = before.opened(attribute("Servername", "PGHOST", "/var/run/postgresql"),
                                                   attribute("Port", "PGPORT", "5432"));
-    db.driver()->setProperty(kSocketProperty, socket.fd);
-    db.driver()->setProperty(kSocketInodeProperty, socket.inode);
+    QVariantList fds, inodes;
+    for (const ConnectionSocket::Candidate &candidate : socket.candidates) {
+        fds << candidate.fd;
+        inodes << candidate.inode;
+    }
+    db.driver()->setProperty(kSocketProperty, fds);
+    db.driver()->setProperty(kSocketInodeProperty, inodes);
     return true;
 }
 
@@ -205,10 +211,12 @@ ConnectionSocket ConnectionSocketOf(const QSqlDriver *driver)
 {
     if (!driver)
         return {};
-    const QVariant fd = driver->property(kSocketProperty);
-    if (!fd.isValid())
-        return {};
-    return ConnectionSocket{fd.toInt(), driver->property(kSocketInodeProperty).toULongLong()};
+    const QVariantList fds = driver->property(kSocketProperty).toList();
+    const QVariantList inodes = driver->property(kSocketInodeProperty).toList();
+    ConnectionSocket socket;
+    for (qsizetype i = 0; i < fds.size() && i < inodes.size(); ++i)
+        socket.candidates << ConnectionSocket::Candidate{fds[i].toInt(), inodes[i].toULongLong()};
+    return socket;
 }
 
 LongServerWork::LongServerWork()
