@@ -53,7 +53,9 @@ QString keyCondition(const QList<ColumnValue> &key, QVariantList *values)
 }
 
 // The update of `edit`'s columns and stamps, only where each edited column
-// holds what was loaded.
+// holds what was loaded, and only while the key finds one row: of several
+// (an older database) the window cannot tell which it showed, and the guard
+// alone would pick one of them, so none is written.
 QString updateStatement(const RowEdit &edit, QVariantList *values)
 {
     QStringList assignments;
@@ -68,6 +70,7 @@ QString updateStatement(const RowEdit &edit, QVariantList *values)
     QString where = keyCondition(edit.key, values);
     for (const ColumnEdit &column : edit.edits)
         where += QStringLiteral(" AND ") + guardOf(column, values);
+    where += QStringLiteral(" AND (SELECT count(*) FROM %1 WHERE %2) = 1").arg(edit.table, keyCondition(edit.key, values));
     return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(edit.table, assignments.join(QStringLiteral(", ")), where);
 }
 
@@ -133,15 +136,12 @@ DbResult<RowEditResult> WriteRowEdit(const QSqlDatabase &db, const RowEdit &edit
         QVariantList values;
         if (!query.run(updateStatement(edit, &values), values))
             return query.lastError();
-        const int rows = query.numRowsAffected();
-        if (rows == 1)
-            return RowEditResult{};
-        if (rows > 1)
-            return RowEditResult{RowEditOutcome::Several, {}};
+        if (query.numRowsAffected() == 1)
+            return RowEditResult{RowEditOutcome::Written, {}, namesOf(edit.edits)};
     }
 
-    // Nothing was written: the row is gone, or another workstation changed
-    // what this one edits. Inside the caller's write transaction what is read
+    // Nothing was written: the row is gone, the key finds several, or
+    // another workstation changed what this one edits. Inside the caller's write transaction what is read
     // here is what the update met; outside one, another workstation may write
     // in between, so what is written next is guarded by what is read, and a
     // row that changed again is read again.
@@ -200,11 +200,10 @@ DbResult<RowEditResult> WriteRowEdit(const QSqlDatabase &db, const RowEdit &edit
         QVariantList values;
         if (!query.run(updateStatement(remaining, &values), values))
             return query.lastError();
-        const int rows = query.numRowsAffected();
-        if (rows == 1)
+        if (query.numRowsAffected() == 1) {
+            result.written = namesOf(remaining.edits);
             return result;
-        if (rows > 1)
-            return RowEditResult{RowEditOutcome::Several, {}};
+        }
         if (reading == kReadings)
             return QSqlError(QString(),
                              Translate(QStringLiteral("Raden ändrades på en annan arbetsplats medan den sparades. "
