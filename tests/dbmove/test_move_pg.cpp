@@ -299,7 +299,7 @@ private slots:
         QFile(database).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY(RegisterDataSource(kDataSourceName, env.databaseFolder()));
         QCOMPARE(SqliteProgram(database, "INSERT INTO auktion (namn) VALUES ('Vårauktion')"), "");
-        OtherProgramWriting writer(database, "INSERT INTO auktion (namn) VALUES ('Höstauktion')",
+        OtherProgramWriting writer(database, "INSERT INTO auktion (namn) VALUES ('Höstauktion');",
                                    OtherProgramWriting::UntilReleased{}, "ROLLBACK");
         QVERIFY(writer.locked());
 
