@@ -295,8 +295,8 @@ private Q_SLOTS:
         messages.answers << QMessageBox::Yes;
         window->Command1_Click();
         QCOMPARE(messages.texts().constLast(),
-                 QStringLiteral("Kategorin har ändrats på en annan arbetsplats sedan den visades: Beskrivning Trogna "
-                                "kunder. Ingenting har sparats; kategorin visas nu som den är sparad."));
+                 QStringLiteral("Kategorin har ändrats på en annan arbetsplats sedan den visades: Beskrivning "
+                                "\"Trogna kunder\". Ingenting har sparats; kategorin visas nu som den är sparad."));
         QCOMPARE(storedText(QStringLiteral("SELECT beskrivning FROM kategori WHERE typ = 'Stamkund'")),
                  QStringLiteral("Trogna kunder"));
         QCOMPARE(customerColumn("kundtyp"), QStringLiteral("Stamkund"));
