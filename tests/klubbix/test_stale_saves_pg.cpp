@@ -413,23 +413,6 @@ QString OtherDesk(const QStringList &command)
     return lines.isEmpty() ? QStringLiteral("(nothing)") : lines.last();
 }
 
-// Every row of `table` in the order stored, each as its values joined: to
-// tell that a save left a table as it was.
-QStringList TableRows(const QString &table)
-{
-    QSqlQuery query(gblConnection());
-    QStringList rows;
-    if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table)))
-        return {QStringLiteral("failed: ") + table};
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < query.record().count(); ++i)
-            values << query.value(i).toString();
-        rows << values.join(u'|');
-    }
-    return rows;
-}
-
 // What the save says when another desk changed what it wrote, naming `fields`.
 QString ChangedElsewhere(const QString &fields)
 {

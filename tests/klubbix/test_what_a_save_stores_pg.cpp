@@ -15,6 +15,7 @@
 #include "klubbix/objects/frmExtraText.h"
 #include "klubbix/settings/frmInstallningar.h"
 #include "klubbix/settings/frmSprakAdmin.h"
+#include "tests/klubbix/settings/SettingsWindowFixture.h"
 #include "shared/core/ChangedElsewhere.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/data/Statement.h"
@@ -40,8 +41,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 #include <memory>
@@ -51,37 +50,6 @@ using namespace klubbix;
 namespace save_messages {
 
 const QString kSale = QStringLiteral("Vårauktion");
-
-// Every row of `table` in the order stored, each as its values joined.
-QStringList tableRows(const QString &table)
-{
-    QSqlQuery query(gblConnection());
-    QStringList rows;
-    if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table)))
-        return {QStringLiteral("failed: ") + table};
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < query.record().count(); ++i)
-            values << query.value(i).toString();
-        rows << values.join(u'|');
-    }
-    return rows;
-}
-
-// Every row of `inställningar`, its four names joined by "|".
-QStringList languageRows()
-{
-    QSqlQuery query(gblConnection());
-    QStringList rows;
-    if (!query.exec(QStringLiteral("SELECT lang_2_def, lang_3_def, lang_4_def, lang_5_def FROM \"inställningar\" "
-                                   "ORDER BY rowid")))
-        return {QStringLiteral("failed")};
-    while (query.next())
-        rows << QStringList{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                            query.value(3).toString()}
-                    .join(u'|');
-    return rows;
-}
 
 // The other desk: the probe workstation running `command`; the last line it
 // printed.
@@ -256,7 +224,7 @@ private Q_SLOTS:
                                       "VALUES (?, '2024-06-01', '12', '10', '0')"),
                        {kSale});
         }
-        const QStringList before = tableRows(table);
+        const QStringList before = TableRows(table);
 
         if (window == QLatin1String("frmKategori")) {
             frmKategori *categories = frmKategori::Show();
@@ -283,11 +251,11 @@ private Q_SLOTS:
             settings->tboxLANG[1]->setText(QStringLiteral("Franska"));
             QVERIFY(settings->Command1_Click());
             // The rest of the window is saved; the fees stay as opened.
-            QCOMPARE(languageRows(), QStringList{QStringLiteral("Engelska|Franska||")});
+            QCOMPARE(sw::languageRows(), QStringList{QStringLiteral("Engelska|Franska||")});
             QCOMPARE(gblVatPercent, QStringLiteral("25"));
         }
         QCOMPARE(messages.texts(), QStringList{SeveralRowsText(EditedRow(edited))});
-        QCOMPARE(tableRows(table), before);
+        QCOMPARE(TableRows(table), before);
     }
 
     // A row another desk deleted while the window showed it is told as
@@ -392,7 +360,7 @@ private Q_SLOTS:
             QCOMPARE(saved->outcome, RowEditOutcome::Written);
             QVERIFY(transaction.commit());
         }
-        QCOMPARE(languageRows(),
+        QCOMPARE(sw::languageRows(),
                  (QStringList{QStringLiteral("English|Deutsch||"), QStringLiteral("Engelska|Deutsch||")}));
     }
 
