@@ -15,10 +15,10 @@
 #include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
+#include "tests/klubbix/objects/ObjectViewFixture.h"
 #include "tests/support/BothEngines.h"
 #include "tests/support/ClerkHands.h"
 #include "tests/support/Messages.h"
-#include "tests/support/ProgramState.h"
 #include "tests/support/Rows.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestProgramFolder.h"
@@ -41,7 +41,7 @@ namespace {
 
 namespace objectsave {
 
-const QString kAuction = QStringLiteral("Vårauktion");
+using ov::kAuction;
 
 // The text of the first row `sql` finds ("<null>" for null, "<none>" when
 // it finds no row).
@@ -124,17 +124,11 @@ private Q_SLOTS:
         ExecOrFail("INSERT INTO auktion (namn, datum, moms, kopareavgift, slagavgift) "
                    "VALUES (?, '2024-05-01', '25', '20', '25')",
                    {kAuction});
-        ResetProgramState();
-        gblCurrentAuction = kAuction;
-        gblCurrentAuctionDate = QStringLiteral("2024-05-01");
-        gblVatFree = 0;
-        gblVatPercent = QStringLiteral("25");
+        // The object view's tests' auction, with the fees above.
+        ov::openAuction();
         gblBuyerFeePercent = QStringLiteral("20");
         gblHammerFee = QStringLiteral("25");
-        gblSettings.DdsPercent = 5;
         gblSettings.DdsThreshold = 2000;
-        gblSettings.StandardTabOrder = -1;
-        gblSettings.AutoPrintSmallReceipt = 0;
         gblSettings.ReceiptCopies = QStringLiteral("1");
         messages.install();
         messages.clear();
