@@ -448,11 +448,13 @@ DbResult<SaveResult> UpdateCustomer(const QSqlDatabase &db, const QString &aucti
     DbWriteTransaction transaction(db);
     if (!transaction.isActive())
         return transaction.lastError();
-    const DbResult<bool> category = categoryExists(db, edit.written.kundtyp);
-    if (!category)
-        return category.error();
-    if (!*category)
-        return SaveResult{SaveOutcome::NoSuchCategory, {}, {}};
+    if (!SameStoredValue(edit.shown.kundtyp, edit.written.kundtyp)) {
+        const DbResult<bool> category = categoryExists(db, edit.written.kundtyp);
+        if (!category)
+            return category.error();
+        if (!*category)
+            return SaveResult{SaveOutcome::NoSuchCategory, {}, {}};
+    }
 
     SaveResult result;
     const DbResult<RowEditResult> customer = WriteRowEdit(db, customerEdit(edit));
@@ -460,6 +462,9 @@ DbResult<SaveResult> UpdateCustomer(const QSqlDatabase &db, const QString &aucti
         return customer.error();
     if (customer->outcome == RowEditOutcome::Gone)
         return SaveResult{SaveOutcome::CustomerGone, {}, {}};
+    // Whatever the update wrote is rolled back.
+    if (customer->outcome == RowEditOutcome::Several)
+        return SaveResult{SaveOutcome::SeveralCustomers, {}, {}};
     result.staleCustomer = StaleTexts(kEditedCustomerColumns, customer->stale);
 
     // His costs are written, or their stale fields gathered, even when his
@@ -471,11 +476,11 @@ DbResult<SaveResult> UpdateCustomer(const QSqlDatabase &db, const QString &aucti
             return row.error();
         costsWritten = *row != CostRow::NoAuction;
         if (*row == CostRow::Exists) {
-            // A row under his number twice (an old database) has both
-            // written, as before.
             const DbResult<RowEditResult> costs = WriteRowEdit(db, costEdit(edit, auction));
             if (!costs)
                 return costs.error();
+            if (costs->outcome == RowEditOutcome::Several)
+                return SaveResult{SaveOutcome::SeveralCosts, {}, {}};
             result.staleCosts = StaleTexts(kEditedCostColumns, costs->stale);
         } else if (*row == CostRow::Missing && edit.loadedCosts) {
             // Never written back to life.
