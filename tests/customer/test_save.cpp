@@ -358,6 +358,32 @@ private Q_SLOTS:
         QCOMPARE(costRows(63), 0);
     }
 
+    // The checks run on what the clerk typed: a customer stored with an
+    // apostrophe in his name and a hammer fee with decimals (the import
+    // takes any text) is saved with a new town, both kept as stored; typed
+    // anew, they are refused as ever.
+    void checksRunOnWhatWasTyped()
+    {
+        AddCustomer(65, {{"kundtyp", "Säljare"}, {"efternamn", "O'Brien"}, {"SLAGAVGIFT", "12,5"}});
+        frmRedigeraKund *w = openWith({"65", "Höst"});
+        QVERIFY(w);
+        w->tboxOrt->setText(QStringLiteral("Ystad"));
+        w->cmdSpara->click();
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.messageTexts().join(u'|')));
+        QCOMPARE(kundColumn(QStringLiteral("ort"), 65), QStringLiteral("Ystad"));
+        QCOMPARE(kundColumn(QStringLiteral("efternamn"), 65), QStringLiteral("O'Brien"));
+        QCOMPARE(kundColumn(QStringLiteral("SLAGAVGIFT"), 65), QStringLiteral("12,5"));
+
+        w->tboxEfternamn->setText(QStringLiteral("O'Neill"));
+        w->cmdSpara->click();
+        w->tboxEfternamn->setText(QStringLiteral("O'Brien"));
+        w->tboxSlagavgift->setText(QStringLiteral("12,75"));
+        w->cmdSpara->click();
+        QCOMPARE(f.messageTexts(), (QStringList{kIllegal, kDigit}));
+        QCOMPARE(kundColumn(QStringLiteral("efternamn"), 65), QStringLiteral("O'Brien"));
+        QCOMPARE(kundColumn(QStringLiteral("SLAGAVGIFT"), 65), QStringLiteral("12,5"));
+    }
+
     void decimalsInOwnCostsAreAcceptedOnUpdate()
     {
         AddCustomer(64, {{"kundtyp", "Säljare"}});

@@ -15,6 +15,7 @@
 #include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
+#include "shared/ui/FocusTextBox.h"
 #include "tests/support/BothEngines.h"
 #include "tests/support/Messages.h"
 #include "tests/support/Rows.h"
@@ -239,7 +240,7 @@ private Q_SLOTS:
     // save of the buyer's fee.
     void theBidTextOfTheSettingsWindowIsKeptWhole()
     {
-        const QString bidText = QStringLiteral("Anbud före kl 18.\r\n") + QString(236, u'å') + QStringLiteral(" Tack!");
+        const QString bidText = QStringLiteral("Anbud före kl 18.\r\n") + QString(230, u'å') + QStringLiteral(" Tack!");
         QCOMPARE(bidText.size(), 255);
         ExecOrFail(QStringLiteral("UPDATE auktion SET anbuds_txt = ? WHERE namn = ?"), {bidText, kCostsSale});
         gblCurrentAuction = kCostsSale;
