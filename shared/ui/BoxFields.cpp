@@ -26,4 +26,7 @@ void ShowBoxValue(QWidget *box, const QString &value)
         memo->setPlainText(value);
 }
 
-bool IsFlagBox(const QWidget *box) { return qobject_cast<const QCheckBox *>(box) != nullptr; }
+bool IsFlagBox(const QWidget *box)
+{
+    return qobject_cast<const QCheckBox *>(box) != nullptr;
+}

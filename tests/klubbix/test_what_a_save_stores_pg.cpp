@@ -12,9 +12,9 @@
 #include "klubbix/customers/frmKategori.h"
 #include "klubbix/settings/frmInstallningar.h"
 #include "shared/core/CurrentAuction.h"
-#include "shared/data/Statement.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
+#include "shared/data/Statement.h"
 #include "shared/ui/FocusTextBox.h"
 #include "tests/support/BothEngines.h"
 #include "tests/support/Messages.h"
@@ -34,46 +34,6 @@
 
 using namespace klubbix;
 
-namespace {
-
-const QString kCostsSale = QStringLiteral("Höstauktion 2024");
-
-// The text of the first column of every row `sql` finds, in the order stored
-// ("<null>" for null).
-QStringList storedTexts(const QString &sql, const QVariantList &values = {})
-{
-    Statement query(gblConnection());
-    if (!query.run(sql, values))
-        return {QStringLiteral("<failed: ") + query.lastError().text() + u'>'};
-    QStringList texts;
-    while (query.next())
-        texts << (query.value(0).isNull() ? QStringLiteral("<null>") : query.value(0).toString());
-    return texts;
-}
-
-QString customerColumn(qint64 number, const char *column)
-{
-    return storedTexts(QStringLiteral("SELECT %1 FROM kund WHERE kundnr = ?").arg(QString::fromUtf8(column)), {number})
-        .value(0, QStringLiteral("<none>"));
-}
-
-bool typeAndSave(RunningProgram &desk, const QStringList &typed)
-{
-    for (qsizetype i = 0; i + 1 < typed.size(); i += 2)
-        if (!desk.drive({QStringLiteral("type"), typed[i], typed[i + 1]}))
-            return false;
-    return desk.drive({QStringLiteral("click"), QStringLiteral("cmdSpara")});
-}
-
-// A note and an address as the customer import stores them: longer than the
-// boxes let a clerk type (254), with a no-break space and CR LF line ends,
-// and characters outside Latin-1.
-const QString kLongNote = QStringLiteral("Köper gärna ikoner – ") + QString(278, u'ö') + QStringLiteral(" slut");
-const QString kImportedAddress = QStringLiteral("Storgatan\u00a012\r\nLgh 1101\r\n") + QString(230, u'x') +
-    QStringLiteral("\r\nSkåne");
-
-} // namespace
-
 class CustomerSaveStoresTest : public QObject
 {
     Q_OBJECT
@@ -86,6 +46,46 @@ public:
     explicit CustomerSaveStoresTest(SqlEngine engine) : engine_(engine) {}
 
 private:
+    // The Customer program's helpers, kept in the class so that it stands
+    // beside other classes of cases in one file.
+    static inline const QString kCostsSale = QStringLiteral("Höstauktion 2024");
+
+    // The text of the first column of every row `sql` finds, in the order stored
+    // ("<null>" for null).
+    static QStringList storedTexts(const QString &sql, const QVariantList &values = {})
+    {
+        Statement query(gblConnection());
+        if (!query.run(sql, values))
+            return {QStringLiteral("<failed: ") + query.lastError().text() + u'>'};
+        QStringList texts;
+        while (query.next())
+            texts << (query.value(0).isNull() ? QStringLiteral("<null>") : query.value(0).toString());
+        return texts;
+    }
+
+    static QString customerColumn(qint64 number, const char *column)
+    {
+        return storedTexts(QStringLiteral("SELECT %1 FROM kund WHERE kundnr = ?").arg(QString::fromUtf8(column)),
+                           {number})
+            .value(0, QStringLiteral("<none>"));
+    }
+
+    static bool typeAndSave(RunningProgram &desk, const QStringList &typed)
+    {
+        for (qsizetype i = 0; i + 1 < typed.size(); i += 2)
+            if (!desk.drive({QStringLiteral("type"), typed[i], typed[i + 1]}))
+                return false;
+        return desk.drive({QStringLiteral("click"), QStringLiteral("cmdSpara")});
+    }
+
+    // A note and an address as the customer import stores them: longer than the
+    // boxes let a clerk type (254), with a no-break space and CR LF line ends,
+    // and characters outside Latin-1.
+    static inline const QString kLongNote =
+        QStringLiteral("Köper gärna ikoner – ") + QString(278, u'ö') + QStringLiteral(" slut");
+    static inline const QString kImportedAddress =
+        QStringLiteral("Storgatan\u00a012\r\nLgh 1101\r\n") + QString(230, u'x') + QStringLiteral("\r\nSkåne");
+
     // The Customer program at a desk of its own, showing `number` (with his
     // costs in `auction`), loaded.
     std::unique_ptr<RunningProgram> customerDesk(qint64 number, const QString &auction = QString())
@@ -135,8 +135,9 @@ private Q_SLOTS:
         QCOMPARE(desk->value(QStringLiteral("tboxOvrigt")), kLongNote);
         // A box of several lines holds a line break as LF and a no-break
         // space as a space: what it shows is not what is stored.
-        QCOMPARE(desk->value(QStringLiteral("tboxAdress")),
-                 QString(kImportedAddress).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\u00a0', u' '));
+        QCOMPARE(
+            desk->value(QStringLiteral("tboxAdress")),
+            QString(kImportedAddress).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\u00a0', u' '));
 
         QVERIFY2(typeAndSave(*desk, {"tboxMobilnr", "070-17 17 17"}), qPrintable(desk->trace()));
         QCOMPARE(desk->shownMessages(), QStringList());
@@ -218,7 +219,8 @@ private Q_SLOTS:
         ExecOrFail(addCosts, {kCostsSale, QStringLiteral("100")});
         if (!customerTwice)
             ExecOrFail(addCosts, {kCostsSale, QStringLiteral("200")});
-        const QString customers = QStringLiteral("SELECT coalesce(ort, '-') || ' ' || mobilnr FROM kund WHERE kundnr = 8");
+        const QString customers =
+            QStringLiteral("SELECT coalesce(ort, '-') || ' ' || mobilnr FROM kund WHERE kundnr = 8");
         const QString costs = QStringLiteral("SELECT frakt FROM kostnader WHERE kundnr = 8");
         const QStringList customersBefore = storedTexts(customers);
         const QStringList costsBefore = storedTexts(costs);
@@ -248,7 +250,8 @@ private Q_SLOTS:
         gblBuyerFeePercent = QStringLiteral("20");
         gblHammerFee = QStringLiteral("0");
         frmInstallningar *window = frmInstallningar::Open(nullptr, false);
-        QCOMPARE(window->tboxAnbud->toPlainText(), QString(bidText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(window->tboxAnbud->toPlainText(),
+                 QString(bidText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
         window->tboxKöpareAvg->setText(QStringLiteral("15"));
         QVERIFY2(window->Command1_Click(), qPrintable(messages.texts().join(u'\n')));
