@@ -4,6 +4,7 @@
 
 #include "customer/CommandLine.h"
 #include "tests/customer/CustomerWindowFixture.h"
+#include "tests/support/FileProbes.h"
 #include "tests/support/RunningProgram.h"
 #include "tests/support/TestProgramFolder.h"
 
@@ -324,20 +325,33 @@ private Q_SLOTS:
         QVERIFY2(!program.trace().contains(QStringLiteral("MSGBOX")), qPrintable(program.trace()));
     }
 
-    void realProgramEndsWhenTheDatabaseCannotBeReached()
+    // A new program folder with the delivered database and no data source:
+    // Klubbix registers it and brings the database up to date at its first
+    // start. Customer says so and ends, and leaves everything as it was: no
+    // data source, no settings file, lock, log or manifest beside the
+    // database, which keeps its every byte.
+    void realProgramWithoutADataSourceSaysSoAndTouchesNothing()
     {
         CloseDatabaseConnection();
-        // A home without data sources and a program folder without a database.
         const QString home = f.env->root() + QStringLiteral("/elsewhere");
         QDir().mkpath(home);
-        const TestProgramFolder folder = CustomerFolder(f.env->root() + QStringLiteral("/empty"));
+        const TestProgramFolder folder(f.env->root() + QStringLiteral("/new"), true, {"Customer"});
+        const QMap<QString, QByteArray> before = FolderState(folder.path());
+        QVERIFY(before.contains(QStringLiteral("KlubbaV2.mdb")));
         RunningProgram program(home, folder, QStringLiteral("Customer"), {"17"});
         QVERIFY(program.process.waitForFinished(20000));
+        QCOMPARE(program.process.exitCode(), 0);
         QVERIFY2(program.trace().contains(
-                     QStringLiteral("MSGBOX 3: Det gick inte ansluta till databasen efter ODBC-kopplig skapats. "
-                                    "Programmet kommer därför att avslutas.")),
+                     QStringLiteral("MSGBOX 3: Databasen är inte upplagd för det här programmet. Det gör Klubbix: "
+                                    "starta Klubbix och sedan det här programmet igen. Programmet kommer därför att "
+                                    "avslutas.\n\nDatakällan KlubbaV2 är inte registrerad.\n")),
                  qPrintable(program.trace()));
+        QCOMPARE(program.shownMessages().size(), 1);
         QVERIFY(!program.trace().contains(QStringLiteral("WINDOW")));
+        QCOMPARE(FolderState(folder.path()), before);
+        // No data source registered (unixODBC's reading of the data sources
+        // leaves an empty file where there was none).
+        QCOMPARE(QFileInfo(home + QStringLiteral("/.odbc.ini")).size(), 0);
     }
 };
 

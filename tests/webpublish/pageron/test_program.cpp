@@ -1,7 +1,8 @@
 // The real pageron executable: its start on a database without auctions,
-// without a database, and the refusal of a second copy.
+// without a data source, and the refusal of a second copy.
 
 #include "shared/data/modAccessHandler.h"
+#include "tests/support/FileProbes.h"
 #include "tests/support/RunningProgram.h"
 #include "tests/webpublish/pageron/PageronTestSupport.h"
 
@@ -27,12 +28,11 @@ private:
     std::unique_ptr<TestEnvironment> env_;
     std::unique_ptr<TestProgramFolder> folder_;
 
-    // The program folder's database with the auctions given.
+    // The database as Klubbix leaves it, with the auctions given.
     void prepare(const QStringList &auctions)
     {
-        folder_ = std::make_unique<TestProgramFolder>(env_->root(), true, QStringList{QStringLiteral("pageron")});
-        QVERIFY(RegisterDataSource(QString::fromLatin1(kDataSourceName), folder_->path()));
-        QVERIFY(OpenDatabaseConnection(QString::fromLatin1(kDataSourceName)));
+        folder_ = std::make_unique<TestProgramFolder>(env_->root(), false, QStringList{QStringLiteral("pageron")});
+        QVERIFY(env_->openUpgradedDatabase());
         for (const QString &auction : auctions)
             AddAuction(auction, QStringLiteral("2024-05-01"));
         CloseDatabaseConnection();
@@ -61,20 +61,34 @@ private Q_SLOTS:
         QVERIFY(!trace.contains(QStringLiteral("WINDOW frm1")));
         // The first window's manifest step ran; the settings file is read, never written.
         QVERIFY(QFile::exists(folder_->file(QStringLiteral("pageron.exe.Manifest"))));
-        QCOMPARE(QFileInfo(folder_->file(QStringLiteral("auktion.sav"))).size(), 0);
+        QCOMPARE(QFileInfo(env_->databaseFolder() + QStringLiteral("/auktion.sav")).size(), 0);
     }
 
-    void noDatabaseEndsTheProgram()
+    // A new program folder with the delivered database and no data source:
+    // Klubbix registers it and brings the database up to date at its first
+    // start. pageron says so and ends, and leaves everything as it was: no
+    // data source, no settings file, lock, log or manifest beside the
+    // database, which keeps its every byte.
+    void withoutADataSourceSaysSoAndTouchesNothing()
     {
-        folder_ = std::make_unique<TestProgramFolder>(env_->root(), false, QStringList{QStringLiteral("pageron")});
+        folder_ = std::make_unique<TestProgramFolder>(env_->root(), true, QStringList{QStringLiteral("pageron")});
+        const QMap<QString, QByteArray> before = FolderState(folder_->path());
+        QVERIFY(before.contains(QStringLiteral("KlubbaV2.mdb")));
         RunningProgram pageron(*env_, *folder_, QStringLiteral("pageron"));
         QVERIFY(pageron.process.waitForFinished(20000));
         QCOMPARE(pageron.process.exitCode(), 1);
         QVERIFY2(pageron.trace().contains(message(
-                     QMessageBox::Critical, QStringLiteral("Det gick inte ansluta till databasen efter ODBC-kopplig "
-                                                           "skapats. Programmet kommer därför att avslutas."))),
+                     QMessageBox::Critical,
+                     QStringLiteral("Databasen är inte upplagd för det här programmet. Det gör Klubbix: starta "
+                                    "Klubbix och sedan det här programmet igen. Programmet kommer därför att "
+                                    "avslutas.\n\nDatakällan KlubbaV2 är inte registrerad.\n"))),
                  qPrintable(pageron.trace()));
+        QCOMPARE(pageron.shownMessages().size(), 1);
         QVERIFY(!pageron.trace().contains(QStringLiteral("WINDOW")));
+        QCOMPARE(FolderState(folder_->path()), before);
+        // No data source registered (unixODBC's reading of the data sources
+        // leaves an empty file where there was none).
+        QCOMPARE(QFileInfo(env_->home() + QStringLiteral("/.odbc.ini")).size(), 0);
     }
 
     void aSecondCopyIsRefusedAndTheFirstGoesOn()
