@@ -1,10 +1,10 @@
 // Start-up of the Customer program: the splitting of its command line, the
 // start-up steps driven in the test process, and the real executable started
-// as the main program starts it.
+// as the main program starts it (on a database Klubbix has not set up:
+// tests/shared/ui/test_companion_start_pg.cpp).
 
 #include "customer/CommandLine.h"
 #include "tests/customer/CustomerWindowFixture.h"
-#include "tests/support/FileProbes.h"
 #include "tests/support/RunningProgram.h"
 #include "tests/support/TestProgramFolder.h"
 
@@ -323,35 +323,6 @@ private Q_SLOTS:
         QCOMPARE(program.process.exitCode(), 0);
         QVERIFY2(!program.trace().contains(QStringLiteral("WINDOW")), qPrintable(program.trace()));
         QVERIFY2(!program.trace().contains(QStringLiteral("MSGBOX")), qPrintable(program.trace()));
-    }
-
-    // A new program folder with the delivered database and no data source:
-    // Klubbix registers it and brings the database up to date at its first
-    // start. Customer says so and ends, and leaves everything as it was: no
-    // data source, no settings file, lock, log or manifest beside the
-    // database, which keeps its every byte.
-    void realProgramWithoutADataSourceSaysSoAndTouchesNothing()
-    {
-        CloseDatabaseConnection();
-        const QString home = f.env->root() + QStringLiteral("/elsewhere");
-        QDir().mkpath(home);
-        const TestProgramFolder folder(f.env->root() + QStringLiteral("/new"), true, {"Customer"});
-        const QMap<QString, QByteArray> before = FolderState(folder.path());
-        QVERIFY(before.contains(QStringLiteral("KlubbaV2.mdb")));
-        RunningProgram program(home, folder, QStringLiteral("Customer"), {"17"});
-        QVERIFY(program.process.waitForFinished(20000));
-        QCOMPARE(program.process.exitCode(), 0);
-        QVERIFY2(program.trace().contains(
-                     QStringLiteral("MSGBOX 3: Databasen är inte upplagd för det här programmet. Det gör Klubbix: "
-                                    "starta Klubbix och sedan det här programmet igen. Programmet kommer därför att "
-                                    "avslutas.\n\nDatakällan KlubbaV2 är inte registrerad.\n")),
-                 qPrintable(program.trace()));
-        QCOMPARE(program.shownMessages().size(), 1);
-        QVERIFY(!program.trace().contains(QStringLiteral("WINDOW")));
-        QCOMPARE(FolderState(folder.path()), before);
-        // No data source registered (unixODBC's reading of the data sources
-        // leaves an empty file where there was none).
-        QCOMPARE(QFileInfo(home + QStringLiteral("/.odbc.ini")).size(), 0);
     }
 };
 

@@ -1,10 +1,12 @@
 // Customer and pageron, the real executables, on a database Klubbix has not
-// brought up to date for this release (the delivered file, or one upgraded by
-// an earlier release that lacks a column), on both engines: each says so in
-// the user's language, names what is missing and ends, and changes nothing:
-// the database file keeps its every byte and gets nothing beside it (no
-// settings file, lock, log or index), the data source stays as it was, the
-// server database keeps its columns.
+// set up for this release: with no data source (a new program folder with
+// the delivered file), or on a database older than this release (the
+// delivered file, or one upgraded by an earlier release that lacks a column,
+// on both engines). Each says so in the user's language, names what is
+// missing and ends, and changes nothing: no data source is registered, the
+// database file keeps its every byte and gets nothing beside it (no settings
+// file, lock, log, index or manifest), the server database keeps its
+// columns.
 
 #include "platform/ui/MessageBox.h"
 #include "shared/data/modAccessHandler.h"
@@ -17,6 +19,7 @@
 #include "tests/support/TestProgramFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
@@ -44,11 +47,11 @@ const QString kDeliveredLacks[] = {
                    "objekt.REDOVISAD_DATUM and 18 more"),
 };
 
-enum class Older { DeliveredFile, FileWithoutLand, ServerWithoutLand };
+enum class Database { NoDataSource, DeliveredFile, FileWithoutLand, ServerWithoutLand };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Older)
+Q_DECLARE_METATYPE(Database)
 
 class CompanionStartTest : public QObject
 {
@@ -73,66 +76,77 @@ private Q_SLOTS:
         env_.reset();
     }
 
-    void anOlderDatabaseIsRefusedAndLeftAsItWas_data()
+    void aDatabaseNotSetUpIsRefusedAndLeftAsItWas_data()
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<Older>("older");
+        QTest::addColumn<Database>("database");
         // The language stored in the settings file beside the database; -1:
         // no settings file (Swedish).
         QTest::addColumn<int>("language");
         for (const QString &program : {QStringLiteral("Customer"), QStringLiteral("pageron")}) {
             const QStringList arguments = program == QLatin1String("Customer") ? QStringList{"17"} : QStringList();
             const QByteArray name = program.toUtf8();
+            QTest::addRow("%s, no data source", name.constData())
+                << program << arguments << Database::NoDataSource << -1;
             QTest::addRow("%s, delivered file, no settings file", name.constData())
-                << program << arguments << Older::DeliveredFile << -1;
+                << program << arguments << Database::DeliveredFile << -1;
             QTest::addRow("%s, delivered file, English", name.constData())
-                << program << arguments << Older::DeliveredFile << 2;
+                << program << arguments << Database::DeliveredFile << 2;
             QTest::addRow("%s, file without kund.LAND, no language chosen", name.constData())
-                << program << arguments << Older::FileWithoutLand << 0;
+                << program << arguments << Database::FileWithoutLand << 0;
             QTest::addRow("%s, server without kund.LAND, English", name.constData())
-                << program << arguments << Older::ServerWithoutLand << 2;
+                << program << arguments << Database::ServerWithoutLand << 2;
         }
     }
-    void anOlderDatabaseIsRefusedAndLeftAsItWas()
+    void aDatabaseNotSetUpIsRefusedAndLeftAsItWas()
     {
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
-        QFETCH(Older, older);
+        QFETCH(Database, database);
         QFETCH(int, language);
-        const bool server = older == Older::ServerWithoutLand;
-        QString where;
-        if (older == Older::DeliveredFile) {
+        const bool server = database == Database::ServerWithoutLand;
+        const bool english = language == 2;
+        // The program folder holds the delivered database where there is no
+        // data source yet, as after an installation.
+        const TestProgramFolder folder(env_->root(), database == Database::NoDataSource, {program});
+        QString why;
+        switch (database) {
+        case Database::NoDataSource:
+            why = QStringLiteral("Datakällan KlubbaV2 är inte registrerad.");
+            break;
+        case Database::DeliveredFile:
             QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), env_->databaseFile()));
             QFile(env_->databaseFile()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
             QVERIFY(RegisterDataSource(QString::fromLatin1(kDataSourceName), env_->databaseFolder()));
-            where = env_->databaseFile();
-        } else {
+            why = env_->databaseFile() + u'\n' + kOlder[english].arg(ProgramVersionText(), kDeliveredLacks[english]);
+            break;
+        case Database::FileWithoutLand:
+        case Database::ServerWithoutLand:
             // Upgraded by a release that did not have the column yet.
             OPEN_UPGRADED_ON(*env_, server ? SqlEngine::Server : SqlEngine::Sqlite);
             CloseDatabaseConnection();
             if (server) {
                 QCOMPARE(env_->runOnServerDatabase(QStringLiteral("ALTER TABLE kund DROP COLUMN land")), QString());
-                where = (language == 2 ? QStringLiteral("KlubbaV2 (database %1 on the server %2)")
-                                       : QStringLiteral("KlubbaV2 (databasen %1 på servern %2)"))
-                            .arg(env_->serverDatabase(), TestEnvironment::testServerSocket());
+                why = (english ? QStringLiteral("KlubbaV2 (database %1 on the server %2)")
+                               : QStringLiteral("KlubbaV2 (databasen %1 på servern %2)"))
+                          .arg(env_->serverDatabase(), TestEnvironment::testServerSocket());
             } else {
                 QCOMPARE(SqliteProgram(env_->databaseFile(), QStringLiteral("ALTER TABLE kund DROP COLUMN LAND")),
                          QString());
-                where = env_->databaseFile();
+                why = env_->databaseFile();
             }
+            why += u'\n' + kOlder[english].arg(ProgramVersionText(), QStringLiteral("kund.LAND"));
+            break;
         }
         if (language >= 0) {
             SettingsRecord settings;
             settings.LanguageIndex = qint16(language);
             WriteSettingsFile(env_->databaseFolder(), settings);
         }
-        const bool english = language == 2;
-        const QString lacks = older == Older::DeliveredFile ? kDeliveredLacks[english] : QStringLiteral("kund.LAND");
         const QString shown = QStringLiteral("MSGBOX %1: ").arg(int(QMessageBox::Critical)) + kNotSetUp[english] +
-            QStringLiteral("\n\n") + where + u'\n' + kOlder[english].arg(ProgramVersionText(), lacks) + u'\n';
+            QStringLiteral("\n\n") + why + u'\n';
 
-        const TestProgramFolder folder(env_->root(), false, {program});
         const QMap<QString, QByteArray> databaseFolder = FolderState(env_->databaseFolder());
         const QMap<QString, QByteArray> programFolder = FolderState(folder.path());
         const QMap<QString, QByteArray> home = FolderState(env_->home());
@@ -143,14 +157,19 @@ private Q_SLOTS:
         QVERIFY(started.process.waitForFinished(kHangLimitMs));
         const QString trace = started.trace();
         QVERIFY2(trace.contains(shown), qPrintable(trace));
-        QVERIFY2(!trace.contains(QStringLiteral("WINDOW frmRedigeraKund")) &&
-                     !trace.contains(QStringLiteral("WINDOW frm1")),
-                 qPrintable(trace));
+        QVERIFY2(!trace.contains(QStringLiteral("WINDOW")), qPrintable(trace));
         QCOMPARE(started.shownMessages().size(), 1);
 
         QCOMPARE(FolderState(env_->databaseFolder()), databaseFolder);
         QCOMPARE(FolderState(folder.path()), programFolder);
-        QCOMPARE(FolderState(env_->home()), home);
+        if (database == Database::NoDataSource) {
+            QVERIFY(programFolder.contains(QStringLiteral("KlubbaV2.mdb")));
+            // No data source registered (unixODBC's reading of the data
+            // sources leaves an empty file where there was none).
+            QCOMPARE(QFileInfo(env_->home() + QStringLiteral("/.odbc.ini")).size(), 0);
+        } else {
+            QCOMPARE(FolderState(env_->home()), home);
+        }
         if (server)
             QCOMPARE(serverCustomerColumns(), columns);
     }

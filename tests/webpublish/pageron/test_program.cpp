@@ -1,8 +1,8 @@
-// The real pageron executable: its start on a database without auctions,
-// without a data source, and the refusal of a second copy.
+// The real pageron executable: its start on a database without auctions and
+// the refusal of a second copy (a database Klubbix has not set up:
+// tests/shared/ui/test_companion_start_pg.cpp).
 
 #include "shared/data/modAccessHandler.h"
-#include "tests/support/FileProbes.h"
 #include "tests/support/RunningProgram.h"
 #include "tests/webpublish/pageron/PageronTestSupport.h"
 
@@ -62,33 +62,6 @@ private Q_SLOTS:
         // The first window's manifest step ran; the settings file is read, never written.
         QVERIFY(QFile::exists(folder_->file(QStringLiteral("pageron.exe.Manifest"))));
         QCOMPARE(QFileInfo(env_->databaseFolder() + QStringLiteral("/auktion.sav")).size(), 0);
-    }
-
-    // A new program folder with the delivered database and no data source:
-    // Klubbix registers it and brings the database up to date at its first
-    // start. pageron says so and ends, and leaves everything as it was: no
-    // data source, no settings file, lock, log or manifest beside the
-    // database, which keeps its every byte.
-    void withoutADataSourceSaysSoAndTouchesNothing()
-    {
-        folder_ = std::make_unique<TestProgramFolder>(env_->root(), true, QStringList{QStringLiteral("pageron")});
-        const QMap<QString, QByteArray> before = FolderState(folder_->path());
-        QVERIFY(before.contains(QStringLiteral("KlubbaV2.mdb")));
-        RunningProgram pageron(*env_, *folder_, QStringLiteral("pageron"));
-        QVERIFY(pageron.process.waitForFinished(20000));
-        QCOMPARE(pageron.process.exitCode(), 1);
-        QVERIFY2(pageron.trace().contains(message(
-                     QMessageBox::Critical,
-                     QStringLiteral("Databasen är inte upplagd för det här programmet. Det gör Klubbix: starta "
-                                    "Klubbix och sedan det här programmet igen. Programmet kommer därför att "
-                                    "avslutas.\n\nDatakällan KlubbaV2 är inte registrerad.\n"))),
-                 qPrintable(pageron.trace()));
-        QCOMPARE(pageron.shownMessages().size(), 1);
-        QVERIFY(!pageron.trace().contains(QStringLiteral("WINDOW")));
-        QCOMPARE(FolderState(folder_->path()), before);
-        // No data source registered (unixODBC's reading of the data sources
-        // leaves an empty file where there was none).
-        QCOMPARE(QFileInfo(env_->home() + QStringLiteral("/.odbc.ini")).size(), 0);
     }
 
     void aSecondCopyIsRefusedAndTheFirstGoesOn()
