@@ -6,7 +6,6 @@
 #include "customer/CommandLine.h"
 #include "customer/frmCountryCode.h"
 #include "platform/core/Numbers.h"
-#include "platform/core/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
@@ -14,6 +13,7 @@
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/stores/CustomerRecordStore.h"
+#include "shared/ui/CompanionStart.h"
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/TranslateForm.h"
 #include "platform/ui/WaitCursor.h"
@@ -61,22 +61,13 @@ void frmRedigeraKund::showMessage(const QString &text, int icon, const QString &
 
 frmRedigeraKund::LoadResult frmRedigeraKund::Form_Load(const QStringList &arguments)
 {
-    DatabaseOpenFailure failure;
-    if (!ConnectAtStartUp(kDataSourceName, ProgramFolder(), &failure)) {
-        showMessage(Translate(QStringLiteral("Det gick inte ansluta till databasen efter ODBC-kopplig skapats. "
-                                             "Programmet kommer därför att avslutas.")) +
-                        DescribeOpenFailure(failure),
-                    QMessageBox::Critical);
+    // Klubbix sets the database up; translation is on from here, in the
+    // language of the settings beside the database.
+    if (!OpenDatabaseAsSetUp(this))
         return LoadResult::EndProgram;
-    }
     // Read only: this program never writes the settings back.
     if (!LoadSettings())
         showMessage(SettingsErrorString(), QMessageBox::NoIcon);
-
-    gblTranslationRule = TranslationRule::CompanionProgram;
-    gblTranslationOn = true;
-    gblLanguageIndex = gblSettings.LanguageIndex;
-    LoadTranslations();
     TranslateForm(this);
 
     const QStringList words = GetCommandLineArgs(CommandLineText(arguments));
