@@ -233,15 +233,6 @@ DbResult<CostRow> costRowOf(const QSqlDatabase &db, qint64 number, const QString
     return rows > 1 ? CostRow::Several : rows == 1 ? CostRow::Exists : CostRow::Missing;
 }
 
-// How many rows of `kund` have his number.
-DbResult<qint64> customerRows(const QSqlDatabase &db, qint64 number)
-{
-    Statement count(db);
-    if (!count.run(numberCountStatement(), {number}) || !count.next())
-        return count.lastError();
-    return count.value(0).toLongLong();
-}
-
 DbResult<void> insertCosts(const QSqlDatabase &db, qint64 number, const QString &auction, const CustomerCosts &costs)
 {
     QVariantList values{number, auction};
@@ -466,21 +457,13 @@ DbResult<SaveResult> UpdateCustomer(const QSqlDatabase &db, const QString &aucti
             return SaveResult{SaveOutcome::NoSuchCategory, {}, {}};
     }
 
-    // An older database may hold his number twice: neither row is written,
-    // whether or not the rows differ where the update is guarded.
-    const DbResult<qint64> rows = customerRows(db, edit.number);
-    if (!rows)
-        return rows.error();
-    if (*rows > 1)
-        return SaveResult{SaveOutcome::SeveralCustomers, {}, {}};
-
     SaveResult result;
     const DbResult<RowEditResult> customer = WriteRowEdit(db, customerEdit(edit));
     if (!customer)
         return customer.error();
     if (customer->outcome == RowEditOutcome::Gone)
         return SaveResult{SaveOutcome::CustomerGone, {}, {}};
-    // Whatever the update wrote is rolled back.
+    // An older database may hold his number twice: neither row is written.
     if (customer->outcome == RowEditOutcome::Several)
         return SaveResult{SaveOutcome::SeveralCustomers, {}, {}};
     result.staleCustomer = StaleTexts(kEditedCustomerColumns, customer->stale);
