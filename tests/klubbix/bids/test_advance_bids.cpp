@@ -400,6 +400,33 @@ private Q_SLOTS:
         QCOMPARE(w->MSFlexGrid1->textMatrix(3, 1), QString("Lind HB "));
     }
 
+    // Every customer number is read whole beside its icon, up to six digits
+    // and beyond, in both languages: never "1…".
+    void customerNumbersShownWhole_data() { AddLanguageRows(); }
+    void customerNumbersShownWhole()
+    {
+        QFETCH(int, language);
+        gblTranslationOn = true;
+        gblLanguageIndex = language;
+        LoadTranslations();
+        const auto untranslated = qScopeGuard([] {
+            gblLanguageIndex = 1;
+            LoadTranslations();
+            gblTranslationOn = false;
+        });
+        for (const qint64 number : {1001, 99999, 123456, 999999, 1000000})
+            insertCustomer(number, "Åsa", "Ödmark");
+        frmAnbud *w = open();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const FlexGrid &grid = *w->MSFlexGrid1;
+        QCOMPARE(grid.rows(), 9);
+        QStringList cut;
+        for (int row = 1; row < grid.rows(); ++row)
+            if (!DrawnWholeInItsWidth(&grid, grid.model()->index(row - 1, 0)))
+                cut << grid.textMatrix(row, 0);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    }
+
     void emptyAuctionShowsObjectZero()
     {
         gblCurrentAuction = "Tom auktion";

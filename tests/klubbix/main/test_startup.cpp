@@ -16,6 +16,7 @@
 #include "tests/klubbix/main/MainTestSupport.h"
 #include "tests/support/Messages.h"
 #include "tests/support/RunningProgram.h"
+#include "tests/support/ShownNames.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -424,6 +425,25 @@ private Q_SLOTS:
         QVERIFY(splash->Timer1->isActive());
         QTRY_VERIFY(!chooser);
         QVERIFY(programEnds_.isEmpty());
+    }
+
+    // The chooser shows the ring of Å and the dots of Ä and Ö of a name.
+    void chooserShowsNamesWhole()
+    {
+        folder_ = std::make_unique<TestProgramFolder>(env_->root());
+        folder_->use();
+        folder_->writeLanguageFile({QStringLiteral("Klubbix"), QStringLiteral("Svenska#*#English#*#Älvdalska"),
+                                    QStringLiteral("Kunder#*#Customers#*#Kunder")});
+        QPointer<frmSplash> splash = new frmSplash(false);
+        splash->Form_Load();
+        QPointer<frmShowLangShooser> chooser = splash->languageChooser();
+        QVERIFY(chooser);
+        QVERIFY(QTest::qWaitForWindowExposed(chooser));
+        const QStringList cut = MarksCutIn(chooser->Combo1);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+        chooser->Combo1->setCurrentIndex(0);
+        chooser->Command1->click();
+        QTRY_VERIFY(!chooser);
     }
 
     void chooserWithoutAChoiceSaysSoAndStays()
