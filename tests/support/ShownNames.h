@@ -148,6 +148,19 @@ inline bool DrawnWholeInItsWidth(const QAbstractItemView *view, const QModelInde
         == InkedColumns(DrawnAlone(view, index, QSize(4 * place.width(), place.height())));
 }
 
+// The texts of the cells of column `col` of `view` that are not drawn whole
+// in their width.
+inline QStringList CellsCutShort(const QAbstractItemView *view, int col)
+{
+    QStringList cut;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex index = view->model()->index(row, col);
+        if (!DrawnWholeInItsWidth(view, index))
+            cut << index.data().toString();
+    }
+    return cut;
+}
+
 // The texts of the rows of `view` (column 0, a tree's open branches too)
 // that hold Å, Ä or Ö and show fewer pixel rows than their text drawn whole:
 // their marks are cut off. Rows out of sight, the current and the chosen

@@ -43,6 +43,20 @@ class AdvanceBidsTest : public QObject
         return w;
     }
 
+    // Translation on in `language` until the guard it gives ends; then
+    // Swedish again, and off.
+    static auto translatedInto(int language)
+    {
+        gblTranslationOn = true;
+        gblLanguageIndex = language;
+        LoadTranslations();
+        return qScopeGuard([] {
+            gblLanguageIndex = 1;
+            LoadTranslations();
+            gblTranslationOn = false;
+        });
+    }
+
     // Fills the entry as the clerk types it and saves.
     void save(frmAnbud *w, const QString &customer, const QString &object, const QString &amount,
               const QString &alternativeObject = {}, const QString &alternativeAmount = {})
@@ -406,24 +420,13 @@ private Q_SLOTS:
     void customerNumbersShownWhole()
     {
         QFETCH(int, language);
-        gblTranslationOn = true;
-        gblLanguageIndex = language;
-        LoadTranslations();
-        const auto untranslated = qScopeGuard([] {
-            gblLanguageIndex = 1;
-            LoadTranslations();
-            gblTranslationOn = false;
-        });
+        const auto untranslated = translatedInto(language);
         for (const qint64 number : {1001, 99999, 123456, 999999, 1000000})
             insertCustomer(number, "Åsa", "Ödmark");
         frmAnbud *w = open();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        const FlexGrid &grid = *w->MSFlexGrid1;
-        QCOMPARE(grid.rows(), 9);
-        QStringList cut;
-        for (int row = 1; row < grid.rows(); ++row)
-            if (!DrawnWholeInItsWidth(&grid, grid.model()->index(row - 1, 0)))
-                cut << grid.textMatrix(row, 0);
+        QCOMPARE(w->MSFlexGrid1->rows(), 9);
+        const QStringList cut = CellsCutShort(w->MSFlexGrid1, 0);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     }
 
@@ -530,14 +533,7 @@ private Q_SLOTS:
     void customerNamesAreShownWhole()
     {
         QFETCH(int, language);
-        gblTranslationOn = true;
-        gblLanguageIndex = language;
-        LoadTranslations();
-        const auto untranslated = qScopeGuard([] {
-            gblLanguageIndex = 1;
-            LoadTranslations();
-            gblTranslationOn = false;
-        });
+        const auto untranslated = translatedInto(language);
         const QList<CustomerNameParts> names = kOrdinaryNames + QList<CustomerNameParts>{kOverlongName};
         for (int i = 0; i < names.size(); ++i)
             insertCustomer(201 + i, names[i].first, names[i].last);

@@ -159,10 +159,7 @@ private Q_SLOTS:
         frmAddKund *w = frmAddKund::Show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QCOMPARE(grid().rows(), 7);
-        QStringList cut;
-        for (int row = 1; row < grid().rows(); ++row)
-            if (!DrawnWholeInItsWidth(&grid(), grid().model()->index(row - 1, 0)))
-                cut << grid().textMatrix(row, 0);
+        const QStringList cut = CellsCutShort(&grid(), 0);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     }
 

@@ -403,8 +403,9 @@ private Q_SLOTS:
     {
         folder_ = std::make_unique<TestProgramFolder>(env_->root());
         folder_->use();
-        folder_->writeLanguageFile({QStringLiteral("Klubbix"), QStringLiteral("Svenska#*#English#*#Deutsch#*#Suomi"),
-                                    QStringLiteral("Kunder#*#Customers#*#Kunden#*#Asiakkaat")});
+        folder_->writeLanguageFile({QStringLiteral("Klubbix"),
+                                    QStringLiteral("Svenska#*#English#*#Deutsch#*#Suomi#*#Älvdalska"),
+                                    QStringLiteral("Kunder#*#Customers#*#Kunden#*#Asiakkaat#*#Kunder")});
         QPointer<frmSplash> splash = new frmSplash(false);
         splash->Form_Load();
         QPointer<frmShowLangShooser> chooser = splash->languageChooser();
@@ -413,7 +414,11 @@ private Q_SLOTS:
         QStringList names;
         for (int i = 0; i < chooser->Combo1->count(); ++i)
             names << chooser->Combo1->itemText(i);
-        QCOMPARE(names, QStringList({"Svenska", "English", "Deutsch", "Suomi"}));
+        QCOMPARE(names, QStringList({"Svenska", "English", "Deutsch", "Suomi", "Älvdalska"}));
+        // The ring of Å and the dots of Ä and Ö are seen in its list.
+        QVERIFY(QTest::qWaitForWindowExposed(chooser));
+        const QStringList cut = MarksCutIn(chooser->Combo1);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 
         chooser->Combo1->setCurrentIndex(2);
         chooser->Command1->click();
@@ -425,25 +430,6 @@ private Q_SLOTS:
         QVERIFY(splash->Timer1->isActive());
         QTRY_VERIFY(!chooser);
         QVERIFY(programEnds_.isEmpty());
-    }
-
-    // The chooser shows the ring of Å and the dots of Ä and Ö of a name.
-    void chooserShowsNamesWhole()
-    {
-        folder_ = std::make_unique<TestProgramFolder>(env_->root());
-        folder_->use();
-        folder_->writeLanguageFile({QStringLiteral("Klubbix"), QStringLiteral("Svenska#*#English#*#Älvdalska"),
-                                    QStringLiteral("Kunder#*#Customers#*#Kunder")});
-        QPointer<frmSplash> splash = new frmSplash(false);
-        splash->Form_Load();
-        QPointer<frmShowLangShooser> chooser = splash->languageChooser();
-        QVERIFY(chooser);
-        QVERIFY(QTest::qWaitForWindowExposed(chooser));
-        const QStringList cut = MarksCutIn(chooser->Combo1);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
-        chooser->Combo1->setCurrentIndex(0);
-        chooser->Command1->click();
-        QTRY_VERIFY(!chooser);
     }
 
     void chooserWithoutAChoiceSaysSoAndStays()

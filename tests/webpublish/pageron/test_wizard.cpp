@@ -107,6 +107,22 @@ private:
         return step4;
     }
 
+    // Makes the page `name` in the output folder and shows its preview: the
+    // browser it opened, step 4 in `step4`; nullptr where a step failed.
+    frmBrowse *preview(const QString &name, frm4 *&step4)
+    {
+        step4 = nullptr;
+        frm3 *step3 = toStep3(out(), name);
+        if (!step3)
+            return nullptr;
+        step4 = create(step3);
+        if (!step4)
+            return nullptr;
+        tickTo(step4, 8);
+        step4->Command2_Click();
+        return shown<frmBrowse>();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -456,13 +472,8 @@ private Q_SLOTS:
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
         }
 
-        frm3 *step3 = toStep3(out(), QStringLiteral("Östra"));
-        QVERIFY(step3);
-        frm4 *step4 = create(step3);
-        QVERIFY(step4);
-        tickTo(step4, 8);
-        step4->Command2_Click();
-        frmBrowse *browser = shown<frmBrowse>();
+        frm4 *step4 = nullptr;
+        frmBrowse *browser = preview(QStringLiteral("Östra"), step4);
         QVERIFY(browser);
         QVERIFY(QTest::qWaitForWindowExposed(browser));
         // A second address typed, as a user goes to another page.
@@ -478,13 +489,8 @@ private Q_SLOTS:
 
     void previewShowsThePageAndGivesStep4BackItsInput()
     {
-        frm3 *step3 = toStep3(out(), QStringLiteral("visa"));
-        QVERIFY(step3);
-        frm4 *step4 = create(step3);
-        QVERIFY(step4);
-        tickTo(step4, 8);
-        step4->Command2_Click();
-        frmBrowse *browser = shown<frmBrowse>();
+        frm4 *step4 = nullptr;
+        frmBrowse *browser = preview(QStringLiteral("visa"), step4);
         QVERIFY(browser);
         QVERIFY(!step4->isEnabled());
         const QString path = out() + QStringLiteral("/visa.html");
