@@ -3,6 +3,7 @@
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/InputLimit.h"
 #include "shared/ui/MemoBox.h"
+#include "platform/ui/TallLetters.h"
 #include "platform/ui/Twips.h"
 
 #include <QAction>
@@ -76,6 +77,7 @@ QComboBox *editableCombo(QWidget *parent, const char *name)
     auto *combo = named(new QComboBox(parent), name);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    FitRowsToTallLetters(combo);
     return combo;
 }
 
@@ -87,6 +89,7 @@ public:
     {
         setEditable(true);
         setInsertPolicy(QComboBox::NoInsert);
+        FitRowsToTallLetters(this);
     }
     void showPopup() override
     {
