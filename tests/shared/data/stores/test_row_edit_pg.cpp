@@ -180,16 +180,16 @@ private Q_SLOTS:
         QCOMPARE(store_sql::readCount(gblConnection(), QStringLiteral("SELECT count(*) FROM objekt"), {}).value(), 0);
     }
 
-    // An older database may hold two objects of one number: the save writes
-    // neither and tells it, whether both, one or none of them hold what the
-    // window loaded (the window cannot tell which of them it showed).
+    // An older database may hold two objects of one number: the save tells it
+    // and writes neither, also when another desk changed what is edited in
+    // one or both of them.
     void severalRowsUnderOneKeyAreReported_data()
     {
         QTest::addColumn<QString>("otherDesk");
-        QTest::newRow("both hold what was loaded") << QString();
-        QTest::newRow("neither holds it") << QStringLiteral("UPDATE objekt SET skick = 'Spricka'");
-        QTest::newRow("one holds it")
-            << QStringLiteral("UPDATE objekt SET skick = 'Spricka' WHERE rowid = (SELECT max(rowid) FROM objekt)");
+        QTest::newRow("the update writes both") << QString();
+        QTest::newRow("the update writes none") << QStringLiteral("UPDATE objekt SET skick = 'Spricka'");
+        QTest::newRow("the rows differ where it is guarded")
+            << QStringLiteral("UPDATE objekt SET skick = 'Spricka' WHERE rowid = (SELECT min(rowid) FROM objekt)");
     }
     void severalRowsUnderOneKeyAreReported()
     {
