@@ -531,8 +531,9 @@ bool CheckpointDatabase()
         return true;
     const QSqlDatabase db = gblConnection();
     // Asked of the dialect first: a server has nothing to fold, and a
-    // statement there could wait for a lost connection to come back.
-    if (DialectOf(db).checkpointStatement().isEmpty())
+    // statement there could wait for a lost connection to come back (one
+    // closed after it was lost tells no engine at all).
+    if (!db.isOpen() || DialectOf(db).checkpointStatement().isEmpty())
         return true;
     Statement query(db);
     if (!query.run(query.dialect().checkpointStatement()) || !query.next()) {
