@@ -1018,7 +1018,17 @@ private Q_SLOTS:
         QCOMPARE(SqliteProgram(evening, QStringLiteral("SELECT count(*) FROM objekt WHERE auktionsnamn = 'Vårauktion'")),
                  QString::number(kLots));
 
-        // Lot 1 sold to buyer 1, and paid at a desk that then ends without a word.
+        // Lot 1 sold to buyer 1, and paid at a desk that then ends without a
+        // word, while another program keeps the file open without reading
+        // (the display is ended first: a read of its at the instant of the
+        // payment would rightly hold the newest part of the log back, for
+        // the next time).
+        display.process.kill();
+        QVERIFY(display.process.waitForFinished(20000));
+        QProcess holder;
+        holder.start(QStringLiteral("sqlite3"), {GetDatabaseFilePath()});
+        holder.write("SELECT count(*) FROM auktion;\n");
+        QVERIFY(holder.waitForReadyRead(20000));
         ExecOrFail(QStringLiteral("UPDATE objekt SET pris = '500', top_bud = '500', \"kundnr_köp\" = '1' "
                                   "WHERE objektnr = 1"));
         QVERIFY(otherDesk({QStringLiteral("pay"), kSale, QStringLiteral("1"), QStringLiteral("1"), go})
@@ -1027,7 +1037,8 @@ private Q_SLOTS:
         QCOMPARE(SqliteProgram(paid, QStringLiteral("SELECT count(*) FROM objekt WHERE betald = 'Ja'")),
                  QStringLiteral("1"));
         QCOMPARE(SqliteProgram(paid, QStringLiteral("SELECT count(*) FROM inkomster")), QStringLiteral("1"));
-        QCOMPARE(display.process.state(), QProcess::Running);
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(20000));
     }
 };
 
