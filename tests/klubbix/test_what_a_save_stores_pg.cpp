@@ -725,7 +725,8 @@ private Q_SLOTS:
         WriteSettingsFile(env->databaseFolder(), deskSettings());
         QVERIFY(LoadSettings());
         folder = std::make_unique<TestProgramFolder>(env->root(), false,
-                                                     QStringList{QStringLiteral("Klubbix"), QStringLiteral("display")});
+                                                     QStringList{QStringLiteral("Klubbix"), QStringLiteral("display"),
+                                                                 QStringLiteral("Customer")});
         folder->use();
         ExecOrFail(QStringLiteral("INSERT INTO auktion (namn, datum, \"momsPåAv\", moms, kopareavgift, slagavgift, "
                                   "publish_on_www, finish, anbuds_txt) "
@@ -987,8 +988,9 @@ private Q_SLOTS:
 
     // The room display follows the sale all day. Lots are written by another
     // workstation that ends without a word, then Klubbix starts and ends
-    // normally: a copy of the database file alone holds the lots. A payment
-    // at a desk is in a copy made right after it.
+    // normally: a copy of the database file alone holds the lots; so it holds
+    // a customer the Customer program saved once that program is closed. A
+    // payment at a desk is in a copy made right after it.
     void theDatabaseFileAloneHoldsTheDay()
     {
         using namespace save_messages;
@@ -1017,6 +1019,21 @@ private Q_SLOTS:
         const QString evening = copiedAlone(*env, QStringLiteral("kvall.mdb"));
         QCOMPARE(SqliteProgram(evening, QStringLiteral("SELECT count(*) FROM objekt WHERE auktionsnamn = 'Vårauktion'")),
                  QString::number(kLots));
+
+        // The Customer program, which closes no connection itself, saves a
+        // customer and is closed.
+        {
+            RunningProgram customer(*env, *folder, QStringLiteral("Customer"), {QStringLiteral("1")});
+            QVERIFY2(customer.waitForTrace(QStringLiteral("WINDOW frmRedigeraKund")), qPrintable(customer.trace()));
+            QVERIFY(customer.drive({QStringLiteral("type"), QStringLiteral("tboxMobilnr"), QStringLiteral("070-1")}));
+            QVERIFY(customer.drive({QStringLiteral("click"), QStringLiteral("cmdSpara")}));
+            customer.drive({QStringLiteral("click"), QStringLiteral("cmdStäng")});
+            QVERIFY(customer.process.state() == QProcess::NotRunning || customer.process.waitForFinished(60000));
+            QCOMPARE(customer.shownMessages(), QStringList());
+        }
+        QCOMPARE(SqliteProgram(copiedAlone(*env, QStringLiteral("kund.mdb")),
+                               QStringLiteral("SELECT mobilnr FROM kund WHERE kundnr = 1")),
+                 QStringLiteral("070-1"));
 
         // Lot 1 sold to buyer 1, and paid at a desk that then ends without a
         // word, while another program keeps the file open without reading
