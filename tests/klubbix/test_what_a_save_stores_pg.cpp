@@ -672,18 +672,7 @@ namespace save_messages {
 
 const QString kSale = QStringLiteral("Vårauktion");
 
-// The other desk: the probe workstation running `command`; the last line it
-// printed.
-QString otherDesk(const QStringList &command)
-{
-    QProcess desk;
-    desk.start(QStringLiteral(KLUBBIX_PROBE), command);
-    if (!desk.waitForStarted() || !desk.waitForFinished(120000))
-        return QStringLiteral("(no end)");
-    const QStringList lines = QString::fromUtf8(desk.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    return lines.isEmpty() ? QStringLiteral("(nothing) ") + QString::fromUtf8(desk.readAllStandardError())
-                           : lines.last();
-}
+using objectsave::otherDesk;
 
 // The database file copied alone, as a house copies it at the end of a day.
 QString copiedAlone(const TestEnvironment &env, const QString &name)
