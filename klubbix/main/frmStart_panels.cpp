@@ -12,6 +12,7 @@
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/ui/TranslateForm.h"
+#include "platform/ui/TallLetters.h"
 #include "platform/ui/Twips.h"
 #include "shared/ui/WindowLabels.h"
 
@@ -190,6 +191,7 @@ void frmStart::buildMenuBar()
     connect(mnuSpråk, &QAction::triggered, this, [this] { frmSprakAdmin::ShowModeless(this); });
     arkiv->addSeparator();
     mnuStäng = arkiv->addAction(QStringLiteral("&Avsluta"));
+    mnuStäng->setObjectName(QStringLiteral("mnuStäng"));
     mnuStäng->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(mnuStäng, &QAction::triggered, this, &frmStart::mnuStäng_Click);
 
@@ -263,6 +265,7 @@ void frmStart::buildSearchPanel()
     cboSearch->setInsertPolicy(QComboBox::NoInsert);
     cboSearch->setMinimumContentsLength(12);
     cboSearch->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    FitRowsToTallLetters(cboSearch);
     cmdSearch = new QPushButton(QStringLiteral("Sök nu"), searchRow);
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     cmdAvbryt = new QPushButton(QStringLiteral("Stoppa sökning"), searchRow);

@@ -13,6 +13,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
 #include "shared/core/ObjectNumbers.h"
+#include "platform/ui/TallLetters.h"
 #include "platform/ui/Twips.h"
 #include "shared/ui/SteadyLabel.h"
 #include "shared/ui/WindowLabels.h"
@@ -305,6 +306,7 @@ void frmVisaObjekt::buildWindow()
     cboCategory->setEditable(true);
     cboCategory->setInsertPolicy(QComboBox::NoInsert);
     cboCategory->lineEdit()->setMaxLength(255);
+    FitRowsToTallLetters(cboCategory);
     fields->addWidget(cboCategory, r++, 1, 1, 2);
     fields->addWidget(NewCaption(central, "labStartpris", "Startpris"), r, 0);
     TboxStartPrice = textBox(central, "TboxStartPrice", 30);

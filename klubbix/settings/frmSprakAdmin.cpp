@@ -14,6 +14,7 @@
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/FocusTextBox.h"
 #include "shared/ui/TranslateForm.h"
+#include "platform/ui/TallLetters.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
@@ -127,6 +128,7 @@ void frmSprakAdmin::buildWindow()
 
     List1 = Named(new QListWidget(this), "List1");
     List1->setMinimumWidth(150);
+    FitRowsToTallLetters(List1);
     List1->installEventFilter(this);
     connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
     labAntalOrd = Text(this, "labAntalOrd", QStringLiteral("0"));
@@ -347,6 +349,11 @@ void frmSprakAdmin::Command1_Click()
         const DbResult<std::optional<DictionaryRow>> stored = DictionaryStore::ReadWord(gblConnection(), row.texts[0]);
         if (stored && *stored)
             showWord(**stored);
+        return;
+    }
+    if (saved->outcome == DictionaryStore::Saved::Several) {
+        // Nothing written: the boxes keep what was typed.
+        MsgBox(SeveralRowsText(EditedRow::DictionaryWord), QMessageBox::Critical, QString(), QMessageBox::Ok, this);
         return;
     }
     if (saved->outcome == DictionaryStore::Saved::Gone)

@@ -5,10 +5,12 @@
 
 #include "klubbix/customers/frmKategori.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/core/ChangedElsewhere.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/klubbix/customers/CustomerTestSupport.h"
 #include "tests/support/Messages.h"
+#include "tests/support/ShownNames.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -147,6 +149,16 @@ private Q_SLOTS:
         QVERIFY(window->tboxKategori->text().isEmpty());
         QVERIFY(window->tboxBeskr->toPlainText().isEmpty());
         QCOMPARE(window->g_old_typ, QString("Åter - försäljare"));
+    }
+
+    // The list shows the ring of Å and the dots of Ä and Ö of the names.
+    void namesSeenWhole()
+    {
+        ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES ('Återförsäljare', 'Ödmarks kunder')");
+        window->Form_Load();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QStringList cut = MarksCutIn(window->List1);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     void addingACategory()
@@ -307,9 +319,12 @@ private Q_SLOTS:
         messages.answers = {QMessageBox::Yes};
         window->Command1_Click();
         QCOMPARE(messages.shown.size(), 2);
-        QCOMPARE(messages.shown[1].text, QString("Denna kategori finns ej definierad."));
+        QCOMPARE(messages.shown[1].text, DeletedElsewhereText(EditedRow::Category));
         QVERIFY(!categories().contains("Privatkund="));
         QCOMPARE(customerCategories(), QStringList({"1:Grossist", "2:grossist", "3:Privat", "4:"}));
+        // The window lets go of it.
+        QCOMPARE(window->g_old_typ, QString());
+        QCOMPARE(window->tboxKategori->text(), QString());
     }
 
     void deleting_data()
