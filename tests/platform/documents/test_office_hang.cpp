@@ -7,6 +7,7 @@
 
 #include "platform/documents/KeptOffice.h"
 #include "tests/support/OfficeConvert.h"
+#include "tests/support/StubProgram.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -41,16 +42,12 @@ bool processRuns(qint64 pid)
 // id into `childFile`, and waits for it.
 bool writeHangingOffice(const QString &path, const QString &childFile)
 {
-    const QByteArray script = "#!/bin/sh\n"
-                              "(trap '' TERM; exec sleep 600) &\n"
-                              "echo $! > '" + QFile::encodeName(childFile) + ".part'\n"
-                              "mv '" + QFile::encodeName(childFile) + ".part' '" + QFile::encodeName(childFile) + "'\n"
-                              "wait\n";
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
-        return false;
-    file.close();
-    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray child = QFile::encodeName(childFile);
+    return WriteScript(path, "#!/bin/sh\n"
+                             "(trap '' TERM; exec sleep 600) &\n"
+                             "echo $! > '" + child + ".part'\n"
+                             "mv '" + child + ".part' '" + child + "'\n"
+                             "wait\n");
 }
 
 // The process id the stand-in wrote into `childFile`; 0 until it did.
