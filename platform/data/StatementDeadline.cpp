@@ -371,7 +371,7 @@ StatementDeadline::StatementDeadline(std::chrono::milliseconds limit, std::chron
     watch_->cancelAt = Clock::now() + limit;
     watch_->dropAt = watch_->cancelAt + grace;
     watch_->grace = grace;
-    watch_->socket = socket;
+    watch_->socket = std::move(socket);
     watch_->cancel = std::move(cancel);
     Watchdog::instance().add(watch_);
 }

@@ -10,6 +10,7 @@
 // reports the connection lost.
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <chrono>
@@ -28,6 +29,7 @@ struct ConnectionSocket {
     QList<Candidate> candidates;
     bool isValid() const { return !candidates.isEmpty(); }
 };
+Q_DECLARE_METATYPE(ConnectionSocket)
 
 // The stream sockets of the process before a connection is opened; after
 // it, the socket the opening added that is connected to the server. Taken

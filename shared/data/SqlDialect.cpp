@@ -169,10 +169,8 @@ bool IsLockWaitOver(const QSqlError &error)
 
 namespace {
 
-// Where a connection keeps the socket its opening added: its candidates'
-// descriptors and inodes, in one order (see ConnectionSocket).
+// Where a connection keeps the socket its opening added (ConnectionSocket).
 constexpr const char *kSocketProperty = "klubbixSocket";
-constexpr const char *kSocketInodeProperty = "klubbixSocketInode";
 
 thread_local int longServerWork = 0;
 
@@ -197,26 +195,13 @@ bool OpenWatchedConnection(QSqlDatabase &db, const QString &name)
     };
     const ConnectionSocket socket = before.opened(attribute("Servername", "PGHOST", "/var/run/postgresql"),
                                                   attribute("Port", "PGPORT", "5432"));
-    QVariantList fds, inodes;
-    for (const ConnectionSocket::Candidate &candidate : socket.candidates) {
-        fds << candidate.fd;
-        inodes << candidate.inode;
-    }
-    db.driver()->setProperty(kSocketProperty, fds);
-    db.driver()->setProperty(kSocketInodeProperty, inodes);
+    db.driver()->setProperty(kSocketProperty, QVariant::fromValue(socket));
     return true;
 }
 
 ConnectionSocket ConnectionSocketOf(const QSqlDriver *driver)
 {
-    if (!driver)
-        return {};
-    const QVariantList fds = driver->property(kSocketProperty).toList();
-    const QVariantList inodes = driver->property(kSocketInodeProperty).toList();
-    ConnectionSocket socket;
-    for (qsizetype i = 0; i < fds.size() && i < inodes.size(); ++i)
-        socket.candidates << ConnectionSocket::Candidate{fds[i].toInt(), inodes[i].toULongLong()};
-    return socket;
+    return driver ? driver->property(kSocketProperty).value<ConnectionSocket>() : ConnectionSocket{};
 }
 
 LongServerWork::LongServerWork()
