@@ -241,10 +241,14 @@ bool frmVisaObjekt::cmdRäknaOm_Click()
 {
     if (tboxPrisIKr->text().trimmed().isEmpty())
         tboxPrisIKr->setText(QStringLiteral("0"));
-    if (!IsSwedishNumber(tboxPrisIKr->text())) {
+    // A price that is no number is refused where it was typed.
+    auto refusePrice = [this] {
         MsgBox(Translate(QStringLiteral("Du försöker använda ogiltiga tecken som pris!")), QMessageBox::Critical);
+        sendBack(tboxPrisIKr);
         return false;
-    }
+    };
+    if (!IsSwedishNumber(tboxPrisIKr->text()))
+        return refusePrice();
     const AuctionFees fees = CurrentAuctionFees();
     if (!fees.isValid()) {
         MsgBox(invalidFeesText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
@@ -253,10 +257,8 @@ bool frmVisaObjekt::cmdRäknaOm_Click()
     GetDdsThreshold();
     const ObjectFees computed =
         ObjectFeesOnRecalculation(tboxPrisIKr->text(), DROITDESUITE, fees, CurrentDdsSettings());
-    if (!computed.valid) {
-        MsgBox(Translate(QStringLiteral("Du försöker använda ogiltiga tecken som pris!")), QMessageBox::Critical);
-        return false;
-    }
+    if (!computed.valid)
+        return refusePrice();
     if (computed.royaltyApplies)
         GetDdsRate();
     tboxMoms->setText(fees.vatFree ? QStringLiteral("0") : computed.vatText());

@@ -112,29 +112,37 @@ bool frmVisaObjekt::save(bool cashSale)
                                          "Ändrar du priset kommer kanske slupriset att misstämma.")) +
                 QStringLiteral("\nVill du avbryta sparning?");
             if (MsgBox(question, QMessageBox::NoIcon, QStringLiteral("Anbudsobjekt"),
-                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+                sendBack(tboxPrisIKr);
                 return false;
+            }
         }
     }
 
     // The reserve against the price.
     const std::optional<qint64> reserve = wholeOf(tboxBevakning->text());
     const std::optional<qint64> price = wholeOf(tboxPrisIKr->text());
+    // A refusal sends the clerk back to the box it refused, its whole text
+    // selected: what is typed next replaces the refused text.
     if (!reserve || !price) {
         MsgBox(Translate(QStringLiteral("Fel inträffade förmodligen på grund av felaktig inmatning av siffra!")),
                QMessageBox::Critical, QStringLiteral("Info"));
+        sendBack(!reserve ? tboxBevakning : tboxPrisIKr);
         return false;
     }
     if (*reserve > *price && !checkÅterköp->isChecked() &&
         MsgBox(Translate(QStringLiteral("Bevakningspris är större än angivet pris. Vill du avbryta?")),
-               QMessageBox::Question, QString(), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+               QMessageBox::Question, QString(), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+        sendBack(tboxPrisIKr);
         return false;
+    }
 
     std::optional<WaitCursor> wait;
     wait.emplace();
-    auto refuse = [&wait](const char *message) {
+    auto refuse = [this, &wait](QWidget *box, const char *message) {
         wait.reset();
         MsgBox(Translate(QString::fromUtf8(message)), QMessageBox::Critical);
+        sendBack(box);
         return false;
     };
     auto failed = [&wait](const QSqlError &error) {
@@ -143,24 +151,30 @@ bool frmVisaObjekt::save(bool cashSale)
         return false;
     };
 
-    for (const QString &text : {tboxBeskrivning->toPlainText(), tboxAuktionsnr->text(), tboxPrisIKr->text(),
-                                tboxUtropspris->text(), tboxBevakning->text(), TboxStartPrice->text(),
-                                tboxSäljare->text(), tboxKassa->text(), tboxSkick->text(), cboCategory->currentText()})
+    const QList<std::pair<QWidget *, QString>> texts = {
+        {tboxBeskrivning, tboxBeskrivning->toPlainText()}, {tboxAuktionsnr, tboxAuktionsnr->text()},
+        {tboxPrisIKr, tboxPrisIKr->text()},                {tboxUtropspris, tboxUtropspris->text()},
+        {tboxBevakning, tboxBevakning->text()},            {TboxStartPrice, TboxStartPrice->text()},
+        {tboxSäljare, tboxSäljare->text()},                {tboxKassa, tboxKassa->text()},
+        {tboxSkick, tboxSkick->text()},                    {cboCategory, cboCategory->currentText()}};
+    for (const auto &[box, text] : texts)
         if (text.contains(u'\''))
-            return refuse("Ett olovligt tecken har används: '");
+            return refuse(box, "Ett olovligt tecken har används: '");
 
     if (tboxPrisIKr->text().trimmed().isEmpty())
         tboxPrisIKr->setText(QStringLiteral("0"));
     const QString paid = optJa->isChecked() ? QStringLiteral("Ja") : QStringLiteral("Nej");
 
     if (!IsDigitsOnly(tboxAuktionsnr->text()))
-        return refuse("Felaktigt tecken givet som 'Kundnr'");
+        return refuse(tboxAuktionsnr, "Felaktigt tecken givet som 'Kundnr'");
     if (!tboxAuktionsnr->text().trimmed().isEmpty())
         tboxAuktionsnr->setText(NormalizedCustomerNumber(tboxAuktionsnr->text()));
-    if (!IsDigitsOnly(tboxPrisIKr->text()) || !IsDigitsOnly(TboxStartPrice->text()))
-        return refuse("Felaktigt tecken givet som 'Pris....'");
+    if (!IsDigitsOnly(tboxPrisIKr->text()))
+        return refuse(tboxPrisIKr, "Felaktigt tecken givet som 'Pris....'");
+    if (!IsDigitsOnly(TboxStartPrice->text()))
+        return refuse(TboxStartPrice, "Felaktigt tecken givet som 'Pris....'");
     if (!IsDigitsOnly(tboxBevakning->text()))
-        return refuse("Felaktigt tecken givet som 'Bevakningspris'");
+        return refuse(tboxBevakning, "Felaktigt tecken givet som 'Bevakningspris'");
     const qint64 priceAmount = tboxPrisIKr->text().trimmed().toLongLong();
 
     // The buyer must be a customer.
@@ -177,7 +191,7 @@ bool frmVisaObjekt::save(bool cashSale)
             found = *exists;
         }
         if (!found)
-            return refuse("Det finns ingen kund med angivet kundnr. Sparningen avbruten!");
+            return refuse(tboxAuktionsnr, "Det finns ingen kund med angivet kundnr. Sparningen avbruten!");
     }
 
     // The seller is checked as when its box is left: a save typed with the

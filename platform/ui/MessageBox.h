@@ -33,3 +33,7 @@ QStringList ButtonTexts(QMessageBox::StandardButtons buttons);
 
 // Installs a hook (tests); an empty hook restores the real boxes.
 void SetMessageHook(MessageHook hook);
+
+// How many boxes MsgBox has shown in this process (or handed to the hook):
+// a window tells by it whether a handler of its showed one.
+int MessageBoxesShown();

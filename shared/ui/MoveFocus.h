@@ -2,6 +2,8 @@
 // Moving the keyboard focus from code, as the entry windows do when Enter
 // takes the clerk to the next box or a refusal sends the clerk back.
 
+#include <Qt>
+
 class QLineEdit;
 class QWidget;
 
@@ -15,7 +17,11 @@ class QWidget;
 // control and sends no focus events: the box left would keep its focus
 // colour, `target` would get neither colour nor selection, and the next
 // keys would land on the text that stood there.
-void MoveFocus(QWidget *target);
+//
+// `reason` is the one the control gets with its focus: a move that goes on
+// for the clerk's Tab or click gives that one (a box tabbed into selects its
+// text, one clicked into takes the cursor where the click puts it).
+void MoveFocus(QWidget *target, Qt::FocusReason reason = Qt::OtherFocusReason);
 
 // Sends the clerk back to `box` after a refusal: the focus moves as with
 // MoveFocus, then the box's whole text is selected (after whatever the box
@@ -23,3 +29,15 @@ void MoveFocus(QWidget *target);
 // refused text or the number proposed in its place, rather than being added
 // to it: "7" and a 9 must give 9, never 79.
 void SendFocusBack(QLineEdit *box);
+
+// Goes on with a move of the clerk's that a message box interrupted. Qt
+// names the control the focus goes to (`going`) before the control left
+// hears of it; when the control left shows a box then (a notice of its
+// check), the box takes the activation, `going` never gets the focus, and a
+// button clicked gets its press but not its release: the hand came up while
+// the box was shown. Called by the control left once its check is done,
+// with the move's `reason`: unless the check sent the clerk back to another
+// control, the focus reaches `going` and a button's click is done; after a
+// refusal the button merely comes up again. Nothing happens when no box came
+// between.
+void GoOnAfterInterruption(QWidget *going, Qt::FocusReason reason);

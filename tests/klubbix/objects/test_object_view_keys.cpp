@@ -195,6 +195,189 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), view->tboxAuktionsnr);
     }
 
+    // A refusal in the Enter chain sends the clerk back to the box it
+    // refused, its whole text selected, with real boxes on the way: the
+    // keys typed next replace the refused text instead of being added to it
+    // (buyer 31 and a 2 must never store customer 312, nor price 600 and a 9
+    // the price 6009).
+    void enterChainRefusalSelectsTheRefusedText_data()
+    {
+        QTest::addColumn<QString>("box");       // where the clerk types: price or buyer
+        QTest::addColumn<QString>("reserve");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("answers"); // "Ja" for each question answered Ja
+        QTest::addColumn<QStringList>("shownTexts");
+        QTest::addColumn<QString>("column");      // what "9" Enter stores
+        const QString noCustomer = "Det finns ingen kund med angivet kundnr. Sparningen avbruten!";
+        const QString reserveQuestion = "Bevakningspris är större än angivet pris. Vill du avbryta?";
+        QTest::newRow("no such customer") << "buyer" << "" << "31" << QStringList() << QStringList{noCustomer}
+                                          << "kundnr_köp";
+        QTest::newRow("letters in the buyer") << "buyer" << "" << "7a" << QStringList()
+                                              << QStringList{"Felaktigt tecken givet som 'Kundnr'"} << "kundnr_köp";
+        QTest::newRow("apostrophe in the buyer") << "buyer" << "" << "7'" << QStringList()
+                                                 << QStringList{"Ett olovligt tecken har används: '"} << "kundnr_köp";
+        QTest::newRow("reserve question answered Ja")
+            << "price" << "800" << "600" << QStringList{"Ja"} << QStringList{reserveQuestion} << "pris";
+        QTest::newRow("letters in the price")
+            << "price" << "" << "6x" << QStringList()
+            << QStringList{"Du försöker använda ogiltiga tecken som pris!",
+                           "Fel inträffade förmodligen på grund av felaktig inmatning av siffra!"}
+            << "pris";
+        QTest::newRow("decimal price") << "price" << "" << "12,5" << QStringList()
+                                       << QStringList{"Felaktigt tecken givet som 'Pris....'"} << "pris";
+    }
+
+    void enterChainRefusalSelectsTheRefusedText()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, reserve);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, shownTexts);
+        QFETCH(QString, column);
+        insertCustomer(9);
+        insertObject(12, {{"pris", "1400"}, {"bevakningspris", reserve}});
+        insertObject(13);
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        view->tboxPrisIKr->setFocus();
+        QLineEdit *refused = box == "price" ? view->tboxPrisIKr : view->tboxAuktionsnr;
+        if (refused == view->tboxAuktionsnr) {
+            // The price first, as at the desk: Enter takes the clerk on.
+            PressBriskly(view, Qt::Key_Return);
+            QTRY_COMPARE(QApplication::focusWidget(), view->tboxAuktionsnr);
+        }
+        {
+            RealMessageBoxes boxes;
+            for (const QString &answer : answers)
+                boxes.answers << (answer == "Ja" ? QMessageBox::Yes : QMessageBox::No);
+            TypeBriskly(view, typed);
+            PressBriskly(view, Qt::Key_Return);
+            QCOMPARE(boxes.texts, shownTexts);
+        }
+        messages.install();
+        QCOMPARE(shown(view), "12");
+        QTRY_COMPARE(QApplication::focusWidget(), refused);
+        QCOMPARE(refused->text(), typed);
+        QCOMPARE(refused->selectedText(), typed);
+
+        // The 9 replaces the refused text.
+        {
+            RealMessageBoxes boxes;
+            TypeBriskly(view, "9");
+            PressBriskly(view, Qt::Key_Return);
+        }
+        messages.install();
+        QCOMPARE(objectRow(12).value(column).toString(), "9");
+    }
+
+    // A click on Spara while the price box has the focus: leaving the box
+    // recalculates, and with the royalty limit at 0 (as a new settings file
+    // has it) that shows its notice before the click is done; the hand comes
+    // up while the notice is shown. Once it is closed the click still saves,
+    // and the button does not stay pressed; a save that meets another desk's
+    // change says so at once, not only at a second click.
+    void clickOnSparaThroughTheRoyaltyNotice_data()
+    {
+        QTest::addColumn<QString>("otherDesk"); // the price another desk stores meanwhile
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("saved") << "" << "975";
+        QTest::newRow("changed at another desk") << "950" << "950";
+    }
+
+    void clickOnSparaThroughTheRoyaltyNotice()
+    {
+        QFETCH(QString, otherDesk);
+        QFETCH(QString, stored);
+        const QString notice = "Gräns för DDS är för tillfället satt till 0. Värdet ändarar du i "
+                               "systeminställningarna.";
+        gblSettings.DdsThreshold = 0;
+        insertObject(5, {{"pris", "900"}});
+        insertObject(6);
+        frmVisaObjekt *view = show(5);
+        QVERIFY(view);
+        if (!otherDesk.isEmpty())
+            ExecOrFail("UPDATE objekt SET pris = ?, top_bud = ? WHERE objektnr = 5", {otherDesk, otherDesk});
+        view->tboxPrisIKr->setFocus();
+        TypeBriskly(view, "975");
+        {
+            RealMessageBoxes boxes;
+            ClickThroughBoxes(boxes, view, view->Command1->mapTo(view, view->Command1->rect().center()));
+            QTRY_VERIFY(!view->Command1->isDown());
+            QCOMPARE(boxes.texts.value(0), notice);
+            // The save's own answer comes with the same click (and the
+            // object shown again as stored, with the notice of its load).
+            if (otherDesk.isEmpty())
+                QCOMPARE(boxes.texts.size(), 1);
+            else
+                QVERIFY2(boxes.texts.size() == 3 && boxes.texts[1].contains("950") && boxes.texts[2] == notice,
+                         qPrintable(boxes.texts.join(" | ")));
+        }
+        messages.install();
+        QCOMPARE(objectRow(5).value("pris").toString(), stored);
+    }
+
+    // A click into another box through the same notice puts the focus there.
+    void clickIntoABoxThroughTheRoyaltyNotice()
+    {
+        gblSettings.DdsThreshold = 0;
+        insertObject(5, {{"pris", "900"}});
+        frmVisaObjekt *view = show(5);
+        QVERIFY(view);
+        view->tboxPrisIKr->setFocus();
+        TypeBriskly(view, "975");
+        {
+            RealMessageBoxes boxes;
+            ClickThroughBoxes(boxes, view, StartOf(view->tboxSkick, view));
+            TypeBriskly(view, "Repad");
+        }
+        messages.install();
+        QCOMPARE(view->tboxSkick->text(), "Repad");
+        QCOMPARE(view->tboxPrisIKr->text(), "975");
+        QCOMPARE(QApplication::focusWidget(), view->tboxSkick);
+    }
+
+    // The last lot sold from the keyboard: the notice that no object
+    // follows, then the clerk clicks into Skick, types, clicks Spara.
+    void clickAfterTheNoticeOfTheLastLot_data()
+    {
+        QTest::addColumn<int>("ddsThreshold");
+        QTest::newRow("royalty limit set") << 1000;
+        QTest::newRow("royalty limit 0") << 0;
+    }
+
+    void clickAfterTheNoticeOfTheLastLot()
+    {
+        QFETCH(int, ddsThreshold);
+        gblSettings.DdsThreshold = qint16(ddsThreshold);
+        insertCustomer(1003);
+        insertObject(11);
+        insertObject(12, {{"pris", "0"}});
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        view->tboxPrisIKr->setFocus();
+        RealMessageBoxes boxes;
+        TypeBriskly(view, "600");
+        PressBriskly(view, Qt::Key_Return);
+        TypeBriskly(view, "1003");
+        PressBriskly(view, Qt::Key_Return);
+        QVERIFY(boxes.texts.contains("Det finns inte något 'nästa objekt'"));
+        QCOMPARE(shown(view), "12");
+        QTRY_COMPARE(QApplication::focusWidget(), view->tboxAuktionsnr);
+        QCOMPARE(view->tboxAuktionsnr->selectedText(), "1003");
+
+        ClickThroughBoxes(boxes, view, StartOf(view->tboxSkick, view));
+        TypeBriskly(view, "Fläckig");
+        QCOMPARE(view->tboxSkick->text(), "Fläckig");
+        QCOMPARE(view->tboxAuktionsnr->text(), "1003");
+        ClickThroughBoxes(boxes, view, view->Command1->mapTo(view, view->Command1->rect().center()));
+        QTest::qWait(200);
+        messages.install();
+        QCOMPARE(objectRow(12).value("SKICK").toString(), "Fläckig");
+        QCOMPARE(objectRow(12).value("kundnr_köp").toString(), "1003");
+        QCOMPARE(objectRow(12).value("pris").toString(), "600");
+    }
+
     void sliderReachesWholeNumbers()
     {
         insertObject(12);
@@ -301,10 +484,15 @@ private slots:
         QCOMPARE(view->tboxAuktionsnr->text(), "7a");
         QVERIFY(!view->bSparat);
 
+        // Enter in the price box with that buyer: the chain stops at the
+        // refusal, which sends the clerk to the buyer it refused.
         messages.clear();
         view->tboxPrisIKr->setFocus();
         QTest::keyClick(view->tboxPrisIKr, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+        QCOMPARE(messages.texts(), QStringList{"Felaktigt tecken givet som 'Kundnr'"});
+        QCOMPARE(QApplication::focusWidget(), view->tboxAuktionsnr);
+        QCOMPARE(view->tboxAuktionsnr->selectedText(), "7a");
+        QCOMPARE(objectRow(12).value("kundnr_köp").toString(), "");
     }
 
     void cashDeskOrder()
