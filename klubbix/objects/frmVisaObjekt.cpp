@@ -181,7 +181,7 @@ frmVisaObjekt *frmVisaObjekt::Open()
         // The open view moves to the object asked for, as a typed number would.
         frmVisaObjekt *view = gInstance;
         view->TboxObjektnr->setText(ObjectNumberText(gblCurrentObjectNumber));
-        view->moveTo(Move::Typed);
+        view->afterBoxes([view] { view->moveTo(Move::Typed); });
         view->show();
         view->raise();
         view->activateWindow();

@@ -328,7 +328,7 @@ bool frmVisaObjekt::save(bool cashSale)
     refreshPending_ = true;
     QTimer::singleShot(0, this, [this, wanted] {
         if (refreshPending_)
-            showStoredRow(wanted);
+            afterBoxes([this, &wanted] { showStoredRow(wanted); });
     });
     return true;
 }

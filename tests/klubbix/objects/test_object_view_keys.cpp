@@ -271,6 +271,104 @@ private slots:
         QCOMPARE(objectRow(12).value(column).toString(), "9");
     }
 
+    // After the boxes of the other commands the focus is where the box
+    // was about, its whole text selected: a refusal sends the clerk to the
+    // box it refused, any other box leaves the focus where it was. Real
+    // boxes, real keys and clicks; the object is the auction's only one.
+    void theBoxAfterEachCommandLeavesItsTextSelected_data()
+    {
+        QTest::addColumn<QString>("start");       // the box the focus is in
+        QTest::addColumn<QString>("edited");      // boxes and what they are given, "box=text;box=text"
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("answers"); // "Ja" for each question answered Ja
+        QTest::addColumn<QStringList>("shownTexts");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("Spara, a buyer who is no customer")
+            << "tboxPrisIKr" << "tboxAuktionsnr=31" << "Spara" << QStringList()
+            << QStringList{"Det finns ingen kund med angivet kundnr. Sparningen avbruten!"} << "tboxAuktionsnr" << "31";
+        QTest::newRow("Ctrl+S, letters in the start price")
+            << "tboxSkick" << "TboxStartPrice=5x" << "Ctrl+S" << QStringList()
+            << QStringList{"Felaktigt tecken givet som 'Pris....'"} << "TboxStartPrice" << "5x";
+        QTest::newRow("Ctrl+S, an apostrophe in the condition")
+            << "tboxPrisIKr" << "tboxSkick=Ej'a" << "Ctrl+S" << QStringList()
+            << QStringList{"Ett olovligt tecken har används: '"} << "tboxSkick" << "Ej'a";
+        // A check on leaving a box refuses before the click is done: the
+        // click is not done, and the button does not stay pressed.
+        QTest::newRow("Spara, leaving a seller with an apostrophe")
+            << "tboxSäljare" << "tboxSäljare=1'2" << "Spara" << QStringList()
+            << QStringList{"Ett olovligt tecken har används: '"} << "tboxSäljare" << "1'2";
+        QTest::newRow("Spara, leaving letters in the price")
+            << "tboxPrisIKr" << "tboxPrisIKr=6x" << "Spara" << QStringList()
+            << QStringList{"Du försöker använda ogiltiga tecken som pris!"} << "tboxPrisIKr" << "6x";
+        QTest::newRow("F5 on the last object") << "tboxPrisIKr" << "" << "F5" << QStringList()
+                                               << QStringList{"Det finns inte något 'nästa objekt'"} << "tboxPrisIKr"
+                                               << "1400";
+        QTest::newRow("F4 on the first object")
+            << "tboxAuktionsnr" << "" << "F4" << QStringList()
+            << QStringList{"Det finns inte något 'föregående objekt'"} << "tboxAuktionsnr" << "7";
+        QTest::newRow("F5 with an unsaved buyer refused")
+            << "tboxAuktionsnr" << "tboxAuktionsnr=7a" << "F5" << QStringList{"Ja"}
+            << QStringList{"Spara ändringarna?", "Felaktigt tecken givet som 'Kundnr'"} << "tboxAuktionsnr" << "7a";
+        QTest::newRow("a typed number with no object")
+            << "TboxObjektnr" << "TboxObjektnr=500" << "Enter" << QStringList()
+            << QStringList{"Objektnummer saknas!"} << "TboxObjektnr" << "500";
+        QTest::newRow("F9 with a buyer")
+            << "tboxPrisIKr" << "" << "F9" << QStringList()
+            << QStringList{"Det går bara skriva ut kontant kvitto här. Dvs, objektet kan inte vara knytet till en "
+                           "köpare."}
+            << "tboxPrisIKr" << "1400";
+        QTest::newRow("F11, the reserve question answered Ja")
+            << "tboxAuktionsnr" << "tboxAuktionsnr=;tboxBevakning=1500" << "F11" << QStringList{"Ja"}
+            << QStringList{"Bevakningspris är större än angivet pris. Vill du avbryta?"} << "tboxPrisIKr" << "1400";
+    }
+
+    void theBoxAfterEachCommandLeavesItsTextSelected()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, edited);
+        QFETCH(QString, command);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, shownTexts);
+        QFETCH(QString, focus);
+        QFETCH(QString, selected);
+        insertObject(12, {{"pris", "1400"}, {"kundnr_köp", "7"}});
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        auto *startBox = view->findChild<QLineEdit *>(start);
+        QVERIFY(startBox);
+        startBox->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), startBox);
+        for (const QString &edit : edited.split(';', Qt::SkipEmptyParts)) {
+            auto *box = view->findChild<QLineEdit *>(edit.section('=', 0, 0));
+            QVERIFY(box);
+            box->setText(edit.section('=', 1));
+        }
+        {
+            RealMessageBoxes boxes;
+            for (const QString &answer : answers)
+                boxes.answers << (answer == "Ja" ? QMessageBox::Yes : QMessageBox::No);
+            if (command == "Spara") {
+                ClickThroughBoxes(boxes, view, view->Command1->mapTo(view, view->Command1->rect().center()));
+            } else if (command == "Ctrl+S") {
+                QTest::qWait(kBriskKeyPause);
+                QTest::keyClick(view->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+            } else {
+                const QMap<QString, Qt::Key> keys = {
+                    {"F4", Qt::Key_F4}, {"F5", Qt::Key_F5}, {"F9", Qt::Key_F9}, {"F11", Qt::Key_F11},
+                    {"Enter", Qt::Key_Return}};
+                PressBriskly(view, keys.value(command));
+            }
+            QCOMPARE(boxes.texts, shownTexts);
+        }
+        messages.install();
+        QCOMPARE(view->LoadedObjectNumber(), std::optional<double>(12));
+        QTRY_COMPARE(QApplication::focusWidget(), view->findChild<QWidget *>(focus));
+        QCOMPARE(static_cast<QLineEdit *>(QApplication::focusWidget())->selectedText(), selected);
+        QVERIFY(!view->Command1->isDown());
+        QCOMPARE(objectRow(12).value("kundnr_köp").toString(), "7");
+    }
+
     // A click on Spara while the price box has the focus: leaving the box
     // recalculates, and with the royalty limit at 0 (as a new settings file
     // has it) that shows its notice before the click is done; the hand comes
@@ -351,8 +449,10 @@ private slots:
         QFETCH(int, ddsThreshold);
         gblSettings.DdsThreshold = qint16(ddsThreshold);
         insertCustomer(1003);
+        insertCustomer(2);
+        insertCustomer(312);
         insertObject(11);
-        insertObject(12, {{"pris", "0"}});
+        insertObject(12, {{"pris", qEnvironmentVariable("HOLD_PRICE", "0")}, {"bevakningspris", qEnvironmentVariable("HOLD_RESERVE")}});
         frmVisaObjekt *view = show(12);
         QVERIFY(view);
         view->tboxPrisIKr->setFocus();
