@@ -692,13 +692,12 @@ bool frmVisaObjekt::eventFilter(QObject *watched, QEvent *event)
         // so that a check which sends the clerk back leaves the box as it
         // made it.
         const bool byClerk = !movingFocus_;
-        // Where the clerk is going: Qt names it before the box left hears of
-        // it. A box shown by the check below must not swallow the move.
-        const QPointer<QWidget> going = QApplication::focusWidget();
+        // A box shown by the check below must not swallow the clerk's move.
+        const InterruptedMove move(reason);
         watched->event(event);
         lostFocus(widget, byClerk);
-        if (byClerk && going && going->window() == this)
-            GoOnAfterInterruption(going, reason);
+        if (byClerk)
+            move.goOn();
         return true;
     }
     case QEvent::MouseButtonRelease: {

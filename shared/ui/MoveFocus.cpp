@@ -1,6 +1,9 @@
 #include "shared/ui/MoveFocus.h"
 
+#include "platform/ui/MessageBox.h"
+
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -49,31 +52,77 @@ void SendFocusBack(QLineEdit *box)
     box->selectAll();
 }
 
-void GoOnAfterInterruption(QWidget *going, Qt::FocusReason reason)
+namespace {
+
+// Ends a click whose release was lost to a message box. It waits for the
+// press, which reaches the control clicked after the box; lets the control
+// take it whole (a slider starts stepping, a button goes down, and whatever
+// that starts runs); then gives the release the hand gave while the box was
+// shown, so that the click is done. After a refusal the press is not
+// delivered at all: the clerk was sent back, and the click does nothing.
+class LostRelease : public QObject
 {
-    // Without a box on the way Qt goes on by itself.
-    if (!going || QApplication::focusWidget() == going)
-        return;
-    QWidget *window = going->window();
-    const bool goOn = window->focusWidget() == going;
-    if (goOn)
-        MoveFocus(going, reason);
-    // A click's press reaches the button after this, so its end is seen to
-    // once the press is delivered; a hand still down gives the release
-    // itself.
-    auto *button = qobject_cast<QAbstractButton *>(going);
-    if (!button || reason != Qt::MouseFocusReason)
-        return;
-    QTimer::singleShot(0, button, [button, goOn] {
-        if (!button->isDown() || (QGuiApplication::mouseButtons() & Qt::LeftButton))
-            return;
-        if (!goOn) {
-            button->setDown(false);
-            return;
+public:
+    LostRelease(QWidget *clicked, bool click) : QObject(clicked), clicked_(clicked), click_(click)
+    {
+        clicked->installEventFilter(this);
+        // A press that never comes leaves nothing behind.
+        QTimer::singleShot(0, this, [this] {
+            if (!pressed_)
+                deleteLater();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != clicked_ || event->type() != QEvent::MouseButtonPress || pressed_)
+            return false;
+        pressed_ = true;
+        clicked_->removeEventFilter(this);
+        // Gone once the press is done (the loops of boxes the press shows
+        // do not delete it): nothing of it is used after the press.
+        const QPointer<QWidget> clicked = clicked_;
+        const bool click = click_;
+        deleteLater();
+        if (!click)
+            return true;
+        const auto *press = static_cast<QMouseEvent *>(event);
+        const QPointF at = press->position();
+        const QPointF global = press->globalPosition();
+        static_cast<QObject *>(clicked.data())->event(event);
+        // A hand still down gives the release itself.
+        if (clicked && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+            QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(clicked, &release);
         }
-        const QPointF centre = QRectF(button->rect()).center();
-        QMouseEvent release(QEvent::MouseButtonRelease, centre, button->mapToGlobal(centre), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(button, &release);
-    });
+        return true;
+    }
+
+private:
+    QWidget *clicked_;
+    bool click_;
+    bool pressed_ = false;
+};
+
+} // namespace
+
+InterruptedMove::InterruptedMove(Qt::FocusReason reason)
+    : going_(QApplication::focusWidget()), reason_(reason), boxesBefore_(MessageBoxesShown())
+{
+}
+
+void InterruptedMove::goOn() const
+{
+    if (!going_ || MessageBoxesShown() == boxesBefore_)
+        return;
+    const bool goOn = going_->window()->focusWidget() == going_;
+    if (goOn)
+        MoveFocus(going_, reason_);
+    // Controls that wait for the release; in the others (a text box, say)
+    // the press has done what the click does.
+    if (reason_ == Qt::MouseFocusReason &&
+        (qobject_cast<QAbstractButton *>(going_) || qobject_cast<QAbstractSlider *>(going_)))
+        new LostRelease(going_, goOn);
 }

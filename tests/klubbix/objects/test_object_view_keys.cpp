@@ -435,6 +435,32 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), view->tboxSkick);
     }
 
+    // A click on the slider through the same notice moves the view one
+    // object on, as any click beside the handle does: the slider is let go
+    // (held, it would go on stepping object after object).
+    void clickOnTheSliderThroughTheRoyaltyNotice()
+    {
+        gblSettings.DdsThreshold = 0;
+        for (int number = 1; number <= 10; ++number)
+            insertObject(number, {{"pris", "900"}});
+        frmVisaObjekt *view = show(2);
+        QVERIFY(view);
+        view->tboxPrisIKr->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+        {
+            RealMessageBoxes boxes;
+            // On the groove (along the top, the ticks below it) beyond the
+            // handle: one step on.
+            const QRect slider = view->Slider1->rect();
+            ClickThroughBoxes(boxes, view, view->Slider1->mapTo(view, QPoint(slider.right() - 2, slider.top() + 4)));
+            QTRY_COMPARE(shown(view), "3");
+            // Longer than the slider waits before it steps on by itself.
+            QTest::qWait(1000);
+            QCOMPARE(shown(view), "3");
+        }
+        messages.install();
+    }
+
     // The last lot sold from the keyboard: the notice that no object
     // follows, then the clerk clicks into Skick, types, clicks Spara.
     void clickAfterTheNoticeOfTheLastLot_data()
