@@ -2,8 +2,9 @@
 // price typed into its box, Enter (recalculated and saved, the focus to the
 // buyer box), the buyer's number typed, Enter (recalculated, saved, the next
 // object shown), timed from the first key until the view shows the next
-// object. Only the view's public interface and key presses, so that the same
-// source measures any version of the view. In an auction of 1,000 objects
+// object, the event loop running between the keys as it does between a
+// clerk's keystrokes. Only the view's public interface and key presses, so
+// that the same source measures any version of the view. In an auction of 1,000 objects
 // and again of 100,000, on SQLite and on the database server, median of the
 // runs (each on the next object). Peer: the two saves' writes raw (the price
 // with its top bid, total and time; then the buyer and time), each in a
@@ -102,6 +103,16 @@ double rawServerSavesMs(double number)
     return ok ? ms : -1;
 }
 
+// Between two keys a clerk's hands give the program time: the event loop
+// runs what the last key left for it (the stored row read after a save, the
+// repaint) before the next key comes. Everything it has to do is done and
+// timed; no idle wait is.
+void clerkPause()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 // The hammer saves through the view on `runs` objects from `first`, each
 // timed from the first key until the next object is shown; the median.
 // Negative when the view did not save or move on.
@@ -117,9 +128,13 @@ double viewSavesMs(klubbix::frmVisaObjekt *view, int first, int runs)
         QElapsedTimer clock;
         clock.start();
         QTest::keyClicks(view->tboxPrisIKr, kPrice);
+        clerkPause();
         QTest::keyClick(view->tboxPrisIKr, Qt::Key_Return);
+        clerkPause();
         QTest::keyClicks(view->tboxAuktionsnr, kBuyer);
+        clerkPause();
         QTest::keyClick(view->tboxAuktionsnr, Qt::Key_Return);
+        clerkPause();
         times.push_back(clock.nsecsElapsed() / 1e6);
         if (view->TboxObjektnr->text() != next) {
             std::fprintf(stderr, "the view did not move on from %d\n", number);

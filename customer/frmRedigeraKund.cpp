@@ -1,7 +1,9 @@
 #include "customer/frmRedigeraKund.h"
 
 #include "shared/ui/ClickLabel.h"
+#include "shared/ui/InputLimit.h"
 #include "shared/ui/MemoBox.h"
+#include "platform/ui/TallLetters.h"
 #include "platform/ui/Twips.h"
 
 #include <QAction>
@@ -35,8 +37,9 @@ namespace {
 
 constexpr int kWidthTwips = 8550;
 constexpr int kHeightTwips = 10470;
-// What the boxes hold at most: the general boxes 254 characters, the cost
-// boxes and the country what their columns take.
+// What the user may type into the boxes: the general boxes 254 characters,
+// the cost boxes and the country what their columns take. A longer text
+// stored by another program is shown and kept whole (InputLimit.h).
 constexpr int kBoxLength = 254;
 constexpr int kCostLength = 250;
 constexpr int kCountryLength = 50;
@@ -56,12 +59,12 @@ QLabel *caption(QWidget *parent, const char *name, const char *text)
 QLineEdit *box(QWidget *parent, const char *name, int maxLength = kBoxLength)
 {
     auto *edit = named(new QLineEdit(parent), name);
-    edit->setMaxLength(maxLength);
+    LimitInput(edit, maxLength);
     return edit;
 }
 
-// A box of several lines that keeps at most `maxLength` characters, as a
-// single-line box does.
+// A box of several lines whose user may type at most `maxLength`
+// characters, as into a single-line box.
 QPlainTextEdit *linesBox(QWidget *parent, const char *name, int maxLength = kBoxLength)
 {
     auto *edit = named(new MemoBox(maxLength, parent), name);
@@ -74,6 +77,7 @@ QComboBox *editableCombo(QWidget *parent, const char *name)
     auto *combo = named(new QComboBox(parent), name);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    FitRowsToTallLetters(combo);
     return combo;
 }
 
@@ -85,6 +89,7 @@ public:
     {
         setEditable(true);
         setInsertPolicy(QComboBox::NoInsert);
+        FitRowsToTallLetters(this);
     }
     void showPopup() override
     {
@@ -399,7 +404,7 @@ QWidget *frmRedigeraKund::buildInfoTab()
     tboxOrt = box(page, "tboxOrt");
     add(caption(page, "Label16", "Ort"), tboxOrt);
     tboxCountry = editableCombo(page, "tboxCountry");
-    tboxCountry->lineEdit()->setMaxLength(kCountryLength);
+    LimitInput(tboxCountry->lineEdit(), kCountryLength);
     add(caption(page, "Label39", "Land"), tboxCountry);
     Label14 = linkLabel(page, "Label14", "Telefonnr");
     tboxTelefonnr = box(page, "tboxTelefonnr");

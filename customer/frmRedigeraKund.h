@@ -7,6 +7,7 @@
 // message and his invoice attached, and Office letters made for him.
 
 #include "shared/data/stores/CustomerRecordStore.h"
+#include "shared/ui/BoxFields.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class FlexGrid;
 class QAction;
@@ -281,10 +283,15 @@ private:
     // Remembers him as stored and as the boxes show him now, for the next
     // save to write only what changes from here.
     void rememberShown(const CustomerRecord &stored, const std::optional<CustomerCosts> &storedCosts);
-    // After a save that was written: reads him back and, where another
-    // workstation's values differ from what the window wrote, shows him as
-    // stored. `writtenCosts` is nullopt when no costs were written.
-    void showSaved(const CustomerRecord &written, const std::optional<CustomerCosts> &writtenCosts);
+    // After a save that was written: reads him back and, where the row
+    // differs from what the save left (`expected`: what was stored with what
+    // the save wrote), shows him as stored. `expectedCosts` is nullopt when
+    // no costs were written.
+    void showSaved(const CustomerRecord &expected, const std::optional<CustomerCosts> &expectedCosts);
+    // What an update leaves stored where no other workstation writes: the
+    // row as loaded, with the fields its user changed.
+    static CustomerRecord expectedAfter(const CustomerRecordStore::CustomerEdit &edit);
+    static CustomerCosts expectedCostsAfter(const CustomerRecordStore::CustomerEdit &edit);
     // Reads him and his costs as stored and shows them; false after a
     // message when they cannot be read or he is gone.
     bool showStored(qint64 number);
@@ -300,7 +307,13 @@ private:
     void fillAuctionCombo();
     void moveTo(qint64 number);
     std::optional<qint64> neighbour(const QString &customerNumber, bool above);
-    bool hasApostrophe() const;
+    // The customer's boxes and his cost boxes with their fields and labels.
+    std::vector<BoxField<CustomerRecord>> customerBoxes() const;
+    std::vector<BoxField<CustomerCosts>> costBoxes() const;
+    // The boxes a save checks: every one (`all`, a new customer), or those
+    // whose fields the clerk changed since the window showed him.
+    QList<QWidget *> typedBoxes(bool all) const;
+    bool hasApostrophe(const QList<QWidget *> &typed) const;
     CustomerRecord customerFromWindow(qint64 number) const;
     CustomerCosts costsFromWindow() const;
     void showMessage(const QString &text, int icon, const QString &title = QString());

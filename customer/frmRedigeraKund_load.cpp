@@ -6,7 +6,6 @@
 #include "customer/CommandLine.h"
 #include "customer/frmCountryCode.h"
 #include "platform/core/Numbers.h"
-#include "platform/core/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
@@ -14,6 +13,7 @@
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/stores/CustomerRecordStore.h"
+#include "shared/ui/CompanionStart.h"
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/TranslateForm.h"
 #include "platform/ui/WaitCursor.h"
@@ -52,13 +52,6 @@ void refill(QComboBox *combo, const QStringList &items)
     combo->setEditText(shown);
 }
 
-// A check box set from a stored "1" or "0"; null, empty or any other value
-// leaves it unchecked.
-void setChecked(QCheckBox *box, const QString &stored)
-{
-    box->setChecked(stored.trimmed() == QLatin1String("1"));
-}
-
 } // namespace
 
 void frmRedigeraKund::showMessage(const QString &text, int icon, const QString &title)
@@ -68,22 +61,13 @@ void frmRedigeraKund::showMessage(const QString &text, int icon, const QString &
 
 frmRedigeraKund::LoadResult frmRedigeraKund::Form_Load(const QStringList &arguments)
 {
-    DatabaseOpenFailure failure;
-    if (!ConnectAtStartUp(kDataSourceName, ProgramFolder(), &failure)) {
-        showMessage(Translate(QStringLiteral("Det gick inte ansluta till databasen efter ODBC-kopplig skapats. "
-                                             "Programmet kommer därför att avslutas.")) +
-                        DescribeOpenFailure(failure),
-                    QMessageBox::Critical);
+    // Klubbix sets the database up; translation is on from here, in the
+    // language of the settings beside the database.
+    if (!OpenDatabaseAsSetUp(this))
         return LoadResult::EndProgram;
-    }
     // Read only: this program never writes the settings back.
     if (!LoadSettings())
         showMessage(SettingsErrorString(), QMessageBox::NoIcon);
-
-    gblTranslationRule = TranslationRule::CompanionProgram;
-    gblTranslationOn = true;
-    gblLanguageIndex = gblSettings.LanguageIndex;
-    LoadTranslations();
     TranslateForm(this);
 
     const QStringList words = GetCommandLineArgs(CommandLineText(arguments));
@@ -226,7 +210,7 @@ void frmRedigeraKund::fillCosts(const std::optional<CustomerCosts> &costs)
 {
     for (QLineEdit *box : {tboxStadning, tboxFörskott, tboxFrakt, tboxKost1text, tboxKost1, tboxKost2text, tboxKost2,
                            tboxKost3text, tboxKost3})
-        box->clear();
+        box->setText(QString());
     checkKatalog->setChecked(false);
     LabFakturerad->clear();
 
@@ -256,7 +240,7 @@ void frmRedigeraKund::fillCosts(const std::optional<CustomerCosts> &costs)
     // A stored row's own description replaces the default, even when empty.
     tboxKost1text->setText(costs->kost1Text);
     if (!costs->payedCatalogue.isEmpty())
-        setChecked(checkKatalog, costs->payedCatalogue);
+        ShowBoxValue(checkKatalog, costs->payedCatalogue);
     if (!costs->invoiceDate.isEmpty()) {
         LabFakturerad->setText(Translate(QStringLiteral("Fakturerad")) + QStringLiteral(": ") + costs->invoiceDate);
         setColor(LabFakturerad, Qt::red);
@@ -291,28 +275,9 @@ bool frmRedigeraKund::showStored(qint64 number)
 
 void frmRedigeraKund::fillCustomer(const CustomerRecord &row)
 {
-    tboxAttension->setText(row.attension);
-    tboxFöretag->setText(row.foretagsnamn);
-    tboxFörnamn->setText(row.fornamn);
-    tboxEfternamn->setText(row.efternamn);
-    tboxAdress->setPlainText(row.adress);
-    tboxPostnr->setText(row.postnr);
-    tboxOrt->setText(row.ort);
-    tboxpersonnr->setText(row.personnr);
-    tboxTelefonnr->setText(row.telefonnr);
-    tboxMobilnr->setText(row.mobilnr);
-    tboxTelearb->setText(row.telearb);
-    tboxFaxnr->setText(row.faxnr);
-    tboxEpost->setText(row.epost);
+    ShowInBoxes<CustomerRecord>(customerBoxes(), row);
     TboxTo->setText(row.epost);
     EnableOrDisableFieldInSendTab();
-    setChecked(check_SEND_EMAIL, row.sendEmail);
-    Combo1->setEditText(row.kundtyp);
-    tboxOvrigt->setPlainText(row.ovrigt);
-    setChecked(CheckPublishOnWWW, row.publishOnWww);
-    tboxSlagavgift->setText(row.slagavgift);
-    tboxProvision->setText(row.provision);
-    tboxCountry->setEditText(row.land);
 }
 
 void frmRedigeraKund::EnableOrDisableFieldInSendTab()
@@ -325,19 +290,21 @@ void frmRedigeraKund::EnableOrDisableFieldInSendTab()
 
 void frmRedigeraKund::ClearCustomerFields()
 {
+    // Emptied as the program shows a text, so that each box takes its limit
+    // again (InputLimit.h).
     for (QLineEdit *box : {tboxAttension, tboxFöretag, tboxFörnamn, tboxEfternamn})
-        box->clear();
+        box->setText(QString());
     tboxAdress->clear();
     for (QLineEdit *box : {tboxPostnr, tboxOrt, tboxpersonnr, tboxTelefonnr, tboxMobilnr, tboxTelearb, tboxFaxnr,
                            tboxEpost})
-        box->clear();
+        box->setText(QString());
     Combo1->setEditText(QString());
     tboxOvrigt->clear();
     for (QCheckBox *box : {CheckPublishOnWWW, checkKatalog, check_SEND_EMAIL})
         box->setChecked(false);
     for (QLineEdit *box : {tboxSlagavgift, tboxProvision, tboxStadning, tboxFörskott, tboxFrakt, tboxKost1text,
                            tboxKost1, tboxKost2text, tboxKost2, tboxKost3text, tboxKost3})
-        box->clear();
+        box->setText(QString());
     LabFakturerad->clear();
     TboxAttach->clear();
     TboxTo->clear();

@@ -11,6 +11,7 @@
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/stores/CustomerRecordStore.h"
 #include "shared/data/stores/RowEdit.h"
+#include "shared/ui/BoxFields.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QCheckBox>
@@ -21,8 +22,6 @@
 namespace customer {
 
 namespace {
-
-QString flag(const QCheckBox *box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
 
 void zeroIfEmpty(std::initializer_list<QLineEdit *> boxes)
 {
@@ -45,121 +44,87 @@ void zeroEmptyAmounts(std::initializer_list<QString *> amounts)
             *amount = QStringLiteral("0");
 }
 
-// A field as the window labels it, translated.
-QString labelOf(CustomerRecordStore::CustomerField field)
-{
-    using R = CustomerRecord;
-    if (field == &R::attension)
-        return Translate(QStringLiteral("Attn."));
-    if (field == &R::foretagsnamn)
-        return Translate(QStringLiteral("Företag"));
-    if (field == &R::fornamn || field == &R::efternamn)
-        return Translate(QStringLiteral("Namn"));
-    if (field == &R::adress)
-        return Translate(QStringLiteral("Adress"));
-    if (field == &R::postnr)
-        return Translate(QStringLiteral("Postnr"));
-    if (field == &R::ort)
-        return Translate(QStringLiteral("Ort"));
-    if (field == &R::personnr)
-        return Translate(QStringLiteral("Personnr"));
-    if (field == &R::telefonnr)
-        return Translate(QStringLiteral("Telefonnr"));
-    if (field == &R::mobilnr)
-        return Translate(QStringLiteral("Mobilnr"));
-    if (field == &R::telearb)
-        return Translate(QStringLiteral("Telearb"));
-    if (field == &R::faxnr)
-        return Translate(QStringLiteral("Faxnr"));
-    if (field == &R::epost)
-        return Translate(QStringLiteral("Epost"));
-    if (field == &R::kundtyp)
-        return Translate(QStringLiteral("Kategori"));
-    if (field == &R::ovrigt)
-        return Translate(QStringLiteral("Övrigt"));
-    if (field == &R::provision)
-        return Translate(QStringLiteral("Provision"));
-    if (field == &R::slagavgift)
-        return Translate(QStringLiteral("Slagavgift"));
-    if (field == &R::publishOnWww)
-        return Translate(QStringLiteral("Kunden skall kunna se sin personliga redovisning på Internet"));
-    if (field == &R::sendEmail)
-        return Translate(QStringLiteral("Skicka information via e-mail"));
-    return Translate(QStringLiteral("Land"));
-}
-
-QString labelOf(CustomerRecordStore::CostField field)
-{
-    using C = CustomerCosts;
-    if (field == &C::stadning)
-        return Translate(QStringLiteral("Städning"));
-    if (field == &C::forskott)
-        return Translate(QStringLiteral("Förskott"));
-    if (field == &C::frakt)
-        return Translate(QStringLiteral("Frakt"));
-    if (field == &C::payedCatalogue)
-        return Translate(QStringLiteral("Betald katalog"));
-    // The three own costs, each a description ("Besk") and an amount.
-    const CustomerRecordStore::CostField own[3][2] = {
-        {&C::kost1Text, &C::kost1}, {&C::kost2Text, &C::kost2}, {&C::kost3Text, &C::kost3}};
-    for (int i = 0; i < 3; ++i) {
-        if (field == own[i][0])
-            return Translate(QStringLiteral("Besk")) + u' ' + QString::number(i + 1);
-        if (field == own[i][1])
-            return Translate(QStringLiteral("Egendefinierade kostnader")) + u' ' + QString::number(i + 1);
-    }
-    return {};
-}
-
-bool isFlag(CustomerRecordStore::CustomerField field)
-{
-    return field == &CustomerRecord::publishOnWww || field == &CustomerRecord::sendEmail;
-}
-
 } // namespace
 
-bool frmRedigeraKund::hasApostrophe() const
+std::vector<BoxField<CustomerRecord>> frmRedigeraKund::customerBoxes() const
 {
-    const QChar apostrophe = u'\'';
-    // Two groups, each tested as one; the number box and the category are
-    // not among them.
-    const QStringList first{tboxAttension->text(), tboxFöretag->text(),   tboxFörnamn->text(),
-                            tboxEfternamn->text(), tboxAdress->toPlainText(), tboxPostnr->text(),
-                            tboxOrt->text(),       tboxpersonnr->text(),  tboxTelefonnr->text(),
-                            tboxCountry->currentText(), tboxMobilnr->text()};
-    const QStringList second{tboxTelearb->text(),   tboxFaxnr->text(),     tboxEpost->text(),
-                             tboxOvrigt->toPlainText(), tboxSlagavgift->text(), tboxStadning->text(),
-                             tboxFörskott->text(),  tboxProvision->text(), tboxFrakt->text(),
-                             tboxKost1text->text(), tboxKost1->text(),     tboxKost2text->text(),
-                             tboxKost2->text(),     tboxKost3text->text(), tboxKost3->text(),
-                             tboxpersonnr->text()};
-    return first.join(QString()).contains(apostrophe) || second.join(QString()).contains(apostrophe);
+    using R = CustomerRecord;
+    const auto t = [](const char *text) { return Translate(QString::fromUtf8(text)); };
+    return {
+        {&R::attension, tboxAttension, t("Attn.")},
+        {&R::foretagsnamn, tboxFöretag, t("Företag")},
+        {&R::fornamn, tboxFörnamn, t("Namn")},
+        {&R::efternamn, tboxEfternamn, t("Namn")},
+        {&R::adress, tboxAdress, t("Adress")},
+        {&R::postnr, tboxPostnr, t("Postnr")},
+        {&R::ort, tboxOrt, t("Ort")},
+        {&R::personnr, tboxpersonnr, t("Personnr")},
+        {&R::telefonnr, tboxTelefonnr, t("Telefonnr")},
+        {&R::mobilnr, tboxMobilnr, t("Mobilnr")},
+        {&R::telearb, tboxTelearb, t("Telearb")},
+        {&R::faxnr, tboxFaxnr, t("Faxnr")},
+        {&R::epost, tboxEpost, t("Epost")},
+        {&R::sendEmail, check_SEND_EMAIL, t("Skicka information via e-mail")},
+        {&R::kundtyp, Combo1, t("Kategori")},
+        {&R::ovrigt, tboxOvrigt, t("Övrigt")},
+        {&R::publishOnWww, CheckPublishOnWWW, t("Kunden skall kunna se sin personliga redovisning på Internet")},
+        {&R::slagavgift, tboxSlagavgift, t("Slagavgift")},
+        {&R::provision, tboxProvision, t("Provision")},
+        {&R::land, tboxCountry, t("Land")},
+    };
+}
+
+std::vector<BoxField<CustomerCosts>> frmRedigeraKund::costBoxes() const
+{
+    using C = CustomerCosts;
+    const auto t = [](const char *text) { return Translate(QString::fromUtf8(text)); };
+    // The three own costs, each a description ("Besk") and an amount.
+    const auto own = [&t](const char *text, int i) { return t(text) + u' ' + QString::number(i); };
+    return {
+        {&C::stadning, tboxStadning, t("Städning")},
+        {&C::forskott, tboxFörskott, t("Förskott")},
+        {&C::frakt, tboxFrakt, t("Frakt")},
+        {&C::kost1, tboxKost1, own("Egendefinierade kostnader", 1)},
+        {&C::kost1Text, tboxKost1text, own("Besk", 1)},
+        {&C::kost2, tboxKost2, own("Egendefinierade kostnader", 2)},
+        {&C::kost2Text, tboxKost2text, own("Besk", 2)},
+        {&C::kost3, tboxKost3, own("Egendefinierade kostnader", 3)},
+        {&C::kost3Text, tboxKost3text, own("Besk", 3)},
+        {&C::payedCatalogue, checkKatalog, t("Betald katalog")},
+    };
+}
+
+QList<QWidget *> frmRedigeraKund::typedBoxes(bool all) const
+{
+    const std::vector<BoxField<CustomerRecord>> customer = customerBoxes();
+    const std::vector<BoxField<CustomerCosts>> costs = costBoxes();
+    if (all || !m_loaded) {
+        QList<QWidget *> boxes;
+        for (const auto &field : customer)
+            boxes << field.box;
+        for (const auto &field : costs)
+            boxes << field.box;
+        return boxes;
+    }
+    // Compared as a save writes them: an empty amount left empty is no change.
+    return ChangedBoxes<CustomerRecord>(customer, m_loaded->shown, customerAsWritten(m_loaded->stored.number)) +
+        ChangedBoxes<CustomerCosts>(costs, m_loaded->shownCosts, costsAsWritten());
+}
+
+bool frmRedigeraKund::hasApostrophe(const QList<QWidget *> &typed) const
+{
+    // Neither the number box nor the category is tested.
+    for (const QWidget *box : typed)
+        if (box != Combo1 && BoxValue(box).contains(u'\''))
+            return true;
+    return false;
 }
 
 CustomerRecord frmRedigeraKund::customerFromWindow(qint64 number) const
 {
     CustomerRecord c;
     c.number = number;
-    c.attension = tboxAttension->text();
-    c.foretagsnamn = tboxFöretag->text();
-    c.fornamn = tboxFörnamn->text();
-    c.efternamn = tboxEfternamn->text();
-    c.adress = tboxAdress->toPlainText();
-    c.postnr = tboxPostnr->text();
-    c.ort = tboxOrt->text();
-    c.personnr = tboxpersonnr->text();
-    c.telefonnr = tboxTelefonnr->text();
-    c.mobilnr = tboxMobilnr->text();
-    c.telearb = tboxTelearb->text();
-    c.faxnr = tboxFaxnr->text();
-    c.epost = tboxEpost->text();
-    c.kundtyp = Combo1->currentText();
-    c.ovrigt = tboxOvrigt->toPlainText();
-    c.provision = tboxProvision->text();
-    c.slagavgift = tboxSlagavgift->text();
-    c.publishOnWww = flag(CheckPublishOnWWW);
-    c.sendEmail = flag(check_SEND_EMAIL);
-    c.land = tboxCountry->currentText();
+    ReadBoxes<CustomerRecord>(customerBoxes(), &c);
     return c;
 }
 
@@ -180,16 +145,7 @@ CustomerCosts frmRedigeraKund::costsAsWritten() const
 CustomerCosts frmRedigeraKund::costsFromWindow() const
 {
     CustomerCosts c;
-    c.stadning = tboxStadning->text();
-    c.forskott = tboxFörskott->text();
-    c.frakt = tboxFrakt->text();
-    c.kost1 = tboxKost1->text();
-    c.kost1Text = tboxKost1text->text();
-    c.kost2 = tboxKost2->text();
-    c.kost2Text = tboxKost2text->text();
-    c.kost3 = tboxKost3->text();
-    c.kost3Text = tboxKost3text->text();
-    c.payedCatalogue = flag(checkKatalog);
+    ReadBoxes<CustomerCosts>(costBoxes(), &c);
     return c;
 }
 
@@ -227,7 +183,7 @@ void frmRedigeraKund::cmdSpara_Click()
 
 void frmRedigeraKund::SaveNewCustomer()
 {
-    if (hasApostrophe()) {
+    if (hasApostrophe(typedBoxes(true))) {
         showMessage(Translate(kIllegalCharacter), QMessageBox::Critical);
         return;
     }
@@ -282,7 +238,10 @@ void frmRedigeraKund::SaveNewCustomer()
 void frmRedigeraKund::UpdateCustomer()
 {
     WaitCursor wait;
-    if (hasApostrophe()) {
+    // What the clerk typed is checked; what he left as stored (an imported
+    // name with an apostrophe, say) is not, for it is not written.
+    const QList<QWidget *> typed = typedBoxes(false);
+    if (hasApostrophe(typed)) {
         showMessage(Translate(kIllegalCharacter), QMessageBox::Critical);
         return;
     }
@@ -292,9 +251,9 @@ void frmRedigeraKund::UpdateCustomer()
     // amounts are whole kronor.
     bool valid = true;
     for (QLineEdit *box : {tboxKost3, tboxKost2, tboxKost1, tboxProvision})
-        valid = valid && IsSwedishNumber(box->text());
+        valid = valid && (!typed.contains(box) || IsSwedishNumber(box->text()));
     for (QLineEdit *box : {tboxFrakt, tboxFörskott, tboxStadning, tboxSlagavgift})
-        valid = valid && IsDigitsOnly(box->text());
+        valid = valid && (!typed.contains(box) || IsDigitsOnly(box->text()));
     if (!valid) {
         showMessage(Translate(kIllegalDigit), QMessageBox::Critical, QStringLiteral("Olovligt tecken"));
         return;
@@ -327,9 +286,9 @@ void frmRedigeraKund::UpdateCustomer()
     switch (updated->outcome) {
     case SaveOutcome::Written:
     case SaveOutcome::NoSuchAuction:
-        showSaved(edit.written, updated->outcome == SaveOutcome::Written && !m_auctionName.isEmpty()
-                                    ? std::optional<CustomerCosts>(edit.writtenCosts)
-                                    : std::nullopt);
+        showSaved(expectedAfter(edit), updated->outcome == SaveOutcome::Written && !m_auctionName.isEmpty()
+                                           ? std::optional<CustomerCosts>(expectedCostsAfter(edit))
+                                           : std::nullopt);
         if (updated->outcome == SaveOutcome::NoSuchAuction)
             costsNotSaved();
         return;
@@ -348,46 +307,71 @@ void frmRedigeraKund::UpdateCustomer()
         showMessage(DeletedElsewhereText(EditedRow::CustomerCosts), QMessageBox::Information);
         showStored(*number);
         return;
+    case SaveOutcome::SeveralCustomers:
+        // Nothing is stored; the window keeps what was typed.
+        showMessage(SeveralRowsText(EditedRow::Customer), QMessageBox::Information);
+        return;
+    case SaveOutcome::SeveralCosts:
+        showMessage(SeveralRowsText(EditedRow::CustomerCosts), QMessageBox::Information);
+        return;
     }
 }
 
 void frmRedigeraKund::tellStale(const CustomerRecordStore::SaveResult &result)
 {
-    QList<StoredField> fields;
-    for (const CustomerRecordStore::StaleCustomerField &stale : result.staleCustomer)
-        fields << StoredField{labelOf(stale.field), isFlag(stale.field) ? StoredFlagText(stale.stored) : stale.stored};
-    for (const CustomerRecordStore::StaleCostField &stale : result.staleCosts)
-        fields << StoredField{labelOf(stale.field), stale.field == &CustomerCosts::payedCatalogue
-                                                        ? StoredFlagText(stale.stored)
-                                                        : stale.stored};
-    showMessage(ChangedElsewhereText(EditedRow::Customer, fields), QMessageBox::Information);
+    showMessage(ChangedElsewhereText(EditedRow::Customer,
+                                     StaleBoxFields<CustomerRecord>(customerBoxes(), result.staleCustomer) +
+                                         StaleBoxFields<CustomerCosts>(costBoxes(), result.staleCosts)),
+                QMessageBox::Information);
 }
 
-void frmRedigeraKund::showSaved(const CustomerRecord &written, const std::optional<CustomerCosts> &writtenCosts)
+CustomerRecord frmRedigeraKund::expectedAfter(const CustomerRecordStore::CustomerEdit &edit)
 {
-    const qint64 number = written.number;
+    CustomerRecord expected = edit.loaded;
+    for (const CustomerRecordStore::CustomerField field : CustomerRecordStore::EditedCustomerFields())
+        if (!SameStoredValue(edit.shown.*field, edit.written.*field))
+            expected.*field = edit.written.*field;
+    return expected;
+}
+
+CustomerCosts frmRedigeraKund::expectedCostsAfter(const CustomerRecordStore::CustomerEdit &edit)
+{
+    // A cost row made by this save holds what the window showed.
+    CustomerCosts expected = edit.loadedCosts.value_or(edit.writtenCosts);
+    for (const CustomerRecordStore::CostField field : CustomerRecordStore::EditedCostFields())
+        if (!SameStoredValue(edit.shownCosts.*field, edit.writtenCosts.*field))
+            expected.*field = edit.writtenCosts.*field;
+    return expected;
+}
+
+void frmRedigeraKund::showSaved(const CustomerRecord &expected, const std::optional<CustomerCosts> &expectedCosts)
+{
+    // A category renamed at another workstation is offered by its new name.
+    readCategoryList();
+    const qint64 number = expected.number;
     const DbResult<std::optional<CustomerRecord>> row = CustomerRecordStore::ReadCustomerRecord(gblConnection(), number);
     const DbResult<std::optional<CustomerCosts>> costs =
         row ? CustomerRecordStore::ReadCustomerCosts(gblConnection(), number, m_auctionName)
             : DbResult<std::optional<CustomerCosts>>(row.error());
     if (!costs || !*row) {
-        // What was written is what this window knows to be stored.
-        m_loaded = Shown{written, customerAsWritten(number),
-                         writtenCosts ? writtenCosts : (m_loaded ? m_loaded->storedCosts : std::nullopt),
+        // What the save left is what this window knows to be stored.
+        m_loaded = Shown{expected, customerAsWritten(number),
+                         expectedCosts ? expectedCosts : (m_loaded ? m_loaded->storedCosts : std::nullopt),
                          costsAsWritten()};
         return;
     }
-    // Where the row holds what this window wrote, the boxes stay as they are
-    // (one desk alone sees no change); another workstation's values are shown.
-    bool asWritten = true;
+    // Where the row holds what this save left, the boxes stay as they are
+    // (one desk alone sees no change); where another workstation wrote, the
+    // window shows him as stored.
+    bool asExpected = true;
     for (const CustomerRecordStore::CustomerField field : CustomerRecordStore::EditedCustomerFields())
-        asWritten = asWritten && SameStoredValue((**row).*field, written.*field);
-    if (writtenCosts) {
-        asWritten = asWritten && costs->has_value();
+        asExpected = asExpected && SameStoredValue((**row).*field, expected.*field);
+    if (expectedCosts) {
+        asExpected = asExpected && costs->has_value();
         for (const CustomerRecordStore::CostField field : CustomerRecordStore::EditedCostFields())
-            asWritten = asWritten && costs->has_value() && SameStoredValue((**costs).*field, (*writtenCosts).*field);
+            asExpected = asExpected && costs->has_value() && SameStoredValue((**costs).*field, (*expectedCosts).*field);
     }
-    if (!asWritten) {
+    if (!asExpected) {
         fillCustomer(**row);
         fillCosts(*costs);
     }

@@ -24,10 +24,12 @@ int main(int argc, char *argv[])
     InstallTestTraceIfAsked(app);
     SetProgramEndHandler([](int code) { QCoreApplication::exit(code); });
 
-    EnsureManifestFile();
     customer::frmRedigeraKund window;
     if (window.Form_Load(arguments) == customer::frmRedigeraKund::LoadResult::EndProgram)
         return 0;
+    // Only a start that goes on writes beside the program: a refused one
+    // leaves the program folder, which may hold the database, as it was.
+    EnsureManifestFile();
     window.show();
     return app.exec();
 }

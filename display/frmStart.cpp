@@ -10,6 +10,7 @@
 #include "display/frmMediaPlayer.h"
 #include "display/frmPreview.h"
 #include "shared/ui/ClickLabel.h"
+#include "platform/ui/TallLetters.h"
 #include "platform/ui/Twips.h"
 
 #include <QAction>
@@ -254,6 +255,7 @@ void frmStart::buildTopArea(QWidget *central)
     lstGammalAuktion->setObjectName(QStringLiteral("lstGammalAuktion"));
     lstGammalAuktion->setSelectionMode(QAbstractItemView::SingleSelection);
     lstGammalAuktion->setGeometry(112, 22, 236, 136);
+    FitRowsToTallLetters(lstGammalAuktion);
 
     MakePicture(QStringLiteral("Picture20"), ComputerPicture(), central)->move(Px(5300), kLineY - 22);
     auto *poll = MakeLabel(QStringLiteral("Label2"), QStringLiteral("POLL INTERVALL"), central);

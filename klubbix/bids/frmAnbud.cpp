@@ -378,6 +378,9 @@ void frmAnbud::fillCustomerGrid()
         ++row;
     }
     grid.setRows(row);
+    // A number beside its person icon needs more room in the fonts here than
+    // the column was designed with: the column widens to its widest number.
+    grid.fitColToCells(0);
     grid.setRedraw(true);
 }
 

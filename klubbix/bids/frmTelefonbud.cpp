@@ -5,6 +5,7 @@
 #include "klubbix/customers/CustomerEditor.h"
 #include "platform/core/Numbers.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TallLetters.h"
 #include "shared/core/BidRules.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/ObjectNumbers.h"
@@ -89,6 +90,7 @@ frmTelefonbud::frmTelefonbud(QWidget *parent)
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setMinimumWidth(220);
+    FitRowsToTallLetters(TreeView1);
     body->addWidget(TreeView1);
 
     auto *form = new QGridLayout;
@@ -139,6 +141,7 @@ frmTelefonbud::frmTelefonbud(QWidget *parent)
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setEnabled(false);
+    FitRowsToTallLetters(List1);
     form->addWidget(List1, r++, 0, 1, 2);
 
     auto *removeRow = new QHBoxLayout;

@@ -342,6 +342,10 @@ void frmAddKund::Form_Load()
         MSFlexGrid1->setRow(row);
         MSFlexGrid1->setCol(kColKundnr);
     }
+    // A number beside its person icon needs more room in the fonts here than
+    // the column was designed with: cut, it would read "1…". The column
+    // widens to its widest number.
+    MSFlexGrid1->fitColToCells(kColKundnr);
     MSFlexGrid1->setRedraw(true);
     if (!ok)
         MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);

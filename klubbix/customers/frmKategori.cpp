@@ -1,6 +1,7 @@
 #include "klubbix/customers/frmKategori.h"
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TallLetters.h"
 #include "shared/core/ChangedElsewhere.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/modAccessHandler.h"
@@ -124,6 +125,7 @@ frmKategori::frmKategori(QWidget *parent) : QDialog(parent)
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setMinimumSize(240, 220);
+    FitRowsToTallLetters(List1);
     listColumn->addWidget(labList);
     listColumn->addWidget(List1, 1);
     body->addLayout(listColumn, 1);

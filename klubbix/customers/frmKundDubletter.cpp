@@ -5,6 +5,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/CustomerRegisterReads.h"
 #include "shared/ui/TranslateForm.h"
+#include "platform/ui/TallLetters.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QCheckBox>
@@ -127,6 +128,7 @@ frmKundDubletter::frmKundDubletter(QWidget *parent) : QDialog(parent)
     List1 = new QListWidget(frame);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setMinimumSize(460, 260);
+    FitRowsToTallLetters(List1);
     row->addLayout(checks);
     row->addWidget(List1, 1);
     inFrame->addLayout(row, 1);

@@ -3,8 +3,8 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/CustomerNameReads.h"
-#include "shared/ui/TallLetters.h"
 #include "shared/ui/TranslateForm.h"
+#include "platform/ui/TallLetters.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QCloseEvent>

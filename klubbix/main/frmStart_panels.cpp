@@ -12,6 +12,7 @@
 #include "shared/data/modFilSparning.h"
 #include "shared/data/modHelpFunktions.h"
 #include "shared/ui/TranslateForm.h"
+#include "platform/ui/TallLetters.h"
 #include "platform/ui/Twips.h"
 #include "shared/ui/WindowLabels.h"
 
@@ -263,6 +264,7 @@ void frmStart::buildSearchPanel()
     cboSearch->setInsertPolicy(QComboBox::NoInsert);
     cboSearch->setMinimumContentsLength(12);
     cboSearch->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    FitRowsToTallLetters(cboSearch);
     cmdSearch = new QPushButton(QStringLiteral("Sök nu"), searchRow);
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     cmdAvbryt = new QPushButton(QStringLiteral("Stoppa sökning"), searchRow);

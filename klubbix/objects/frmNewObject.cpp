@@ -9,6 +9,7 @@
 #include "klubbix/settings/frmSprakLaggTill.h"
 #include "platform/core/Numbers.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TallLetters.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/ObjectNumbers.h"
 #include "shared/core/Schema.h"
@@ -236,6 +237,7 @@ void frmNewObject::buildWindow()
     cboCategory->setEditable(true);
     cboCategory->setInsertPolicy(QComboBox::NoInsert);
     cboCategory->lineEdit()->setMaxLength(kCategoryLength);
+    FitRowsToTallLetters(cboCategory);
     CheckTyp = makeCheck(frame, "CheckTyp", QStringLiteral("Endast anbud"), false,
                          QStringLiteral("Objektet säljs endast genom anbudsförfarande"));
     Check1 = makeCheck(frame, "Check1", QStringLiteral("Droit De Suite"), false,

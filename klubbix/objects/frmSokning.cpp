@@ -8,6 +8,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/stores/ResultPageReads.h"
 #include "shared/ui/TranslateForm.h"
+#include "platform/ui/TallLetters.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "shared/ui/WindowLabels.h"
@@ -103,6 +104,7 @@ frmSokning::frmSokning() : QWidget(nullptr, Qt::Window)
     cboSearch->setInsertPolicy(QComboBox::NoInsert);
     cboSearch->setEditText(QStringLiteral("Alla auktioner"));
     cboSearch->setGeometry(RectTwips(5000, 650, 3000, 360));
+    FitRowsToTallLetters(cboSearch);
 
     Picture1 = new QWidget(frameSearch);
     Picture1->setObjectName(QStringLiteral("Picture1"));

@@ -13,6 +13,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
 #include "shared/core/ObjectNumbers.h"
+#include "platform/ui/TallLetters.h"
 #include "platform/ui/Twips.h"
 #include "shared/ui/MoveFocus.h"
 #include "shared/ui/SteadyLabel.h"
@@ -307,6 +308,7 @@ void frmVisaObjekt::buildWindow()
     cboCategory->setEditable(true);
     cboCategory->setInsertPolicy(QComboBox::NoInsert);
     cboCategory->lineEdit()->setMaxLength(255);
+    FitRowsToTallLetters(cboCategory);
     fields->addWidget(cboCategory, r++, 1, 1, 2);
     fields->addWidget(NewCaption(central, "labStartpris", "Startpris"), r, 0);
     TboxStartPrice = textBox(central, "TboxStartPrice", 30);

@@ -27,6 +27,7 @@
 // (small and cash receipts).
 
 #include "klubbix/objects/ObjectListGrid.h"
+#include "shared/core/Money.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -184,9 +185,11 @@ public:
     // the price is no number or the fees cannot be computed (reported).
     bool cmdRäknaOm_Click();
 
-    // The save. True when the object's row was written; false when a check
-    // refused it, the clerk cancelled it or the update failed, and the view
-    // then stays unsaved.
+    // The save. It computes the fees and the total from the price as it
+    // stands, and checks what the clerk changed in this window (a value he
+    // did not touch is stored as it was, whatever it holds). True when the
+    // object's row was written; false when a check refused it, the clerk
+    // cancelled it or the update failed, and the view then stays unsaved.
     bool Command1_Click();
     void mnuSpara_Click();
     void cmdStäng_Click();
@@ -236,7 +239,15 @@ private:
     void forgetInstance();
 
     // Loading (frmVisaObjekt_load.cpp).
+    // Form_Load, of the object whose row is `rowId` when given (whatever its
+    // number has become) instead of gblCurrentObjectNumber.
+    bool loadObject(std::optional<qint64> rowId);
     bool failLoad(const QString &message);
+    // The fees and the total of the price box as the recalculation computes
+    // them, with its messages and, with `askRoyalty`, the royalty settings'
+    // notices; nullopt when they cannot be computed (said).
+    std::optional<ObjectFees> feesOfPrice(bool askRoyalty);
+    void showFees(const ObjectFees &fees);
     // The fields of `row` the clerk can change, in their boxes (the price
     // and the fees apart).
     void showStoredFields(const ObjectRow &row);
@@ -253,15 +264,28 @@ private:
         bool operator==(const ShownFields &) const = default;
     };
     ShownFields shownFields() const;
-    // The save; with `cashSale` it also holds the buyer and the price as
-    // loaded: a cash receipt sells the object as the view shows it.
-    bool save(bool cashSale);
+    // The save. With `bookSale` it is a cash sale: the buyer and the price
+    // are held as loaded (the object is sold as the view shows it), and
+    // `bookSale` runs in the save's transaction once the object is written,
+    // before the commit; false there (the reason in *error) undoes the save.
+    using SaleBooking = std::function<bool(QString *error)>;
+    bool save(const SaleBooking &bookSale = {});
+    // A lot deleted at another workstation since it was shown: said, and
+    // the view keeps showing it marked gone, with nothing left to save.
+    void showDeletedElsewhere();
+    // The Enter chain's save: a lot deleted elsewhere has nothing left to
+    // save, and the chain goes on past it.
+    bool chainSave();
+    // Marks the view as showing a lot that is gone (its boxes read-only,
+    // "Spara" disabled), or as showing a stored one.
+    void showGone(bool gone);
     // After a save refused because another workstation changed what it
     // wrote: says what is stored now, and shows it.
     void showChangedElsewhere(const QList<StaleColumn> &stale);
     // After a save that wrote `expected`: a change another workstation made
     // to another field is shown, and becomes what the next save compares
-    // with (the object loaded again where it changes the price or fees).
+    // with (the object loaded again where it changes the price or fees, or
+    // its number).
     void showStoredRow(const ObjectRow &expected);
     void rewriteListRow(const ObjectRow &row);
 
@@ -318,6 +342,8 @@ private:
     // Set by a save until the stored row has been shown (or a load came).
     bool refreshPending_ = false;
     bool loadFailed_ = false;
+    // The lot shown was deleted at another workstation (showDeletedElsewhere).
+    bool objectGone_ = false;
     bool translated_ = false;
     // Set while the view puts the focus somewhere after a reload, so that the
     // box losing it does not act on the object just loaded (it still gives

@@ -140,17 +140,18 @@ bool frmVisaObjekt::enterPressed(QWidget *control)
     }
     if (control == tboxPrisIKr) {
         cmdRäknaOm_Click();
-        if (!Command1_Click())
+        if (!chainSave())
             return true;
         MoveFocus(tboxAuktionsnr);
         // Moving away from the buyer box by anything but its Enter asks
         // again, so that the buyer typed next is not lost.
-        bSparat = false;
+        if (!objectGone_)
+            bSparat = false;
         return true;
     }
     if (control == tboxAuktionsnr || control == optJa || control == optNej) {
         cmdRäknaOm_Click();
-        if (!Command1_Click())
+        if (!chainSave())
             return true;
         // The small receipt prints only through its button's own handler,
         // which decides itself whether this object gets one.
@@ -161,7 +162,7 @@ bool frmVisaObjekt::enterPressed(QWidget *control)
     }
     if (control == checkÅterköp) {
         cmdRäknaOm_Click();
-        Command1_Click();
+        chainSave();
         return true;
     }
     if (control == tboxKassa) {
@@ -225,6 +226,9 @@ void frmVisaObjekt::lostFocus(QWidget *control, bool leftByClerk)
 
 void frmVisaObjekt::markUnsaved()
 {
+    // A lot that is gone has nothing to save (showGone).
+    if (objectGone_)
+        return;
     bSparat = false;
     Command1->setEnabled(true);
 }
@@ -240,7 +244,9 @@ void frmVisaObjekt::CheckTyp_Click()
 bool frmVisaObjekt::sellerCheck()
 {
     const QString typed = tboxSäljare->text().trimmed();
-    if (typed.isEmpty())
+    // Only a seller the clerk typed: the one stored stays as it is, a
+    // customer or not.
+    if (typed.isEmpty() || tboxSäljare->text() == shown_.seller)
         return true;
     auto refuse = [this](const QString &message, bool emptyBox) {
         setBackColor(tboxSäljare, kRed);

@@ -59,7 +59,9 @@ bool frmVisaObjekt::failLoad(const QString &message)
     return false;
 }
 
-bool frmVisaObjekt::Form_Load()
+bool frmVisaObjekt::Form_Load() { return loadObject(std::nullopt); }
+
+bool frmVisaObjekt::loadObject(std::optional<qint64> rowId)
 {
     // The load shows the stored row itself.
     refreshPending_ = false;
@@ -119,13 +121,25 @@ bool frmVisaObjekt::Form_Load()
     labDDS->setText(feeLabel(QStringLiteral("Droit De Suite"), QString::number(gblSettings.DdsPercent),
                              QStringLiteral("%")));
 
-    const DbResult<std::optional<ObjectRow>> stored = ObjectStore::ReadObject(db, gblCurrentAuction, gblCurrentObjectNumber);
+    const DbResult<std::optional<ObjectRow>> stored =
+        rowId ? ObjectStore::ReadObjectRow(db, *rowId)
+              : ObjectStore::ReadObject(db, gblCurrentAuction, gblCurrentObjectNumber);
     if (!stored)
         return fail(stored.errorText());
     if (!stored->has_value())
         return fail(Translate(QStringLiteral("Objektnummer saknas!")));
     const ObjectRow &row = **stored;
     const double number = row.number.value_or(0);
+    if (rowId) {
+        // Found by its row: the number it has now is the one shown.
+        gblCurrentObjectNumber = number;
+        labObjektnr->setText(u'#' + Translate(QStringLiteral("Nr")) + u' ' + ObjectNumberText(number));
+        if (Slider1->isEnabled()) {
+            settingSlider_ = true;
+            Slider1->setValue(int(RoundHalfEven(number)));
+            settingSlider_ = false;
+        }
+    }
     const AuctionFees fees = CurrentAuctionFees();
     if (!fees.isValid())
         return fail(invalidFeesText());
@@ -187,6 +201,7 @@ bool frmVisaObjekt::Form_Load()
 
     // Writing the boxes ran the edit handlers: a fresh load is clean.
     loadFailed_ = false;
+    showGone(false);
     bSparat = true;
     Command1->setEnabled(false);
     loadedRow_ = row;
@@ -239,34 +254,53 @@ void frmVisaObjekt::showBidOnlyWarning(bool shown)
 
 bool frmVisaObjekt::cmdRäknaOm_Click()
 {
+    const std::optional<ObjectFees> fees = feesOfPrice(true);
+    if (!fees)
+        return false;
+    showFees(*fees);
+    return true;
+}
+
+std::optional<ObjectFees> frmVisaObjekt::feesOfPrice(bool askRoyalty)
+{
     if (tboxPrisIKr->text().trimmed().isEmpty())
         tboxPrisIKr->setText(QStringLiteral("0"));
     // A price that is no number is refused where it was typed.
-    auto refusePrice = [this] {
+    auto priceRefused = [this] {
         MsgBox(Translate(QStringLiteral("Du försöker använda ogiltiga tecken som pris!")), QMessageBox::Critical);
         sendBack(tboxPrisIKr);
-        return false;
+        return std::nullopt;
     };
     if (!IsSwedishNumber(tboxPrisIKr->text()))
-        return refusePrice();
+        return priceRefused();
     const AuctionFees fees = CurrentAuctionFees();
     if (!fees.isValid()) {
         MsgBox(invalidFeesText(), QMessageBox::NoIcon, QString(), QMessageBox::Ok);
-        return false;
+        return std::nullopt;
     }
-    GetDdsThreshold();
+    if (askRoyalty)
+        GetDdsThreshold();
     const ObjectFees computed =
         ObjectFeesOnRecalculation(tboxPrisIKr->text(), DROITDESUITE, fees, CurrentDdsSettings());
     if (!computed.valid)
-        return refusePrice();
-    if (computed.royaltyApplies)
+        return priceRefused();
+    if (askRoyalty && computed.royaltyApplies)
         GetDdsRate();
-    tboxMoms->setText(fees.vatFree ? QStringLiteral("0") : computed.vatText());
-    tboxKöpareAvg->setText(computed.buyerFeeText());
-    tboxSlagAvgift->setText(computed.hammerFeeText);
-    tboxDroitDeSuit->setText(computed.royaltyApplies ? computed.royaltyText() : QStringLiteral("0"));
-    tboxPrisInkMoms->setText(computed.totalText());
-    return true;
+    return computed;
+}
+
+void frmVisaObjekt::showFees(const ObjectFees &fees)
+{
+    // Written only where they differ: an unchanged box is not edited.
+    auto show = [](QLineEdit *box, const QString &text) {
+        if (box->text() != text)
+            box->setText(text);
+    };
+    show(tboxMoms, CurrentAuctionFees().vatFree ? QStringLiteral("0") : fees.vatText());
+    show(tboxKöpareAvg, fees.buyerFeeText());
+    show(tboxSlagAvgift, fees.hammerFeeText);
+    show(tboxDroitDeSuit, fees.royaltyApplies ? fees.royaltyText() : QStringLiteral("0"));
+    show(tboxPrisInkMoms, fees.totalText());
 }
 
 } // namespace klubbix

@@ -63,6 +63,11 @@ void frmVisaObjekt::cashReceipt(bool print)
         wait.reset();
         MsgBox(text, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
     };
+    if (objectGone_) {
+        wait.reset();
+        save();
+        return;
+    }
     if (!tboxAuktionsnr->text().isEmpty()) {
         wait.reset();
         MsgBox(Translate(QStringLiteral("Det går bara skriva ut kontant kvitto här. Dvs, objektet kan inte vara "
@@ -77,6 +82,7 @@ void frmVisaObjekt::cashReceipt(bool print)
         return;
     }
     CashSaleRequest request;
+    request.objectRow = loadedRow_.rowId.value_or(-1);
     request.copies = *copies;
     request.bookIncome = print;
     request.templateFolder = ProgramFolder();
@@ -89,24 +95,25 @@ void frmVisaObjekt::cashReceipt(bool print)
             return;
         wait.emplace();
     }
-    // The receipt is built from the stored object, so the object is saved
-    // as paid first; a refused save stops here.
+    // The object is saved as paid and the sale booked in one transaction,
+    // with the amounts the save shows: a refused save books and prints
+    // nothing.
     optJa->setChecked(true);
     wait.reset();
-    if (!save(true))
-        return;
-    const std::optional<double> number = LoadedObjectNumber();
-    if (!number)
+    BookedCashSale booked;
+    const bool sold = save([&](QString *error) {
+        request.price = tboxPrisIKr->text();
+        request.hammerFee = tboxSlagAvgift->text();
+        request.buyerFee = tboxKöpareAvg->text();
+        request.vat = tboxMoms->text();
+        request.royalty = tboxDroitDeSuit->text();
+        request.total = tboxPrisInkMoms->text();
+        return BookCashSale(request, &booked, error);
+    });
+    if (!sold)
         return;
     wait.emplace();
-    request.objectNumber = *number;
-    request.price = tboxPrisIKr->text();
-    request.hammerFee = tboxSlagAvgift->text();
-    request.buyerFee = tboxKöpareAvg->text();
-    request.vat = tboxMoms->text();
-    request.royalty = tboxDroitDeSuit->text();
-    request.total = tboxPrisInkMoms->text();
-    const PaymentOutcome outcome = RegisterCashSale(request);
+    const PaymentOutcome outcome = DeliverCashSale(request, booked);
     if (!outcome.message.isEmpty()) {
         tell(outcome.message);
         return;

@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -70,7 +71,7 @@ QString digitsValue(const QString &text)
 
 void frmVisaObjekt::mnuSpara_Click() { Command1_Click(); }
 
-bool frmVisaObjekt::Command1_Click() { return save(false); }
+bool frmVisaObjekt::Command1_Click() { return save(); }
 
 frmVisaObjekt::ShownFields frmVisaObjekt::shownFields() const
 {
@@ -92,16 +93,29 @@ frmVisaObjekt::ShownFields frmVisaObjekt::shownFields() const
     return fields;
 }
 
-bool frmVisaObjekt::save(bool cashSale)
+bool frmVisaObjekt::chainSave() { return objectGone_ || Command1_Click(); }
+
+bool frmVisaObjekt::save(const SaleBooking &bookSale)
 {
     // Only the object that was loaded can be saved, and only to its own row.
     if (loadFailed_ || !loadedNumber_)
         return false;
+    if (objectGone_) {
+        MsgBox(DeletedElsewhereText(EditedRow::Object), QMessageBox::Critical);
+        return false;
+    }
     const double number = *loadedNumber_;
+    // What the clerk changed in this window since the load (or the last
+    // save) is checked; what he did not touch is stored as it was, whatever
+    // it holds (an imported description with an apostrophe, a seller who is
+    // no customer).
+    const ShownFields typed = shownFields();
+    auto changed = [&](QString ShownFields::*field) { return typed.*field != shown_.*field; };
 
     // A bid-only object takes its price from its bids.
     if (CheckTyp->isChecked()) {
-        const DbResult<std::optional<ObjectRow>> stored = ObjectStore::ReadObject(gblConnection(), gblCurrentAuction, number);
+        const DbResult<std::optional<ObjectRow>> stored =
+            ObjectStore::ReadObjectRow(gblConnection(), loadedRow_.rowId.value_or(-1));
         if (!stored) {
             reportDatabaseError(stored.error());
             return false;
@@ -119,18 +133,19 @@ bool frmVisaObjekt::save(bool cashSale)
         }
     }
 
-    // The reserve against the price.
+    // The reserve against the price (a stored reserve that is no number asks
+    // nothing).
     const std::optional<qint64> reserve = wholeOf(tboxBevakning->text());
     const std::optional<qint64> price = wholeOf(tboxPrisIKr->text());
     // A refusal sends the clerk back to the box it refused, its whole text
     // selected: what is typed next replaces the refused text.
-    if (!reserve || !price) {
+    if (!price || (!reserve && changed(&ShownFields::reserve))) {
         MsgBox(Translate(QStringLiteral("Fel inträffade förmodligen på grund av felaktig inmatning av siffra!")),
                QMessageBox::Critical, QStringLiteral("Info"));
-        sendBack(!reserve ? tboxBevakning : tboxPrisIKr);
+        sendBack(!price ? tboxPrisIKr : tboxBevakning);
         return false;
     }
-    if (*reserve > *price && !checkÅterköp->isChecked() &&
+    if (reserve && *reserve > *price && !checkÅterköp->isChecked() &&
         MsgBox(Translate(QStringLiteral("Bevakningspris är större än angivet pris. Vill du avbryta?")),
                QMessageBox::Question, QString(), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
         sendBack(tboxPrisIKr);
@@ -151,35 +166,36 @@ bool frmVisaObjekt::save(bool cashSale)
         return false;
     };
 
-    const QList<std::pair<QWidget *, QString>> texts = {
-        {tboxBeskrivning, tboxBeskrivning->toPlainText()}, {tboxAuktionsnr, tboxAuktionsnr->text()},
-        {tboxPrisIKr, tboxPrisIKr->text()},                {tboxUtropspris, tboxUtropspris->text()},
-        {tboxBevakning, tboxBevakning->text()},            {TboxStartPrice, TboxStartPrice->text()},
-        {tboxSäljare, tboxSäljare->text()},                {tboxKassa, tboxKassa->text()},
-        {tboxSkick, tboxSkick->text()},                    {cboCategory, cboCategory->currentText()}};
-    for (const auto &[box, text] : texts)
-        if (text.contains(u'\''))
+    const QList<std::pair<QString ShownFields::*, QWidget *>> texts = {
+        {&ShownFields::description, tboxBeskrivning}, {&ShownFields::buyer, tboxAuktionsnr},
+        {&ShownFields::price, tboxPrisIKr},             {&ShownFields::estimate, tboxUtropspris},
+        {&ShownFields::reserve, tboxBevakning},         {&ShownFields::startPrice, TboxStartPrice},
+        {&ShownFields::seller, tboxSäljare},            {&ShownFields::till, tboxKassa},
+        {&ShownFields::condition, tboxSkick},           {&ShownFields::category, cboCategory}};
+    for (const auto &[text, box] : texts)
+        if (changed(text) && (typed.*text).contains(u'\''))
             return refuse(box, "Ett olovligt tecken har används: '");
 
     if (tboxPrisIKr->text().trimmed().isEmpty())
         tboxPrisIKr->setText(QStringLiteral("0"));
     const QString paid = optJa->isChecked() ? QStringLiteral("Ja") : QStringLiteral("Nej");
 
-    if (!IsDigitsOnly(tboxAuktionsnr->text()))
-        return refuse(tboxAuktionsnr, "Felaktigt tecken givet som 'Kundnr'");
-    if (!tboxAuktionsnr->text().trimmed().isEmpty())
-        tboxAuktionsnr->setText(NormalizedCustomerNumber(tboxAuktionsnr->text()));
-    if (!IsDigitsOnly(tboxPrisIKr->text()))
+    if (changed(&ShownFields::buyer)) {
+        if (!IsDigitsOnly(tboxAuktionsnr->text()))
+            return refuse(tboxAuktionsnr, "Felaktigt tecken givet som 'Kundnr'");
+        if (!tboxAuktionsnr->text().trimmed().isEmpty())
+            tboxAuktionsnr->setText(NormalizedCustomerNumber(tboxAuktionsnr->text()));
+    }
+    if (changed(&ShownFields::price) && !IsDigitsOnly(tboxPrisIKr->text()))
         return refuse(tboxPrisIKr, "Felaktigt tecken givet som 'Pris....'");
-    if (!IsDigitsOnly(TboxStartPrice->text()))
+    if (changed(&ShownFields::startPrice) && !IsDigitsOnly(TboxStartPrice->text()))
         return refuse(TboxStartPrice, "Felaktigt tecken givet som 'Pris....'");
-    if (!IsDigitsOnly(tboxBevakning->text()))
+    if (changed(&ShownFields::reserve) && !IsDigitsOnly(tboxBevakning->text()))
         return refuse(tboxBevakning, "Felaktigt tecken givet som 'Bevakningspris'");
-    const qint64 priceAmount = tboxPrisIKr->text().trimmed().toLongLong();
 
-    // The buyer must be a customer.
+    // The buyer typed must be a customer.
     QString buyer = tboxAuktionsnr->text().trimmed();
-    if (!buyer.isEmpty()) {
+    if (changed(&ShownFields::buyer) && !buyer.isEmpty()) {
         bool isNumber = false;
         const qint64 customer = buyer.toLongLong(&isNumber);
         bool found = false;
@@ -194,12 +210,21 @@ bool frmVisaObjekt::save(bool cashSale)
             return refuse(tboxAuktionsnr, "Det finns ingen kund med angivet kundnr. Sparningen avbruten!");
     }
 
-    // The seller is checked as when its box is left: a save typed with the
-    // cursor still in the box (Ctrl+S) must not store any text as a seller.
+    // The seller typed is checked as when its box is left: a save typed with
+    // the cursor still in the box (Ctrl+S) must not store any text as a
+    // seller.
     wait.reset();
-    if (!sellerCheck())
+    if (changed(&ShownFields::seller) && !sellerCheck())
         return false;
+
+    // The fees and the total of the price as it stands, shown and stored
+    // with it.
+    const std::optional<ObjectFees> fees = feesOfPrice(false);
+    if (!fees)
+        return false;
+    showFees(*fees);
     wait.emplace();
+    const qint64 priceAmount = fees->price;
 
     // A hammer price at or below the top advance bid goes to that bidder.
     if (!tboxLägstaVinnandeBud->text().trimmed().isEmpty() && panelBidRows_ > 0) {
@@ -220,7 +245,6 @@ bool frmVisaObjekt::save(bool cashSale)
     const QString storedPrice = buyBack ? QStringLiteral("0") : QString::number(priceAmount);
     const QString reserveText = digitsValue(tboxBevakning->text());
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const std::optional<qint64> total = IntOfNumberText(tboxPrisInkMoms->text());
 
     const QString logEntry =
         QStringLiteral("UPPDATERING AV OBJEKT") + QStringLiteral("obnr:") + ObjectNumberText(number) +
@@ -233,10 +257,11 @@ bool frmVisaObjekt::save(bool cashSale)
         QStringLiteral(" Kassa: ") + tboxKassa->text();
 
     // What the clerk changed since the load, with what the save derives from
-    // it: from the price the top bid, the stored price and the total; from
-    // the buy-back the stored price (the price kept as the top bid); from the
-    // paid state its date. Every other column stays as stored, whatever
-    // another workstation wrote there meanwhile.
+    // it: from the price the top bid and the stored price; from the buy-back
+    // the stored price (the price kept as the top bid); from the paid state
+    // its date; from the price as it stands the total to pay. Every other
+    // column stays as stored, whatever another workstation wrote there
+    // meanwhile.
     const ShownFields shownNow = shownFields();
     ObjectRow wanted = loadedRow_;
     if (shownNow.description != shown_.description)
@@ -267,8 +292,7 @@ bool frmVisaObjekt::save(bool cashSale)
     }
     if (shownNow.buyBack != shown_.buyBack)
         wanted.buyBack = buyBack ? QStringLiteral("1") : QStringLiteral("0");
-    if (shownNow.price != shown_.price)
-        wanted.tillTotal = total;
+    wanted.tillTotal = fees->total;
     if (shownNow.paid != shown_.paid) {
         wanted.paid = paid;
         wanted.paidDate = paid == QLatin1String("Ja") ? now : QString();
@@ -277,13 +301,13 @@ bool frmVisaObjekt::save(bool cashSale)
     // A cash receipt sells the object as shown: without a buyer, at the
     // price shown.
     const QList<QString ObjectRow::*> held =
-        cashSale ? QList<QString ObjectRow::*>{&ObjectRow::buyer, &ObjectRow::price} : QList<QString ObjectRow::*>{};
+        bookSale ? QList<QString ObjectRow::*>{&ObjectRow::buyer, &ObjectRow::price} : QList<QString ObjectRow::*>{};
 
-    DbTransaction transaction;
+    DbWriteTransaction transaction;
     if (!transaction.isActive())
         return failed(transaction.lastError());
-    const DbResult<RowEditResult> written =
-        WriteRowEdit(gblConnection(), ObjectStore::HammerEdit(loadedRow_, wanted, held));
+    const RowEdit edit = ObjectStore::HammerEdit(loadedRow_, wanted, held);
+    const DbResult<RowEditResult> written = WriteRowEdit(gblConnection(), edit);
     if (!written) {
         // Ended before the message: no lock is held while the clerk reads it.
         transaction.rollback();
@@ -293,23 +317,41 @@ bool frmVisaObjekt::save(bool cashSale)
     case RowEditOutcome::Written:
         break;
     case RowEditOutcome::Gone:
-        // Another workstation has deleted the object since it was loaded.
         transaction.rollback();
         wait.reset();
-        MsgBox(DeletedElsewhereText(EditedRow::Object), QMessageBox::Critical);
+        showDeletedElsewhere();
         return false;
     case RowEditOutcome::Several:
-        // One row was meant: several objects share the number, and none of
-        // them may take the view's values.
         transaction.rollback();
         wait.reset();
-        MsgBox(SeveralObjectsWithNumberText(number), QMessageBox::Critical);
+        MsgBox(SeveralRowsText(EditedRow::Object), QMessageBox::Critical);
         return false;
     case RowEditOutcome::Stale:
         transaction.rollback();
         wait.reset();
         showChangedElsewhere(written->stale);
         return false;
+    }
+    // The total of a save that wrote no price, where what it comes from is
+    // still as the view computed it from.
+    if (const std::optional<RowEdit> total = ObjectStore::DerivedTotalEdit(edit, loadedRow_, wanted)) {
+        const DbResult<RowEditResult> totalWritten = WriteRowEdit(gblConnection(), *total);
+        if (!totalWritten) {
+            transaction.rollback();
+            return failed(totalWritten.error());
+        }
+        if (totalWritten->outcome != RowEditOutcome::Written)
+            wanted.tillTotal = loadedRow_.tillTotal;
+    }
+    // A cash sale is booked with the paid mark it sets, or not at all.
+    if (bookSale) {
+        QString reason;
+        if (!bookSale(&reason)) {
+            transaction.rollback();
+            wait.reset();
+            MsgBox(reason, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+            return false;
+        }
     }
     if (!transaction.commit())
         return failed(transaction.lastError());
@@ -319,9 +361,10 @@ bool frmVisaObjekt::save(bool cashSale)
 
     wait.reset();
     // What was written is what the next save compares with; what another
-    // workstation wrote to the other fields meanwhile is shown once the
-    // clerk's keystroke is done (a save that moves on to the next object,
-    // as the Enter chain's second does, does not wait for it).
+    // workstation wrote to the other fields meanwhile (or the number it gave
+    // the lot) is shown once the clerk's keystroke is done (a save that
+    // moves on to the next object, as the Enter chain's second does, does
+    // not wait for it).
     loadedRow_ = wanted;
     shown_ = shownFields();
     rewriteListRow(wanted);
@@ -331,6 +374,34 @@ bool frmVisaObjekt::save(bool cashSale)
             afterBoxes([this, &wanted] { showStoredRow(wanted); });
     });
     return true;
+}
+
+void frmVisaObjekt::showDeletedElsewhere()
+{
+    MsgBox(DeletedElsewhereText(EditedRow::Object), QMessageBox::Critical);
+    showGone(true);
+}
+
+void frmVisaObjekt::showGone(bool gone)
+{
+    if (gone == objectGone_)
+        return;
+    objectGone_ = gone;
+    // Nothing of a lot that is gone can be changed or saved: the boxes keep
+    // what the clerk saw, and moving on asks nothing.
+    for (QLineEdit *box : {tboxPrisIKr, tboxAuktionsnr, tboxSäljare, tboxKassa, tboxSkick, TboxStartPrice,
+                           tboxUtropspris, tboxBevakning})
+        box->setReadOnly(gone);
+    tboxBeskrivning->setReadOnly(gone);
+    for (QWidget *control : std::initializer_list<QWidget *>{cboCategory, CheckTyp, checkDDS, checkÅterköp, optJa, optNej})
+        control->setEnabled(!gone);
+    QString caption = u'#' + Translate(QStringLiteral("Nr")) + u' ' + ObjectNumberText(gblCurrentObjectNumber);
+    if (gone) {
+        caption += u' ' + Translate(QStringLiteral("(borttaget)"));
+        bSparat = true;
+        Command1->setEnabled(false);
+    }
+    labObjektnr->setText(caption);
 }
 
 void frmVisaObjekt::showChangedElsewhere(const QList<StaleColumn> &stale)
@@ -366,19 +437,11 @@ void frmVisaObjekt::showChangedElsewhere(const QList<StaleColumn> &stale)
          [asFlag](const QVariant &v) { return asFlag(v.toString() == QLatin1String("A")); }},
         {ObjectStore::ColumnName(&ObjectRow::droitDeSuite), Translate(QStringLiteral("DroitDeSuite")),
          [asFlag](const QVariant &v) { return asFlag(IsDroitDeSuiteMarked(v.toString())); }},
-        {ObjectStore::ColumnName(&ObjectRow::tillTotal), Translate(QStringLiteral("Summa")), asText},
     };
-    auto isStale = [&stale](const QString &column) {
-        return std::any_of(stale.cbegin(), stale.cend(), [&](const StaleColumn &c) { return c.column == column; });
-    };
-    // The total follows the price: named only when the price is not.
-    const bool priceNamed = isStale(ObjectStore::ColumnName(&ObjectRow::price)) ||
-                            isStale(ObjectStore::ColumnName(&ObjectRow::topBid));
     QList<StoredField> fields;
     QStringList named;
     for (const Field &field : labels) {
-        if (named.contains(field.label) ||
-            (priceNamed && field.column == ObjectStore::ColumnName(&ObjectRow::tillTotal)))
+        if (named.contains(field.label))
             continue;
         for (const StaleColumn &changed : stale)
             if (changed.column == field.column) {
@@ -388,8 +451,7 @@ void frmVisaObjekt::showChangedElsewhere(const QList<StaleColumn> &stale)
     }
     MsgBox(ChangedElsewhereText(EditedRow::Object, fields), QMessageBox::Warning);
     // The stored row, and with it what the next save compares with.
-    gblCurrentObjectNumber = *loadedNumber_;
-    Form_Load();
+    loadObject(loadedRow_.rowId);
 }
 
 void frmVisaObjekt::showStoredRow(const ObjectRow &expected)
@@ -401,11 +463,17 @@ void frmVisaObjekt::showStoredRow(const ObjectRow &expected)
         shownFields() != shown_)
         return;
     const DbResult<std::optional<ObjectRow>> stored =
-        ObjectStore::ReadObject(gblConnection(), gblCurrentAuction, *loadedNumber_);
+        ObjectStore::ReadObjectRow(gblConnection(), expected.rowId.value_or(-1));
     // A failed read leaves the view as saved; the next load shows the rest.
     if (!stored || !stored->has_value())
         return;
     const ObjectRow &row = **stored;
+    // Renumbered at another workstation: the lot saved is shown under the
+    // number it has now.
+    if (row.number != expected.number) {
+        loadObject(row.rowId);
+        return;
+    }
     if (ObjectStore::HammerEdit(expected, row).edits.isEmpty())
         return;
     rewriteListRow(row);
@@ -414,8 +482,7 @@ void frmVisaObjekt::showStoredRow(const ObjectRow &expected)
     // them; else the object is loaded again.
     if (row.price != expected.price || row.topBid != expected.topBid || row.buyBack != expected.buyBack ||
         row.droitDeSuite != expected.droitDeSuite) {
-        gblCurrentObjectNumber = *loadedNumber_;
-        Form_Load();
+        loadObject(row.rowId);
         return;
     }
     const bool saved = bSparat;

@@ -1,5 +1,6 @@
 #include "klubbix/payments/ExcelFiles.h"
 
+#include "platform/ui/TallLetters.h"
 #include "shared/core/modLang.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,7 @@ QListWidget *NewExcelLogList(QWidget *parent)
     auto *list = new QListWidget(parent);
     list->setObjectName(QStringLiteral("List1"));
     list->setUniformItemSizes(true);
+    FitRowsToTallLetters(list);
     return list;
 }
 

@@ -12,7 +12,9 @@
 #include "platform/core/Numbers.h"
 #include "shared/core/ObjectNumbers.h"
 #include "shared/data/DocumentData.h"
+#include "shared/data/stores/ObjectStore.h"
 #include "shared/data/stores/RegistrationStore.h"
+#include "shared/core/ChangedElsewhere.h"
 
 #include <functional>
 
@@ -177,57 +179,66 @@ PaymentOutcome RegisterPayment(const PaymentRequest &request)
     return outcome;
 }
 
-PaymentOutcome RegisterCashSale(const CashSaleRequest &request)
+bool BookCashSale(const CashSaleRequest &request, BookedCashSale *booked, QString *error)
 {
-    PaymentOutcome outcome;
-    CashReceiptData data;
-    const bool registered = Register([&](QString *reason) {
-        auto fail = [reason](const QString &why) {
-            *reason = why;
+    CashReceiptData &data = booked->data;
+    // The lot as it is numbered now (another desk may have renumbered it
+    // since the view showed it); the write lock keeps it so.
+    const DbResult<std::optional<ObjectRow>> object = ObjectStore::ReadObjectRow(gblConnection(), request.objectRow);
+    if (!object) {
+        *error = object.errorText();
+        return false;
+    }
+    if (!object->has_value() || !(*object)->number) {
+        *error = DeletedElsewhereText(EditedRow::Object);
+        return false;
+    }
+    const QString number = ObjectNumberText(*(*object)->number);
+    if (!SelectCashReceipt(number, 0, &data, error))
+        return false;
+    const DbResult<qint64> receiptNumber = RegistrationStore::NextReceiptNumber(gblConnection());
+    if (!receiptNumber) {
+        *error = receiptNumber.errorText();
+        return false;
+    }
+    data.receiptNumber = *receiptNumber;
+    if (!WriteDocumentRows(DocumentRowsOf(data), std::max(request.copies, 0), error))
+        return false;
+    const QString *boxes[] = {&request.price, &request.hammerFee, &request.buyerFee,
+                              &request.vat,   &request.royalty,   &request.total};
+    qint64 whole[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        const std::optional<qint64> kronor = wholeKronor(*boxes[i]);
+        if (!kronor) {
+            *error = Translate(QStringLiteral("Beloppet är inget tal:")) + u' ' + *boxes[i];
             return false;
-        };
-        QString error;
-        if (!SelectCashReceipt(ObjectNumberText(request.objectNumber), 0, &data, &error))
-            return fail(error);
-        const DbResult<qint64> receiptNumber = RegistrationStore::NextReceiptNumber(gblConnection());
-        if (!receiptNumber)
-            return fail(receiptNumber.errorText());
-        data.receiptNumber = *receiptNumber;
-        if (!WriteDocumentRows(DocumentRowsOf(data), std::max(request.copies, 0), &error))
-            return fail(error);
-        const QString *boxes[] = {&request.price, &request.hammerFee, &request.buyerFee,
-                                  &request.vat,   &request.royalty,   &request.total};
-        qint64 whole[6] = {};
-        for (int i = 0; i < 6; ++i) {
-            const std::optional<qint64> kronor = wholeKronor(*boxes[i]);
-            if (!kronor)
-                return fail(Translate(QStringLiteral("Beloppet är inget tal:")) + u' ' + *boxes[i]);
-            whole[i] = *kronor;
         }
-        // The receipt states the amounts the view charged, those booked here.
-        BuyerTotals charged;
-        charged.objectCount = 1;
-        charged.priceSum = whole[0];
-        charged.hammerFees = whole[1];
-        charged.buyerFee = whole[2];
-        charged.vat = whole[3];
-        charged.royalty = Money::fromKronor(whole[4]);
-        charged.total = whole[5];
-        charged.vatInFees = VatInsideFees(charged.buyerFee + charged.hammerFees, data.fees.vatPercent);
-        data.charged = charged;
-        if (request.bookIncome) {
-            if (!InsertIncome(data.auction, QString(), QString::number(whole[0]), QString::number(whole[1]),
-                              QString::number(whole[2]), QString::number(whole[3]), QString::number(whole[4]),
-                              QString::number(whole[5]), QStringLiteral("Kontant"),
-                              Translate(QStringLiteral("Betalning av objekt:")) +
-                                  ObjectNumberText(request.objectNumber),
-                              &error))
-                return fail(error);
-        }
-        return true;
-    }, &outcome.message);
-    if (!registered)
-        return outcome;
+        whole[i] = *kronor;
+    }
+    // The receipt states the amounts the view charged, those booked here.
+    BuyerTotals charged;
+    charged.objectCount = 1;
+    charged.priceSum = whole[0];
+    charged.hammerFees = whole[1];
+    charged.buyerFee = whole[2];
+    charged.vat = whole[3];
+    charged.royalty = Money::fromKronor(whole[4]);
+    charged.total = whole[5];
+    charged.vatInFees = VatInsideFees(charged.buyerFee + charged.hammerFees, data.fees.vatPercent);
+    data.charged = charged;
+    if (request.bookIncome &&
+        !InsertIncome(data.auction, QString(), QString::number(whole[0]), QString::number(whole[1]),
+                      QString::number(whole[2]), QString::number(whole[3]), QString::number(whole[4]),
+                      QString::number(whole[5]), QStringLiteral("Kontant"),
+                      Translate(QStringLiteral("Betalning av objekt:")) + number, error))
+        return false;
+    return true;
+}
+
+PaymentOutcome DeliverCashSale(const CashSaleRequest &request, BookedCashSale &booked)
+{
+    CashReceiptData &data = booked.data;
+    PaymentOutcome outcome;
     outcome.registered = true;
     outcome.receiptNumber = data.receiptNumber;
     if (request.copies <= 0)

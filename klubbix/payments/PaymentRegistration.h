@@ -13,6 +13,7 @@
 
 #include "platform/documents/DocumentOutput.h"
 #include "shared/core/Money.h"
+#include "shared/data/DocumentData.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -72,15 +73,23 @@ PaymentOutcome RegisterPaymentTransaction(const PaymentRequest &request);
 // The message of a registration that finds nothing left to pay (translated).
 QString NothingToPayMessage();
 
-// A cash sale in the object view, after the object was saved as paid: one
-// write transaction with a new receipt number, the cash receipt's `kvitto`
-// rows of every copy and, when `bookIncome`, the income row (whole amounts
-// of the view's boxes, the royalty by its whole part, no buyer, "Kontant");
-// then the cash receipt from the house's template, stating those same
-// amounts, converted once and printed `copies` times or shown.
+// A cash sale in the object view, in two steps around the object's save:
+//   1. BookCashSale, inside the save's write transaction once the object is
+//      written as paid: a new receipt number, the cash receipt's `kvitto`
+//      rows of every copy and, when `bookIncome`, the income row (whole
+//      amounts of the view's boxes, the royalty by its whole part, no buyer,
+//      "Kontant"). The save, the paid mark and the booking are committed
+//      together or not at all, so that a lot another desk paid meanwhile
+//      (the save then refuses) is never booked twice;
+//   2. DeliverCashSale, after the commit: the cash receipt from the house's
+//      template, stating those same amounts, converted once and printed
+//      `copies` times or shown. A receipt that does not go out never undoes
+//      the sale: the outcome says so.
 struct CashSaleRequest
 {
-    double objectNumber = 0;
+    // The object's row (ObjectRow::rowId): the receipt and the income name
+    // the number it has when it is sold.
+    qint64 objectRow = 0;
     int copies = 1;
     bool bookIncome = true;
     QString templateFolder;
@@ -89,6 +98,16 @@ struct CashSaleRequest
     QString price, hammerFee, buyerFee, vat, royalty, total;
 };
 
-PaymentOutcome RegisterCashSale(const CashSaleRequest &request);
+// What step 1 booked, for step 2.
+struct BookedCashSale
+{
+    CashReceiptData data;
+};
+
+// Step 1: false with the reason in *error (the caller rolls back).
+bool BookCashSale(const CashSaleRequest &request, BookedCashSale *booked, QString *error);
+// Step 2: registered, with the receipt number and, when the receipt did not
+// go out, the message that says so.
+PaymentOutcome DeliverCashSale(const CashSaleRequest &request, BookedCashSale &booked);
 
 } // namespace klubbix

@@ -10,6 +10,7 @@
 #include "platform/core/Numbers.h"
 #include "shared/core/ObjectNumbers.h"
 #include "shared/ui/ShowOnce.h"
+#include "platform/ui/TallLetters.h"
 #include "platform/ui/WaitCursor.h"
 #include "shared/ui/WindowLabels.h"
 #include "klubbix/settings/frmSiteMapp.h"
@@ -362,6 +363,7 @@ QGroupBox *frmBetalning::buildKassa()
     cboAnnatBetSätt->setObjectName(QStringLiteral("cboAnnatBetSätt"));
     cboAnnatBetSätt->setEditable(true);
     cboAnnatBetSätt->setEnabled(false);
+    FitRowsToTallLetters(cboAnnatBetSätt);
     auto *other = new QHBoxLayout;
     other->addWidget(optOtherBet);
     other->addWidget(cboAnnatBetSätt, 1);

@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/core/Numbers.h"
 #include "shared/core/ObjectNumbers.h"
+#include "platform/ui/TallLetters.h"
 #include "platform/ui/Twips.h"
 #include "shared/ui/ShowOnce.h"
 #include "platform/ui/WaitCursor.h"
@@ -97,6 +98,7 @@ frmKassaRapport::frmKassaRapport(QWidget *parent) : QDialog(parent)
     DDKassa->setObjectName(QStringLiteral("DDKassa"));
     DDKassa->setEditable(true);
     DDKassa->setMinimumWidth(160);
+    FitRowsToTallLetters(DDKassa);
     controls->addWidget(DDKassa);
     Command1 = new QPushButton(QStringLiteral("Visa"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

@@ -13,6 +13,7 @@
 #include "shared/data/stores/PrintedListReads.h"
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/TranslateForm.h"
+#include "platform/ui/TallLetters.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "shared/ui/WindowLabels.h"
@@ -90,6 +91,7 @@ frmUtskrift::frmUtskrift(QWidget *parent) : QDialog(parent)
     cboSäljare->setInsertPolicy(QComboBox::NoInsert);
     cboSäljare->setEditText(QStringLiteral("Välj kund..."));
     cboSäljare->setMinimumWidth(Px(3000));
+    FitRowsToTallLetters(cboSäljare);
     Command3 = newButton(Frame1, "Command3", "Ladda");
     Command2 = newButton(Frame1, "Command2", "Skriv ut");
     Picture4 = new ClickLabel(Frame1);

@@ -2,6 +2,7 @@
 
 #include "klubbix/main/Launcher.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TallLetters.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
@@ -43,6 +44,7 @@ frmChooseLangToMailvik::frmChooseLangToMailvik(QWidget *parent)
     CboLang->setEditable(true);
     CboLang->setInsertPolicy(QComboBox::NoInsert);
     CboLang->setMinimumWidth(280);
+    FitRowsToTallLetters(CboLang);
     Command1 = new QPushButton(QStringLiteral("Ok"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);

@@ -2,6 +2,7 @@
 
 #include "klubbix/main/frmSplash.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TallLetters.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modFilSparning.h"
 
@@ -34,6 +35,7 @@ frmShowLangShooser::frmShowLangShooser(frmSplash *splash)
     // The user may type, but only a name chosen from the list counts.
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
+    FitRowsToTallLetters(Combo1);
     Command1 = new QPushButton(QStringLiteral("Save/Spara"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);

@@ -14,6 +14,7 @@
 #include "shared/ui/ClickLabel.h"
 #include "shared/ui/FocusTextBox.h"
 #include "shared/ui/TranslateForm.h"
+#include "platform/ui/TallLetters.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
@@ -127,6 +128,7 @@ void frmSprakAdmin::buildWindow()
 
     List1 = Named(new QListWidget(this), "List1");
     List1->setMinimumWidth(150);
+    FitRowsToTallLetters(List1);
     List1->installEventFilter(this);
     connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
     labAntalOrd = Text(this, "labAntalOrd", QStringLiteral("0"));

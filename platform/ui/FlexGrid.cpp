@@ -2,6 +2,7 @@
 
 #include "platform/core/Numbers.h"
 #include "platform/ui/FlexGridModel.h"
+#include "platform/ui/TallLetters.h"
 #include "platform/ui/Twips.h"
 
 #include <QCollator>
@@ -940,7 +941,13 @@ void FlexGrid::showCursor()
 
 void FlexGrid::updateRowHeight()
 {
-    const int fontHeight = fontMetrics().height() + 4;
+    // The text is centred in its cell, which ends in the grid line: besides
+    // a little air, room for the marks of Å, Ä and Ö above the text (of a
+    // bold cell too) and as much below.
+    QFont bold = font();
+    bold.setBold(true);
+    const int marks = std::max(RoomAboveAscent(fontMetrics()), RoomAboveAscent(QFontMetrics(bold)));
+    const int fontHeight = fontMetrics().height() + std::max(4, 2 * marks + 1);
     const int minimum = Px(rowHeightMinTwips_);
     verticalHeader()->setDefaultSectionSize(std::max(fontHeight, minimum));
 }

@@ -131,7 +131,8 @@ public:
     bool fitColToCell(int row, int col, int maxTwips = std::numeric_limits<int>::max());
     bool setColAlignment(int col, Alignment alignment);
     Alignment colAlignment(int col) const;
-    // Minimum height of every row (RowHeightMin); 0 gives the font's height.
+    // Minimum height of every row (RowHeightMin); 0 gives the font's height
+    // with room for the marks of Å, Ä and Ö.
     void setRowHeightMinTwips(int twips);
     int rowHeightMinTwips() const { return rowHeightMinTwips_; }
 

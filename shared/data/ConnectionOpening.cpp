@@ -19,6 +19,7 @@
 #include "shared/data/PageCache.h"
 #include "shared/data/SqlDialect.h"
 #include "shared/data/SqliteFile.h"
+#include "shared/data/modCheckVersions.h"
 #include "shared/data/Statement.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,9 @@ QString presenceLockFailure(const QString &databaseFile, int error)
 using namespace connection;
 
 namespace {
+
+// The tables of a database as it spells them, each with its columns.
+using TableColumns = QMap<QString, QStringList>;
 
 // The attribute of a server data source that names the folder every
 // workstation shares (settings file, logs), since there is no database file
@@ -194,6 +198,87 @@ QString foreignServerDatabase(const QSqlDatabase &db, const QString &database)
     return {};
 }
 
+// What this release's schema upgrade makes that a database holding `tables`
+// lacks, as "table" or "table.COLUMN": the tables the upgrade creates and the
+// columns it adds to the delivered ones. Empty when the database is as the
+// upgrade leaves it. A delivered table that is missing is no question of age
+// (every version had it) and is left to the statements that read it.
+QStringList missingUpgradeParts(const TableColumns &tables)
+{
+    QStringList missing;
+    for (const Schema::Table &table : Schema::Tables()) {
+        QString stored;
+        for (auto t = tables.cbegin(); t != tables.cend(); ++t)
+            if (sameName(t.key(), table.name))
+                stored = t.key();
+        if (stored.isEmpty()) {
+            if (table.origin == Schema::Origin::Upgrade)
+                missing << QString::fromUtf8(table.name);
+            continue;
+        }
+        const QStringList &columns = tables[stored];
+        for (const Schema::Column &column : table.columns)
+            if (column.origin == Schema::Origin::Upgrade &&
+                std::none_of(columns.cbegin(), columns.cend(),
+                             [&column](const QString &c) { return sameName(c, column.name); }))
+                missing << stored + u'.' + QString::fromUtf8(column.name);
+    }
+    return missing;
+}
+
+// Why a database is older than this release, in the user's words: what it
+// lacks (`missing`, the first few named), or, with nothing missing, that the
+// server lacks what the upgrade makes for the programs' statements.
+QString olderThanThisRelease(const QStringList &missing)
+{
+    constexpr qsizetype kNamed = 5;
+    const QString release = ProgramVersionText();
+    if (missing.isEmpty())
+        return Translate(QStringLiteral("Databasen är äldre än den här versionen av programmen (%1).")).arg(release);
+    QString lacks = missing.mid(0, kNamed).join(QStringLiteral(", "));
+    if (missing.size() > kNamed)
+        lacks = Translate(QStringLiteral("%1 och %2 till")).arg(lacks).arg(missing.size() - kNamed);
+    return Translate(QStringLiteral("Databasen är äldre än den här versionen av programmen (%1): den saknar %2."))
+        .arg(release, lacks);
+}
+
+// Why the database on `db` is older than this release, in the user's words
+// (*older then set), or the engine's reason when its catalogue cannot be
+// read; empty when it is as the upgrade leaves it. Only read.
+QString olderDatabase(const QSqlDatabase &db, bool *older)
+{
+    Statement query(db);
+    QStringList present;
+    if (!query.run(query.dialect().tableNamesStatement()))
+        return dbErrorText(query.lastError());
+    while (query.next())
+        present << query.value(0).toString();
+    TableColumns tables;
+    for (const QString &table : std::as_const(present)) {
+        if (!tableOfOurName(table))
+            continue;
+        if (!query.run(query.dialect().columnNamesStatement(), {table}))
+            return dbErrorText(query.lastError());
+        QStringList &columns = tables[table];
+        while (query.next())
+            columns << query.value(0).toString();
+    }
+    const QStringList missing = missingUpgradeParts(tables);
+    if (missing.isEmpty()) {
+        // What the server needs to run the programs' statements (nothing on
+        // SQLite).
+        const EngineSql support = query.dialect().engineSupportPresentStatement();
+        if (support.isEmpty())
+            return {};
+        if (!query.run(support))
+            return dbErrorText(query.lastError());
+        if (query.next() && query.value(0).toBool())
+            return {};
+    }
+    *older = true;
+    return olderThanThisRelease(missing);
+}
+
 // Whether the SQLite file `file`, whose header is `header`, is in WAL mode
 // without both its log and the log's index beside it. Nobody has it open
 // then (the last connection to close folds the log into the file and
@@ -212,8 +297,10 @@ bool walFileAtRest(const QString &file, const QByteArray &header)
 // and an SQLite file without any of the delivered tables, or with a table of
 // one of our names that is not ours. The file is only read: no journal mode,
 // pragma or lock file is written and nothing is made beside it, so another
-// system's file stays as it was, for its own user too.
-QString notOurDatabaseFile(const QString &file)
+// system's file stays as it was, for its own user too. Each table read, with
+// its columns, goes to *read (left empty when the tables could not be
+// read).
+QString notOurDatabaseFile(const QString &file, TableColumns *read = nullptr)
 {
     const QFileInfo info(file);
     if (!info.isFile())
@@ -251,12 +338,14 @@ QString notOurDatabaseFile(const QString &file)
                       "pragma_table_info(m.name) p WHERE m.type = 'table'",
                       QString(), &pairs))
         return {};
-    QMap<QString, QStringList> columns;
+    TableColumns columns;
     for (const QString &pair : pairs.split(QChar(30), Qt::SkipEmptyParts))
         columns[pair.section(QChar(31), 0, 0)] << pair.section(QChar(31), 1);
     for (auto table = columns.cbegin(); table != columns.cend(); ++table)
         if (const QString why = notOurTable(table.key(), table.value()); !why.isEmpty())
             return refusal.arg(why);
+    if (read)
+        *read = columns;
     return {};
 }
 
@@ -290,9 +379,13 @@ QString openOdbcConnection(const QString &name, const std::function<QString(cons
     return failure.trimmed();
 }
 
+// Which database an opening accepts: any of ours (the main program brings an
+// older one up to date), or only one as this release's upgrade leaves it.
+enum class Age { Any, Current };
+
 // Opens a server data source: the server answers, the database is there and
 // speaks UTF-8, and the data source names the shared folder.
-bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
+bool openServerConnection(const QString &name, Age age, DatabaseOpenFailure *why)
 {
     const QString server = ReadDataSourceAttribute(name, "Servername");
     const QString database = ReadDataSourceAttribute(name, "Database");
@@ -319,16 +412,21 @@ bool openServerConnection(const QString &name, DatabaseOpenFailure *why)
     // The server answered and the database is there, but cannot serve: its
     // own reason, not the driver's.
     QString refusal;
+    bool older = false;
     const QString failure = openOdbcConnection(
         name,
         [&](const QSqlDatabase &db) {
             refusal = DialectOf(db).connectionFault(db, QString());
             if (refusal.isEmpty())
                 refusal = foreignServerDatabase(db, database);
+            if (refusal.isEmpty() && age == Age::Current)
+                refusal = olderDatabase(db, &older);
             return refusal;
         },
         DialectOfDataSource(name).connectionAttributes());
     if (!failure.isEmpty()) {
+        if (why)
+            why->notSetUp = older;
         if (!refusal.isEmpty())
             return fail(refusal);
         return fail(Translate(QStringLiteral("Servern svarar inte eller har ingen sådan databas:")) + u' ' + failure);
@@ -432,7 +530,9 @@ bool DataSourceExists(const QString &name)
     return !ReadDataSourceAttribute(name, "Driver").isEmpty() || !ReadDataSourceAttribute(name, "Database").isEmpty();
 }
 
-bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
+namespace {
+
+bool openDatabase(const QString &name, Age age, DatabaseOpenFailure *why)
 {
     CloseDatabaseConnection();
     if (why)
@@ -446,13 +546,15 @@ bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
         return false;
     };
     if (!DialectOfDataSource(name).databaseIsAFile())
-        return openServerConnection(name, why);
+        return openServerConnection(name, age, why);
     const QString configured = ReadDataSourceAttribute(name, "Database");
     if (configured.isEmpty()) {
-        return fail(QString(), DataSourceExists(name)
-                                   ? Translate(QStringLiteral("Datakällan %1 anger ingen databasfil (Database=)."))
-                                         .arg(name)
-                                   : Translate(QStringLiteral("Datakällan %1 är inte registrerad.")).arg(name));
+        if (!DataSourceExists(name)) {
+            if (why)
+                why->notSetUp = true;
+            return fail(QString(), Translate(QStringLiteral("Datakällan %1 är inte registrerad.")).arg(name));
+        }
+        return fail(QString(), Translate(QStringLiteral("Datakällan %1 anger ingen databasfil (Database=).")).arg(name));
     }
     const QString file = QDir::cleanPath(QFileInfo(configured).absoluteFilePath());
     const QFileInfo info(file);
@@ -462,10 +564,19 @@ bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
         return fail(file, SystemErrorText(EISDIR));
     if (!info.isFile())
         return fail(file, Translate(QStringLiteral("sökvägen är ingen vanlig fil")));
-    // Another system's file is refused before anything touches it: the
-    // driver's opening alone would switch it to WAL.
-    if (const QString refusal = notOurDatabaseFile(file); !refusal.isEmpty())
+    // Another system's file, and an older one where only a current one
+    // will do, are refused before anything touches them: the driver's
+    // opening alone would switch the file to WAL.
+    TableColumns tables;
+    if (const QString refusal = notOurDatabaseFile(file, &tables); !refusal.isEmpty())
         return fail(file, refusal);
+    if (age == Age::Current && !tables.isEmpty()) {
+        if (const QStringList missing = missingUpgradeParts(tables); !missing.isEmpty()) {
+            if (why)
+                why->notSetUp = true;
+            return fail(file, olderThanThisRelease(missing));
+        }
+    }
     // The file's log, the log's index and the presence lock are written
     // beside it by every program, even one that only reads: a folder that
     // cannot be written is the reason, not a lock file that could not be
@@ -493,6 +604,26 @@ bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
     s.filePath = file;
     s.folder = QFileInfo(file).absolutePath();
     return true;
+}
+
+} // namespace
+
+bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
+{
+    return openDatabase(name, Age::Any, why);
+}
+
+bool OpenSetUpDatabase(const QString &name, DatabaseOpenFailure *why)
+{
+    return openDatabase(name, Age::Current, why);
+}
+
+QString DataSourceFolder(const QString &name)
+{
+    if (!DialectOfDataSource(name).databaseIsAFile())
+        return ReadDataSourceAttribute(name, kFolderAttribute);
+    const QString database = ReadDataSourceAttribute(name, "Database");
+    return database.isEmpty() ? QString() : QFileInfo(database).absolutePath();
 }
 
 bool ConnectAtStartUp(const QString &name, const QString &programFolder, DatabaseOpenFailure *why)

@@ -508,6 +508,10 @@ public:
             "EXECUTE format('ALTER TABLE %1$s ALTER COLUMN rowid SET NOT NULL, "
             "ALTER COLUMN rowid ADD GENERATED ALWAYS AS IDENTITY (START WITH %2$s)', t, next); "
             "END LOOP; END $$");
+        // The object view finds the lot it shows by its row, whatever its
+        // number has become, under the write lock: SQLite's rowid is the
+        // table's own key, the server's needs an index.
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS klubbix_objekt_rowid ON objekt (rowid)");
         return all(statements);
     }
 
@@ -528,7 +532,8 @@ public:
                 << QStringLiteral("to_regprocedure('%1.%2') IS NOT NULL").arg(QLatin1String(kSupportSchema), function);
         return engineSql(
             QStringLiteral("SELECT %1 AND to_regclass('klubbix_auktion_namn') IS NOT NULL AND "
-                           "to_regclass('klubbix_kund_kundnr') IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_class c "
+                           "to_regclass('klubbix_kund_kundnr') IS NOT NULL AND "
+                           "to_regclass('klubbix_objekt_rowid') IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_class c "
                            "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r' AND NOT EXISTS "
                            "(SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = 'rowid' AND NOT "
                            "a.attisdropped))")

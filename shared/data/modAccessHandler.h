@@ -67,6 +67,10 @@ struct DatabaseOpenFailure {
     // read-only mount, another user's folder), which a program that saves
     // there names as it names a shared folder it cannot write.
     bool folderNotWritable = false;
+    // The reason is that the main program has not set the database up for
+    // this release: the data source is not registered, or (OpenSetUpDatabase)
+    // the database is older than this release.
+    bool notSetUp = false;
 };
 // Opens the connection to the data source; false on any failure (a missing
 // data source or database file included), with the reason in *why. A
@@ -84,13 +88,32 @@ QString CannotWriteInFolder(const QString &folder);
 // when it is no SQLite file at all (SQLite says so when it is opened). The
 // file is only read.
 QString NotAnAuctionDatabaseFile(const QString &file);
-// The start-up of every program: opens the data source `name`. Only when the
-// data source is not registered yet (a first start) it is registered for the
-// database "<programFolder>/<name>.mdb" and opened. A registered data source
-// names the database the workstations share: when its file cannot be opened
-// it is left as it is, so that no program ever works on another database
-// unnoticed. False when no connection was made, with the reason in *why.
+// Only the main program sets the database up: at its start it registers the
+// data source when there is none (ConnectAtStartUp) and brings the database
+// up to date (UpgradeDatabaseSchema, modCheckVersions.h). Every other program
+// opens the database as the main program left it and changes nothing of it
+// (OpenSetUpDatabase, or OpenDatabaseConnection where an older database will
+// do).
+//
+// The start-up of the main program: opens the data source `name`. Only when
+// the data source is not registered yet (a first start) it is registered for
+// the database "<programFolder>/<name>.mdb" and opened. A registered data
+// source names the database the workstations share: when its file cannot be
+// opened it is left as it is, so that no program ever works on another
+// database unnoticed. False when no connection was made, with the reason in
+// *why.
 bool ConnectAtStartUp(const QString &name, const QString &programFolder, DatabaseOpenFailure *why);
+// OpenDatabaseConnection for a program that needs the database as this
+// release's upgrade leaves it: a database that lacks a table or column the
+// upgrade makes (or, on a server, what the upgrade makes for the programs'
+// statements) is refused, with why->notSetUp, before anything is written into
+// it or made beside it (no log, index or presence lock). A data source that
+// is not registered is refused likewise, and never registered here.
+bool OpenSetUpDatabase(const QString &name, DatabaseOpenFailure *why);
+// The folder the workstations share as the data source `name` names it,
+// without opening it: that of its database file, or a server data source's
+// KlubbixFolder; empty when it names none (not registered).
+QString DataSourceFolder(const QString &name);
 // The lines the start-up message adds to its text: an empty line, the file
 // (when the data source names one) and the reason.
 QString DescribeOpenFailure(const DatabaseOpenFailure &failure);

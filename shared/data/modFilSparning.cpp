@@ -154,6 +154,24 @@ bool LoadSettingsFile(const QString &filePath, int recordLength)
     return true;
 }
 
+std::optional<SettingsRecord> ReadSettingsRecord(const QString &folder, int recordLength)
+{
+    if (folder.isEmpty())
+        return std::nullopt;
+    QFile file(folder + u'/' + QLatin1String(kSettingsFileName));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    const FileLock lock(file.handle(), LOCK_SH);
+    if (lock.failed())
+        return std::nullopt;
+    const QByteArray bytes = file.read(recordLength);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    SettingsRecord record = DecodeSettingsRecord(bytes);
+    FitSettingsRecord(record);
+    return record;
+}
+
 bool LoadSettings(int recordLength)
 {
     const QString folder = GetSettingsFolder();

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The program's copy of the settings record.
 extern SettingsRecord gblSettings;
 
@@ -41,6 +43,14 @@ bool SaveSettings();
 bool CheckSettingsFolderWritable(QString *why);
 // Why the latest LoadSettings/SaveSettings failed.
 QString SettingsErrorString();
+
+// The settings record of "auktion.sav" in `folder` (record 1, this record
+// length), read only: the file is neither created nor written, nor kept open,
+// and gblSettings is left alone. For a program that may change nothing in the
+// shared folder (a start refused before the connection opens) and still
+// speaks the user's language. Nothing when the file is not there or cannot be
+// read.
+std::optional<SettingsRecord> ReadSettingsRecord(const QString &folder, int recordLength = kSettingsRecordLength);
 
 // The same on an explicit file, for programs and tests that know the path.
 bool LoadSettingsFile(const QString &filePath, int recordLength = kSettingsRecordLength);

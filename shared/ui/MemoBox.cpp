@@ -1,28 +1,105 @@
 #include "shared/ui/MemoBox.h"
 
-#include <QSignalBlocker>
+#include "shared/ui/InputLimit.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScopedValueRollback>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
+
+namespace {
+
+// A text as the box keeps it: a CR LF or a lone CR is one line break.
+QString asKept(const QString &text)
+{
+    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
+// At most `room` characters of `text`, never half of a pair of UTF-16 halves.
+QString fitting(const QString &text, qsizetype room)
+{
+    qsizetype kept = std::max<qsizetype>(0, room);
+    if (kept >= text.size())
+        return text;
+    if (kept > 0 && text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return text.left(kept);
+}
+
+} // namespace
 
 MemoBox::MemoBox(int maxLength, QWidget *parent) : QPlainTextEdit(parent), maxLength_(maxLength)
 {
     setTabChangesFocus(true);
-    // Connected first, so that every other listener hears the text as kept.
-    connect(this, &QPlainTextEdit::textChanged, this, &MemoBox::cutToMaxLength);
+    // A change that is not the user's input is the program's (setPlainText
+    // and clear set the text with the undo stack off, also while a key is
+    // handled); its length is the room of the input that follows.
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!inInput_ || !document()->isUndoRedoEnabled())
+            shownLength_ = document()->characterCount() - 1;
+    });
 }
 
-void MemoBox::cutToMaxLength()
+qsizetype MemoBox::room() const
 {
-    const QString text = toPlainText();
-    if (text.size() <= maxLength_)
+    // Every line break counts as one character, as in toPlainText().
+    const qsizetype length = document()->characterCount() - 1;
+    const QTextCursor cursor = textCursor();
+    const qsizetype selected = cursor.selectionEnd() - cursor.selectionStart();
+    return -InputExcess(maxLength_, shownLength_, length - selected);
+}
+
+void MemoBox::keyPressEvent(QKeyEvent *event)
+{
+    // A shortcut (Ctrl+Z, Ctrl+V) types nothing, whatever text it carries;
+    // a paste comes through insertFromMimeData.
+    const QString text = event->text();
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    qsizetype typed = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        typed = 1;
+    else if (!shortcut && !text.isEmpty() && text.at(0).isPrint())
+        typed = text.size();
+    if (typed > room()) {
+        // Full: the key does nothing, as in a full single-line box.
+        event->accept();
         return;
-    QTextCursor cursor = textCursor();
-    const int position = std::min<int>(cursor.position(), maxLength_);
-    // The cut is no new change of its own.
-    const QSignalBlocker block(this);
-    setPlainText(text.left(maxLength_));
-    cursor = textCursor();
-    cursor.setPosition(position);
-    setTextCursor(cursor);
+    }
+    const QScopedValueRollback input(inInput_, true);
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void MemoBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QScopedValueRollback input(inInput_, true);
+    const QString commit = asKept(event->commitString());
+    if (commit.size() <= room() + event->replacementLength()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent kept(event->preeditString(), event->attributes());
+    kept.setCommitString(fitting(commit, room() + event->replacementLength()), event->replacementStart(),
+                         event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&kept);
+}
+
+void MemoBox::insertFromMimeData(const QMimeData *source)
+{
+    const QScopedValueRollback input(inInput_, true);
+    if (!source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    const QString text = asKept(source->text());
+    if (text.size() <= room()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData kept;
+    kept.setText(fitting(text, room()));
+    QPlainTextEdit::insertFromMimeData(&kept);
 }

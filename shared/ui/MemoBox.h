@@ -1,8 +1,10 @@
 #pragma once
-// A box of several lines of plain text that keeps at most a number of
-// characters, typed or pasted, as a single-line box with a maximum length
-// does: a longer text is cut at the limit and the cursor stays where it was
-// (or at the end of what is kept). Tab moves on to the next control.
+// A box of several lines of plain text whose limit applies to its user's
+// input only (InputLimit.h): what the program puts in it (setPlainText,
+// insertPlainText, clear) is shown whole, while typing, pasting or dropping keeps
+// at most the limit, as a single-line box with a maximum length does: the
+// end of what was put in is dropped, or a key that finds the box full does
+// nothing. Tab moves on to the next control.
 
 #include <QPlainTextEdit>
 
@@ -14,8 +16,18 @@ public:
 
     int maxLength() const { return maxLength_; }
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+
 private:
-    void cutToMaxLength();
+    // How many characters the user may put in place of the selection.
+    qsizetype room() const;
 
     int maxLength_;
+    // How long the program last made the text.
+    qsizetype shownLength_ = 0;
+    // While the user's key, input method or paste is handled.
+    bool inInput_ = false;
 };

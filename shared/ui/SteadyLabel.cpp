@@ -1,6 +1,6 @@
 #include "shared/ui/SteadyLabel.h"
 
-#include "shared/ui/TallLetters.h"
+#include "platform/ui/TallLetters.h"
 
 #include <QHelpEvent>
 #include <QPainter>

@@ -1,16 +1,14 @@
 #include "shared/ui/TestTrace.h"
 
 #include "platform/ui/MessageBox.h"
+#include "shared/ui/BoxFields.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -102,14 +100,8 @@ private:
         }
         const QString text = unescaped(fields.value(2));
         if (command == QLatin1String("type")) {
-            if (auto *check = qobject_cast<QCheckBox *>(control))
-                check->setChecked(text == QLatin1String("1"));
-            else if (auto *line = qobject_cast<QLineEdit *>(control))
-                line->setText(text);
-            else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
-                memo->setPlainText(text);
-            else if (auto *combo = qobject_cast<QComboBox *>(control))
-                combo->setEditText(text);
+            if (auto *box = qobject_cast<QWidget *>(control))
+                ShowBoxValue(box, text);
         } else if (command == QLatin1String("click")) {
             if (auto *button = qobject_cast<QAbstractButton *>(control))
                 button->click();
@@ -129,15 +121,8 @@ private:
                 }
             }
         } else if (command == QLatin1String("read")) {
-            QString value;
-            if (auto *check = qobject_cast<QCheckBox *>(control))
-                value = check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-            else if (auto *line = qobject_cast<QLineEdit *>(control))
-                value = line->text();
-            else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
-                value = memo->toPlainText();
-            else if (auto *combo = qobject_cast<QComboBox *>(control))
-                value = combo->currentText();
+            const auto *box = qobject_cast<const QWidget *>(control);
+            QString value = box ? BoxValue(box) : QString();
             std::fprintf(stderr, "VALUE %s\t%s\n", fields.value(1).toUtf8().constData(),
                          value.replace(u'\n', QStringLiteral("\\n")).toUtf8().constData());
         }

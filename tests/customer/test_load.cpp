@@ -3,6 +3,7 @@
 // caption, choosing an auction, emptying the window and a new number.
 
 #include "tests/customer/CustomerWindowFixture.h"
+#include "tests/support/ShownNames.h"
 
 using customer::frmRedigeraKund;
 
@@ -228,6 +229,34 @@ private Q_SLOTS:
         QCOMPARE(w->Frame2->title(), QStringLiteral("Vår"));
         QCOMPARE(gblCurrentAuction, QStringLiteral("Vår"));
         QVERIFY(f.messages.isEmpty());
+    }
+
+    // The lists of the auction, the country and the category show the ring
+    // of Å and the dots of Ä and Ö.
+    void listsShowNamesWhole_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("auction") << "cboAuktion";
+        QTest::newRow("country") << "tboxCountry";
+        QTest::newRow("category") << "Combo1";
+    }
+    void listsShowNamesWhole()
+    {
+        QFETCH(QString, box);
+        AddAuction(QStringLiteral("Åsunda vår"));
+        AddAuction(QStringLiteral("Ödeshög höst"));
+        AddCategory(QStringLiteral("Återförsäljare"));
+        AddCategory(QStringLiteral("Ägare"));
+        AddCustomer(17, {{"LAND", "Österrike"}});
+        AddCustomer(18, {{"LAND", "Åland"}});
+        frmRedigeraKund *w = openWith({"17"});
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto *combo = w->findChild<QComboBox *>(box);
+        QVERIFY(combo);
+        const QStringList cut = MarksCutIn(combo);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     void clearingAsksFirst_data()

@@ -5,7 +5,9 @@
 #include "tests/customer/CustomerWindowFixture.h"
 #include "tests/support/FileProbes.h"
 
+#include <QClipboard>
 #include <QDate>
+#include <QGuiApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -247,6 +249,9 @@ private Q_SLOTS:
         QTest::newRow("new") << false;
         QTest::newRow("update") << true;
     }
+    // The boxes show 0; a new customer and a new cost row are stored so,
+    // while an existing customer's row keeps what it held where the clerk
+    // typed nothing.
     void emptyAmountsBecomeZero()
     {
         QFETCH(bool, existing);
@@ -260,8 +265,9 @@ private Q_SLOTS:
         for (QLineEdit *box : {w->tboxSlagavgift, w->tboxProvision, w->tboxStadning, w->tboxFörskott, w->tboxFrakt,
                                w->tboxKost1, w->tboxKost2, w->tboxKost3})
             QCOMPARE(box->text(), QStringLiteral("0"));
-        QCOMPARE(kundColumn(QStringLiteral("SLAGAVGIFT"), 61), QStringLiteral("0"));
-        QCOMPARE(kundColumn(QStringLiteral("PROVISION"), 61), QStringLiteral("0"));
+        const QString stored = existing ? QStringLiteral("<null>") : QStringLiteral("0");
+        QCOMPARE(kundColumn(QStringLiteral("SLAGAVGIFT"), 61), stored);
+        QCOMPARE(kundColumn(QStringLiteral("PROVISION"), 61), stored);
         for (const char *column : {"STADNING", "FORSKOTT", "FRAKT", "KOST1", "KOST2", "KOST3"})
             QCOMPARE(costColumn(QString::fromLatin1(column), 61, QStringLiteral("Höst")), QStringLiteral("0"));
         // The descriptions stay empty texts, never null.
@@ -350,6 +356,32 @@ private Q_SLOTS:
         if (existing)
             QCOMPARE(kundColumn(QStringLiteral("ort"), 63), QStringLiteral("Lund"));
         QCOMPARE(costRows(63), 0);
+    }
+
+    // The checks run on what the clerk typed: a customer stored with an
+    // apostrophe in his name and a hammer fee with decimals (the import
+    // takes any text) is saved with a new town, both kept as stored; typed
+    // anew, they are refused as ever.
+    void checksRunOnWhatWasTyped()
+    {
+        AddCustomer(65, {{"kundtyp", "Säljare"}, {"efternamn", "O'Brien"}, {"SLAGAVGIFT", "12,5"}});
+        frmRedigeraKund *w = openWith({"65", "Höst"});
+        QVERIFY(w);
+        w->tboxOrt->setText(QStringLiteral("Ystad"));
+        w->cmdSpara->click();
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.messageTexts().join(u'|')));
+        QCOMPARE(kundColumn(QStringLiteral("ort"), 65), QStringLiteral("Ystad"));
+        QCOMPARE(kundColumn(QStringLiteral("efternamn"), 65), QStringLiteral("O'Brien"));
+        QCOMPARE(kundColumn(QStringLiteral("SLAGAVGIFT"), 65), QStringLiteral("12,5"));
+
+        w->tboxEfternamn->setText(QStringLiteral("O'Neill"));
+        w->cmdSpara->click();
+        w->tboxEfternamn->setText(QStringLiteral("O'Brien"));
+        w->tboxSlagavgift->setText(QStringLiteral("12,75"));
+        w->cmdSpara->click();
+        QCOMPARE(f.messageTexts(), (QStringList{kIllegal, kDigit}));
+        QCOMPARE(kundColumn(QStringLiteral("efternamn"), 65), QStringLiteral("O'Brien"));
+        QCOMPARE(kundColumn(QStringLiteral("SLAGAVGIFT"), 65), QStringLiteral("12,5"));
     }
 
     void decimalsInOwnCostsAreAcceptedOnUpdate()
@@ -496,16 +528,19 @@ private Q_SLOTS:
         QCOMPARE(kundColumn(QStringLiteral("ort"), 17), QStringLiteral("Ystad"));
     }
 
-    // Boxes keep what their columns take, so long texts save whole.
+    // Boxes take what their columns take, typed or pasted, so long texts
+    // save whole.
     void longTextsAreCutToTheirBoxes()
     {
         const QString longText(300, u'x');
         frmRedigeraKund *w = openWith({"80", "Höst"});
         QVERIFY(w);
         w->Combo1->setEditText(QStringLiteral("Säljare"));
-        w->tboxFörnamn->setText(longText);
-        w->tboxAdress->setPlainText(longText);
-        w->tboxKost1text->setText(longText);
+        QGuiApplication::clipboard()->setText(longText);
+        w->tboxFörnamn->paste();
+        w->tboxAdress->paste();
+        w->tboxKost1text->clear();
+        w->tboxKost1text->paste();
         QTest::keyClicks(w->tboxCountry->lineEdit(), QString(60, u'L'));
         w->cmdSpara->click();
         QVERIFY2(f.messages.isEmpty(), qPrintable(f.messageTexts().join(u'|')));

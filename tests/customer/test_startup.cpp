@@ -1,6 +1,7 @@
 // Start-up of the Customer program: the splitting of its command line, the
 // start-up steps driven in the test process, and the real executable started
-// as the main program starts it.
+// as the main program starts it (on a database Klubbix has not set up:
+// tests/shared/ui/test_companion_start_pg.cpp).
 
 #include "customer/CommandLine.h"
 #include "tests/customer/CustomerWindowFixture.h"
@@ -322,22 +323,6 @@ private Q_SLOTS:
         QCOMPARE(program.process.exitCode(), 0);
         QVERIFY2(!program.trace().contains(QStringLiteral("WINDOW")), qPrintable(program.trace()));
         QVERIFY2(!program.trace().contains(QStringLiteral("MSGBOX")), qPrintable(program.trace()));
-    }
-
-    void realProgramEndsWhenTheDatabaseCannotBeReached()
-    {
-        CloseDatabaseConnection();
-        // A home without data sources and a program folder without a database.
-        const QString home = f.env->root() + QStringLiteral("/elsewhere");
-        QDir().mkpath(home);
-        const TestProgramFolder folder = CustomerFolder(f.env->root() + QStringLiteral("/empty"));
-        RunningProgram program(home, folder, QStringLiteral("Customer"), {"17"});
-        QVERIFY(program.process.waitForFinished(20000));
-        QVERIFY2(program.trace().contains(
-                     QStringLiteral("MSGBOX 3: Det gick inte ansluta till databasen efter ODBC-kopplig skapats. "
-                                    "Programmet kommer därför att avslutas.")),
-                 qPrintable(program.trace()));
-        QVERIFY(!program.trace().contains(QStringLiteral("WINDOW")));
     }
 };
 

@@ -5,6 +5,7 @@
 // texts and the exit.
 
 #include "tests/display/DisplayTestSupport.h"
+#include "tests/support/ShownNames.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "display/Colours.h"
 #include "display/frmInfo.h"
@@ -134,6 +135,18 @@ private Q_SLOTS:
         SetProgramEndHandler({});
         SetMessageHook({});
         env_.reset();
+    }
+
+    // The list of auctions shows the ring of Å and the dots of Ä and Ö.
+    void auctionNamesSeenWhole()
+    {
+        InsertAuction(QStringLiteral("Åsunda vårauktion"), QStringLiteral("2023-05-01"));
+        InsertAuction(QStringLiteral("Ödeshögs höstauktion"), QStringLiteral("2023-09-01"));
+        frmStart *w = open(SavedBlock());
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QStringList cut = MarksCutIn(w->lstGammalAuktion);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     void auctionsNewestFirstAndTheNewestChosen()

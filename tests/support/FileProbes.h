@@ -5,7 +5,10 @@
 
 #include "tests/support/HangLimits.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 
@@ -107,4 +110,25 @@ inline unsigned FileMode(const QString &path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A file's SHA-256 as hex; empty when it cannot be read.
+inline QByteArray Checksum(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&f);
+    return hash.result().toHex();
+}
+
+// Every file in `folder`, hidden ones too, with its checksum: a program that
+// must leave the folder alone leaves this as it was.
+inline QMap<QString, QByteArray> FolderState(const QString &folder)
+{
+    QMap<QString, QByteArray> state;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        state[name] = Checksum(folder + u'/' + name);
+    return state;
 }

@@ -43,6 +43,15 @@
 //       Opens the object's extra description, types <text> in place of what
 //       it shows and presses "Spara/stäng"; "saved" or
 //       "refused: <messages shown>".
+//   klubbix_probe cash-sales <auction> <first> <last> <F9|F11> <go-file>
+//       A desk selling lots over the counter: for each lot <first> to
+//       <last>, shows it in the object view, prints "ready <n>", waits until
+//       <go-file>.<n> exists, then presses F9 (receipt printed, a scripted
+//       printer dialog, a recording output) or F11 (shown); one line per
+//       lot: "sold <n> <receipts delivered>" or "refused <n>: <messages shown>".
+//   klubbix_probe renumber <auction> <old> <new>
+//       Renumbers the object as the renumbering window does; "renumbered" or
+//       "failed: <reason>".
 //   klubbix_probe delete-object <auction> <number>
 //       Deletes the object with its advance bids as the object list does;
 //       "deleted" or "failed: <reason>".
@@ -401,6 +410,60 @@ int deleteObject(const QStringList &args)
     return 0;
 }
 
+int cashSales(const QStringList &args)
+{
+    if (args.size() != 5)
+        return 2;
+    if (!openAuction(args[0]))
+        return 1;
+    gblSettings.ReceiptCopies = QStringLiteral("1");
+    gblSettings.DdsPercent = 5;
+    gblSettings.DdsThreshold = 2000;
+    const bool printed = args[3] == QLatin1String("F9");
+    QStringList shown;
+    recordMessages(shown);
+    RecordingOutput output;
+    SetDocumentOutput(&output);
+    SetPrinterChooser([] {
+        PrinterChoice choice;
+        choice.printer = QStringLiteral("Disken");
+        return choice;
+    });
+    for (int number = args[1].toInt(); number <= args[2].toInt(); ++number) {
+        shown.clear();
+        gblCurrentObjectNumber = number;
+        frmVisaObjekt *view = frmVisaObjekt::Open();
+        if (!view) {
+            say(QStringLiteral("refused %1: %2").arg(number).arg(shown.join(QStringLiteral(" | "))));
+            continue;
+        }
+        QCoreApplication::processEvents();
+        say(QStringLiteral("ready %1").arg(number));
+        const QString go = args[4] + u'.' + QString::number(number);
+        while (!QFile::exists(go))
+            QThread::msleep(1);
+        const qsizetype before = output.delivered().size();
+        (printed ? view->mnuKvittoTillSkrivare : view->mnuKvittoTillExcel)->trigger();
+        const qsizetype delivered = output.delivered().size() - before;
+        say(delivered > 0 ? QStringLiteral("sold %1 %2").arg(number).arg(delivered)
+                          : QStringLiteral("refused %1: %2").arg(number).arg(shown.join(QStringLiteral(" | "))));
+        QCoreApplication::processEvents();
+    }
+    return 0;
+}
+
+int renumber(const QStringList &args)
+{
+    if (args.size() != 3)
+        return 2;
+    const DbResult<ObjectStore::RenumberOutcome> moved =
+        ObjectStore::RenumberObject(gblConnection(), args[0], args[1].toDouble(), args[2].toDouble());
+    say(!moved ? QStringLiteral("failed: ") + moved.errorText()
+        : *moved == ObjectStore::RenumberOutcome::Done ? QStringLiteral("renumbered")
+                                                        : QStringLiteral("failed: %1").arg(int(*moved)));
+    return 0;
+}
+
 int writeHeld(const QStringList &args)
 {
     if (args.size() != 2)
@@ -624,6 +687,10 @@ int main(int argc, char *argv[])
         return extraText(args);
     if (command == QLatin1String("delete-object"))
         return deleteObject(args);
+    if (command == QLatin1String("cash-sales"))
+        return cashSales(args);
+    if (command == QLatin1String("renumber"))
+        return renumber(args);
     if (command == QLatin1String("view-prices"))
         return viewPrices(args);
     if (command == QLatin1String("new-auctions"))

@@ -1,6 +1,7 @@
 #include "webpublish/ftp/frmLog.h"
 
 #include "shared/core/Version.h"
+#include "platform/ui/TallLetters.h"
 #include "platform/ui/Twips.h"
 
 #include <QListWidget>
@@ -15,6 +16,7 @@ frmLog::frmLog(QWidget *parent) : QWidget(parent, Qt::Window)
     setAttribute(Qt::WA_DeleteOnClose);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
+    FitRowsToTallLetters(List1);
     resize(Px(8775), Px(6510));
 }
 

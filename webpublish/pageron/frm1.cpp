@@ -1,6 +1,7 @@
 #include "webpublish/pageron/frm1.h"
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TallLetters.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
@@ -37,6 +38,7 @@ frm1::frm1(QWidget *parent)
     prompt->setObjectName(QStringLiteral("Label1"));
     lstGammalAuktion = new QListWidget(this);
     lstGammalAuktion->setObjectName(QStringLiteral("lstGammalAuktion"));
+    FitRowsToTallLetters(lstGammalAuktion);
     cmdInfo = new QPushButton(QStringLiteral("Info"), this);
     cmdInfo->setObjectName(QStringLiteral("cmdInfo"));
     cmdNext = new QPushButton(QStringLiteral("Nästa >>"), this);

@@ -3,6 +3,7 @@
 #include "platform/core/Cp1252.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TallLetters.h"
 #include "shared/core/modLang.h"
 #include "shared/ui/TranslateForm.h"
 #include "webpublish/pageron/Program.h"
@@ -89,6 +90,7 @@ frmBrowse::frmBrowse(QWidget *owner)
     cboAddress = new QComboBox(central);
     cboAddress->setObjectName(QStringLiteral("cboAddress"));
     cboAddress->setEditable(true);
+    FitRowsToTallLetters(cboAddress);
     brwWebBrowser = new PageBrowser(central);
     brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
     brwWebBrowser->setOpenLinks(false);

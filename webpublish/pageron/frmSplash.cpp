@@ -1,10 +1,9 @@
 #include "webpublish/pageron/frmSplash.h"
 
-#include "platform/core/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
-#include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
+#include "shared/ui/CompanionStart.h"
 #include "webpublish/pageron/Program.h"
 #include "webpublish/pageron/frm1.h"
 
@@ -29,22 +28,13 @@ frmSplash::frmSplash(bool anotherCopyRunning, QWidget *parent)
 
 frmSplash::LoadResult frmSplash::Form_Load()
 {
-    DatabaseOpenFailure failure;
-    if (!ConnectAtStartUp(kDataSourceName, ProgramFolder(), &failure)) {
-        MsgBox(Translate(QStringLiteral("Det gick inte ansluta till databasen efter ODBC-kopplig skapats. "
-                                        "Programmet kommer därför att avslutas.")) +
-                   DescribeOpenFailure(failure),
-               QMessageBox::Critical);
+    // Klubbix sets the database up; translation is on from here, in the
+    // language of the settings beside the database.
+    if (!OpenDatabaseAsSetUp())
         return LoadResult::EndProgram;
-    }
 
     // Read only: this program never writes the settings record.
     LoadSettings(kSettingsRecordLengthShort);
-
-    gblTranslationRule = TranslationRule::CompanionProgram;
-    gblTranslationOn = true;
-    gblLanguageIndex = gblSettings.LanguageIndex;
-    LoadTranslations();
 
     Timer1->start();
     show();

@@ -1,8 +1,8 @@
 #pragma once
-// The page generator's start-up window: connects to the shared database
-// (registering the data source in the program folder when the first attempt
-// fails), reads the settings record, switches translation on, refuses a second
-// copy and shows the version; one second later it opens step 1.
+// The page generator's start-up window: switches translation on and connects
+// to the shared database as Klubbix set it up (ending with a message when it
+// has not), reads the settings record, refuses a second copy and shows the
+// version; one second later it opens step 1.
 
 #include <QWidget>
 

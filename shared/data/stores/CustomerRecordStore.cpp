@@ -215,8 +215,8 @@ DbResult<QStringList> readTexts(const QSqlDatabase &db, const QString &sql)
 
 // Where his costs in `auction` stand: no auction has that name (costs under
 // it would belong to no auction, and no list would ever show them), he has
-// no cost row there, or he has one.
-enum class CostRow { NoAuction, Missing, Exists };
+// no cost row there, one, or several (an older database).
+enum class CostRow { NoAuction, Missing, Exists, Several };
 DbResult<CostRow> costRowOf(const QSqlDatabase &db, qint64 number, const QString &auction)
 {
     Statement auctions(db);
@@ -229,7 +229,8 @@ DbResult<CostRow> costRowOf(const QSqlDatabase &db, qint64 number, const QString
     Statement count(db);
     if (!count.run(costCountStatement(), {number, auction}) || !count.next())
         return count.lastError();
-    return count.value(0).toLongLong() > 0 ? CostRow::Exists : CostRow::Missing;
+    const qint64 rows = count.value(0).toLongLong();
+    return rows > 1 ? CostRow::Several : rows == 1 ? CostRow::Exists : CostRow::Missing;
 }
 
 DbResult<void> insertCosts(const QSqlDatabase &db, qint64 number, const QString &auction, const CustomerCosts &costs)
@@ -448,11 +449,13 @@ DbResult<SaveResult> UpdateCustomer(const QSqlDatabase &db, const QString &aucti
     DbWriteTransaction transaction(db);
     if (!transaction.isActive())
         return transaction.lastError();
-    const DbResult<bool> category = categoryExists(db, edit.written.kundtyp);
-    if (!category)
-        return category.error();
-    if (!*category)
-        return SaveResult{SaveOutcome::NoSuchCategory, {}, {}};
+    if (!SameStoredValue(edit.shown.kundtyp, edit.written.kundtyp)) {
+        const DbResult<bool> category = categoryExists(db, edit.written.kundtyp);
+        if (!category)
+            return category.error();
+        if (!*category)
+            return SaveResult{SaveOutcome::NoSuchCategory, {}, {}};
+    }
 
     SaveResult result;
     const DbResult<RowEditResult> customer = WriteRowEdit(db, customerEdit(edit));
@@ -460,6 +463,9 @@ DbResult<SaveResult> UpdateCustomer(const QSqlDatabase &db, const QString &aucti
         return customer.error();
     if (customer->outcome == RowEditOutcome::Gone)
         return SaveResult{SaveOutcome::CustomerGone, {}, {}};
+    // An older database may hold his number twice: neither row is written.
+    if (customer->outcome == RowEditOutcome::Several)
+        return SaveResult{SaveOutcome::SeveralCustomers, {}, {}};
     result.staleCustomer = StaleTexts(kEditedCustomerColumns, customer->stale);
 
     // His costs are written, or their stale fields gathered, even when his
@@ -470,12 +476,14 @@ DbResult<SaveResult> UpdateCustomer(const QSqlDatabase &db, const QString &aucti
         if (!row)
             return row.error();
         costsWritten = *row != CostRow::NoAuction;
+        if (*row == CostRow::Several)
+            return SaveResult{SaveOutcome::SeveralCosts, {}, {}};
         if (*row == CostRow::Exists) {
-            // A row under his number twice (an old database) has both
-            // written, as before.
             const DbResult<RowEditResult> costs = WriteRowEdit(db, costEdit(edit, auction));
             if (!costs)
                 return costs.error();
+            if (costs->outcome == RowEditOutcome::Several)
+                return SaveResult{SaveOutcome::SeveralCosts, {}, {}};
             result.staleCosts = StaleTexts(kEditedCostColumns, costs->stale);
         } else if (*row == CostRow::Missing && edit.loadedCosts) {
             // Never written back to life.

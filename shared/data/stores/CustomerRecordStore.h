@@ -117,12 +117,13 @@ QList<CustomerField> EditedCustomerFields();
 // Every field of `kostnader` the window edits (all but the invoice date).
 QList<CostField> EditedCostFields();
 
-// A customer as a window loaded, showed and now writes him. A field is
-// written where the window writes another value than it loaded, or its user
-// changed the field since the load; where another workstation changed a
-// field meanwhile, a field the user changed refuses the whole save, while
-// one he did not change (a value the window only tidied: an empty amount
-// written as 0, the proposed own cost) keeps what the other stored.
+// A customer as a window loaded, showed and now writes him. Only a field its
+// user changed is written (RowFields.h); where another workstation changed
+// such a field meanwhile, the whole save is refused. A field he left alone
+// keeps what is stored, however the window showed it (an address's CR LF,
+// an empty amount shown as 0, the proposed own cost over an empty one). A
+// cost row that no workstation has made yet is inserted as the window shows
+// it, the proposed own cost and the zeros of empty amounts included.
 struct CustomerEdit {
     qint64 number = 0;
     CustomerRecord loaded;   // as stored when the window showed him
@@ -148,6 +149,8 @@ enum class SaveOutcome {
     Stale,          // another workstation changed what the user changed: nothing stored
     CustomerGone,   // his row was deleted meanwhile: nothing stored
     CostsGone,      // his cost row in the auction was deleted meanwhile: nothing stored
+    SeveralCustomers, // his number has several rows (an older database): nothing stored
+    SeveralCosts,     // he has several cost rows in the auction: nothing stored
 };
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::Written;
@@ -158,7 +161,9 @@ struct SaveResult {
 // Writes the edit of customer `edit.number` and, when `auction` is not empty,
 // of his costs there (inserted when no workstation has made his cost row
 // yet), in one transaction that holds the write lock: all of it or nothing.
-// His category (written's kundtyp) is tested first, as when he is inserted.
+// A category the user chose (written's kundtyp, where it differs from the
+// shown one) is tested first, as when he is inserted; one he left alone is
+// not, for another workstation may have renamed it, his row with it.
 DbResult<SaveResult> UpdateCustomer(const QSqlDatabase &db, const QString &auction, const CustomerEdit &edit);
 
 // Every statement this store runs, each once.

@@ -55,6 +55,10 @@ const std::array<Column, 23> kColumns = {{
     {"CATEGORY", &ObjectRow::category},
 }};
 
+// The row's identity is no column of the table's own, but every statement
+// may name it.
+constexpr const char *kRowId = "rowid";
+
 const Column &columnOf(Member member)
 {
     for (const Column &column : kColumns)
@@ -65,7 +69,12 @@ const Column &columnOf(Member member)
 
 // A column as a statement names it: in lower case, since a word in capitals
 // is a keyword there (the schema spells some columns in capitals).
-QString nameOf(Member member) { return QString::fromUtf8(columnOf(member).name).toLower(); }
+QString nameOf(Member member)
+{
+    if (member == Member(&ObjectRow::rowId))
+        return QString::fromLatin1(kRowId);
+    return QString::fromUtf8(columnOf(member).name).toLower();
+}
 
 QString table() { return QString::fromUtf8(Schema::kObjekt); }
 QString bidTable() { return QString::fromUtf8(Schema::kAnbud); }
@@ -164,11 +173,20 @@ QString selectWhere(const QList<Member> &members, const QString &where)
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columnList(members), table(), where);
 }
 
+// Every column and the row's identity.
+QList<Member> columnsWithRowId() { return allColumns() << &ObjectRow::rowId; }
+
 // Of objects that share a number (an older database may hold such), the one
 // stored first; lists order by number and then by the order rows were stored.
 QString objectStatement()
 {
-    return selectWhere(allColumns(), QStringLiteral("%1 = ? AND %2 = ? ORDER BY rowid").arg(auction(), number()));
+    return selectWhere(columnsWithRowId(),
+                       QStringLiteral("%1 = ? AND %2 = ? ORDER BY rowid").arg(auction(), number()));
+}
+
+QString objectRowStatement()
+{
+    return selectWhere(columnsWithRowId(), QStringLiteral("%1 = ?").arg(nameOf(&ObjectRow::rowId)));
 }
 
 QString buyerObjectsStatement()
@@ -178,26 +196,47 @@ QString buyerObjectsStatement()
 }
 
 // The object view's save: the columns it may write (each checked against
-// what the view loaded) and the time of the change, stamped unchecked.
+// what the view loaded); the time of the change and the total to pay that
+// goes with a price are stamped unchecked.
 QList<Member> hammerEditColumns()
 {
     QList<Member> members = kHammerColumns;
     members.removeAll(Member(&ObjectRow::date));
+    members.removeAll(Member(&ObjectRow::tillTotal));
     return members;
 }
+
+// What the price the clerk gives is stored in, and what the total to pay is
+// computed from: that price and the droit de suite the view loaded.
+const QList<TextMember> kPriceColumns = {&ObjectRow::topBid, &ObjectRow::price, &ObjectRow::buyBack};
+const QList<TextMember> kTotalSources = kPriceColumns + QList<TextMember>{&ObjectRow::droitDeSuite};
 
 QList<ColumnValue> objectKey(const ObjectRow &row)
 {
     return {{auction(), row.auction}, {number(), valueOf(row, &ObjectRow::number)}};
 }
 
+// The row itself, whatever its number: a row read without its identity is
+// found by none.
+QList<ColumnValue> rowKey(const ObjectRow &row) { return {{nameOf(&ObjectRow::rowId), valueOf(row, &ObjectRow::rowId)}}; }
+
 QStringList hammerEditStatements()
 {
     QStringList edited;
     for (Member member : hammerEditColumns())
         edited << nameOf(member);
-    return RowEditStatements(table(), {auction(), number()}, edited, {nameOf(&ObjectRow::date)},
-                             {nameOf(&ObjectRow::tillTotal)});
+    const QStringList key{nameOf(&ObjectRow::rowId)};
+    const QString date = nameOf(&ObjectRow::date);
+    const QString total = nameOf(&ObjectRow::tillTotal);
+    QStringList totalEdited;
+    for (TextMember member : kTotalSources)
+        totalEdited << nameOf(member);
+    totalEdited << total;
+    QStringList statements = RowEditStatements(table(), key, edited, {date}) +
+                             RowEditStatements(table(), key, edited, {date, total}) +
+                             RowEditStatements(table(), key, totalEdited, {}, {total});
+    statements.removeDuplicates();
+    return statements;
 }
 
 QStringList extraDescriptionStatements()
@@ -482,23 +521,54 @@ DbResult<qint64> write(const QSqlDatabase &db, const QString &sql, const QVarian
 
 DbResult<std::optional<ObjectRow>> ReadObject(const QSqlDatabase &db, const QString &auction, double number)
 {
-    return readFirst(db, objectStatement(), {auction, number}, allColumns());
+    return readFirst(db, objectStatement(), {auction, number}, columnsWithRowId());
+}
+
+DbResult<std::optional<ObjectRow>> ReadObjectRow(const QSqlDatabase &db, qint64 rowId)
+{
+    return readFirst(db, objectRowStatement(), {rowId}, columnsWithRowId());
 }
 
 RowEdit HammerEdit(const ObjectRow &loaded, const ObjectRow &wanted, const QList<QString ObjectRow::*> &held)
 {
     RowEdit edit;
     edit.table = table();
-    edit.key = objectKey(loaded);
-    QList<ColumnEdit> edits;
+    edit.key = rowKey(loaded);
+    const QString paid = nameOf(&ObjectRow::paid);
+    bool priceWritten = false;
     for (Member member : hammerEditColumns()) {
-        const ColumnEdit column{nameOf(member), valueOf(loaded, member), valueOf(wanted, member)};
+        ColumnEdit column{nameOf(member), valueOf(loaded, member), valueOf(wanted, member)};
         const bool isHeld = std::any_of(held.cbegin(), held.cend(), [&](QString ObjectRow::*m) { return Member(m) == member; });
-        if (isHeld || !SameStoredValue(column.loaded, column.written))
-            edits << column;
+        if (!isHeld && SameStoredValue(column.loaded, column.written))
+            continue;
+        // Two desks cannot both have taken the payment.
+        column.claim = column.column == paid && wanted.paid == QLatin1String("Ja");
+        priceWritten = priceWritten || std::any_of(kPriceColumns.cbegin(), kPriceColumns.cend(),
+                                                   [&](TextMember price) { return Member(price) == member; });
+        edit.edits << column;
     }
-    edit.edits = edits;
     edit.stamps = {{nameOf(&ObjectRow::date), valueOf(wanted, &ObjectRow::date)}};
+    if (priceWritten)
+        edit.stamps << ColumnValue{nameOf(&ObjectRow::tillTotal), valueOf(wanted, &ObjectRow::tillTotal)};
+    return edit;
+}
+
+std::optional<RowEdit> DerivedTotalEdit(const RowEdit &hammer, const ObjectRow &loaded, const ObjectRow &wanted)
+{
+    const ColumnEdit total{nameOf(&ObjectRow::tillTotal), valueOf(loaded, &ObjectRow::tillTotal),
+                           valueOf(wanted, &ObjectRow::tillTotal), true};
+    const bool stamped = std::any_of(hammer.stamps.cbegin(), hammer.stamps.cend(),
+                                     [&](const ColumnValue &stamp) { return stamp.first == total.column; });
+    if (stamped || SameStoredValue(total.loaded, total.written))
+        return std::nullopt;
+    RowEdit edit;
+    edit.table = table();
+    edit.key = rowKey(loaded);
+    // Each source written as it was loaded: a change another workstation
+    // made to one of them refuses this edit.
+    for (TextMember source : kTotalSources)
+        edit.edits << ColumnEdit{nameOf(source), valueOf(loaded, source), valueOf(loaded, source)};
+    edit.edits << total;
     return edit;
 }
 
@@ -944,7 +1014,7 @@ DbResult<QList<double>> ReadObjectNumbers(const QSqlDatabase &db, const QString 
 
 QStringList Statements()
 {
-    return QStringList{objectStatement()} + hammerEditStatements() + extraDescriptionStatements() +
+    return QStringList{objectStatement(), objectRowStatement()} + hammerEditStatements() + extraDescriptionStatements() +
            QStringList{importStatement(1),
                       importStatement(store_sql::kRowsPerStatement),
                       ListRowsSelect(sheetColumns(), sheetFrom()),
@@ -986,7 +1056,8 @@ QStringList Statements()
 QStringList WriteLockStatements()
 {
     return hammerEditStatements() + extraDescriptionStatements() +
-           QStringList{importStatement(1),
+           QStringList{objectRowStatement(),
+                      importStatement(1),
                       importStatement(store_sql::kRowsPerStatement),
                       countWithNumberStatement(),
                       findStatement(Neighbour::Exact),

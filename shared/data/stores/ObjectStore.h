@@ -47,27 +47,48 @@ struct ObjectRow
     std::optional<qint64> tillTotal; // total to pay at the till, whole kronor
     QString startPrice;
     QString category;
+    // The row's own identity (`rowid`), which no renumbering changes: what
+    // a window that shows the object finds it by again. Read only where a
+    // read says so.
+    std::optional<qint64> rowId;
 };
 
 namespace ObjectStore {
 
 // --- One object -------------------------------------------------------------
 
-// Every column of the object `number` of `auction`; nullopt when the auction
-// has no such object.
+// Every column of the object `number` of `auction`, with its row's identity;
+// nullopt when the auction has no such object.
 DbResult<std::optional<ObjectRow>> ReadObject(const QSqlDatabase &db, const QString &auction, double number);
+// The same of the object whose row is `rowId`, whatever its number is now;
+// nullopt when it is gone.
+DbResult<std::optional<ObjectRow>> ReadObjectRow(const QSqlDatabase &db, qint64 rowId);
 
-// The object view's save of the object `loaded` (as the view read it) as a
-// row edit for WriteRowEdit (RowEdit.h): of what the view lets the clerk
-// change (type, paid state and date, description, top bid, price, buyer,
-// seller, estimate, reserve, buy-back, droit de suite, till note and total,
-// start price, condition, category), the columns in which `wanted` differs
-// from `loaded`, each written only where it still holds the loaded value,
-// with `wanted.date` stamped as the time of the change. The columns of
-// `held` are written (unchanged where `wanted` leaves them) and so checked
-// too: what the caller relies on without changing it. Run it inside a
+// The object view's save of the object `loaded` (as the view read it, with
+// its row's identity) as a row edit for WriteRowEdit (RowEdit.h), found by
+// that identity, so that a lot renumbered meanwhile is still the lot saved:
+// of what the view lets the clerk change (type, paid state and date,
+// description, top bid, price, buyer, seller, estimate, reserve, buy-back,
+// droit de suite, till note, start price, condition, category), the columns
+// in which `wanted` differs from `loaded`, each written only where it still
+// holds the loaded value, with `wanted.date` stamped as the time of the
+// change. A paid mark set is a claim (RowEdit.h): paid at another
+// workstation meanwhile, the lot is not paid twice. The total to pay at the
+// till is derived from the price: where the price, top bid or buy-back is
+// written, `wanted.tillTotal` is written with them (a stamp), whatever the
+// column held; otherwise DerivedTotalEdit writes it. The columns of `held`
+// are written (unchanged where `wanted` leaves them) and so checked too:
+// what the caller relies on without changing it. Run it inside a write
 // transaction, as WriteRowEdit says.
 RowEdit HammerEdit(const ObjectRow &loaded, const ObjectRow &wanted, const QList<QString ObjectRow::*> &held = {});
+// The total to pay of a save whose `hammer` edit (HammerEdit) writes no
+// price: when `wanted.tillTotal` differs from what was loaded, an edit that
+// writes it only where the price, top bid, buy-back and droit de suite it was
+// computed from still hold what was loaded; what another workstation stored
+// there meanwhile keeps its own total. Its Stale outcome refuses nothing: the
+// total is left as stored. Nullopt when `hammer` writes the total or it is as
+// loaded.
+std::optional<RowEdit> DerivedTotalEdit(const RowEdit &hammer, const ObjectRow &loaded, const ObjectRow &wanted);
 
 // The column of `objekt` a member of ObjectRow holds, as statements and
 // RowEdit name it (StaleColumn::column).

@@ -52,6 +52,11 @@ QString keyCondition(const QList<ColumnValue> &key, QVariantList *values)
     return conditions.join(QStringLiteral(" AND "));
 }
 
+bool isRowIdentity(const QList<ColumnValue> &key)
+{
+    return key.size() == 1 && key.constFirst().first == QLatin1String("rowid");
+}
+
 // The update of `edit`'s columns and stamps, only where each edited column
 // holds what was loaded.
 QString updateStatement(const RowEdit &edit, QVariantList *values)
@@ -68,6 +73,12 @@ QString updateStatement(const RowEdit &edit, QVariantList *values)
     QString where = keyCondition(edit.key, values);
     for (const ColumnEdit &column : edit.edits)
         where += QStringLiteral(" AND ") + guardOf(column, values);
+    // A key that an older database holds twice writes neither row, whether
+    // or not the rows differ where the update is guarded (the reading that
+    // follows tells it). The row's own identity is held once by every row.
+    if (!isRowIdentity(edit.key))
+        where += QStringLiteral(" AND (SELECT count(*) FROM %1 WHERE %2) = 1")
+                     .arg(edit.table, keyCondition(edit.key, values));
     return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(edit.table, assignments.join(QStringLiteral(", ")), where);
 }
 

@@ -10,8 +10,7 @@ QVariant storedText(const QString &value) { return value.isNull() ? QStringLiter
 std::optional<ColumnEdit> ShownTextEdit(const QString &column, const QString &loaded, const QString &shown,
                                         const QString &written)
 {
-    const bool changedHere = !SameStoredValue(shown, written);
-    if (!changedHere && SameStoredValue(loaded, written))
+    if (SameStoredValue(shown, written))
         return std::nullopt;
-    return ColumnEdit{column, storedText(loaded), storedText(written), !changedHere};
+    return ColumnEdit{column, storedText(loaded), storedText(written)};
 }

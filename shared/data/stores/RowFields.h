@@ -1,12 +1,15 @@
 #pragma once
 // A row of texts that a window loaded, showed in its boxes and now writes
 // back through WriteRowEdit (RowEdit.h), each field with the column that
-// holds it. A field is written where the window writes another value than
-// it loaded, or its user changed the field since the load: what the window
-// showed is what it would have written had its user changed nothing (a check
-// box's "0" for a null column, an empty amount as 0, a value it proposes). A
-// field the user did not change yields to another workstation's value. An
-// empty text is written as the empty text, never as null.
+// holds it. A field is written only where its user changed it in the window:
+// where what the window writes differs from what it showed. A field he left
+// alone is never written, whatever the window did to show it (a line break
+// or a no-break space a box cannot hold, an empty amount shown as 0, a value
+// it proposes): the column keeps what is stored, another workstation's value
+// included. A changed field is written where its column still holds what was
+// loaded. An empty text is written as the empty text, never as null.
+//
+// A row the window inserts has no such choice: it is written as shown.
 
 #include "shared/data/CommonSql.h"
 #include "shared/data/stores/RowEdit.h"
@@ -18,8 +21,8 @@
 #include <cstddef>
 #include <optional>
 
-// The edit of one column, as the header says; none when the window writes
-// what it loaded and its user did not change the field.
+// The edit of one column, as the header says: from `loaded` to `written`
+// when `written` differs from `shown`, else none.
 std::optional<ColumnEdit> ShownTextEdit(const QString &column, const QString &loaded, const QString &shown,
                                         const QString &written);
 

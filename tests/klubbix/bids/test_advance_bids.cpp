@@ -43,6 +43,20 @@ class AdvanceBidsTest : public QObject
         return w;
     }
 
+    // Translation on in `language` until the guard it gives ends; then
+    // Swedish again, and off.
+    static auto translatedInto(int language)
+    {
+        gblTranslationOn = true;
+        gblLanguageIndex = language;
+        LoadTranslations();
+        return qScopeGuard([] {
+            gblLanguageIndex = 1;
+            LoadTranslations();
+            gblTranslationOn = false;
+        });
+    }
+
     // Fills the entry as the clerk types it and saves.
     void save(frmAnbud *w, const QString &customer, const QString &object, const QString &amount,
               const QString &alternativeObject = {}, const QString &alternativeAmount = {})
@@ -400,6 +414,22 @@ private Q_SLOTS:
         QCOMPARE(w->MSFlexGrid1->textMatrix(3, 1), QString("Lind HB "));
     }
 
+    // Every customer number is read whole beside its icon, up to six digits
+    // and beyond, in both languages: never "1…".
+    void customerNumbersShownWhole_data() { AddLanguageRows(); }
+    void customerNumbersShownWhole()
+    {
+        QFETCH(int, language);
+        const auto untranslated = translatedInto(language);
+        for (const qint64 number : {1001, 99999, 123456, 999999, 1000000})
+            insertCustomer(number, "Åsa", "Ödmark");
+        frmAnbud *w = open();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->MSFlexGrid1->rows(), 9);
+        const QStringList cut = CellsCutShort(w->MSFlexGrid1, 0);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    }
+
     void emptyAuctionShowsObjectZero()
     {
         gblCurrentAuction = "Tom auktion";
@@ -503,14 +533,7 @@ private Q_SLOTS:
     void customerNamesAreShownWhole()
     {
         QFETCH(int, language);
-        gblTranslationOn = true;
-        gblLanguageIndex = language;
-        LoadTranslations();
-        const auto untranslated = qScopeGuard([] {
-            gblLanguageIndex = 1;
-            LoadTranslations();
-            gblTranslationOn = false;
-        });
+        const auto untranslated = translatedInto(language);
         const QList<CustomerNameParts> names = kOrdinaryNames + QList<CustomerNameParts>{kOverlongName};
         for (int i = 0; i < names.size(); ++i)
             insertCustomer(201 + i, names[i].first, names[i].last);

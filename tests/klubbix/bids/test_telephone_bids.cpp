@@ -7,6 +7,7 @@
 #include "shared/ui/ClickLabel.h"
 #include "tests/klubbix/bids/BidTestSupport.h"
 #include "tests/support/ClerkHands.h"
+#include "tests/support/ShownNames.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QComboBox>
@@ -235,6 +236,30 @@ private Q_SLOTS:
         QVERIFY(w.TboxKundnr->text().isEmpty());
         QCOMPARE(w.labNamn->text(), QString("Eva Ek"));
         QCOMPARE(w.List1->count(), 2);
+    }
+
+    // The tree and the customer's list show the ring of Å and the dots of Ä
+    // and Ö of names and notes.
+    void namesSeenWhole()
+    {
+        insertCustomer(20, "Åsa", "Åkesson-Östergren");
+        insertCustomer(21, "Örjan", "Ödmark");
+        insertPhoneBid(20, 3, "Ödmark ringer åt Åsa");
+        insertPhoneBid(20, 7, "Åter efter 18");
+        insertPhoneBid(21, 3, "");
+        frmTelefonbud w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTreeWidgetItem *root = w.TreeView1->topLevelItem(0);
+        w.TreeView1->setCurrentItem(root);
+        w.TreeView1_Click();
+        QStringList cut = MarksCutIn(w.TreeView1);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+        w.TreeView1->setCurrentItem(root->child(0));
+        w.TreeView1_Click();
+        QCOMPARE(w.List1->count(), 2);
+        cut = MarksCutIn(w.List1);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     void typingInTheBoxes()

@@ -9,6 +9,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "tests/klubbix/customers/CustomerTestSupport.h"
 #include "tests/support/Messages.h"
+#include "tests/support/ShownNames.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -147,6 +148,16 @@ private Q_SLOTS:
         QVERIFY(window->tboxKategori->text().isEmpty());
         QVERIFY(window->tboxBeskr->toPlainText().isEmpty());
         QCOMPARE(window->g_old_typ, QString("Åter - försäljare"));
+    }
+
+    // The list shows the ring of Å and the dots of Ä and Ö of the names.
+    void namesSeenWhole()
+    {
+        ExecOrFail("INSERT INTO kategori (typ, beskrivning) VALUES ('Återförsäljare', 'Ödmarks kunder')");
+        window->Form_Load();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QStringList cut = MarksCutIn(window->List1);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     void addingACategory()

@@ -12,6 +12,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "tests/klubbix/customers/CustomerTestSupport.h"
 #include "tests/support/Messages.h"
+#include "tests/support/ShownNames.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -138,6 +140,27 @@ private Q_SLOTS:
             QVERIFY(!grid().cellPicture().isNull());
         }
         QVERIFY(messages.shown.isEmpty());
+    }
+
+    // Every customer number is read whole beside its icon, up to six digits
+    // and beyond, in both languages: never "1…".
+    void numbersShownWhole_data() { AddLanguageRows(); }
+    void numbersShownWhole()
+    {
+        QFETCH(int, language);
+        gblLanguageIndex = language;
+        LoadTranslations();
+        auto swedish = qScopeGuard([] {
+            gblLanguageIndex = 1;
+            LoadTranslations();
+        });
+        for (const int number : {7, 1001, 99999, 123456, 999999, 1000000})
+            InsertCustomer({number, "Åsa", "Ödmark", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}});
+        frmAddKund *w = frmAddKund::Show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(grid().rows(), 7);
+        const QStringList cut = CellsCutShort(&grid(), 0);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     }
 
     void sortingByKeyAndTitleIsAlwaysAscending()

@@ -9,6 +9,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "tests/klubbix/customers/CustomerTestSupport.h"
 #include "tests/support/Messages.h"
+#include "tests/support/ShownNames.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -171,6 +172,17 @@ private Q_SLOTS:
                               "Kundnr:5 matchar förnamn mot kundnr:4 Båda har förnamn: ÅKE",
                               "Kundnr:5 matchar efternamn mot kundnr:6 Båda har efternamn: Sten_1"}));
         QCOMPARE(messages.shown.size(), 1); // the warning only
+    }
+
+    // The list shows the ring of Å of the names it finds ("ÅKE").
+    void namesSeenWhole()
+    {
+        setTicks(true, false, false, false, false);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        search();
+        const QStringList cut = MarksCutIn(window->List1);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     void anAnswerButYesChangesNothing_data()

@@ -14,6 +14,7 @@
 #include "shared/data/modFilSparning.h"
 #include "tests/klubbix/main/MainTestSupport.h"
 #include "tests/support/Messages.h"
+#include "tests/support/ShownNames.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -123,6 +124,21 @@ private Q_SLOTS:
     void cleanup()
     {
         delete main_;
+    }
+
+    // The auction chooser shows the ring of Å and the dots of Ä and Ö.
+    void auctionNamesSeenWhole()
+    {
+        InsertAuction(QStringLiteral("Åsunda vårauktion"), "2024-05-01");
+        InsertAuction(QStringLiteral("Ödeshögs höstauktion"), "2024-09-01");
+        delete main_;
+        main_ = new frmStart();
+        main_->Form_Load();
+        main_->show();
+        main_->showFunction(QStringLiteral("Search"));
+        QVERIFY(QTest::qWaitForWindowExposed(main_));
+        const QStringList cut = MarksCutIn(main_->cboSearch);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     void hitsComeInOrderWithTheCount_data()

@@ -16,6 +16,7 @@
 #include "tests/klubbix/main/MainTestSupport.h"
 #include "tests/support/Messages.h"
 #include "tests/support/RunningProgram.h"
+#include "tests/support/ShownNames.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -402,8 +403,9 @@ private Q_SLOTS:
     {
         folder_ = std::make_unique<TestProgramFolder>(env_->root());
         folder_->use();
-        folder_->writeLanguageFile({QStringLiteral("Klubbix"), QStringLiteral("Svenska#*#English#*#Deutsch#*#Suomi"),
-                                    QStringLiteral("Kunder#*#Customers#*#Kunden#*#Asiakkaat")});
+        folder_->writeLanguageFile({QStringLiteral("Klubbix"),
+                                    QStringLiteral("Svenska#*#English#*#Deutsch#*#Suomi#*#Älvdalska"),
+                                    QStringLiteral("Kunder#*#Customers#*#Kunden#*#Asiakkaat#*#Kunder")});
         QPointer<frmSplash> splash = new frmSplash(false);
         splash->Form_Load();
         QPointer<frmShowLangShooser> chooser = splash->languageChooser();
@@ -412,7 +414,11 @@ private Q_SLOTS:
         QStringList names;
         for (int i = 0; i < chooser->Combo1->count(); ++i)
             names << chooser->Combo1->itemText(i);
-        QCOMPARE(names, QStringList({"Svenska", "English", "Deutsch", "Suomi"}));
+        QCOMPARE(names, QStringList({"Svenska", "English", "Deutsch", "Suomi", "Älvdalska"}));
+        // The ring of Å and the dots of Ä and Ö are seen in its list.
+        QVERIFY(QTest::qWaitForWindowExposed(chooser));
+        const QStringList cut = MarksCutIn(chooser->Combo1);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
 
         chooser->Combo1->setCurrentIndex(2);
         chooser->Command1->click();

@@ -257,6 +257,17 @@ private Q_SLOTS:
             QCOMPARE(caption->text(), QString());
     }
 
+    // The category list shows the ring of Å and the dots of Ä and Ö.
+    void categoriesSeenWhole()
+    {
+        insertObject(kAuction, 1, "Vas", "Åldrat glas");
+        insertObject(kAuction, 2, "Stol", "Ädelträ");
+        insertObject(kOther, 1, "Skål", "Österländskt");
+        frmNewObject *d = open();
+        const QStringList cut = MarksCutIn(d->cboCategory);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    }
+
     void closingEnablesTheObjectList()
     {
         QWidget list;

@@ -13,6 +13,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "tests/support/Messages.h"
+#include "tests/support/ShownNames.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/Rows.h"
 #include "tests/support/SearchLetterCases.h"
@@ -260,6 +261,18 @@ private Q_SLOTS:
         QCOMPARE(SearchCountText(1, SearchTotal(kSpring)), "1 objekt (Totalt 9 st)");
         QCOMPARE(SearchCountText(0, SearchTotal("Finns inte")), "0 objekt (Totalt 0 st)");
         QCOMPARE(SearchCountText(3, QString()), "3 objekt (Totalt  st)");
+    }
+
+    // The auction chooser shows the ring of Å and the dots of Ä and Ö.
+    void auctionNamesSeenWhole()
+    {
+        insertAuction(QStringLiteral("Åsunda vårauktion"), "2024-05-01");
+        insertAuction(QStringLiteral("Ödeshögs höstauktion"), "2024-09-01");
+        frmSokning *w = window();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QStringList cut = MarksCutIn(w->cboSearch);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     void loadingChoosesOpenAuctionAndTranslates()

@@ -4,6 +4,7 @@
 // layer.
 
 #include "tests/klubbix/objects/ObjectViewFixture.h"
+#include "tests/support/ShownNames.h"
 
 #include "shared/core/modLang.h"
 
@@ -82,6 +83,19 @@ private slots:
     {
         closeView();
         QVERIFY2(messages.unanswered.isEmpty(), qPrintable(messages.unanswered.join(" | ")));
+    }
+
+    // The category list shows the ring of Å and the dots of Ä and Ö.
+    void categoriesSeenWhole()
+    {
+        insertObject(1, {{"CATEGORY", "Åldrat glas"}});
+        insertObject(2, {{"CATEGORY", "Ädelträ"}});
+        insertObject(1, {{"CATEGORY", "Österländskt"}}, kOther);
+        frmVisaObjekt *view = openView(1);
+        QVERIFY(view);
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        const QStringList cut = MarksCutIn(view->cboCategory);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     void loadShowsTheStoredObject()

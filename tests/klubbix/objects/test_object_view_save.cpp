@@ -352,7 +352,8 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{DeletedElsewhereText(EditedRow::Object)});
         QVERIFY(objectRow(5).isEmpty());
         QVERIFY(readLog(env).isEmpty());
-        QVERIFY(!view->bSparat);
+        // Nothing is left to save: moving on or closing asks nothing.
+        QVERIFY(view->bSparat);
     }
 
     // The engine refuses the commit (here a deferred foreign key that the
@@ -388,18 +389,20 @@ private slots:
     }
 
     // Two objects that already share a number (stored before numbers were
-    // kept unique): the save, meant for one, changes neither and says so.
-    void twoObjectsOfOneNumberAreNeitherChanged()
+    // kept unique): the save writes the one the view shows (the first
+    // stored), found by its row, and leaves the other as it was.
+    void twoObjectsOfOneNumberOnlyTheOneShownIsChanged()
     {
         insertObject(5, {{"beskrivning", "Vas"}});
         insertObject(5, {{"beskrivning", "Stol"}});
         frmVisaObjekt *view = openView(5);
         QVERIFY(view);
+        QCOMPARE(view->tboxBeskrivning->toPlainText(), QString("Vas"));
         view->tboxPrisIKr->setText("300");
-        QVERIFY(!view->Command1_Click());
-        QCOMPARE(messages.texts(), QStringList{SeveralObjectsWithNumberText(5)});
-        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 5 AND pris = '0'"), 2);
-        QVERIFY(readLog(env).isEmpty());
+        QVERIFY(view->Command1_Click());
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 5 AND pris = '300' AND beskrivning = 'Vas'"), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 5 AND pris = '0' AND beskrivning = 'Stol'"), 1);
     }
 
     void listWithoutTheObjectsRow()

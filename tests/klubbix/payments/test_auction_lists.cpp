@@ -6,6 +6,7 @@
 
 #include "tests/klubbix/objects/ObjectViewFixture.h"
 #include "tests/support/PdfReadBack.h"
+#include "tests/support/ShownNames.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include "klubbix/objects/frmAddObject.h"
@@ -262,6 +263,19 @@ private Q_SLOTS:
         QVERIFY(text.contains("Tolvans lampa"));
         QVERIFY(!text.contains("Hundras"));
         QVERIFY(!d->isVisible());
+    }
+
+    // The ring of Å and the dots of Ä and Ö are seen in the chooser's list.
+    void sellerNamesSeenWhole()
+    {
+        ExecOrFail("INSERT INTO kund (kundnr, förnamn, efternamn) VALUES (1001, 'Axel', 'Berg'), "
+                   "(1002, 'Åsa', 'Åkesson-Östergren'), (1003, 'Örjan', 'Ödmark')");
+        frmUtskrift *d = open();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        d->Command3_Click();
+        QCOMPARE(d->cboSäljare->count(), 3);
+        const QStringList cut = MarksCutIn(d->cboSäljare);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     void typedSellerTexts_data()

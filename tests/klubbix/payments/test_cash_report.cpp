@@ -2,6 +2,7 @@
 // the DDS column, the total, and the translated "Alla kassor".
 
 #include "tests/klubbix/payments/PaymentTestSupport.h"
+#include "tests/support/ShownNames.h"
 
 #include "platform/ui/FlexGrid.h"
 #include "klubbix/objects/frmAddObject.h"
@@ -102,6 +103,20 @@ private Q_SLOTS:
         QCOMPARE(report->MSFlexGrid1->formatString(), "Kassa | Objektnr | Beskrivning | DDS | Pris | Tot");
         QCOMPARE(gridRows(*report->MSFlexGrid1), rows);
         QCOMPARE(report->tboxTotSum->text(), total);
+    }
+
+    // The desk chooser shows the ring of Å and the dots of Ä and Ö.
+    void deskNamesSeenWhole()
+    {
+        QVERIFY(OpenTranslatedDatabase(*env));
+        RecordMessages(shown);
+        openAuction();
+        insertObject(1, "7", "100", {{"KASSA", "Östra kassan"}});
+        insertObject(2, "7", "100", {{"KASSA", "Åsa vid dörren"}});
+        frmKassaRapport *report = frmKassaRapport::Show();
+        QVERIFY(QTest::qWaitForWindowExposed(report));
+        const QStringList cut = MarksCutIn(report->DDKassa);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     void deskListAndTranslation()

@@ -20,6 +20,7 @@
 #include "tests/support/Messages.h"
 #include "tests/support/OfficeConvert.h"
 #include "tests/support/Rows.h"
+#include "tests/support/ShownNames.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "tests/support/Workbooks.h"
@@ -321,6 +322,31 @@ private Q_SLOTS:
         // A second run appends to the same log.
         exportAuction(w);
         QCOMPARE(w.List1->count(), 6);
+    }
+
+    // The logs of the export and the import show the ring of Å and the dots
+    // of Ä and Ö of the descriptions they list.
+    void logLinesSeenWhole()
+    {
+        InsertObject(1, {{"beskrivning", "Åkesson-Östergrens byrå"}}, kAuction);
+        InsertObject(2, {{"beskrivning", "Ödmarks skåp"}}, kAuction);
+        frmExportera exporter;
+        exporter.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&exporter));
+        exportAuction(exporter);
+        QCOMPARE(exporter.List1->count(), 2);
+        QStringList cut = MarksCutIn(exporter.List1);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+
+        const QString path = writeSheet(dir.filePath("marked.xlsx"),
+                                        objectSheet({objectRow(5, "100", "0", "Änglunds kista"),
+                                                      objectRow(6, "100", "0", "Örebrostol")}));
+        frmImporteraExcel importer;
+        importer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&importer));
+        import(path, &importer);
+        cut = MarksCutIn(importer.List1);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     // A pass of events that takes longer than the pace (a slow paint) still

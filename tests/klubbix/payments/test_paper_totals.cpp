@@ -16,6 +16,7 @@
 #include "platform/documents/DocumentOutput.h"
 #include "platform/documents/XlsxReader.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/ObjectStore.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/TestProgramFolder.h"
 
@@ -253,7 +254,6 @@ private Q_SLOTS:
         QCOMPARE(row(cash), onPaper);
         ExecOrFail("DELETE FROM inkomster");
         klubbix::CashSaleRequest sale;
-        sale.objectNumber = 101;
         sale.templateFolder = folder->path();
         sale.output = print();
         const QStringList boxes = {QString::number(expected[0]), QString::number(expected[1]),
@@ -265,7 +265,15 @@ private Q_SLOTS:
         sale.vat = boxes[3];
         sale.royalty = boxes[4];
         sale.total = boxes[5];
-        const klubbix::PaymentOutcome outcome = klubbix::RegisterCashSale(sale);
+        sale.objectRow = ObjectStore::ReadObject(gblConnection(), gblCurrentAuction, 101)->value().rowId.value_or(-1);
+        klubbix::BookedCashSale booked;
+        {
+            DbWriteTransaction transaction;
+            QString error;
+            QVERIFY2(klubbix::BookCashSale(sale, &booked, &error), qPrintable(error));
+            QVERIFY(transaction.commit());
+        }
+        const klubbix::PaymentOutcome outcome = klubbix::DeliverCashSale(sale, booked);
         QVERIFY2(outcome.registered && outcome.message.isEmpty(), qPrintable(outcome.message));
         cash = sheetOf(output.delivered().last());
         QCOMPARE(storedPayment(), expected);

@@ -10,6 +10,7 @@
 #include "klubbix/objects/frmVisaObjekt.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/support/ClerkHands.h"
+#include "tests/support/ShownNames.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -439,6 +440,20 @@ private Q_SLOTS:
         desk->optKort->setChecked(true);
         QVERIFY(!desk->cboAnnatBetSätt->isEnabled());
         QCOMPARE(desk->PaymentKind(), "Kort");
+    }
+
+    // The list of other payment kinds shows the ring of Å and the dots of
+    // Ä and Ö.
+    void paymentKindsSeenWhole()
+    {
+        for (const char *kind : {"Återbetalning", "Överföring", "Ägarbyte"})
+            ExecOrFail("INSERT INTO INKOMSTER (AUKTIONSNAMN, DATUM, BESKRIVNING, TYP) VALUES (?, ?, ?, ?)",
+                       {kAuction, "2024-05-01 10:00:00", "x", QString::fromUtf8(kind)});
+        openDesk();
+        QVERIFY(QTest::qWaitForWindowExposed(desk));
+        desk->optOtherBet->setChecked(true);
+        const QStringList cut = MarksCutIn(desk->cboAnnatBetSätt);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     void openedFromTheObjectList()

@@ -15,6 +15,7 @@
 #include "tests/support/Rows.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
+#include "tests/support/ShownNames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,6 +134,18 @@ private Q_SLOTS:
         QVERIFY(w.LoadSvenska());
         QCOMPARE(w.List1->count(), 0);
         QCOMPARE(w.labAntalOrd->text(), QStringLiteral("Antal ord i ordlista: 0"));
+    }
+
+    // The list shows the ring of Å and the dots of Ä and Ö of the words.
+    void wordsSeenWhole()
+    {
+        insertWord({"Åbäke", "white elephant"});
+        insertWord({"Ödmjuk", "humble"});
+        insertWord({"Äpple", "apple"});
+        frmSprakAdmin &w = open();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QStringList cut = MarksCutIn(w.List1);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     void savingUpdatesAKnownWordAndInsertsANewOne()

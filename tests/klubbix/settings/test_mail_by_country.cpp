@@ -10,6 +10,7 @@
 #include "tests/support/FileProbes.h"
 #include "tests/support/Messages.h"
 #include "tests/support/Rows.h"
+#include "tests/support/ShownNames.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -118,6 +119,18 @@ private Q_SLOTS:
     }
 
     void cleanup() { QVERIFY2(messages.unanswered.isEmpty(), qPrintable(messages.unanswered.join("; "))); }
+
+    // The country chooser shows the ring of Å and the dots of Ä and Ö.
+    void countriesSeenWhole()
+    {
+        customer(1, "Berg", "Österrike", "a@b.se", "1");
+        customer(2, "Lind", "Åland", "c@d.se", "1");
+        frmChooseLangToMailvik window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList cut = MarksCutIn(window.CboLang);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    }
 
     void offersTheCustomersCountriesAndTheTwoChoices()
     {

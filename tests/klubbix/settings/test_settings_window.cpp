@@ -10,9 +10,11 @@
 #include "shared/ui/FocusTextBox.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -460,8 +462,13 @@ private Q_SLOTS:
         frmInstallningar *w = open();
         w->tboxTextTillKöpare[0]->setText(QString("k").repeated(999));
         w->tboxTextTillKöpare[8]->setText(QString("ö").repeated(2000));
-        w->tboxMailSignatur->setPlainText(QString("s").repeated(600));
-        w->tboxAnbud->setPlainText(QString("b").repeated(300));
+        // Pasted into the boxes of several lines (the program's own texts
+        // are shown whole).
+        for (QPlainTextEdit *memo : {w->tboxMailSignatur, w->tboxAnbud}) {
+            memo->clear();
+            QGuiApplication::clipboard()->setText(QString(memo == w->tboxAnbud ? "b" : "s").repeated(600));
+            memo->paste();
+        }
         w->tboxAdress->setText(QString("a").repeated(150));
         w->tboxLogPath->setText("/" + QString("l").repeated(299));
         w->TboxSMTPserver->setText(QString("m").repeated(80));

@@ -1,4 +1,5 @@
 #include "platform/ui/FlexGrid.h"
+#include "tests/support/ShownNames.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -172,6 +173,42 @@ private Q_SLOTS:
         // Hidden stays hidden.
         QVERIFY(grid.setColWidthTwips(0, 0));
         QVERIFY(grid.isColumnHidden(0));
+    }
+
+    // The ring of Å and the dots of Ä and Ö are seen in every row, plain and
+    // bold, at the sizes of the windows' fonts.
+    void marksOfCapitalsSeenWhole_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("bold");
+        for (const int points : {8, 9, 10, 12, 16})
+            for (const bool bold : {false, true})
+                QTest::addRow("%d pt%s", points, bold ? " bold" : "") << points << bold;
+    }
+    void marksOfCapitalsSeenWhole()
+    {
+        QFETCH(int, points);
+        QFETCH(bool, bold);
+        FlexGrid grid;
+        QFont font = grid.font();
+        font.setPointSize(points);
+        grid.setFont(font);
+        grid.setFormatString("Namn | Nr");
+        grid.setColWidthTwips(0, 4000);
+        fillColumn(grid, {"Axel", "Åkesson-Östergren", "Ödmark", "Ägare"});
+        for (int row = 1; bold && row < grid.rows(); ++row) {
+            grid.setRow(row);
+            grid.setCol(0);
+            grid.setCellFontBold(true);
+        }
+        // The current cell away from the names.
+        grid.setRow(1);
+        grid.setCol(1);
+        grid.resize(400, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QStringList cut = MarksCutIn(&grid);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     // A list widens a column to its cells, up to a limit, never narrowing it.

@@ -31,25 +31,6 @@ namespace {
 const QString kDatabaseFailure = QStringLiteral(
     "Det gick inte ansluta till databasen efter ODBC-kopplig skapats. Programmet kommer därför att avslutas.");
 
-QByteArray Checksum(const QString &file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&f);
-    return hash.result().toHex();
-}
-
-// Every file in `folder`, hidden ones too, with its checksum.
-QMap<QString, QByteArray> FolderState(const QString &folder)
-{
-    QMap<QString, QByteArray> state;
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        state[name] = Checksum(folder + u'/' + name);
-    return state;
-}
-
 // The other system's own user, and a workstation user who is neither that
 // user nor the test's, when the test may run as others.
 const passwd *OtherUser() { return ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr; }

@@ -12,6 +12,7 @@
 #include "shared/ui/ProgramEnd.h"
 #include "tests/support/FileProbes.h"
 #include "tests/support/ScriptedFtpServer.h"
+#include "tests/support/ShownNames.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "tests/webpublish/ftp/RealFtpServer.h"
@@ -1038,6 +1039,26 @@ private Q_SLOTS:
         QVERIFY(window->logWindow());
         QVERIFY(!window->logWindow()->isVisible());
         QVERIFY(logLines().first().contains("bLogout Started"));
+    }
+
+    // The log shows the ring of Å and the dots of Ä and Ö of the names it
+    // lists: the user's, the server's words.
+    void logLinesSeenWhole()
+    {
+        ScriptedFtpServer server;
+        server.greeting = "220 Välkommen till Åkesson-Östergrens server";
+        QVERIFY(server.start());
+        openWindow(server.port());
+        window->tboxHostName->setText(kHost);
+        window->tboxLoginName->setText("Örjan.Ödmark");
+        window->cmdLogin_Click();
+        QVERIFY(logHasInOrder({"LoginName = Örjan.Ödmark"}));
+        QTest::mouseClick(window->Label7, Qt::LeftButton);
+        frmLog *log = window->logWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(log));
+        log->List1->scrollToTop();
+        const QStringList cut = MarksCutIn(log->List1);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
     void screenshot()

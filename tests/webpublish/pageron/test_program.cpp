@@ -1,5 +1,6 @@
-// The real pageron executable: its start on a database without auctions,
-// without a database, and the refusal of a second copy.
+// The real pageron executable: its start on a database without auctions and
+// the refusal of a second copy (a database Klubbix has not set up:
+// tests/shared/ui/test_companion_start_pg.cpp).
 
 #include "shared/data/modAccessHandler.h"
 #include "tests/support/RunningProgram.h"
@@ -27,12 +28,11 @@ private:
     std::unique_ptr<TestEnvironment> env_;
     std::unique_ptr<TestProgramFolder> folder_;
 
-    // The program folder's database with the auctions given.
+    // The database as Klubbix leaves it, with the auctions given.
     void prepare(const QStringList &auctions)
     {
-        folder_ = std::make_unique<TestProgramFolder>(env_->root(), true, QStringList{QStringLiteral("pageron")});
-        QVERIFY(RegisterDataSource(QString::fromLatin1(kDataSourceName), folder_->path()));
-        QVERIFY(OpenDatabaseConnection(QString::fromLatin1(kDataSourceName)));
+        folder_ = std::make_unique<TestProgramFolder>(env_->root(), false, QStringList{QStringLiteral("pageron")});
+        QVERIFY(env_->openUpgradedDatabase());
         for (const QString &auction : auctions)
             AddAuction(auction, QStringLiteral("2024-05-01"));
         CloseDatabaseConnection();
@@ -61,20 +61,7 @@ private Q_SLOTS:
         QVERIFY(!trace.contains(QStringLiteral("WINDOW frm1")));
         // The first window's manifest step ran; the settings file is read, never written.
         QVERIFY(QFile::exists(folder_->file(QStringLiteral("pageron.exe.Manifest"))));
-        QCOMPARE(QFileInfo(folder_->file(QStringLiteral("auktion.sav"))).size(), 0);
-    }
-
-    void noDatabaseEndsTheProgram()
-    {
-        folder_ = std::make_unique<TestProgramFolder>(env_->root(), false, QStringList{QStringLiteral("pageron")});
-        RunningProgram pageron(*env_, *folder_, QStringLiteral("pageron"));
-        QVERIFY(pageron.process.waitForFinished(20000));
-        QCOMPARE(pageron.process.exitCode(), 1);
-        QVERIFY2(pageron.trace().contains(message(
-                     QMessageBox::Critical, QStringLiteral("Det gick inte ansluta till databasen efter ODBC-kopplig "
-                                                           "skapats. Programmet kommer därför att avslutas."))),
-                 qPrintable(pageron.trace()));
-        QVERIFY(!pageron.trace().contains(QStringLiteral("WINDOW")));
+        QCOMPARE(QFileInfo(env_->databaseFolder() + QStringLiteral("/auktion.sav")).size(), 0);
     }
 
     void aSecondCopyIsRefusedAndTheFirstGoesOn()

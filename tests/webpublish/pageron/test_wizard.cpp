@@ -4,6 +4,7 @@
 
 #include "shared/core/CurrentAuction.h"
 #include "shared/ui/ProgramEnd.h"
+#include "tests/support/ShownNames.h"
 #include "tests/webpublish/pageron/PageronTestSupport.h"
 #include "webpublish/pageron/Program.h"
 #include "webpublish/pageron/frm1.h"
@@ -29,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -103,6 +105,22 @@ private:
         if (step4)
             step4->Timer1->stop();
         return step4;
+    }
+
+    // Makes the page `name` in the output folder and shows its preview: the
+    // browser it opened, step 4 in `step4`; nullptr where a step failed.
+    frmBrowse *preview(const QString &name, frm4 *&step4)
+    {
+        step4 = nullptr;
+        frm3 *step3 = toStep3(out(), name);
+        if (!step3)
+            return nullptr;
+        step4 = create(step3);
+        if (!step4)
+            return nullptr;
+        tickTo(step4, 8);
+        step4->Command2_Click();
+        return shown<frmBrowse>();
     }
 
 private Q_SLOTS:
@@ -436,15 +454,43 @@ private Q_SLOTS:
         QVERIFY(QDir(step2->Dir1Path()).exists());
     }
 
+    // The list of auctions and the preview's list of addresses show the ring
+    // of Å and the dots of Ä and Ö.
+    void namesSeenWhole()
+    {
+        AddAuction(QStringLiteral("Åsunda vårauktion"), QStringLiteral("2022-05-01"));
+        AddAuction(QStringLiteral("Ödeshögs höstauktion"), QStringLiteral("2022-10-01"));
+        auto dropAuctions = qScopeGuard([] {
+            ExecOrFail(QStringLiteral("DELETE FROM auktion WHERE namn IN ('Åsunda vårauktion', 'Ödeshögs höstauktion')"));
+        });
+        {
+            frm1 step1;
+            QVERIFY(step1.Form_Load());
+            step1.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&step1));
+            const QStringList cut = MarksCutIn(step1.lstGammalAuktion);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+        }
+
+        frm4 *step4 = nullptr;
+        frmBrowse *browser = preview(QStringLiteral("Östra"), step4);
+        QVERIFY(browser);
+        QVERIFY(QTest::qWaitForWindowExposed(browser));
+        // A second address typed, as a user goes to another page.
+        browser->cboAddress->clearEditText();
+        QTest::keyClicks(browser->cboAddress->lineEdit(), out() + QStringLiteral("/Ödmark.html"));
+        QTest::keyClick(browser->cboAddress->lineEdit(), Qt::Key_Return);
+        QCOMPARE(browser->cboAddress->count(), 2);
+        const QStringList cut = MarksCutIn(browser->cboAddress);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+        browser->close();
+        step4->close();
+    }
+
     void previewShowsThePageAndGivesStep4BackItsInput()
     {
-        frm3 *step3 = toStep3(out(), QStringLiteral("visa"));
-        QVERIFY(step3);
-        frm4 *step4 = create(step3);
-        QVERIFY(step4);
-        tickTo(step4, 8);
-        step4->Command2_Click();
-        frmBrowse *browser = shown<frmBrowse>();
+        frm4 *step4 = nullptr;
+        frmBrowse *browser = preview(QStringLiteral("visa"), step4);
         QVERIFY(browser);
         QVERIFY(!step4->isEnabled());
         const QString path = out() + QStringLiteral("/visa.html");

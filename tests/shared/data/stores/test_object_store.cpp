@@ -132,9 +132,11 @@ private slots:
     // own are never written, whatever the wanted row holds there.
     void hammerEditWritesWhatChangedOnly()
     {
-        const ObjectRow loaded = fullRow(7, kAuction);
-        InsertObject(loaded);
+        InsertObject(fullRow(7, kAuction));
         InsertObject(fullRow(7, kOther));
+        // As the view reads it: with its row's identity.
+        const ObjectRow loaded = **ObjectStore::ReadObject(gblConnection(), kAuction, 7);
+        QVERIFY(loaded.rowId.has_value());
 
         ObjectRow wanted = loaded;
         wanted.price = "350";
@@ -152,9 +154,10 @@ private slots:
         QStringList columns;
         for (const ColumnEdit &column : edit.edits)
             columns << column.column;
-        QCOMPARE(columns, QStringList({"betald", "betald_datum", "top_bud", "pris", "kundnr_köp", "kassa_tot_summa",
-                                       "skick"}));
-        QCOMPARE(edit.stamps.size(), 1);
+        QCOMPARE(columns, QStringList({"betald", "betald_datum", "top_bud", "pris", "kundnr_köp", "skick"}));
+        // The time, and the total that goes with the price written.
+        QCOMPARE(edit.stamps.size(), 2);
+        QVERIFY(!ObjectStore::DerivedTotalEdit(edit, loaded, wanted));
 
         {
             DbTransaction transaction;

@@ -180,14 +180,16 @@ private Q_SLOTS:
         QCOMPARE(store_sql::readCount(gblConnection(), QStringLiteral("SELECT count(*) FROM objekt"), {}).value(), 0);
     }
 
-    // An older database may hold two objects of one number: the update tells
-    // it, also when the update itself wrote nothing (another desk changed what
-    // is edited), and the caller's rollback leaves both as they were.
+    // An older database may hold two objects of one number: the save tells it
+    // and writes neither, also when another desk changed what is edited in
+    // one or both of them.
     void severalRowsUnderOneKeyAreReported_data()
     {
         QTest::addColumn<QString>("otherDesk");
         QTest::newRow("the update writes both") << QString();
         QTest::newRow("the update writes none") << QStringLiteral("UPDATE objekt SET skick = 'Spricka'");
+        QTest::newRow("the rows differ where it is guarded")
+            << QStringLiteral("UPDATE objekt SET skick = 'Spricka' WHERE rowid = (SELECT min(rowid) FROM objekt)");
     }
     void severalRowsUnderOneKeyAreReported()
     {

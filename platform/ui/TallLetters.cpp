@@ -1,6 +1,7 @@
-#include "shared/ui/TallLetters.h"
+#include "platform/ui/TallLetters.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QStyledItemDelegate>
 
@@ -32,3 +33,10 @@ int RoomAboveAscent(const QFontMetrics &metrics)
 }
 
 void FitRowsToTallLetters(QAbstractItemView *view) { view->setItemDelegate(new TallLetterRows(view)); }
+
+void FitRowsToTallLetters(QComboBox *combo)
+{
+    // A list drawn as a plain list has a styled delegate; a menu's has not.
+    if (qobject_cast<QStyledItemDelegate *>(combo->itemDelegate()))
+        combo->setItemDelegate(new TallLetterRows(combo));
+}

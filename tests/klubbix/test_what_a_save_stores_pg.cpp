@@ -1,0 +1,661 @@
+// What a save stores is what the clerk sees and did, on both engines.
+//
+// ObjectSaveStoresTest, the object view and its cash receipts: one lot sold
+// over the counter is booked once however many desks press F9 or F11 on it
+// at the same instant; the total to pay the window shows is the one stored;
+// a value nobody typed neither stops the save nor is emptied; the lot the
+// clerk saw is the lot saved, however it was renumbered; a lot deleted
+// elsewhere is said to be so once, and then left without questions. The
+// other desks are real processes (tests/support/klubbix_probe.cpp).
+//
+// CustomerSaveStoresTest, the Customer program and the settings window's bid
+// text: a text stored longer than its box takes, or with characters a box
+// cannot show (a CR LF, a no-break space), stays byte for byte while its user
+// leaves it alone; a category renamed at another desk neither refuses the
+// save nor is emptied; a key held by several rows refuses the save, which
+// writes nothing. The Customer program runs as a real process; the other desk
+// is the main program's category window in the test's own process.
+
+#include "klubbix/customers/frmKategori.h"
+#include "klubbix/objects/frmVisaObjekt.h"
+#include "klubbix/settings/frmInstallningar.h"
+#include "platform/documents/DocumentOutput.h"
+#include "shared/core/ChangedElsewhere.h"
+#include "shared/core/CurrentAuction.h"
+#include "shared/data/Statement.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/modFilSparning.h"
+#include "shared/ui/FocusTextBox.h"
+#include "tests/klubbix/objects/ObjectViewFixture.h"
+#include "tests/support/BothEngines.h"
+#include "tests/support/ClerkHands.h"
+#include "tests/support/Messages.h"
+#include "tests/support/Rows.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/SettingsFileSupport.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/TestProgramFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSqlError>
+#include <QTest>
+#include <memory>
+
+using namespace klubbix;
+
+namespace {
+
+namespace objectsave {
+
+using ov::kAuction;
+
+// The text of the first row `sql` finds ("<null>" for null, "<none>" when
+// it finds no row).
+QString stored(const QString &sql, const QVariantList &values = {})
+{
+    Statement query(gblConnection());
+    if (!query.run(sql, values))
+        return QStringLiteral("<failed: ") + query.lastError().text() + u'>';
+    if (!query.next())
+        return QStringLiteral("<none>");
+    return query.value(0).isNull() ? QStringLiteral("<null>") : query.value(0).toString();
+}
+
+QString column(double lot, const char *name)
+{
+    return stored(QStringLiteral("SELECT %1 FROM objekt WHERE auktionsnamn = ? AND objektnr = ?")
+                      .arg(QString::fromUtf8(name)),
+                  {kAuction, lot});
+}
+
+// The other desk, a program of its own on the same data source, running
+// `command` (klubbix_probe.cpp) to its end: the last line it printed.
+QString otherDesk(const QStringList &command)
+{
+    QProcess desk;
+    desk.start(QStringLiteral(KLUBBIX_PROBE), command);
+    if (!desk.waitForStarted() || !desk.waitForFinished(120000))
+        return QStringLiteral("<the other desk did not end>");
+    const QStringList lines = QString::fromUtf8(desk.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString::fromUtf8(desk.readAllStandardError()) : lines.last();
+}
+
+// The next line a running desk prints; empty when none comes.
+QString nextLine(QProcess &desk)
+{
+    while (!desk.canReadLine())
+        if (!desk.waitForReadyRead(120000))
+            return QString();
+    return QString::fromUtf8(desk.readLine()).trimmed();
+}
+
+QString changedElsewhere(const QString &fields)
+{
+    return QStringLiteral("Objektet har ändrats på en annan arbetsplats sedan det visades: ") + fields +
+           QStringLiteral(". Ingenting har sparats; objektet visas nu som det är sparat.");
+}
+
+} // namespace objectsave
+
+} // namespace
+
+// The auction: VAT 25 %, buyer's fee 20 %, hammer fee 25, royalty 5 % above
+// 2 000 (as the probe desks have it). Customers 5, 12 and 100.
+class ObjectSaveStoresTest : public QObject
+{
+    Q_OBJECT
+    const SqlEngine engine_;
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<TestProgramFolder> folder;
+    MessageFixture messages;
+    RecordingOutput output;
+
+    static frmVisaObjekt *openView(double lot)
+    {
+        gblCurrentObjectNumber = lot;
+        return frmVisaObjekt::Open();
+    }
+
+public:
+    explicit ObjectSaveStoresTest(SqlEngine engine) : engine_(engine) {}
+
+private Q_SLOTS:
+    void init()
+    {
+        using namespace objectsave;
+        env = std::make_unique<TestEnvironment>();
+        OPEN_UPGRADED_ON(*env, engine_);
+        folder = std::make_unique<TestProgramFolder>(env->root(), false, QStringList());
+        folder->use();
+        ExecOrFail("INSERT INTO auktion (namn, datum, moms, kopareavgift, slagavgift) "
+                   "VALUES (?, '2024-05-01', '25', '20', '25')",
+                   {kAuction});
+        // The object view's tests' auction, with the fees above.
+        ov::openAuction();
+        gblBuyerFeePercent = QStringLiteral("20");
+        gblHammerFee = QStringLiteral("25");
+        gblSettings.DdsThreshold = 2000;
+        gblSettings.ReceiptCopies = QStringLiteral("1");
+        messages.install();
+        messages.clear();
+        for (qint64 customer : {5, 12, 100})
+            InsertCustomer(customer);
+        output = RecordingOutput();
+        SetDocumentOutput(&output);
+        SetPrinterChooser([] {
+            PrinterChoice choice;
+            choice.printer = QStringLiteral("Disken");
+            return choice;
+        });
+    }
+    void cleanup()
+    {
+        if (frmVisaObjekt *view = frmVisaObjekt::Instance()) {
+            view->bSparat = true;
+            view->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetPrinterChooser({});
+        SetDocumentOutput(nullptr);
+        SetMessageHook({});
+        QVERIFY2(messages.unanswered.isEmpty(), qPrintable(messages.unanswered.join(" | ")));
+        CloseDatabaseConnection();
+        folder.reset();
+        env.reset();
+    }
+
+    // Two desks press F9 (or F11) on one lot sold without a buyer number at
+    // the same instant, twelve lots in a row: each lot is sold once, with
+    // one receipt number and (F9) one income row; the other desk is told
+    // that it was paid meanwhile, and prints nothing.
+    void oneLotIsSoldOnceFromTwoDesks_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("F9") << "F9";
+        QTest::newRow("F11") << "F11";
+    }
+    void oneLotIsSoldOnceFromTwoDesks()
+    {
+        using namespace objectsave;
+        QFETCH(QString, key);
+        constexpr int kFirst = 101, kLast = 112;
+        for (int lot = kFirst; lot <= kLast; ++lot)
+            InsertObject(lot, {{"beskrivning", QString("Sak %1").arg(lot)}, {"pris", "500"}, {"top_bud", "500"}},
+                         kAuction);
+        const QString go = env->root() + "/go";
+        QProcess first, second;
+        for (QProcess *desk : {&first, &second})
+            desk->start(QStringLiteral(KLUBBIX_PROBE),
+                        {"cash-sales", kAuction, QString::number(kFirst), QString::number(kLast), key, go});
+        const QString paidMeanwhile = changedElsewhere("Betalat Ja");
+        for (int lot = kFirst; lot <= kLast; ++lot) {
+            const QString ready = QString("ready %1").arg(lot);
+            QCOMPARE(nextLine(first), ready);
+            QCOMPARE(nextLine(second), ready);
+            QFile(go + u'.' + QString::number(lot)).open(QIODevice::WriteOnly);
+            QStringList said{nextLine(first), nextLine(second)};
+            said.sort();
+            QCOMPARE(said, QStringList({QString("refused %1: %2").arg(lot).arg(paidMeanwhile),
+                                        QString("sold %1 1").arg(lot)}));
+            QCOMPARE(column(lot, "betald"), QString("Ja"));
+            QCOMPARE(QueryCount("SELECT count(DISTINCT kvittonr) FROM kvitto WHERE txt LIKE ?",
+                                {QString("%Sak %1").arg(lot)}),
+                     qint64(1));
+            QCOMPARE(QueryCount("SELECT count(*) FROM inkomster WHERE beskrivning = ?",
+                                {QString("Betalning av objekt:%1").arg(lot)}),
+                     qint64(key == "F9" ? 1 : 0));
+        }
+        for (QProcess *desk : {&first, &second})
+            QVERIFY(desk->waitForFinished(60000));
+        if (key == "F9")
+            QCOMPARE(stored("SELECT sum(CAST(total_summa AS INTEGER)) FROM inkomster"),
+                     QString::number(12 * (500 + 125 + 100 + 25)));
+    }
+
+    // A lot sold without the view ("Nytt objekt", advance bids, the import)
+    // has no total stored: whatever saves it in the view stores the total it
+    // shows, and so does a save after the auction's fees changed.
+    void theTotalShownIsStored_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("buyerFee");
+        QTest::addColumn<QString>("total");
+        // 1 600: VAT 400, buyer's fee 320, hammer fee 25.
+        QTest::newRow("Kassa and Spara") << "Spara" << "20" << "2345";
+        QTest::newRow("Enter on the price and the buyer") << "Enter" << "20" << "2345";
+        QTest::newRow("F9") << "F9" << "20" << "2345";
+        // The fee set to 25 % after the lot was sold: 400 instead of 320.
+        QTest::newRow("fees changed, Enter on the price") << "Enter" << "25" << "2425";
+    }
+    void theTotalShownIsStored()
+    {
+        using namespace objectsave;
+        QFETCH(QString, how);
+        QFETCH(QString, buyerFee);
+        QFETCH(QString, total);
+        InsertObject(7, {{"pris", "1600"}, {"top_bud", "1600"}}, kAuction);
+        InsertObject(8, {}, kAuction);
+        if (buyerFee != "20") {
+            // Stored with the total of the old fees.
+            ExecOrFail("UPDATE objekt SET kassa_tot_summa = 2345 WHERE objektnr = 7");
+            ExecOrFail("UPDATE auktion SET kopareavgift = ?", {buyerFee});
+            gblBuyerFeePercent = buyerFee;
+        }
+        frmVisaObjekt *view = openView(7);
+        QVERIFY(view);
+        QCOMPARE(view->tboxPrisInkMoms->text(), total);
+        if (how == "Spara") {
+            view->tboxKassa->setText("K1");
+            QVERIFY(view->Command1_Click());
+        } else if (how == "Enter") {
+            QTest::keyClick(view->tboxPrisIKr, Qt::Key_Return);
+            QTest::keyClick(view->tboxAuktionsnr, Qt::Key_Return);
+            QCOMPARE(view->TboxObjektnr->text(), QString("8"));
+        } else {
+            view->mnuKvittoTillSkrivare->trigger();
+            QCOMPARE(stored("SELECT total_summa FROM inkomster"), total);
+        }
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
+        QCOMPARE(column(7, "kassa_tot_summa"), total);
+        QCOMPARE(column(7, "pris"), QString("1600"));
+    }
+
+    // Ctrl+S with the new price still in its box: the fees and the total of
+    // that price are shown and stored.
+    void ctrlSAfterANewPriceStoresItsFees()
+    {
+        using namespace objectsave;
+        InsertObject(9, {{"pris", "8200"}, {"top_bud", "8200"}, {"KASSA_TOT_SUMMA", 11915}}, kAuction);
+        frmVisaObjekt *view = openView(9);
+        QVERIFY(view);
+        QCOMPARE(view->tboxPrisInkMoms->text(), QString("11915"));
+        for (const auto &[price, vat, fee, total] :
+             {std::tuple{"8600", "2150", "1720", "12495"}, std::tuple{"8700", "2175", "1740", "12640"}}) {
+            view->tboxPrisIKr->setText(price);
+            view->mnuSpara->trigger();
+            QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
+            QCOMPARE(view->tboxMoms->text(), QString(vat));
+            QCOMPARE(view->tboxKöpareAvg->text(), QString(fee));
+            QCOMPARE(view->tboxPrisInkMoms->text(), QString(total));
+            QCOMPARE(column(9, "pris"), QString(price));
+            QCOMPARE(column(9, "kassa_tot_summa"), QString(total));
+        }
+    }
+
+    // Imported lots whose description holds apostrophes, or whose seller is
+    // no customer: the clerk hammers them with Enter as any other (price,
+    // Enter, buyer, Enter), leaving the seller box on the way; each is
+    // saved, its description and seller as stored. A description the clerk
+    // types with an apostrophe is still refused.
+    void valuesNobodyTypedNeitherStopNorVanish()
+    {
+        using namespace objectsave;
+        const QString litho = "Litografi, 'Älgar i dimma', numrerad 12/50";
+        InsertObject(20, {{"beskrivning", litho}}, kAuction);
+        InsertObject(21, {{"beskrivning", "Stol"}, {"kundnr_sälj", "103"}}, kAuction);
+        InsertObject(22, {}, kAuction);
+        frmVisaObjekt *view = openView(20);
+        QVERIFY(view);
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        for (const int lot : {20, 21}) {
+            QCOMPARE(view->TboxObjektnr->text(), QString::number(lot));
+            // Through the seller box, as a clerk who glances at it.
+            view->tboxSäljare->setFocus();
+            view->tboxPrisIKr->setFocus();
+            QCOMPARE(view->tboxSäljare->text(), lot == 21 ? QString("103") : QString("100"));
+            TypeBriskly(view, "900");
+            PressBriskly(view, Qt::Key_Return);
+            TypeBriskly(view, "12");
+            PressBriskly(view, Qt::Key_Return);
+            QTRY_COMPARE(view->TboxObjektnr->text(), QString::number(lot + 1));
+            QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
+            QCOMPARE(column(lot, "pris"), QString("900"));
+            QCOMPARE(column(lot, "kundnr_köp"), QString("12"));
+        }
+        QCOMPARE(column(20, "beskrivning"), litho);
+        QCOMPARE(column(21, "kundnr_sälj"), QString("103"));
+
+        view->tboxBeskrivning->setPlainText("Tavla 'Hösten'");
+        QVERIFY(!view->Command1_Click());
+        QCOMPARE(messages.texts(), QStringList{"Ett olovligt tecken har används: '"});
+        QCOMPARE(column(22, "beskrivning"), QString("Vas"));
+    }
+
+    // The view shows lot 95; another desk renumbers it 995, then lot 96 95.
+    // The clerk's sale (Spara, or F9) goes to the lot he saw, which keeps its
+    // new number and is shown under it; the lot now numbered 95 is left as
+    // it was.
+    void theLotRenumberedUnderTheViewIsTheLotSold_data()
+    {
+        QTest::addColumn<bool>("cashSale");
+        QTest::newRow("Spara") << false;
+        QTest::newRow("F9") << true;
+    }
+    void theLotRenumberedUnderTheViewIsTheLotSold()
+    {
+        using namespace objectsave;
+        QFETCH(bool, cashSale);
+        InsertObject(95, {{"beskrivning", "Klocka"}}, kAuction);
+        InsertObject(96, {{"beskrivning", "Tavla"}}, kAuction);
+        frmVisaObjekt *view = openView(95);
+        QVERIFY(view);
+        QCOMPARE(otherDesk({"renumber", kAuction, "95", "995"}), QString("renumbered"));
+        QCOMPARE(otherDesk({"renumber", kAuction, "96", "95"}), QString("renumbered"));
+
+        view->tboxPrisIKr->setText("5000");
+        if (cashSale) {
+            view->mnuKvittoTillSkrivare->trigger();
+        } else {
+            view->tboxAuktionsnr->setText("12");
+            QVERIFY(view->Command1_Click());
+        }
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
+        QCOMPARE(column(995, "beskrivning"), QString("Klocka"));
+        QCOMPARE(column(995, "pris"), QString("5000"));
+        QCOMPARE(column(995, "kundnr_köp"), cashSale ? QString() : QString("12"));
+        QCOMPARE(column(995, "betald"), cashSale ? QString("Ja") : QString("Nej"));
+        QCOMPARE(column(95, "beskrivning"), QString("Tavla"));
+        QCOMPARE(column(95, "pris"), QString("0"));
+        QCOMPARE(column(95, "kundnr_köp"), QString());
+        QCOMPARE(column(95, "betald"), QString("Nej"));
+        if (cashSale) {
+            QCOMPARE(stored("SELECT beskrivning FROM inkomster"), QString("Betalning av objekt:995"));
+            QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE txt LIKE '%Klocka'"), qint64(1));
+            QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE txt LIKE '%Tavla'"), qint64(0));
+        } else {
+            QTRY_COMPARE(view->TboxObjektnr->text(), QString("995"));
+            QCOMPARE(view->tboxBeskrivning->toPlainText(), QString("Klocka"));
+            QVERIFY(view->bSparat);
+        }
+    }
+
+    // Another desk deletes the lot the view shows: the clerk's price and
+    // Enter are told that once, nothing is stored, and the view then goes on
+    // (the buyer's Enter, F5, closing) without asking to save the lot.
+    void aLotDeletedElsewhereIsToldOnceAndLeft()
+    {
+        using namespace objectsave;
+        InsertObject(16, {{"beskrivning", "Lampa"}}, kAuction);
+        InsertObject(17, {{"beskrivning", "Spegel"}}, kAuction);
+        InsertObject(18, {{"beskrivning", "Matta"}}, kAuction);
+        frmVisaObjekt *view = openView(16);
+        QVERIFY(view);
+        QCOMPARE(otherDesk({"delete-object", kAuction, "16"}), QString("deleted"));
+
+        view->tboxPrisIKr->setText("700");
+        QTest::keyClick(view->tboxPrisIKr, Qt::Key_Return);
+        QCOMPARE(messages.texts(), QStringList{DeletedElsewhereText(EditedRow::Object)});
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 16"), qint64(0));
+        QVERIFY(view->bSparat);
+        QVERIFY(view->tboxPrisIKr->isReadOnly());
+
+        QTest::keyClick(view->tboxAuktionsnr, Qt::Key_Return);
+        QCOMPARE(view->TboxObjektnr->text(), QString("17"));
+        QVERIFY(!view->tboxPrisIKr->isReadOnly());
+        view->tboxPrisIKr->setText("300");
+        QTest::keyClick(view->tboxPrisIKr, Qt::Key_Return);
+        QCOMPARE(column(17, "pris"), QString("300"));
+
+        // Gone again, and left by F5 and by closing.
+        QCOMPARE(otherDesk({"delete-object", kAuction, "17"}), QString("deleted"));
+        view->tboxAuktionsnr->setText("5");
+        view->mnuSpara->trigger();
+        view->mnuNästaObjekt->trigger();
+        QCOMPARE(view->TboxObjektnr->text(), QString("18"));
+        QCOMPARE(otherDesk({"delete-object", kAuction, "18"}), QString("deleted"));
+        view->tboxPrisIKr->setText("100");
+        view->mnuSpara->trigger();
+        view->close();
+        QCOMPARE(messages.texts(), QStringList(3, DeletedElsewhereText(EditedRow::Object)));
+        QVERIFY(!view->isVisible());
+    }
+};
+
+// --- The Customer program ------------------------------------------------------------
+
+
+class CustomerSaveStoresTest : public QObject
+{
+    Q_OBJECT
+    const SqlEngine engine_;
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<TestProgramFolder> folder;
+    MessageFixture messages;
+
+public:
+    explicit CustomerSaveStoresTest(SqlEngine engine) : engine_(engine) {}
+
+private:
+    // The Customer program's helpers, kept in the class so that it stands
+    // beside other classes of cases in one file.
+    static inline const QString kCostsSale = QStringLiteral("Höstauktion 2024");
+
+    // The text of the first column of every row `sql` finds, in the order stored
+    // ("<null>" for null).
+    static QStringList storedTexts(const QString &sql, const QVariantList &values = {})
+    {
+        Statement query(gblConnection());
+        if (!query.run(sql, values))
+            return {QStringLiteral("<failed: ") + query.lastError().text() + u'>'};
+        QStringList texts;
+        while (query.next())
+            texts << (query.value(0).isNull() ? QStringLiteral("<null>") : query.value(0).toString());
+        return texts;
+    }
+
+    static QString customerColumn(qint64 number, const char *column)
+    {
+        return storedTexts(QStringLiteral("SELECT %1 FROM kund WHERE kundnr = ?").arg(QString::fromUtf8(column)),
+                           {number})
+            .value(0, QStringLiteral("<none>"));
+    }
+
+    static bool typeAndSave(RunningProgram &desk, const QStringList &typed)
+    {
+        for (qsizetype i = 0; i + 1 < typed.size(); i += 2)
+            if (!desk.drive({QStringLiteral("type"), typed[i], typed[i + 1]}))
+                return false;
+        return desk.drive({QStringLiteral("click"), QStringLiteral("cmdSpara")});
+    }
+
+    // A note and an address as the customer import stores them: longer than the
+    // boxes let a clerk type (254), with a no-break space and CR LF line ends,
+    // and characters outside Latin-1.
+    static inline const QString kLongNote =
+        QStringLiteral("Köper gärna ikoner – ") + QString(278, u'ö') + QStringLiteral(" slut");
+    static inline const QString kImportedAddress =
+        QStringLiteral("Storgatan\u00a012\r\nLgh 1101\r\n") + QString(230, u'x') + QStringLiteral("\r\nSkåne");
+
+    // The Customer program at a desk of its own, showing `number` (with his
+    // costs in `auction`), loaded.
+    std::unique_ptr<RunningProgram> customerDesk(qint64 number, const QString &auction = QString())
+    {
+        QStringList arguments{QString::number(number)};
+        if (!auction.isEmpty())
+            arguments << auction;
+        auto desk = std::make_unique<RunningProgram>(env->home(), *folder, QStringLiteral("Customer"), arguments);
+        if (!desk->waitForTrace(QStringLiteral("WINDOW frmRedigeraKund")))
+            return nullptr;
+        return desk;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        OPEN_UPGRADED_ON(*env, engine_);
+        SettingsRecord settings;
+        settings.LanguageIndex = 1;
+        WriteSettingsFile(env->databaseFolder(), settings);
+        QVERIFY(LoadSettings());
+        folder = std::make_unique<TestProgramFolder>(env->root(), false, QStringList{QStringLiteral("Customer")});
+        messages.clear();
+        messages.install();
+        ExecOrFail(QStringLiteral("INSERT INTO kategori (typ, beskrivning) VALUES ('Stamkund', 'Gamla kunder')"));
+        ExecOrFail(QStringLiteral("INSERT INTO auktion (namn, datum, \"momsPåAv\", kopareavgift, moms, slagavgift, "
+                                  "anbuds_txt) VALUES (?, '2024-10-01', '0', '20', '25', '0', '')"),
+                   {kCostsSale});
+    }
+    void cleanup()
+    {
+        SetMessageHook({});
+        folder.reset();
+        CloseDatabaseConnection();
+        env.reset();
+    }
+
+    // Customer 17 as the import stored him: only his mobile number changed
+    // and saved, his note and address stay byte for byte, and the boxes show
+    // them whole.
+    void textsTheClerkLeftAloneStayAsStored()
+    {
+        InsertCustomer(17, {{"kundtyp", "Stamkund"}, {"ovrigt", kLongNote}, {"adress", kImportedAddress}});
+        std::unique_ptr<RunningProgram> desk = customerDesk(17, kCostsSale);
+        QVERIFY(desk);
+        QCOMPARE(desk->value(QStringLiteral("tboxOvrigt")), kLongNote);
+        // A box of several lines holds a line break as LF and a no-break
+        // space as a space: what it shows is not what is stored.
+        QCOMPARE(
+            desk->value(QStringLiteral("tboxAdress")),
+            QString(kImportedAddress).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\u00a0', u' '));
+
+        QVERIFY2(typeAndSave(*desk, {"tboxMobilnr", "070-17 17 17"}), qPrintable(desk->trace()));
+        QCOMPARE(desk->shownMessages(), QStringList());
+        QCOMPARE(customerColumn(17, "mobilnr"), QStringLiteral("070-17 17 17"));
+        QCOMPARE(customerColumn(17, "ovrigt"), kLongNote);
+        QCOMPARE(customerColumn(17, "adress").toUtf8().toHex(), kImportedAddress.toUtf8().toHex());
+        // Nothing the clerk left empty became 0 either.
+        QCOMPARE(customerColumn(17, "SLAGAVGIFT"), QStringLiteral("<null>"));
+        QCOMPARE(desk->value(QStringLiteral("tboxOvrigt")), kLongNote);
+
+        // Changed, the note is written as the box holds it: whole.
+        QVERIFY(typeAndSave(*desk, {"tboxOvrigt", kLongNote + QStringLiteral(" Ring först.")}));
+        QCOMPARE(customerColumn(17, "ovrigt"), kLongNote + QStringLiteral(" Ring först."));
+        QCOMPARE(customerColumn(17, "adress").toUtf8().toHex(), kImportedAddress.toUtf8().toHex());
+    }
+
+    // Customer 8 shown at one desk; at another the main program renames his
+    // category, the customers moving with it. The clerk changes only his
+    // town: saved, his category is the new name, and the window and its list
+    // show what is stored. A category he chooses himself is still checked.
+    void aCategoryRenamedElsewhereNeitherRefusesNorEmpties()
+    {
+        InsertCustomer(8, {{"kundtyp", "Stamkund"}, {"ort", "Sundsvall"}});
+        std::unique_ptr<RunningProgram> desk = customerDesk(8);
+        QVERIFY(desk);
+        QCOMPARE(desk->value(QStringLiteral("Combo1")), QStringLiteral("Stamkund"));
+
+        frmKategori *categories = frmKategori::Show();
+        categories->List1->setCurrentItem(
+            categories->List1->findItems(QStringLiteral("Stamkund - Gamla kunder"), Qt::MatchExactly).value(0));
+        categories->tboxKategori->setText(QStringLiteral("Stamkunder"));
+        messages.answers << QMessageBox::Yes;
+        categories->Command1_Click();
+        categories->close();
+        QCOMPARE(customerColumn(8, "kundtyp"), QStringLiteral("Stamkunder"));
+
+        QVERIFY2(typeAndSave(*desk, {"tboxOrt", "Härnösand"}), qPrintable(desk->trace()));
+        QCOMPARE(desk->shownMessages(), QStringList());
+        QCOMPARE(customerColumn(8, "ort"), QStringLiteral("Härnösand"));
+        QCOMPARE(customerColumn(8, "kundtyp"), QStringLiteral("Stamkunder"));
+        QCOMPARE(desk->value(QStringLiteral("Combo1")), QStringLiteral("Stamkunder"));
+        // The list offers the new name, and the old no more.
+        QVERIFY(desk->drive({"type", "Combo1", "-"}));
+        QVERIFY(desk->drive({"select", "Combo1", "Stamkund"}));
+        QCOMPARE(desk->value(QStringLiteral("Combo1")), QStringLiteral("-"));
+        QVERIFY(desk->drive({"select", "Combo1", "Stamkunder"}));
+        QCOMPARE(desk->value(QStringLiteral("Combo1")), QStringLiteral("Stamkunder"));
+
+        QVERIFY(typeAndSave(*desk, {"Combo1", "Stamkund", "tboxOrt", "Kramfors"}));
+        QCOMPARE(desk->shownMessages(),
+                 QStringList{QStringLiteral("1: Den kategori som du angett finns inte registrerad. Du måste välja en "
+                                            "kategori från listan. Sparning avbruten!")});
+        QCOMPARE(customerColumn(8, "ort"), QStringLiteral("Härnösand"));
+        QCOMPARE(customerColumn(8, "kundtyp"), QStringLiteral("Stamkunder"));
+    }
+
+    // An older database may hold a customer twice (the database server's
+    // key keeps him once), or his costs in an auction twice: the save
+    // refuses with one message and writes neither row.
+    void aKeyHeldBySeveralRowsRefusesTheSave_data()
+    {
+        QTest::addColumn<bool>("customerTwice");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the customer twice")
+            << true << "Kunden finns flera gånger i databasen under samma kundnummer. Ingenting har sparats.";
+        QTest::newRow("his costs twice")
+            << false << "Kundens kostnader i auktionen finns flera gånger i databasen. Ingenting har sparats.";
+    }
+    void aKeyHeldBySeveralRowsRefusesTheSave()
+    {
+        QFETCH(bool, customerTwice);
+        QFETCH(QString, message);
+        if (customerTwice && engine_ == SqlEngine::Server)
+            QSKIP("The database server keeps one row a customer number.");
+        InsertCustomer(8, {{"kundtyp", "Stamkund"}, {"mobilnr", "070-1"}});
+        if (customerTwice)
+            InsertCustomer(8, {{"kundtyp", "Stamkund"}, {"mobilnr", "070-2"}});
+        const QString addCosts = QStringLiteral("INSERT INTO kostnader (kundnr, auktionsnamn, frakt) VALUES (8, ?, ?)");
+        ExecOrFail(addCosts, {kCostsSale, QStringLiteral("100")});
+        if (!customerTwice)
+            ExecOrFail(addCosts, {kCostsSale, QStringLiteral("200")});
+        const QString customers =
+            QStringLiteral("SELECT coalesce(ort, '-') || ' ' || mobilnr FROM kund WHERE kundnr = 8");
+        const QString costs = QStringLiteral("SELECT frakt FROM kostnader WHERE kundnr = 8");
+        const QStringList customersBefore = storedTexts(customers);
+        const QStringList costsBefore = storedTexts(costs);
+        QCOMPARE(customersBefore.size() + costsBefore.size(), 3);
+
+        std::unique_ptr<RunningProgram> desk = customerDesk(8, kCostsSale);
+        QVERIFY(desk);
+        QVERIFY2(typeAndSave(*desk, {"tboxMobilnr", "070-9", "tboxOrt", "Lund", "tboxFrakt", "300"}),
+                 qPrintable(desk->trace()));
+        QCOMPARE(desk->shownMessages(), QStringList{QStringLiteral("1: ") + message});
+        QCOMPARE(storedTexts(customers), customersBefore);
+        QCOMPARE(storedTexts(costs), costsBefore);
+        // The window keeps what was typed.
+        QCOMPARE(desk->value(QStringLiteral("tboxMobilnr")), QStringLiteral("070-9"));
+    }
+
+    // The settings window's bid text, stored longer than its box lets a
+    // clerk type and with a CR LF: shown whole and kept byte for byte by a
+    // save of the buyer's fee.
+    void theBidTextOfTheSettingsWindowIsKeptWhole()
+    {
+        const QString bidText = QStringLiteral("Anbud före kl 18.\r\n") + QString(230, u'å') + QStringLiteral(" Tack!");
+        QCOMPARE(bidText.size(), 255);
+        ExecOrFail(QStringLiteral("UPDATE auktion SET anbuds_txt = ? WHERE namn = ?"), {bidText, kCostsSale});
+        gblCurrentAuction = kCostsSale;
+        gblVatPercent = QStringLiteral("25");
+        gblBuyerFeePercent = QStringLiteral("20");
+        gblHammerFee = QStringLiteral("0");
+        frmInstallningar *window = frmInstallningar::Open(nullptr, false);
+        QCOMPARE(window->tboxAnbud->toPlainText(),
+                 QString(bidText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+        window->tboxKöpareAvg->setText(QStringLiteral("15"));
+        QVERIFY2(window->Command1_Click(), qPrintable(messages.texts().join(u'\n')));
+        QCOMPARE(storedTexts(QStringLiteral("SELECT kopareavgift FROM auktion")), QStringList{QStringLiteral("15")});
+        QCOMPARE(storedTexts(QStringLiteral("SELECT anbuds_txt FROM auktion")).value(0).toUtf8().toHex(),
+                 bidText.toUtf8().toHex());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    // Each class of cases runs on each engine in turn.
+    return ExecOnEachEngine<ObjectSaveStoresTest>(argc, argv) + ExecOnEachEngine<CustomerSaveStoresTest>(argc, argv);
+}
+
+#include "test_what_a_save_stores_pg.moc"
