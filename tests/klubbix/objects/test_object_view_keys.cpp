@@ -34,6 +34,19 @@ namespace {
 QColor baseOf(const QWidget *box) { return box->palette().color(QPalette::Base); }
 const QColor kYellow(255, 255, 0);
 
+// The notice of every recalculation and load while the royalty limit is 0.
+const QString kRoyaltyNotice =
+    "Gräns för DDS är för tillfället satt till 0. Värdet ändarar du i systeminställningarna.";
+
+// The questions' answers of a table row: "Ja" for Yes, anything else No.
+QList<QMessageBox::StandardButton> answersOf(const QStringList &answers)
+{
+    QList<QMessageBox::StandardButton> buttons;
+    for (const QString &answer : answers)
+        buttons << (answer == "Ja" ? QMessageBox::Yes : QMessageBox::No);
+    return buttons;
+}
+
 // Runs `act` on the modal window once it shows (from its own event loop).
 void whenModalShown(const std::function<void(QWidget *)> &act)
 {
@@ -144,9 +157,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("reserve question")
             << "1500" << 1000 << "Bevakningspris är större än angivet pris. Vill du avbryta?";
-        QTest::newRow("royalty notice") << "" << 0
-                                        << "Gräns för DDS är för tillfället satt till 0. Värdet ändarar du i "
-                                           "systeminställningarna.";
+        QTest::newRow("royalty notice") << "" << 0 << kRoyaltyNotice;
     }
 
     void enterChainAfterRealMessageBoxes()
@@ -249,8 +260,7 @@ private slots:
         }
         {
             RealMessageBoxes boxes;
-            for (const QString &answer : answers)
-                boxes.answers << (answer == "Ja" ? QMessageBox::Yes : QMessageBox::No);
+            boxes.answers = answersOf(answers);
             TypeBriskly(view, typed);
             PressBriskly(view, Qt::Key_Return);
             QCOMPARE(boxes.texts, shownTexts);
@@ -346,8 +356,7 @@ private slots:
         }
         {
             RealMessageBoxes boxes;
-            for (const QString &answer : answers)
-                boxes.answers << (answer == "Ja" ? QMessageBox::Yes : QMessageBox::No);
+            boxes.answers = answersOf(answers);
             if (command == "Spara") {
                 ClickThroughBoxes(boxes, view, view->Command1->mapTo(view, view->Command1->rect().center()));
             } else if (command == "Ctrl+S") {
@@ -387,8 +396,6 @@ private slots:
     {
         QFETCH(QString, otherDesk);
         QFETCH(QString, stored);
-        const QString notice = "Gräns för DDS är för tillfället satt till 0. Värdet ändarar du i "
-                               "systeminställningarna.";
         gblSettings.DdsThreshold = 0;
         insertObject(5, {{"pris", "900"}});
         insertObject(6);
@@ -402,13 +409,14 @@ private slots:
             RealMessageBoxes boxes;
             ClickThroughBoxes(boxes, view, view->Command1->mapTo(view, view->Command1->rect().center()));
             QTRY_VERIFY(!view->Command1->isDown());
-            QCOMPARE(boxes.texts.value(0), notice);
+            QCOMPARE(boxes.texts.value(0), kRoyaltyNotice);
             // The save's own answer comes with the same click (and the
             // object shown again as stored, with the notice of its load).
             if (otherDesk.isEmpty())
                 QCOMPARE(boxes.texts.size(), 1);
             else
-                QVERIFY2(boxes.texts.size() == 3 && boxes.texts[1].contains("950") && boxes.texts[2] == notice,
+                QVERIFY2(boxes.texts.size() == 3 && boxes.texts[1].contains("950") &&
+                             boxes.texts[2] == kRoyaltyNotice,
                          qPrintable(boxes.texts.join(" | ")));
         }
         messages.install();
