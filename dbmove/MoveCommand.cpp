@@ -112,11 +112,27 @@ int toFile(const QString &file, QTextStream &out, QTextStream &err)
         err << Translate(QStringLiteral("Filen %1 finns redan; flytten skriver bara en ny fil.")).arg(target) << '\n';
         return 1;
     }
-    if (!openServer(err))
-        return 1;
-    const QString where = serverDatabase();
+    // From a server, or from the SQLite file the data source names, also
+    // while programs write to it.
+    QString where;
+    QString source;
+    if (DialectOfDataSource(kName).databaseIsAFile()) {
+        DatabaseOpenFailure why;
+        if (!OpenDatabaseConnection(kName, &why)) {
+            err << Translate(QStringLiteral("Det gick inte att ansluta till databasen:")) << ' ' << why.file << ": "
+                << why.reason << '\n';
+            return 1;
+        }
+        useTheSharedLanguage();
+        source = GetDatabaseFilePath();
+        where = source;
+    } else {
+        if (!openServer(err))
+            return 1;
+        where = serverDatabase();
+    }
     CloseDatabaseConnection();
-    // The backup's copy: one snapshot of the server, checked, the file
+    // The backup's copy: one snapshot of the database, checked, the file
     // removed again when anything fails. As a backup it is written under a
     // name of its own and takes the name asked for only once whole, so that
     // a run killed half-way never leaves a file SQLite cannot open there
@@ -126,7 +142,7 @@ int toFile(const QString &file, QTextStream &out, QTextStream &err)
     DatabaseCopyFailure failure;
     HeldCopy copy;
     QString error;
-    if (!SnapshotDataSource(kName, QString(), unfinished, &failure, &copy)) {
+    if (!SnapshotDataSource(kName, source, unfinished, &failure, &copy)) {
         err << Translate(QStringLiteral("Flytten misslyckades; ingen fil har skrivits:")) << ' ' << failure.text << '\n';
         return 1;
     }

@@ -4,8 +4,10 @@
 //
 //   klubbix-move to-server <file>   the SQLite database <file> into the empty
 //                                   server database of the data source
-//   klubbix-move to-file <file>     the server database of the data source
-//                                   into the new SQLite file <file>
+//   klubbix-move to-file <file>     the database of the data source (the
+//                                   server's, or its SQLite file, also while
+//                                   programs write to it) into the new SQLite
+//                                   file <file>, as of one moment
 
 #include <QStringList>
 #include <QTextStream>

@@ -245,6 +245,7 @@ void frmKategori::List1_Click()
     const QListWidgetItem *item = chosen.first();
     g_old_typ = item->data(kNameRole).toString();
     loadedDescription = item->data(kDescriptionRole).toString();
+    renamedHere_.clear();
     tboxKategori->setText(g_old_typ);
     tboxBeskr->setPlainText(loadedDescription);
 }
@@ -381,9 +382,20 @@ void frmKategori::Command1_Click()
         MsgBox(failure, QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
         MsgBox(Translate(QStringLiteral("Fel inträffade vid ändrig av typ!")), QMessageBox::Critical,
                QStringLiteral("Fel"), QMessageBox::Ok, this);
+    } else if (saved.outcome == CategorySaved::Gone && oldName == renamedHere_) {
+        // This window renamed it and still names it by its old name.
+        MsgBox(Translate(QStringLiteral("Denna kategori finns ej definierad.")), QMessageBox::Information, QString(),
+               QMessageBox::Ok, this);
     } else if (saved.outcome == CategorySaved::Gone) {
         MsgBox(DeletedElsewhereText(EditedRow::Category), QMessageBox::Information, QString(), QMessageBox::Ok,
                this);
+        // Nothing of it is left to save: the window lets go of it.
+        g_old_typ.clear();
+        loadedDescription.clear();
+        tboxKategori->clear();
+        tboxBeskr->clear();
+    } else if (saved.outcome == CategorySaved::Several) {
+        MsgBox(SeveralRowsText(EditedRow::Category), QMessageBox::Critical, QString(), QMessageBox::Ok, this);
     } else if (saved.outcome == CategorySaved::Stale) {
         MsgBox(ChangedElsewhereText(EditedRow::Category,
                                     {{Translate(QStringLiteral("Beskrivning")), saved.storedDescription}}),
@@ -398,6 +410,8 @@ void frmKategori::Command1_Click()
     fillList();
     if (!wrote)
         return;
+    if (renamed)
+        renamedHere_ = oldName;
     // The next save compares with what is stored now; a description another
     // workstation gave it meanwhile shows (the name clicked stays
     // remembered, as before).

@@ -91,6 +91,12 @@ private:
     void fillList();
     QString description() const;
     bool refuseEmptyName(const QString &name);
+
+    // The name g_old_typ held when this window renamed that category (it
+    // keeps naming it until a line is clicked): a save that then finds no
+    // category of that name met this window's own rename, not another
+    // workstation's deletion.
+    QString renamedHere_;
 };
 
 } // namespace klubbix

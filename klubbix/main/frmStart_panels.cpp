@@ -191,6 +191,7 @@ void frmStart::buildMenuBar()
     connect(mnuSpråk, &QAction::triggered, this, [this] { frmSprakAdmin::ShowModeless(this); });
     arkiv->addSeparator();
     mnuStäng = arkiv->addAction(QStringLiteral("&Avsluta"));
+    mnuStäng->setObjectName(QStringLiteral("mnuStäng"));
     mnuStäng->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(mnuStäng, &QAction::triggered, this, &frmStart::mnuStäng_Click);
 

@@ -254,11 +254,14 @@ void frmExtraText::Command1_Click()
         accept();
         return;
     case RowEditOutcome::Gone:
-        // The object was deleted or renumbered while the window was open.
-        MsgBox(noObjectMessage(CurrentObno));
+        // The object was deleted (or renumbered) while the window was open:
+        // there is nothing left to save the text to. The text stays to be
+        // read or copied; the window no longer offers to save it.
+        MsgBox(DeletedElsewhereText(EditedRow::Object), QMessageBox::Information);
+        Command1->setEnabled(false);
         return;
     case RowEditOutcome::Several:
-        MsgBox(SeveralObjectsWithNumberText(*number), QMessageBox::Critical);
+        MsgBox(SeveralRowsText(EditedRow::Object), QMessageBox::Critical);
         return;
     case RowEditOutcome::Stale:
         break;

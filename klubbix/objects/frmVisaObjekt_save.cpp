@@ -355,6 +355,10 @@ bool frmVisaObjekt::save(const SaleBooking &bookSale)
     }
     if (!transaction.commit())
         return failed(transaction.lastError());
+    // The money taken over the counter is in the database file itself, as a
+    // payment at the desk is.
+    if (bookSale)
+        CheckpointDatabase();
     // The log records what the database holds: only a committed change.
     WriteLog(logEntry);
     bSparat = true;

@@ -66,8 +66,10 @@ bool ImportCustomersFromExcel(const QString &path, QString *error)
         *error = dbErrorText(transaction.lastError());
         return false;
     }
-    // A server plans the customer searches for the rows the table holds now.
+    // A server plans the customer searches for the rows the table holds now;
+    // the file holds them itself.
     AnalyzeTableAfterAdding(QString::fromUtf8(Schema::kKund), added);
+    CheckpointDatabase();
     return true;
 }
 

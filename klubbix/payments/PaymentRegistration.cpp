@@ -33,8 +33,11 @@ bool Register(const std::function<bool(QString *reason)> &steps, QString *messag
     QString reason;
     if (!transaction.isActive())
         reason = dbErrorText(transaction.lastError());
-    else if (steps(&reason) && transaction.commit())
+    else if (steps(&reason) && transaction.commit()) {
+        // The money taken is in the database file itself, not only in its log.
+        CheckpointDatabase();
         return true;
+    }
     transaction.rollback();
     *message = reason.isEmpty() ? dbErrorText(transaction.lastError()) : reason;
     return false;

@@ -460,18 +460,22 @@ bool frmInstallningar::saveAuctionAndNames()
     std::optional<QSqlError> failure;
     AuctionStore::SettingsSave auction;
     LanguageNameStore::NamesSave named;
-    {
-        // The auction row and the language names: all or nothing.
+    // The auction row and the language names: all or nothing.
+    const auto write = [&](bool withAuction) {
+        auction = {};
+        named = {};
         DbWriteTransaction transaction;
         if (!transaction.isActive())
             failure = transaction.lastError();
-        if (!failure && loadedAuction_) {
+        if (!failure && withAuction) {
             if (const DbResult<AuctionStore::SettingsSave> updated = AuctionStore::UpdateSettings(
                     gblConnection(), gblCurrentAuction, *loadedAuction_, shownAuction_, row))
                 auction = *updated;
             else
                 failure = updated.error();
         }
+        if (!failure && auction.outcome == RowEditOutcome::Several)
+            return; // rolled back
         if (!failure) {
             if (const DbResult<LanguageNameStore::NamesSave> written =
                     LanguageNameStore::WriteNames(gblConnection(), loadedNames_, shownNames_, names))
@@ -482,7 +486,14 @@ bool frmInstallningar::saveAuctionAndNames()
         const bool refused = auction.outcome == RowEditOutcome::Stale || named.outcome == RowEditOutcome::Stale;
         if (!failure && !refused && !transaction.commit())
             failure = transaction.lastError();
-    }
+    };
+    write(loadedAuction_.has_value());
+    // An auction stored twice under its name (an older database) keeps both
+    // rows as they were; the names and the rest of the window are saved
+    // without it.
+    const bool several = !failure && auction.outcome == RowEditOutcome::Several;
+    if (several)
+        write(false);
     if (failure) {
         // A failure without a description is told in the user's language.
         MsgBox(failure->text().trimmed().isEmpty() ? Translate(QStringLiteral("Okänt databasfel"))
@@ -507,7 +518,9 @@ bool frmInstallningar::saveAuctionAndNames()
             else
                 fields << StoredField{t("Slagavgift (köpare)"), stale.stored};
         }
-        const char *const captions[4] = {"Språk 1 =", "Språk 2 =", "Språk 3 =", "Språk 4 =", };
+        // Named as the dictionary editor names the languages: the caption
+        // without its "=", which would stand between name and value.
+        const char *const captions[4] = {"Språk 1", "Språk 2", "Språk 3", "Språk 4"};
         for (const LanguageNameStore::StaleName &stale : named.stale)
             fields << StoredField{t(captions[stale.index]), stale.stored};
         MsgBox(ChangedElsewhereText(EditedRow::AuctionSettings, fields), QMessageBox::Information);
@@ -521,6 +534,11 @@ bool frmInstallningar::saveAuctionAndNames()
         return false;
     }
 
+    if (several) {
+        // The fees stay as the auction was opened with them.
+        MsgBox(SeveralRowsText(EditedRow::AuctionSettings), QMessageBox::Information);
+        return true;
+    }
     if (auction.outcome == RowEditOutcome::Gone) {
         // Nothing of the auction is written back to life; the rest of the
         // window is saved.

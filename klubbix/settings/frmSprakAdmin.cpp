@@ -351,6 +351,11 @@ void frmSprakAdmin::Command1_Click()
             showWord(**stored);
         return;
     }
+    if (saved->outcome == DictionaryStore::Saved::Several) {
+        // Nothing written: the boxes keep what was typed.
+        MsgBox(SeveralRowsText(EditedRow::DictionaryWord), QMessageBox::Critical, QString(), QMessageBox::Ok, this);
+        return;
+    }
     if (saved->outcome == DictionaryStore::Saved::Gone)
         MsgBox(DeletedElsewhereText(EditedRow::DictionaryWord), QMessageBox::Information, QString(),
                QMessageBox::Ok, this);

@@ -77,6 +77,8 @@ qint64 frmSprakAdmin::ImportWorkbook(const QString &path)
                QMessageBox::Critical, QString(), QMessageBox::Ok, this);
         return -1;
     }
+    // The words are in the database file itself, not only in its log.
+    CheckpointDatabase();
     return *imported;
 }
 

@@ -4,6 +4,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
 
 namespace {
 MessageHook &hook()
@@ -65,8 +69,104 @@ QMessageBox::StandardButton MsgBox(const QString &text, QMessageBox::Icon icon, 
     ++gBoxesShown;
     if (hook())
         return hook()(ShownMessage{text, title, icon, buttons, ButtonTexts(buttons)});
-    QMessageBox box(icon, title.isEmpty() ? QCoreApplication::applicationName() : title, text, buttons,
-                    parent);
-    box.setTextFormat(Qt::PlainText);
+    FittingMessageBox box(icon, title.isEmpty() ? QCoreApplication::applicationName() : title, text, buttons,
+                          parent);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+namespace {
+
+// The share of the screen's height a box may take: room is left for its
+// details to open below the text.
+int roomFor(int screenHeight) { return screenHeight * 2 / 3; }
+
+} // namespace
+
+FittingMessageBox::FittingMessageBox(QMessageBox::Icon icon, const QString &title, const QString &text,
+                                     QMessageBox::StandardButtons buttons, QWidget *parent)
+    : QMessageBox(icon, title, QString(), buttons, parent), whole_(text)
+{
+    setTextFormat(Qt::PlainText);
+    // More characters than full lines of the narrowest the screen holds can
+    // never be shown: a longer text is not even laid out whole (a text of
+    // tens of thousands of characters would take seconds, and one long
+    // word is laid out as one line and cut off).
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QFontMetrics metrics(font());
+        const qsizetype lines = roomFor(screen->availableGeometry().height()) / qMax(1, metrics.lineSpacing()) + 1;
+        const qsizetype perLine =
+            screen->availableGeometry().width() / qMax(1, metrics.horizontalAdvance(u'.')) + 1;
+        mostShown_ = lines * perLine;
+    }
+    if (text.size() > mostShown_) {
+        setText(shownPart(text, mostShown_));
+        setDetailedText(text);
+    } else {
+        setText(text);
+    }
+}
+
+QString FittingMessageBox::shownPart(const QString &text, qsizetype kept)
+{
+    if (kept >= text.size())
+        return text;
+    // The beginning says what happened and the end what comes of it: both
+    // stay, the middle gives way, between words where a blank is near.
+    constexpr qsizetype kNear = 30;
+    qsizetype head = kept - kept / 4;
+    qsizetype tail = text.size() - kept / 4;
+    for (qsizetype i = head; i > 0 && i > head - kNear; --i)
+        if (text.at(i - 1).isSpace()) {
+            head = i;
+            break;
+        }
+    for (qsizetype i = tail; i < text.size() && i < tail + kNear; ++i)
+        if (text.at(i).isSpace()) {
+            tail = i;
+            break;
+        }
+    // Never between the halves of a character.
+    if (head > 0 && text.at(head - 1).isHighSurrogate())
+        --head;
+    if (tail < text.size() && text.at(tail).isLowSurrogate())
+        ++tail;
+    return text.left(head) + u'…' + text.mid(tail);
+}
+
+bool FittingMessageBox::fitsOn(const QRect &screen)
+{
+    // On a small screen the box takes the screen's whole width for a text
+    // that does not wrap, and its frame then reaches past the edges.
+    const int frame = frameGeometry().width() - width();
+    if (const int widest = screen.width() - frame; width() > widest && layout())
+        setFixedSize(widest, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(widest) : height());
+    return frameGeometry().height() <= roomFor(screen.height());
+}
+
+void FittingMessageBox::showEvent(QShowEvent *event)
+{
+    // The box has taken its size for its text here, before it is drawn.
+    QMessageBox::showEvent(event);
+    const QScreen *shownOn = screen();
+    if (!shownOn)
+        return;
+    const QRect available = shownOn->availableGeometry();
+    if (!fitsOn(available)) {
+        setDetailedText(whole_);
+        // The most of the text that still fits.
+        qsizetype fits = 0;
+        qsizetype tooMuch = qMin(whole_.size(), mostShown_);
+        while (tooMuch - fits > 1) {
+            const qsizetype kept = fits + (tooMuch - fits) / 2;
+            setText(shownPart(whole_, kept));
+            if (fitsOn(available))
+                fits = kept;
+            else
+                tooMuch = kept;
+        }
+        setText(shownPart(whole_, fits));
+        fitsOn(available);
+    }
+    adjustPosition(parentWidget());
 }

@@ -2,6 +2,7 @@
 
 #include "shared/core/modLang.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -46,10 +47,8 @@ QString shownAsStoredSentence(EditedRow row)
 // The stored value as the message names it: whole up to this many characters.
 constexpr qsizetype kShownValueLength = 200;
 
-QString shownValue(const QString &value)
+QString cutValue(const QString &value)
 {
-    if (value.isEmpty())
-        return Translate(QStringLiteral("(tom)"));
     if (value.size() <= kShownValueLength)
         return value;
     // Not inside a pair of UTF-16 halves.
@@ -57,6 +56,28 @@ QString shownValue(const QString &value)
     if (value.at(cut - 1).isHighSurrogate())
         --cut;
     return value.left(cut) + u'…';
+}
+
+// A number as the windows show one ("700", "-5", "12,5").
+bool isNumber(const QString &value)
+{
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+([,.][0-9]+)?$"));
+    return number.match(value).hasMatch();
+}
+
+// A value of one word or a number reads plainly after its label ("Pris
+// 700", "Ort Uppsala"); one of several words, or with the marks that
+// separate the list or end a sentence, is set in quotation marks, so that
+// it never runs into its label or the next field.
+QString shownValue(const QString &value)
+{
+    if (value.isEmpty())
+        return Translate(QStringLiteral("(tom)"));
+    const QString shown = cutValue(value);
+    static const QRegularExpression separating(QStringLiteral("[\\s,;:.!?\"]"));
+    if (isNumber(shown) || !shown.contains(separating))
+        return shown;
+    return u'"' + shown + u'"';
 }
 
 } // namespace
@@ -69,7 +90,8 @@ QString ChangedElsewhereText(EditedRow row, const QList<StoredField> &fields)
     QString list = named.join(QStringLiteral(", "));
     // A value that ends a sentence of its own ("Anbud före kl 18.") ends the
     // list too: no second full stop.
-    if (!list.endsWith(u'.') && !list.endsWith(u'!') && !list.endsWith(u'?') && !list.endsWith(u'…'))
+    static const QRegularExpression sentenceEnd(QStringLiteral("[.!?…]\"?$"));
+    if (!list.contains(sentenceEnd))
         list += u'.';
     return changedSentence(row) + QStringLiteral(": ") + list + u' ' + shownAsStoredSentence(row);
 }
@@ -85,7 +107,8 @@ QString DeletedElsewhereText(EditedRow row)
                                         "visades. Ingenting har sparats."));
     case EditedRow::Category:
         // A category is found by its name: renamed elsewhere, it is gone too.
-        return Translate(QStringLiteral("Denna kategori finns ej definierad."));
+        return Translate(QStringLiteral("Kategorin har tagits bort eller fått ett nytt namn på en annan arbetsplats "
+                                        "sedan den visades. Ingenting har sparats."));
     case EditedRow::AuctionSettings:
         // The rest of the settings window is saved all the same.
         return Translate(QStringLiteral("Auktionen har tagits bort på en annan arbetsplats sedan den visades. Dess "

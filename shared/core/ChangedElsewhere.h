@@ -25,9 +25,12 @@ struct StoredField {
 };
 
 // "<row> has been changed at another workstation since it was shown: Label
-// value, Label value. Nothing has been saved; <row> is now shown as stored."
-// An empty value reads as "(tom)"; a long one is cut, ending in "…", so that
-// the message stays readable (and its box on the screen).
+// value, Label "value of words". Nothing has been saved; <row> is now shown
+// as stored." A value of one word or a number follows its label plainly; one
+// of several words, or with a mark that separates the list or ends a
+// sentence, stands in quotation marks. An empty value reads as "(tom)"; a
+// long one is cut to 200 characters, ending in "…", so that the message
+// stays readable.
 QString ChangedElsewhereText(EditedRow row, const QList<StoredField> &fields);
 
 // "<row> has been deleted at another workstation since it was shown. Nothing

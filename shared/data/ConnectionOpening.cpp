@@ -481,6 +481,20 @@ void reopenIfLost(QSqlDatabase db)
     s.reopenFailed.start();
 }
 
+// However the program ends its event loop (its last window closed, a window
+// ending it), what it committed goes into the database file itself, also
+// while another program (the room display) keeps the file open and so the
+// log from being folded in by the engine at the last close.
+void foldLogWhenTheProgramEnds()
+{
+    static bool connected = false;
+    QCoreApplication *program = QCoreApplication::instance();
+    if (connected || !program)
+        return;
+    connected = true;
+    QObject::connect(program, &QCoreApplication::aboutToQuit, [] { CheckpointDatabase(); });
+}
+
 } // namespace
 
 QSqlDatabase gblConnection()
@@ -603,6 +617,7 @@ bool openDatabase(const QString &name, Age age, DatabaseOpenFailure *why)
     s.name = name;
     s.filePath = file;
     s.folder = QFileInfo(file).absolutePath();
+    foldLogWhenTheProgramEnds();
     return true;
 }
 
@@ -678,6 +693,9 @@ void CloseDatabaseConnection()
     ConnectionState &s = state();
     if (s.name.isEmpty())
         return;
+    // The engine folds the log in at the last close only: another program
+    // may keep the file open for the rest of the day.
+    CheckpointDatabase();
     {
         QSqlDatabase db = QSqlDatabase::database(s.name, false);
         if (db.isValid())

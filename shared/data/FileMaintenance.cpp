@@ -524,3 +524,24 @@ qint64 GetDatabaseSizeKB()
         ++kb;
     return kb;
 }
+
+bool CheckpointDatabase()
+{
+    if (!IsDatabaseOpen())
+        return true;
+    const QSqlDatabase db = gblConnection();
+    // Asked of the dialect first: a server has nothing to fold, and a
+    // statement there could wait for a lost connection to come back (one
+    // closed after it was lost tells no engine at all).
+    if (!db.isOpen() || DialectOf(db).checkpointStatement().isEmpty())
+        return true;
+    Statement query(db);
+    if (!query.run(query.dialect().checkpointStatement()) || !query.next()) {
+        qWarning("The write-ahead log could not be folded into the database file: %s",
+                 qPrintable(dbErrorText(query.lastError())));
+        return false;
+    }
+    // The frames in the log and those folded in: fewer when another
+    // program's read held the rest back, for the next time.
+    return query.value(1).toLongLong() == query.value(2).toLongLong();
+}

@@ -268,6 +268,12 @@ public:
     // Compacts `tables` outside a transaction; empty where the database is a
     // file compacted into a copy.
     virtual EngineSql compactTablesStatement(const QStringList & /*tables*/) const { return {}; }
+    // Folds what was committed into the database's own file as far as the
+    // other connections' reads allow, without waiting for them, outside a
+    // transaction (CheckpointDatabase); one row whose second and third values
+    // (what was to fold, what was folded) differ when a reader held part of
+    // it back. Empty where the engine keeps its own files.
+    virtual EngineSql checkpointStatement() const { return {}; }
 
     // ---- Catalogue, size and version
 

@@ -128,6 +128,13 @@ public:
 
     EngineSql changeStampStatement() const override { return engineSql(QStringLiteral("PRAGMA data_version")); }
 
+    // The write-ahead log into the file, passively: a copy of the file alone
+    // then holds the day, and no reader or writer is kept waiting.
+    EngineSql checkpointStatement() const override
+    {
+        return engineSql(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    }
+
     // Yes: each chunk walks the index of auction and number from the key.
     bool chunkedSearchPays() const override { return true; }
 

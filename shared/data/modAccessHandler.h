@@ -117,8 +117,18 @@ QString DataSourceFolder(const QString &name);
 // The lines the start-up message adds to its text: an empty line, the file
 // (when the data source names one) and the reason.
 QString DescribeOpenFailure(const DatabaseOpenFailure &failure);
-// Closes the connection; closing what is closed does nothing.
+// Closes the connection, folding the write-ahead log into the database file
+// first (CheckpointDatabase); closing what is closed does nothing.
 void CloseDatabaseConnection();
+// Folds what has been committed into the SQLite database file itself, as far
+// as the other programs' reads allow and without waiting for them (a passive
+// checkpoint of the write-ahead log), so that a copy of the file alone holds
+// it once writing pauses: run when a program ends (its connection closes, or
+// its event loop ends) and after a payment or an import. Outside any
+// transaction. Nothing on a server. False when it could not run, or a reader
+// held part of the log back (the next checkpoint folds it in); the failure is
+// written to the program's warnings, never shown.
+bool CheckpointDatabase();
 bool IsDatabaseOpen();
 
 // The data-source name of the open connection ("KlubbaV2"); empty when closed.

@@ -3,7 +3,8 @@
 // by table, in the same order, also after a row was changed on the server; a
 // non-empty server database, an existing file and a database holding auction
 // names or customer numbers twice are refused; a move that
-// fails leaves the server database as it was.
+// fails leaves the server database as it was. From a data source of an
+// SQLite file, to-file copies the file while programs write to it.
 
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
@@ -285,12 +286,35 @@ private slots:
         QVERIFY2(retried.code == 0, qPrintable(retried.err));
         QVERIFY2(retried.out.contains("  kund: 1\n"), qPrintable(retried.out));
 
-        // A data source that reaches no server: nothing to move between.
+    }
+
+    // A data source of an SQLite file: to-file copies the file as of one
+    // moment while another program holds it open and has a write under way,
+    // into a new file only; what the writer has not committed is not in it.
+    void theSqliteFileCopiedWhileProgramsRun()
+    {
+        TestEnvironment env;
+        const QString database = env.databaseFolder() + "/KlubbaV2.mdb";
+        QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), database));
+        QFile(database).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY(RegisterDataSource(kDataSourceName, env.databaseFolder()));
-        const MoveRun embedded = runMove({"to-file", env.root() + "/x.mdb"});
-        QCOMPARE(embedded.code, 1);
-        QVERIFY2(embedded.err.contains("ingen databasserver"), qPrintable(embedded.err));
-        QVERIFY(!QFileInfo::exists(env.root() + "/x.mdb"));
+        QCOMPARE(SqliteProgram(database, "INSERT INTO auktion (namn) VALUES ('Vårauktion')"), "");
+        OtherProgramWriting writer(database, "INSERT INTO auktion (namn) VALUES ('Höstauktion');",
+                                   OtherProgramWriting::UntilReleased{}, "ROLLBACK");
+        QVERIFY(writer.locked());
+
+        const QString copy = env.root() + "/kopia.mdb";
+        const MoveRun copied = runMove({"to-file", copy});
+        QVERIFY2(copied.code == 0, qPrintable(copied.err));
+        QVERIFY2(copied.out.contains("  auktion: 1\n"), qPrintable(copied.out));
+        QCOMPARE(SqliteProgram(copy, "SELECT namn FROM auktion"), "Vårauktion");
+        QCOMPARE(SqliteProgram(copy, "PRAGMA quick_check"), "ok");
+        QVERIFY(writer.holding());
+
+        const MoveRun again = runMove({"to-file", copy});
+        QCOMPARE(again.code, 1);
+        QVERIFY2(again.err.contains("finns redan"), qPrintable(again.err));
+        QVERIFY(writer.finishedCleanly());
     }
 };
 

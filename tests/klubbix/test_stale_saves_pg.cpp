@@ -295,8 +295,8 @@ private Q_SLOTS:
         messages.answers << QMessageBox::Yes;
         window->Command1_Click();
         QCOMPARE(messages.texts().constLast(),
-                 QStringLiteral("Kategorin har ändrats på en annan arbetsplats sedan den visades: Beskrivning Trogna "
-                                "kunder. Ingenting har sparats; kategorin visas nu som den är sparad."));
+                 QStringLiteral("Kategorin har ändrats på en annan arbetsplats sedan den visades: Beskrivning "
+                                "\"Trogna kunder\". Ingenting har sparats; kategorin visas nu som den är sparad."));
         QCOMPARE(storedText(QStringLiteral("SELECT beskrivning FROM kategori WHERE typ = 'Stamkund'")),
                  QStringLiteral("Trogna kunder"));
         QCOMPARE(customerColumn("kundtyp"), QStringLiteral("Stamkund"));
@@ -411,23 +411,6 @@ QString OtherDesk(const QStringList &command)
 {
     const QStringList lines = RunOtherDesk(command);
     return lines.isEmpty() ? QStringLiteral("(nothing)") : lines.last();
-}
-
-// Every row of `table` in the order stored, each as its values joined: to
-// tell that a save left a table as it was.
-QStringList TableRows(const QString &table)
-{
-    QSqlQuery query(gblConnection());
-    QStringList rows;
-    if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table)))
-        return {QStringLiteral("failed: ") + table};
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < query.record().count(); ++i)
-            values << query.value(i).toString();
-        rows << values.join(u'|');
-    }
-    return rows;
 }
 
 // What the save says when another desk changed what it wrote, naming `fields`.

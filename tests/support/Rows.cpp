@@ -8,6 +8,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QTest>
 
@@ -106,6 +107,21 @@ void InsertPhoneBid(qint64 customer, double object, const QString &note, const Q
               {QStringLiteral("KUNDNR"), QStringLiteral("OBJEKTNUMMER"), QStringLiteral("NOTERING"),
                QStringLiteral("AUKTIONSNAMN")},
               {customer, object, note, auction});
+}
+
+QStringList TableRows(const QString &table)
+{
+    QSqlQuery query(gblConnection());
+    QStringList rows;
+    if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table)))
+        return {QStringLiteral("failed: ") + table};
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < query.record().count(); ++i)
+            values << query.value(i).toString();
+        rows << values.join(u'|');
+    }
+    return rows;
 }
 
 void EmptyTables(std::initializer_list<const char *> tables)

@@ -6,6 +6,7 @@
 #include "shared/data/stores/ObjectStore.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -48,6 +49,9 @@ void InsertPhoneBid(qint64 customer, double object, const QString &note, const Q
 
 // --- Tables ------------------------------------------------------------------------
 
+// Every row of `table` in the order stored, each as its values joined by "|":
+// to tell that a save left a table as it was.
+QStringList TableRows(const QString &table);
 // Deletes every row of the tables.
 void EmptyTables(std::initializer_list<const char *> tables);
 // Deletes the objects, advance bids, telephone bids and customers.

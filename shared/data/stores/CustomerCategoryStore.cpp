@@ -69,8 +69,9 @@ DbResult<CategorySave> UpdateCategory(const QSqlDatabase &db, const CustomerCate
         return result.error();
     switch (result->outcome) {
     case RowEditOutcome::Written:
-    case RowEditOutcome::Several:
         return CategorySave{};
+    case RowEditOutcome::Several:
+        return CategorySave{CategorySaved::Several, {}};
     case RowEditOutcome::Gone:
         return CategorySave{CategorySaved::Gone, {}};
     case RowEditOutcome::Stale:

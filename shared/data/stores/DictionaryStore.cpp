@@ -184,10 +184,11 @@ DbResult<WordSave> SaveWord(const QSqlDatabase &db, const DictionaryRow &row, co
             for (int i = 1; i < 5; ++i)
                 if (stale.column == column(i))
                     saved.stale << StaleTranslation{i, store_sql::textOf(stale.stored)};
-        // A word stored twice (an older database) has every row that held
-        // what the window showed written, as before.
+        // Anything but Written is rolled back by the guard.
         if (written->outcome == RowEditOutcome::Gone)
             return WordSave{Saved::Gone, {}};
+        if (written->outcome == RowEditOutcome::Several)
+            return WordSave{Saved::Several, {}};
         if (written->outcome == RowEditOutcome::Stale)
             return WordSave{Saved::Stale, saved.stale};
     } else {

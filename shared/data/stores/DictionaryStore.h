@@ -62,6 +62,7 @@ enum class Saved {
     Inserted,
     Stale, // another workstation changed a translation the user changed: nothing written
     Gone,  // the word the window showed was deleted meanwhile: nothing written
+    Several, // the word the window showed is stored several times (an older database): nothing written
 };
 // A translation another workstation changed since the window showed the
 // word: its place in DictionaryRow (1 to 4) and the text stored now.
@@ -76,8 +77,9 @@ struct WordSave {
 // Stores the row in one write transaction (the write lock taken before the
 // test). When the window showed this very word (`shown`, as loaded), only
 // the translations its user changed are written, each only where it is
-// still stored as shown (Stale otherwise), and a word deleted meanwhile is
-// not stored again (Gone). Otherwise, when a row with exactly this Swedish
+// still stored as shown (Stale otherwise), a word deleted meanwhile is not
+// stored again (Gone), and a word stored twice has neither row written
+// (Several). Otherwise, when a row with exactly this Swedish
 // word exists its four translations are updated (the Swedish word stays),
 // else the row is inserted. A text longer than kWordLength is refused
 // before anything is written.

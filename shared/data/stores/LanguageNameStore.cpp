@@ -69,15 +69,19 @@ DbResult<NamesSave> WriteNames(const QSqlDatabase &db, const LanguageNames &load
     NamesSave saved{result->outcome, {}};
     for (const StaleColumn &stale : result->stale)
         saved.stale << StaleName{int(kNameColumns.indexOf(stale.column)), store_sql::textOf(stale.stored)};
-    if (saved.outcome != RowEditOutcome::Written || edit.edits.isEmpty())
+    if (saved.outcome != RowEditOutcome::Written || result->written.isEmpty())
         return saved;
 
+    // The other rows get what was written to the first, and only that: a
+    // name left out there (another workstation's stands) is not written
+    // anywhere.
     QStringList columns;
     QVariantList values;
-    for (const ColumnEdit &name : std::as_const(edit.edits)) {
-        columns << name.column;
-        values << name.written;
-    }
+    for (const ColumnEdit &name : std::as_const(edit.edits))
+        if (result->written.contains(name.column)) {
+            columns << name.column;
+            values << name.written;
+        }
     Statement every(db);
     if (!every.run(everyRowStatement(columns), values))
         return every.lastError();

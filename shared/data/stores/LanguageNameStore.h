@@ -34,8 +34,10 @@ struct NamesSave {
 };
 // Sets on every row the names the window changed since it loaded `loaded`
 // (from the first row) and showed `shown` (RowFields.h): nothing when another
-// workstation changed one of them in the first row meanwhile. Runs in
-// whatever write transaction the caller has begun.
+// workstation changed one of them in the first row meanwhile. The other rows
+// get exactly what the first row got: a name the first row kept (one the
+// window only tidied, where another workstation's stands) is written
+// nowhere. Runs in whatever write transaction the caller has begun.
 DbResult<NamesSave> WriteNames(const QSqlDatabase &db, const LanguageNames &loaded, const LanguageNames &shown,
                                const LanguageNames &written);
 

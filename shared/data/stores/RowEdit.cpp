@@ -58,7 +58,8 @@ bool isRowIdentity(const QList<ColumnValue> &key)
 }
 
 // The update of `edit`'s columns and stamps, only where each edited column
-// holds what was loaded.
+// holds what was loaded, and only while the key finds one row: of several
+// (an older database) the window cannot tell which it showed.
 QString updateStatement(const RowEdit &edit, QVariantList *values)
 {
     QStringList assignments;
@@ -146,16 +147,16 @@ DbResult<RowEditResult> WriteRowEdit(const QSqlDatabase &db, const RowEdit &edit
             return query.lastError();
         const int rows = query.numRowsAffected();
         if (rows == 1)
-            return RowEditResult{};
+            return RowEditResult{RowEditOutcome::Written, {}, namesOf(edit.edits)};
         if (rows > 1)
             return RowEditResult{RowEditOutcome::Several, {}};
     }
 
-    // Nothing was written: the row is gone, or another workstation changed
-    // what this one edits. Inside the caller's write transaction what is read
-    // here is what the update met; outside one, another workstation may write
-    // in between, so what is written next is guarded by what is read, and a
-    // row that changed again is read again.
+    // Nothing was written: the row is gone, the key finds several, or
+    // another workstation changed what this one edits. Inside the caller's
+    // write transaction what is read here is what the update met; outside
+    // one, another workstation may write in between, so what is written next
+    // is guarded by what is read, and a row that changed again is read again.
     QVariantList keyValues;
     for (const ColumnValue &column : edit.key)
         keyValues << column.second;
@@ -212,8 +213,10 @@ DbResult<RowEditResult> WriteRowEdit(const QSqlDatabase &db, const RowEdit &edit
         if (!query.run(updateStatement(remaining, &values), values))
             return query.lastError();
         const int rows = query.numRowsAffected();
-        if (rows == 1)
+        if (rows == 1) {
+            result.written = namesOf(remaining.edits);
             return result;
+        }
         if (rows > 1)
             return RowEditResult{RowEditOutcome::Several, {}};
         if (reading == kReadings)

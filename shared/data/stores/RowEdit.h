@@ -70,14 +70,17 @@ enum class RowEditOutcome {
              // yield) to another value than this save writes, or a claim at
              // all: nothing written
     Gone,    // no row has the key: nothing written
-    Several, // the key finds several rows (the update may have written them
-             // all): roll back
+    Several, // the key finds several rows (an older database): nothing
+             // written
 };
 
 struct RowEditResult
 {
     RowEditOutcome outcome = RowEditOutcome::Written;
     QList<StaleColumn> stale; // for Stale, in the order of the edits
+    // For Written: the edited columns written, in the order of the edits (an
+    // edit left out, yielding or already stored elsewhere, is not).
+    QStringList written = {};
 };
 
 // Writes `edit` as the header says. With no edits and no stamps nothing is

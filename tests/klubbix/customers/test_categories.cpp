@@ -5,6 +5,7 @@
 
 #include "klubbix/customers/frmKategori.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/core/ChangedElsewhere.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/klubbix/customers/CustomerTestSupport.h"
@@ -318,9 +319,12 @@ private Q_SLOTS:
         messages.answers = {QMessageBox::Yes};
         window->Command1_Click();
         QCOMPARE(messages.shown.size(), 2);
-        QCOMPARE(messages.shown[1].text, QString("Denna kategori finns ej definierad."));
+        QCOMPARE(messages.shown[1].text, DeletedElsewhereText(EditedRow::Category));
         QVERIFY(!categories().contains("Privatkund="));
         QCOMPARE(customerCategories(), QStringList({"1:Grossist", "2:grossist", "3:Privat", "4:"}));
+        // The window lets go of it.
+        QCOMPARE(window->g_old_typ, QString());
+        QCOMPARE(window->tboxKategori->text(), QString());
     }
 
     void deleting_data()

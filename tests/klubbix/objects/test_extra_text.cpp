@@ -5,6 +5,7 @@
 
 #include "klubbix/objects/frmExtraText.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/core/ChangedElsewhere.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
@@ -310,10 +311,15 @@ private Q_SLOTS:
         QSignalSpy finished(window.get(), &QDialog::finished);
         window->tboxExtratext->setPlainText("text");
         window->Command1->click();
-        QCOMPARE(messages.shown.size(), 1);
-        QCOMPARE(messages.shown[0].text, QString("Det finns inget objekt med objektnr: 10"));
+        // Told as deleted elsewhere; the text stays to be read, and the
+        // window no longer offers to save it.
+        QCOMPARE(messages.texts(), QStringList{DeletedElsewhereText(EditedRow::Object)});
         QCOMPARE(finished.count(), 0);
         QCOMPARE(window->tboxExtratext->toPlainText(), QString("text"));
+        QVERIFY(!window->Command1->isEnabled());
+        window->Command1_Click();
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 10"), qint64(0));
     }
 
     void informationSign()
