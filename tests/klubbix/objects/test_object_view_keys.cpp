@@ -213,7 +213,7 @@ private slots:
     // the price 6009).
     void enterChainRefusalSelectsTheRefusedText_data()
     {
-        QTest::addColumn<QString>("box");       // where the clerk types: price or buyer
+        QTest::addColumn<QString>("box"); // where the clerk types: price, buyer, bid-only price
         QTest::addColumn<QString>("reserve");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("answers"); // "Ja" for each question answered Ja
@@ -236,6 +236,11 @@ private slots:
             << "pris";
         QTest::newRow("decimal price") << "price" << "" << "12,5" << QStringList()
                                        << QStringList{"Felaktigt tecken givet som 'Pris....'"} << "pris";
+        QTest::newRow("bid-only object, the question answered Ja")
+            << "bid-only price" << "" << "600" << QStringList{"Ja"}
+            << QStringList{"Objektet är ett 'anbudsobjekt' vilket endast bör uppdateras via anbud! Ändrar du priset "
+                           "kommer kanske slupriset att misstämma.\nVill du avbryta sparning?"}
+            << "pris";
     }
 
     void enterChainRefusalSelectsTheRefusedText()
@@ -247,12 +252,12 @@ private slots:
         QFETCH(QStringList, shownTexts);
         QFETCH(QString, column);
         insertCustomer(9);
-        insertObject(12, {{"pris", "1400"}, {"bevakningspris", reserve}});
+        insertObject(12, {{"pris", "1400"}, {"bevakningspris", reserve}, {"typ", box == "bid-only price" ? "A" : "V"}});
         insertObject(13);
         frmVisaObjekt *view = show(12);
         QVERIFY(view);
         view->tboxPrisIKr->setFocus();
-        QLineEdit *refused = box == "price" ? view->tboxPrisIKr : view->tboxAuktionsnr;
+        QLineEdit *refused = box == "buyer" ? view->tboxAuktionsnr : view->tboxPrisIKr;
         if (refused == view->tboxAuktionsnr) {
             // The price first, as at the desk: Enter takes the clerk on.
             PressBriskly(view, Qt::Key_Return);
@@ -300,6 +305,9 @@ private slots:
         QTest::newRow("Ctrl+S, letters in the start price")
             << "tboxSkick" << "TboxStartPrice=5x" << "Ctrl+S" << QStringList()
             << QStringList{"Felaktigt tecken givet som 'Pris....'"} << "TboxStartPrice" << "5x";
+        QTest::newRow("Ctrl+S, a reserve with a decimal comma")
+            << "tboxPrisIKr" << "tboxBevakning=1,5" << "Ctrl+S" << QStringList()
+            << QStringList{"Felaktigt tecken givet som 'Bevakningspris'"} << "tboxBevakning" << "1,5";
         QTest::newRow("Ctrl+S, an apostrophe in the condition")
             << "tboxPrisIKr" << "tboxSkick=Ej'a" << "Ctrl+S" << QStringList()
             << QStringList{"Ett olovligt tecken har används: '"} << "tboxSkick" << "Ej'a";
