@@ -15,6 +15,7 @@
 #include "shared/core/ObjectNumbers.h"
 #include "platform/ui/TallLetters.h"
 #include "platform/ui/Twips.h"
+#include "shared/ui/MoveFocus.h"
 #include "shared/ui/SteadyLabel.h"
 #include "shared/ui/WindowLabels.h"
 
@@ -32,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -180,7 +182,7 @@ frmVisaObjekt *frmVisaObjekt::Open()
         // The open view moves to the object asked for, as a typed number would.
         frmVisaObjekt *view = gInstance;
         view->TboxObjektnr->setText(ObjectNumberText(gblCurrentObjectNumber));
-        view->moveTo(Move::Typed);
+        view->afterBoxes([view] { view->moveTo(Move::Typed); });
         view->show();
         view->raise();
         view->activateWindow();
@@ -602,25 +604,30 @@ void frmVisaObjekt::buildMenus()
 
 void frmVisaObjekt::connectHandlers()
 {
-    connect(mnuSpara, &QAction::triggered, this, &frmVisaObjekt::mnuSpara_Click);
-    connect(mnuStäng, &QAction::triggered, this, &frmVisaObjekt::mnuStäng_Click);
-    connect(mnuNästaObjekt, &QAction::triggered, this, &frmVisaObjekt::mnuNästaObjekt_Click);
-    connect(mnuFöregåendeObjekt, &QAction::triggered, this, &frmVisaObjekt::mnuFöregåendeObjekt_Click);
-    connect(mnuKarta, &QAction::triggered, this, &frmVisaObjekt::mnuKarta_Click);
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(cmdStäng, &QPushButton::clicked, this, &frmVisaObjekt::cmdStäng_Click);
-    connect(cmdRäknaOm, &QPushButton::clicked, this, [this] { cmdRäknaOm_Click(); });
-    connect(cmdAnbud, &QPushButton::clicked, this, &frmVisaObjekt::cmdAnbud_Click);
-    connect(Command3, &QPushButton::clicked, this, &frmVisaObjekt::Command3_Click);
-    connect(cmdExtraText, &QToolButton::clicked, this, &frmVisaObjekt::cmdExtraText_Click);
-    connect(cmdPicture, &QToolButton::clicked, this, &frmVisaObjekt::cmdPicture_Click);
+    // Every command of the clerk's: the view is his again after whatever
+    // box it showed.
+    auto act = [this](auto handler) {
+        return [this, handler] { afterBoxes([this, handler] { std::invoke(handler, this); }); };
+    };
+    connect(mnuSpara, &QAction::triggered, this, act(&frmVisaObjekt::mnuSpara_Click));
+    connect(mnuStäng, &QAction::triggered, this, act(&frmVisaObjekt::mnuStäng_Click));
+    connect(mnuNästaObjekt, &QAction::triggered, this, act(&frmVisaObjekt::mnuNästaObjekt_Click));
+    connect(mnuFöregåendeObjekt, &QAction::triggered, this, act(&frmVisaObjekt::mnuFöregåendeObjekt_Click));
+    connect(mnuKarta, &QAction::triggered, this, act(&frmVisaObjekt::mnuKarta_Click));
+    connect(Command1, &QPushButton::clicked, this, act(&frmVisaObjekt::Command1_Click));
+    connect(cmdStäng, &QPushButton::clicked, this, act(&frmVisaObjekt::cmdStäng_Click));
+    connect(cmdRäknaOm, &QPushButton::clicked, this, act(&frmVisaObjekt::cmdRäknaOm_Click));
+    connect(cmdAnbud, &QPushButton::clicked, this, act(&frmVisaObjekt::cmdAnbud_Click));
+    connect(Command3, &QPushButton::clicked, this, act(&frmVisaObjekt::Command3_Click));
+    connect(cmdExtraText, &QToolButton::clicked, this, act(&frmVisaObjekt::cmdExtraText_Click));
+    connect(cmdPicture, &QToolButton::clicked, this, act(&frmVisaObjekt::cmdPicture_Click));
     connect(MSFlexGrid1, &FlexGrid::DblClick, this, [this] {
         if (MSFlexGrid1->mouseRow() >= 1)
-            MSFlexGrid1_DblClick();
+            afterBoxes([this] { MSFlexGrid1_DblClick(); });
     });
     connect(MSFlexGrid1, &FlexGrid::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            MSFlexGrid1_DblClick();
+            afterBoxes([this] { MSFlexGrid1_DblClick(); });
     });
 
     // Edits that leave the view unsaved.
@@ -637,19 +644,19 @@ void frmVisaObjekt::connectHandlers()
     connect(CheckTabStandard, &QCheckBox::clicked, this, &frmVisaObjekt::CheckTabStandard_Click);
     connect(CheckPrintKvittoSmall, &QCheckBox::clicked, this, &frmVisaObjekt::CheckPrintKvittoSmall_Click);
     connect(CmdPrintKvittoSmallStandardPrinter, &QPushButton::clicked, this,
-            &frmVisaObjekt::CmdPrintKvittoSmallStandardPrinter_Click);
-    connect(Command10, &QPushButton::clicked, this, &frmVisaObjekt::Command10_Click);
-    connect(Command2, &QPushButton::clicked, this, &frmVisaObjekt::Command2_Click);
-    connect(mnuKvittoTillSkrivare, &QAction::triggered, this, &frmVisaObjekt::mnuKvittoTillSkrivare_Click);
-    connect(mnuKvittoTillExcel, &QAction::triggered, this, &frmVisaObjekt::mnuKvittoTillExcel_Click);
+            act(&frmVisaObjekt::CmdPrintKvittoSmallStandardPrinter_Click));
+    connect(Command10, &QPushButton::clicked, this, act(&frmVisaObjekt::Command10_Click));
+    connect(Command2, &QPushButton::clicked, this, act(&frmVisaObjekt::Command2_Click));
+    connect(mnuKvittoTillSkrivare, &QAction::triggered, this, act(&frmVisaObjekt::mnuKvittoTillSkrivare_Click));
+    connect(mnuKvittoTillExcel, &QAction::triggered, this, act(&frmVisaObjekt::mnuKvittoTillExcel_Click));
 
     // The slider moves the view when the clerk moves it, not when a load
     // places it.
-    connect(Slider1, &QSlider::valueChanged, this, [this] {
+    connect(Slider1, &QSlider::valueChanged, this, [this, act] {
         if (!settingSlider_ && !Slider1->isSliderDown())
-            Slider1_Click();
+            act(&frmVisaObjekt::Slider1_Click)();
     });
-    connect(Slider1, &QSlider::sliderReleased, this, &frmVisaObjekt::Slider1_Click);
+    connect(Slider1, &QSlider::sliderReleased, this, act(&frmVisaObjekt::Slider1_Click));
 
     // Keys, focus and clicks on picture boxes.
     for (QWidget *control : std::initializer_list<QWidget *>{
@@ -666,7 +673,11 @@ bool frmVisaObjekt::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterPressed(widget))
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            break;
+        bool handled = false;
+        afterBoxes([&] { handled = enterPressed(widget); });
+        if (handled)
             return true;
         break;
     }
@@ -683,38 +694,70 @@ bool frmVisaObjekt::eventFilter(QObject *watched, QEvent *event)
         // so that a check which sends the clerk back leaves the box as it
         // made it.
         const bool byClerk = !movingFocus_;
+        // A box shown by the check below must not swallow the clerk's move.
+        const InterruptedMove move(reason);
         watched->event(event);
         lostFocus(widget, byClerk);
+        if (byClerk)
+            move.goOn();
         return true;
     }
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton || !widget || !widget->rect().contains(mouse->position().toPoint()))
             break;
+        void (frmVisaObjekt::*handler)() = nullptr;
         if (watched == Picture1)
-            Picture1_Click();
+            handler = &frmVisaObjekt::Picture1_Click;
         else if (watched == Picture3)
-            Picture3_Click();
+            handler = &frmVisaObjekt::Picture3_Click;
         else if (watched == Picture6)
-            Picture6_Click();
+            handler = &frmVisaObjekt::Picture6_Click;
         else if (watched == Picture7)
-            Picture7_Click();
+            handler = &frmVisaObjekt::Picture7_Click;
         else if (watched == Picture8)
-            Picture8_Click();
+            handler = &frmVisaObjekt::Picture8_Click;
         else if (watched == PicTelefonbud)
-            PicTelefonbud_Click();
+            handler = &frmVisaObjekt::PicTelefonbud_Click;
         else if (watched == Label9)
-            Label9_Click();
+            handler = &frmVisaObjekt::Label9_Click;
         else if (watched == Label7)
-            Label7_Click();
+            handler = &frmVisaObjekt::Label7_Click;
         else
             break;
+        afterBoxes([this, handler] { (this->*handler)(); });
         return true;
     }
     default:
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void frmVisaObjekt::afterBoxes(const std::function<void()> &handler)
+{
+    const int before = MessageBoxesShown();
+    const QPointer<frmVisaObjekt> view(this);
+    handler();
+    // A command that closed the view (Stäng, a load that failed) leaves
+    // nothing to come back to.
+    if (!view || MessageBoxesShown() == before || !isVisible() || loadFailed_)
+        return;
+    if (QWidget *box = focusWidget())
+        sendBack(box);
+}
+
+void frmVisaObjekt::sendBack(QWidget *box)
+{
+    movingFocus_ = true;
+    MoveFocus(box);
+    movingFocus_ = false;
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        line->selectAll();
+    else if (auto *text = qobject_cast<QPlainTextEdit *>(box))
+        text->selectAll();
+    else if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
 }
 
 // --- Help icons -------------------------------------------------------------------

@@ -289,6 +289,18 @@ private:
     void showStoredRow(const ObjectRow &expected);
     void rewriteListRow(const ObjectRow &row);
 
+    // Runs a handler of the clerk's key or click. When it showed a message
+    // box, the view is the clerk's again afterwards (without a window manager
+    // nobody gives it the activation back), and the box the focus is in
+    // stands with its whole text selected: what the clerk types next
+    // replaces the text a box was about (a refused buyer, a number with no
+    // object) instead of being added to it.
+    void afterBoxes(const std::function<void()> &handler);
+    // The focus back into `box`, its whole text selected; the control the
+    // focus leaves on the way does not act on it (it was not the clerk who
+    // left it). After a refusal, and after any box (afterBoxes).
+    void sendBack(QWidget *box);
+
     // Navigation and keys (frmVisaObjekt_keys.cpp).
     void moveTo(Move move);
     bool enterPressed(QWidget *control);

@@ -253,9 +253,7 @@ bool frmVisaObjekt::sellerCheck()
         MsgBox(message, QMessageBox::Critical);
         if (emptyBox)
             tboxSäljare->clear();
-        movingFocus_ = true;
-        SendFocusBack(tboxSäljare);
-        movingFocus_ = false;
+        sendBack(tboxSäljare);
         setBackColor(tboxSäljare, kWhite);
     };
     if (typed.contains(u'\'')) {

@@ -265,8 +265,10 @@ std::optional<ObjectFees> frmVisaObjekt::feesOfPrice(bool askRoyalty)
 {
     if (tboxPrisIKr->text().trimmed().isEmpty())
         tboxPrisIKr->setText(QStringLiteral("0"));
-    auto priceRefused = [] {
+    // A price that is no number is refused where it was typed.
+    auto priceRefused = [this] {
         MsgBox(Translate(QStringLiteral("Du försöker använda ogiltiga tecken som pris!")), QMessageBox::Critical);
+        sendBack(tboxPrisIKr);
         return std::nullopt;
     };
     if (!IsSwedishNumber(tboxPrisIKr->text()))

@@ -126,8 +126,10 @@ bool frmVisaObjekt::save(const SaleBooking &bookSale)
                                          "Ändrar du priset kommer kanske slupriset att misstämma.")) +
                 QStringLiteral("\nVill du avbryta sparning?");
             if (MsgBox(question, QMessageBox::NoIcon, QStringLiteral("Anbudsobjekt"),
-                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+                sendBack(tboxPrisIKr);
                 return false;
+            }
         }
     }
 
@@ -135,21 +137,27 @@ bool frmVisaObjekt::save(const SaleBooking &bookSale)
     // nothing).
     const std::optional<qint64> reserve = wholeOf(tboxBevakning->text());
     const std::optional<qint64> price = wholeOf(tboxPrisIKr->text());
+    // A refusal sends the clerk back to the box it refused, its whole text
+    // selected: what is typed next replaces the refused text.
     if (!price || (!reserve && changed(&ShownFields::reserve))) {
         MsgBox(Translate(QStringLiteral("Fel inträffade förmodligen på grund av felaktig inmatning av siffra!")),
                QMessageBox::Critical, QStringLiteral("Info"));
+        sendBack(!price ? tboxPrisIKr : tboxBevakning);
         return false;
     }
     if (reserve && *reserve > *price && !checkÅterköp->isChecked() &&
         MsgBox(Translate(QStringLiteral("Bevakningspris är större än angivet pris. Vill du avbryta?")),
-               QMessageBox::Question, QString(), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+               QMessageBox::Question, QString(), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+        sendBack(tboxPrisIKr);
         return false;
+    }
 
     std::optional<WaitCursor> wait;
     wait.emplace();
-    auto refuse = [&wait](const char *message) {
+    auto refuse = [this, &wait](QWidget *box, const char *message) {
         wait.reset();
         MsgBox(Translate(QString::fromUtf8(message)), QMessageBox::Critical);
+        sendBack(box);
         return false;
     };
     auto failed = [&wait](const QSqlError &error) {
@@ -158,12 +166,15 @@ bool frmVisaObjekt::save(const SaleBooking &bookSale)
         return false;
     };
 
-    for (QString ShownFields::*text : {&ShownFields::description, &ShownFields::buyer, &ShownFields::price,
-                                       &ShownFields::estimate, &ShownFields::reserve, &ShownFields::startPrice,
-                                       &ShownFields::seller, &ShownFields::till, &ShownFields::condition,
-                                       &ShownFields::category})
+    const QList<std::pair<QString ShownFields::*, QWidget *>> texts = {
+        {&ShownFields::description, tboxBeskrivning}, {&ShownFields::buyer, tboxAuktionsnr},
+        {&ShownFields::price, tboxPrisIKr},             {&ShownFields::estimate, tboxUtropspris},
+        {&ShownFields::reserve, tboxBevakning},         {&ShownFields::startPrice, TboxStartPrice},
+        {&ShownFields::seller, tboxSäljare},            {&ShownFields::till, tboxKassa},
+        {&ShownFields::condition, tboxSkick},           {&ShownFields::category, cboCategory}};
+    for (const auto &[text, box] : texts)
         if (changed(text) && (typed.*text).contains(u'\''))
-            return refuse("Ett olovligt tecken har används: '");
+            return refuse(box, "Ett olovligt tecken har används: '");
 
     if (tboxPrisIKr->text().trimmed().isEmpty())
         tboxPrisIKr->setText(QStringLiteral("0"));
@@ -171,15 +182,16 @@ bool frmVisaObjekt::save(const SaleBooking &bookSale)
 
     if (changed(&ShownFields::buyer)) {
         if (!IsDigitsOnly(tboxAuktionsnr->text()))
-            return refuse("Felaktigt tecken givet som 'Kundnr'");
+            return refuse(tboxAuktionsnr, "Felaktigt tecken givet som 'Kundnr'");
         if (!tboxAuktionsnr->text().trimmed().isEmpty())
             tboxAuktionsnr->setText(NormalizedCustomerNumber(tboxAuktionsnr->text()));
     }
-    if ((changed(&ShownFields::price) && !IsDigitsOnly(tboxPrisIKr->text())) ||
-        (changed(&ShownFields::startPrice) && !IsDigitsOnly(TboxStartPrice->text())))
-        return refuse("Felaktigt tecken givet som 'Pris....'");
+    if (changed(&ShownFields::price) && !IsDigitsOnly(tboxPrisIKr->text()))
+        return refuse(tboxPrisIKr, "Felaktigt tecken givet som 'Pris....'");
+    if (changed(&ShownFields::startPrice) && !IsDigitsOnly(TboxStartPrice->text()))
+        return refuse(TboxStartPrice, "Felaktigt tecken givet som 'Pris....'");
     if (changed(&ShownFields::reserve) && !IsDigitsOnly(tboxBevakning->text()))
-        return refuse("Felaktigt tecken givet som 'Bevakningspris'");
+        return refuse(tboxBevakning, "Felaktigt tecken givet som 'Bevakningspris'");
 
     // The buyer typed must be a customer.
     QString buyer = tboxAuktionsnr->text().trimmed();
@@ -195,7 +207,7 @@ bool frmVisaObjekt::save(const SaleBooking &bookSale)
             found = *exists;
         }
         if (!found)
-            return refuse("Det finns ingen kund med angivet kundnr. Sparningen avbruten!");
+            return refuse(tboxAuktionsnr, "Det finns ingen kund med angivet kundnr. Sparningen avbruten!");
     }
 
     // The seller typed is checked as when its box is left: a save typed with
@@ -363,7 +375,7 @@ bool frmVisaObjekt::save(const SaleBooking &bookSale)
     refreshPending_ = true;
     QTimer::singleShot(0, this, [this, wanted] {
         if (refreshPending_)
-            showStoredRow(wanted);
+            afterBoxes([this, &wanted] { showStoredRow(wanted); });
     });
     return true;
 }

@@ -16,6 +16,8 @@ MessageHook &hook()
     return h;
 }
 
+int gBoxesShown = 0;
+
 QMessageBox::Icon BoxIcon(NoticeIcon icon)
 {
     switch (icon) {
@@ -36,6 +38,8 @@ const bool kNoticesShown = [] {
 } // namespace
 
 void SetMessageHook(MessageHook h) { hook() = std::move(h); }
+
+int MessageBoxesShown() { return gBoxesShown; }
 
 QStringList ButtonTexts(QMessageBox::StandardButtons buttons)
 {
@@ -62,6 +66,7 @@ QStringList ButtonTexts(QMessageBox::StandardButtons buttons)
 QMessageBox::StandardButton MsgBox(const QString &text, QMessageBox::Icon icon, const QString &title,
                                    QMessageBox::StandardButtons buttons, QWidget *parent)
 {
+    ++gBoxesShown;
     if (hook())
         return hook()(ShownMessage{text, title, icon, buttons, ButtonTexts(buttons)});
     FittingMessageBox box(icon, title.isEmpty() ? QCoreApplication::applicationName() : title, text, buttons,

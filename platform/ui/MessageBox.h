@@ -34,6 +34,10 @@ QStringList ButtonTexts(QMessageBox::StandardButtons buttons);
 // Installs a hook (tests); an empty hook restores the real boxes.
 void SetMessageHook(MessageHook hook);
 
+// How many boxes MsgBox has shown in this process (or handed to the hook):
+// a window tells by it whether a handler of its showed one.
+int MessageBoxesShown();
+
 // The box MsgBox shows: its text as plain text, and on the screen whatever
 // the text's length. A text too long for two thirds of the screen's height
 // shows its beginning and its end around "…", the whole text in the box's

@@ -5,6 +5,8 @@
 // pace of a brisk clerk with the event loop running between them. And the
 // places of a window's input controls, to show that none moved.
 
+#include "tests/support/WidgetTestSupport.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -50,6 +52,26 @@ inline void ClickBriskly(QWidget *window, QPoint point)
 {
     QTest::qWait(kBriskKeyPause);
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+}
+
+// A clerk's click that a box may interrupt: the button goes down on `point`
+// of `window`, and comes up at once, or, when the press brought up a box,
+// while that box is shown: the window under the hand is blocked then, and
+// the release is lost to it, as at the desk. The box is answered after.
+inline void ClickThroughBoxes(RealMessageBoxes &boxes, QWidget *window, QPoint point)
+{
+    QTest::qWait(kBriskKeyPause);
+    bool up = false;
+    auto lift = [&] {
+        if (up)
+            return;
+        up = true;
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+    };
+    boxes.whileShown = lift;
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+    boxes.whileShown = {};
+    lift();
 }
 
 // A point just inside the left edge of `control`, in `window`'s coordinates:

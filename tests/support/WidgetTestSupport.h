@@ -86,8 +86,9 @@ inline void WhenShown(const std::function<QWidget *()> &find, const std::functio
 
 // Shows the real message boxes (no hook) for as long as it lives and answers
 // each one from its own modal event loop, as a clerk would: a question with
-// its "Nej" button, any other box with its default button. Records the texts
-// in the order they were shown. The test installs its own hook again after.
+// the next of `answers` or else its "Nej" button, any other box with its
+// default button. Records the texts in the order they were shown. The test
+// installs its own hook again after.
 class RealMessageBoxes
 {
 public:
@@ -102,6 +103,11 @@ public:
     RealMessageBoxes &operator=(const RealMessageBoxes &) = delete;
 
     QStringList texts;
+    // Answers for the questions to come, first first.
+    QList<QMessageBox::StandardButton> answers;
+    // What the clerk does while a box is shown, before answering it (once
+    // per box): the hand lifted from a click that the box interrupted.
+    std::function<void()> whileShown;
 
 private:
     void answerShownBox()
@@ -111,7 +117,13 @@ private:
             return;
         answered_ << box;
         texts << box->text();
-        QAbstractButton *button = box->button(QMessageBox::No);
+        if (whileShown)
+            whileShown();
+        QAbstractButton *button = nullptr;
+        if (box->button(QMessageBox::No) && !answers.isEmpty())
+            button = box->button(answers.takeFirst());
+        if (!button)
+            button = box->button(QMessageBox::No);
         if (!button)
             button = box->defaultButton();
         if (!button)
@@ -123,3 +135,4 @@ private:
     QTimer timer_;
     QList<QPointer<QMessageBox>> answered_;
 };
+

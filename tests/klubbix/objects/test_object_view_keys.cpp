@@ -34,6 +34,19 @@ namespace {
 QColor baseOf(const QWidget *box) { return box->palette().color(QPalette::Base); }
 const QColor kYellow(255, 255, 0);
 
+// The notice of every recalculation and load while the royalty limit is 0.
+const QString kRoyaltyNotice =
+    "Gräns för DDS är för tillfället satt till 0. Värdet ändarar du i systeminställningarna.";
+
+// The questions' answers of a table row: "Ja" for Yes, anything else No.
+QList<QMessageBox::StandardButton> answersOf(const QStringList &answers)
+{
+    QList<QMessageBox::StandardButton> buttons;
+    for (const QString &answer : answers)
+        buttons << (answer == "Ja" ? QMessageBox::Yes : QMessageBox::No);
+    return buttons;
+}
+
 // Runs `act` on the modal window once it shows (from its own event loop).
 void whenModalShown(const std::function<void(QWidget *)> &act)
 {
@@ -144,9 +157,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("reserve question")
             << "1500" << 1000 << "Bevakningspris är större än angivet pris. Vill du avbryta?";
-        QTest::newRow("royalty notice") << "" << 0
-                                        << "Gräns för DDS är för tillfället satt till 0. Värdet ändarar du i "
-                                           "systeminställningarna.";
+        QTest::newRow("royalty notice") << "" << 0 << kRoyaltyNotice;
     }
 
     void enterChainAfterRealMessageBoxes()
@@ -193,6 +204,320 @@ private slots:
         type("300");
         QCOMPARE(objectRow(13).value("pris").toString(), "300");
         QTRY_COMPARE(QApplication::focusWidget(), view->tboxAuktionsnr);
+    }
+
+    // A refusal in the Enter chain sends the clerk back to the box it
+    // refused, its whole text selected, with real boxes on the way: the
+    // keys typed next replace the refused text instead of being added to it
+    // (buyer 31 and a 2 must never store customer 312, nor price 600 and a 9
+    // the price 6009).
+    void enterChainRefusalSelectsTheRefusedText_data()
+    {
+        QTest::addColumn<QString>("box"); // where the clerk types: price, buyer, bid-only price
+        QTest::addColumn<QString>("reserve");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("answers"); // "Ja" for each question answered Ja
+        QTest::addColumn<QStringList>("shownTexts");
+        QTest::addColumn<QString>("column");      // what "9" Enter stores
+        const QString noCustomer = "Det finns ingen kund med angivet kundnr. Sparningen avbruten!";
+        const QString reserveQuestion = "Bevakningspris är större än angivet pris. Vill du avbryta?";
+        QTest::newRow("no such customer") << "buyer" << "" << "31" << QStringList() << QStringList{noCustomer}
+                                          << "kundnr_köp";
+        QTest::newRow("letters in the buyer") << "buyer" << "" << "7a" << QStringList()
+                                              << QStringList{"Felaktigt tecken givet som 'Kundnr'"} << "kundnr_köp";
+        QTest::newRow("apostrophe in the buyer") << "buyer" << "" << "7'" << QStringList()
+                                                 << QStringList{"Ett olovligt tecken har används: '"} << "kundnr_köp";
+        QTest::newRow("reserve question answered Ja")
+            << "price" << "800" << "600" << QStringList{"Ja"} << QStringList{reserveQuestion} << "pris";
+        QTest::newRow("letters in the price")
+            << "price" << "" << "6x" << QStringList()
+            << QStringList{"Du försöker använda ogiltiga tecken som pris!",
+                           "Fel inträffade förmodligen på grund av felaktig inmatning av siffra!"}
+            << "pris";
+        QTest::newRow("decimal price") << "price" << "" << "12,5" << QStringList()
+                                       << QStringList{"Felaktigt tecken givet som 'Pris....'"} << "pris";
+        QTest::newRow("bid-only object, the question answered Ja")
+            << "bid-only price" << "" << "600" << QStringList{"Ja"}
+            << QStringList{"Objektet är ett 'anbudsobjekt' vilket endast bör uppdateras via anbud! Ändrar du priset "
+                           "kommer kanske slupriset att misstämma.\nVill du avbryta sparning?"}
+            << "pris";
+    }
+
+    void enterChainRefusalSelectsTheRefusedText()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, reserve);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, shownTexts);
+        QFETCH(QString, column);
+        insertCustomer(9);
+        insertObject(12, {{"pris", "1400"}, {"bevakningspris", reserve}, {"typ", box == "bid-only price" ? "A" : "V"}});
+        insertObject(13);
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        view->tboxPrisIKr->setFocus();
+        QLineEdit *refused = box == "buyer" ? view->tboxAuktionsnr : view->tboxPrisIKr;
+        if (refused == view->tboxAuktionsnr) {
+            // The price first, as at the desk: Enter takes the clerk on.
+            PressBriskly(view, Qt::Key_Return);
+            QTRY_COMPARE(QApplication::focusWidget(), view->tboxAuktionsnr);
+        }
+        {
+            RealMessageBoxes boxes;
+            boxes.answers = answersOf(answers);
+            TypeBriskly(view, typed);
+            PressBriskly(view, Qt::Key_Return);
+            QCOMPARE(boxes.texts, shownTexts);
+        }
+        messages.install();
+        QCOMPARE(shown(view), "12");
+        QTRY_COMPARE(QApplication::focusWidget(), refused);
+        QCOMPARE(refused->text(), typed);
+        QCOMPARE(refused->selectedText(), typed);
+
+        // The 9 replaces the refused text.
+        {
+            RealMessageBoxes boxes;
+            TypeBriskly(view, "9");
+            PressBriskly(view, Qt::Key_Return);
+        }
+        messages.install();
+        QCOMPARE(objectRow(12).value(column).toString(), "9");
+    }
+
+    // After the boxes of the other commands the focus is where the box
+    // was about, its whole text selected: a refusal sends the clerk to the
+    // box it refused, any other box leaves the focus where it was. Real
+    // boxes, real keys and clicks; the object is the auction's only one.
+    void theBoxAfterEachCommandLeavesItsTextSelected_data()
+    {
+        QTest::addColumn<QString>("start");       // the box the focus is in
+        QTest::addColumn<QString>("edited");      // boxes and what they are given, "box=text;box=text"
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("answers"); // "Ja" for each question answered Ja
+        QTest::addColumn<QStringList>("shownTexts");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("Spara, a buyer who is no customer")
+            << "tboxPrisIKr" << "tboxAuktionsnr=31" << "Spara" << QStringList()
+            << QStringList{"Det finns ingen kund med angivet kundnr. Sparningen avbruten!"} << "tboxAuktionsnr" << "31";
+        QTest::newRow("Ctrl+S, letters in the start price")
+            << "tboxSkick" << "TboxStartPrice=5x" << "Ctrl+S" << QStringList()
+            << QStringList{"Felaktigt tecken givet som 'Pris....'"} << "TboxStartPrice" << "5x";
+        QTest::newRow("Ctrl+S, a reserve with a decimal comma")
+            << "tboxPrisIKr" << "tboxBevakning=1,5" << "Ctrl+S" << QStringList()
+            << QStringList{"Felaktigt tecken givet som 'Bevakningspris'"} << "tboxBevakning" << "1,5";
+        QTest::newRow("Ctrl+S, an apostrophe in the condition")
+            << "tboxPrisIKr" << "tboxSkick=Ej'a" << "Ctrl+S" << QStringList()
+            << QStringList{"Ett olovligt tecken har används: '"} << "tboxSkick" << "Ej'a";
+        // A check on leaving a box refuses before the click is done: the
+        // click is not done, and the button does not stay pressed.
+        QTest::newRow("Spara, leaving a seller with an apostrophe")
+            << "tboxSäljare" << "tboxSäljare=1'2" << "Spara" << QStringList()
+            << QStringList{"Ett olovligt tecken har används: '"} << "tboxSäljare" << "1'2";
+        QTest::newRow("Spara, leaving letters in the price")
+            << "tboxPrisIKr" << "tboxPrisIKr=6x" << "Spara" << QStringList()
+            << QStringList{"Du försöker använda ogiltiga tecken som pris!"} << "tboxPrisIKr" << "6x";
+        QTest::newRow("F5 on the last object") << "tboxPrisIKr" << "" << "F5" << QStringList()
+                                               << QStringList{"Det finns inte något 'nästa objekt'"} << "tboxPrisIKr"
+                                               << "1400";
+        QTest::newRow("F4 on the first object")
+            << "tboxAuktionsnr" << "" << "F4" << QStringList()
+            << QStringList{"Det finns inte något 'föregående objekt'"} << "tboxAuktionsnr" << "7";
+        QTest::newRow("F5 with an unsaved buyer refused")
+            << "tboxAuktionsnr" << "tboxAuktionsnr=7a" << "F5" << QStringList{"Ja"}
+            << QStringList{"Spara ändringarna?", "Felaktigt tecken givet som 'Kundnr'"} << "tboxAuktionsnr" << "7a";
+        QTest::newRow("a typed number with no object")
+            << "TboxObjektnr" << "TboxObjektnr=500" << "Enter" << QStringList()
+            << QStringList{"Objektnummer saknas!"} << "TboxObjektnr" << "500";
+        QTest::newRow("F9 with a buyer")
+            << "tboxPrisIKr" << "" << "F9" << QStringList()
+            << QStringList{"Det går bara skriva ut kontant kvitto här. Dvs, objektet kan inte vara knytet till en "
+                           "köpare."}
+            << "tboxPrisIKr" << "1400";
+        QTest::newRow("F11, the reserve question answered Ja")
+            << "tboxAuktionsnr" << "tboxAuktionsnr=;tboxBevakning=1500" << "F11" << QStringList{"Ja"}
+            << QStringList{"Bevakningspris är större än angivet pris. Vill du avbryta?"} << "tboxPrisIKr" << "1400";
+    }
+
+    void theBoxAfterEachCommandLeavesItsTextSelected()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, edited);
+        QFETCH(QString, command);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, shownTexts);
+        QFETCH(QString, focus);
+        QFETCH(QString, selected);
+        insertObject(12, {{"pris", "1400"}, {"kundnr_köp", "7"}});
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        auto *startBox = view->findChild<QLineEdit *>(start);
+        QVERIFY(startBox);
+        startBox->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), startBox);
+        for (const QString &edit : edited.split(';', Qt::SkipEmptyParts)) {
+            auto *box = view->findChild<QLineEdit *>(edit.section('=', 0, 0));
+            QVERIFY(box);
+            box->setText(edit.section('=', 1));
+        }
+        {
+            RealMessageBoxes boxes;
+            boxes.answers = answersOf(answers);
+            if (command == "Spara") {
+                ClickThroughBoxes(boxes, view, view->Command1->mapTo(view, view->Command1->rect().center()));
+            } else if (command == "Ctrl+S") {
+                QTest::qWait(kBriskKeyPause);
+                QTest::keyClick(view->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+            } else {
+                const QMap<QString, Qt::Key> keys = {
+                    {"F4", Qt::Key_F4}, {"F5", Qt::Key_F5}, {"F9", Qt::Key_F9}, {"F11", Qt::Key_F11},
+                    {"Enter", Qt::Key_Return}};
+                PressBriskly(view, keys.value(command));
+            }
+            QCOMPARE(boxes.texts, shownTexts);
+        }
+        messages.install();
+        QCOMPARE(view->LoadedObjectNumber(), std::optional<double>(12));
+        QTRY_COMPARE(QApplication::focusWidget(), view->findChild<QWidget *>(focus));
+        QCOMPARE(static_cast<QLineEdit *>(QApplication::focusWidget())->selectedText(), selected);
+        QVERIFY(!view->Command1->isDown());
+        QCOMPARE(objectRow(12).value("kundnr_köp").toString(), "7");
+    }
+
+    // A click on Spara while the price box has the focus: leaving the box
+    // recalculates, and with the royalty limit at 0 (as a new settings file
+    // has it) that shows its notice before the click is done; the hand comes
+    // up while the notice is shown. Once it is closed the click still saves,
+    // and the button does not stay pressed; a save that meets another desk's
+    // change says so at once, not only at a second click.
+    void clickOnSparaThroughTheRoyaltyNotice_data()
+    {
+        QTest::addColumn<QString>("otherDesk"); // the price another desk stores meanwhile
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("saved") << "" << "975";
+        QTest::newRow("changed at another desk") << "950" << "950";
+    }
+
+    void clickOnSparaThroughTheRoyaltyNotice()
+    {
+        QFETCH(QString, otherDesk);
+        QFETCH(QString, stored);
+        gblSettings.DdsThreshold = 0;
+        insertObject(5, {{"pris", "900"}});
+        insertObject(6);
+        frmVisaObjekt *view = show(5);
+        QVERIFY(view);
+        if (!otherDesk.isEmpty())
+            ExecOrFail("UPDATE objekt SET pris = ?, top_bud = ? WHERE objektnr = 5", {otherDesk, otherDesk});
+        view->tboxPrisIKr->setFocus();
+        TypeBriskly(view, "975");
+        {
+            RealMessageBoxes boxes;
+            ClickThroughBoxes(boxes, view, view->Command1->mapTo(view, view->Command1->rect().center()));
+            QTRY_VERIFY(!view->Command1->isDown());
+            QCOMPARE(boxes.texts.value(0), kRoyaltyNotice);
+            // The save's own answer comes with the same click (and the
+            // object shown again as stored, with the notice of its load).
+            if (otherDesk.isEmpty())
+                QCOMPARE(boxes.texts.size(), 1);
+            else
+                QVERIFY2(boxes.texts.size() == 3 && boxes.texts[1].contains("950") &&
+                             boxes.texts[2] == kRoyaltyNotice,
+                         qPrintable(boxes.texts.join(" | ")));
+        }
+        messages.install();
+        QCOMPARE(objectRow(5).value("pris").toString(), stored);
+    }
+
+    // A click into another box through the same notice puts the focus there.
+    void clickIntoABoxThroughTheRoyaltyNotice()
+    {
+        gblSettings.DdsThreshold = 0;
+        insertObject(5, {{"pris", "900"}});
+        frmVisaObjekt *view = show(5);
+        QVERIFY(view);
+        view->tboxPrisIKr->setFocus();
+        TypeBriskly(view, "975");
+        {
+            RealMessageBoxes boxes;
+            ClickThroughBoxes(boxes, view, StartOf(view->tboxSkick, view));
+            TypeBriskly(view, "Repad");
+        }
+        messages.install();
+        QCOMPARE(view->tboxSkick->text(), "Repad");
+        QCOMPARE(view->tboxPrisIKr->text(), "975");
+        QCOMPARE(QApplication::focusWidget(), view->tboxSkick);
+    }
+
+    // A click on the slider through the same notice moves the view one
+    // object on, as any click beside the handle does: the slider is let go
+    // (held, it would go on stepping object after object).
+    void clickOnTheSliderThroughTheRoyaltyNotice()
+    {
+        gblSettings.DdsThreshold = 0;
+        for (int number = 1; number <= 10; ++number)
+            insertObject(number, {{"pris", "900"}});
+        frmVisaObjekt *view = show(2);
+        QVERIFY(view);
+        view->tboxPrisIKr->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+        {
+            RealMessageBoxes boxes;
+            // On the groove (along the top, the ticks below it) beyond the
+            // handle: one step on.
+            const QRect slider = view->Slider1->rect();
+            ClickThroughBoxes(boxes, view, view->Slider1->mapTo(view, QPoint(slider.right() - 2, slider.top() + 4)));
+            QTRY_COMPARE(shown(view), "3");
+            // Longer than the slider waits before it steps on by itself.
+            QTest::qWait(1000);
+            QCOMPARE(shown(view), "3");
+        }
+        messages.install();
+    }
+
+    // The last lot sold from the keyboard: the notice that no object
+    // follows, then the clerk clicks into Skick, types, clicks Spara.
+    void clickAfterTheNoticeOfTheLastLot_data()
+    {
+        QTest::addColumn<int>("ddsThreshold");
+        QTest::newRow("royalty limit set") << 1000;
+        QTest::newRow("royalty limit 0") << 0;
+    }
+
+    void clickAfterTheNoticeOfTheLastLot()
+    {
+        QFETCH(int, ddsThreshold);
+        gblSettings.DdsThreshold = qint16(ddsThreshold);
+        insertCustomer(1003);
+        insertCustomer(2);
+        insertCustomer(312);
+        insertObject(11);
+        insertObject(12, {{"pris", qEnvironmentVariable("HOLD_PRICE", "0")}, {"bevakningspris", qEnvironmentVariable("HOLD_RESERVE")}});
+        frmVisaObjekt *view = show(12);
+        QVERIFY(view);
+        view->tboxPrisIKr->setFocus();
+        RealMessageBoxes boxes;
+        TypeBriskly(view, "600");
+        PressBriskly(view, Qt::Key_Return);
+        TypeBriskly(view, "1003");
+        PressBriskly(view, Qt::Key_Return);
+        QVERIFY(boxes.texts.contains("Det finns inte något 'nästa objekt'"));
+        QCOMPARE(shown(view), "12");
+        QTRY_COMPARE(QApplication::focusWidget(), view->tboxAuktionsnr);
+        QCOMPARE(view->tboxAuktionsnr->selectedText(), "1003");
+
+        ClickThroughBoxes(boxes, view, StartOf(view->tboxSkick, view));
+        TypeBriskly(view, "Fläckig");
+        QCOMPARE(view->tboxSkick->text(), "Fläckig");
+        QCOMPARE(view->tboxAuktionsnr->text(), "1003");
+        ClickThroughBoxes(boxes, view, view->Command1->mapTo(view, view->Command1->rect().center()));
+        QTest::qWait(200);
+        messages.install();
+        QCOMPARE(objectRow(12).value("SKICK").toString(), "Fläckig");
+        QCOMPARE(objectRow(12).value("kundnr_köp").toString(), "1003");
+        QCOMPARE(objectRow(12).value("pris").toString(), "600");
     }
 
     void sliderReachesWholeNumbers()
@@ -301,10 +626,15 @@ private slots:
         QCOMPARE(view->tboxAuktionsnr->text(), "7a");
         QVERIFY(!view->bSparat);
 
+        // Enter in the price box with that buyer: the chain stops at the
+        // refusal, which sends the clerk to the buyer it refused.
         messages.clear();
         view->tboxPrisIKr->setFocus();
         QTest::keyClick(view->tboxPrisIKr, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+        QCOMPARE(messages.texts(), QStringList{"Felaktigt tecken givet som 'Kundnr'"});
+        QCOMPARE(QApplication::focusWidget(), view->tboxAuktionsnr);
+        QCOMPARE(view->tboxAuktionsnr->selectedText(), "7a");
+        QCOMPARE(objectRow(12).value("kundnr_köp").toString(), "");
     }
 
     void cashDeskOrder()
