@@ -101,6 +101,18 @@ function(klubbix_add_program exe)
   add_dependencies(${exe} klubbixunicode delivered_database qt_translations)
 endfunction()
 
+# The limits at which a test counts as hung, from the inside out: a wait for
+# what is bound to happen (kHangLimitMs, tests/support/HangLimits.h); one
+# test function, Qt Test's own limit (QTEST_FUNCTION_TIMEOUT, 5 minutes
+# unless the environment says otherwise), which must outlast the longest
+# waits of one function (two conversions by the office,
+# tests/support/OfficeConvert.h); the whole test, ctest's. ctest hands the
+# function limit to each test in its environment; the tests know both
+# (kTestFunctionLimitMs and kTestLimitMs).
+set(KLUBBIX_TEST_FUNCTION_LIMIT_S 1500)
+set(KLUBBIX_TEST_LIMIT_S 1800)
+math(EXPR KLUBBIX_TEST_FUNCTION_LIMIT_MS "${KLUBBIX_TEST_FUNCTION_LIMIT_S} * 1000")
+
 # klubbix_add_test(<source>)
 # One Qt Test executable for tests/<room>/test_<name>.cpp, named
 # <room with "_" for "/">_test_<name>, linking the test support and the
@@ -125,7 +137,9 @@ function(klubbix_add_test source)
   # ctest's limit only ends a test that hangs where no wait of its own is
   # bounded: the longest tests take a minute or two on a quiet machine and
   # several times that on a loaded one or on two cores, which is no hang.
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1800)
+  set_tests_properties(${target} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=${KLUBBIX_TEST_FUNCTION_LIMIT_MS}"
+    TIMEOUT ${KLUBBIX_TEST_LIMIT_S})
   # A test whose file name has "_pg" needs the database server: it runs
   # after the private cluster is up (see tests/CMakeLists.txt), told where
   # its socket is.

@@ -94,17 +94,25 @@ bool isServer(const sockaddr_storage &peer, const QStringList &servers, const QL
     return named && ports.contains(port);
 }
 
-// Shuts `socket` down when its descriptor still is that socket.
-void shutDown(const ConnectionSocket &socket)
+// Shuts the connection's socket down: the one candidate of `socket` whose
+// descriptor still is that socket. False when none is, or more than one (a
+// connection made beside it is still open): nothing is shut down then.
+bool shutDown(const ConnectionSocket &socket)
 {
-    struct stat info {};
-    if (socket.isValid() && ::fstat(socket.fd, &info) == 0 && S_ISSOCK(info.st_mode) &&
-        quint64(info.st_ino) == socket.inode)
-        ::shutdown(socket.fd, SHUT_RDWR);
+    int open = -1;
+    int count = 0;
+    for (const ConnectionSocket::Candidate &candidate : socket.candidates) {
+        struct stat info {};
+        if (::fstat(candidate.fd, &info) == 0 && S_ISSOCK(info.st_mode) && quint64(info.st_ino) == candidate.inode) {
+            open = candidate.fd;
+            ++count;
+        }
+    }
+    return count == 1 && ::shutdown(open, SHUT_RDWR) == 0;
 }
 
-// Held while a watched connection is opened and while a cancel connects:
-// the socket the opening added is then never a cancel's.
+// Held while a watched connection is opened, so that two openings never
+// take each other's socket.
 std::mutex &openingLock()
 {
     static std::mutex lock;
@@ -174,7 +182,7 @@ SocketsBeforeOpening::~SocketsBeforeOpening() = default;
 ConnectionSocket SocketsBeforeOpening::opened(const QString &servers, const QString &ports) const
 {
     struct Candidate {
-        ConnectionSocket socket;
+        ConnectionSocket::Candidate socket;
         sockaddr_storage peer;
     };
     QList<Candidate> added;
@@ -187,7 +195,7 @@ ConnectionSocket SocketsBeforeOpening::opened(const QString &servers, const QStr
     // client library's defaults, a host of several addresses): the one
     // socket the opening added is the connection's.
     if (added.size() == 1)
-        return added.first().socket;
+        return ConnectionSocket{{added.first().socket}};
     QStringList serverList;
     for (const QString &server : servers.split(u','))
         serverList << server.trimmed();
@@ -199,14 +207,10 @@ ConnectionSocket SocketsBeforeOpening::opened(const QString &servers, const QStr
             portList << value;
     }
     ConnectionSocket found;
-    int count = 0;
-    for (const Candidate &candidate : std::as_const(added)) {
-        if (isServer(candidate.peer, serverList, portList)) {
-            found = candidate.socket;
-            ++count;
-        }
-    }
-    return count == 1 ? found : ConnectionSocket{};
+    for (const Candidate &candidate : std::as_const(added))
+        if (isServer(candidate.peer, serverList, portList))
+            found.candidates << candidate.socket;
+    return found;
 }
 
 struct StatementDeadline::Watch {
@@ -216,6 +220,7 @@ struct StatementDeadline::Watch {
     ConnectionSocket socket;
     StatementCancel cancel;
     std::atomic<bool> passed{false};
+    bool cut = false; // the watchdog shut the socket down (under its lock)
     // The call's end and the cancel's sending meet here.
     std::mutex mutex;
     std::condition_variable sent;
@@ -240,12 +245,14 @@ void sendCancel(const std::shared_ptr<Watch> &watch)
         std::lock_guard lock(watch->mutex);
         return watch->ended;
     };
+    // Outside the openings' lock: a cancel that waits long for its
+    // connection (the server gone, a network that drops what is sent) holds
+    // up no opening, however late its statement ended. An opening that
+    // meanwhile adds a socket to the same server keeps both (see
+    // ConnectionSocket), and this one is closed when the cancel ends.
     OdbcLink link;
-    {
-        const std::lock_guard opening(openingLock());
-        if (ended() || !link.connect(watch->cancel.connection))
-            return;
-    }
+    if (ended() || !link.connect(watch->cancel.connection))
+        return;
     {
         std::lock_guard lock(watch->mutex);
         if (watch->ended)
@@ -329,7 +336,7 @@ private:
                     // Still waiting: removed under the lock, so the call has
                     // not returned and its connection, socket and all, is
                     // still open.
-                    shutDown(watch->socket);
+                    watch->cut = shutDown(watch->socket);
                     it = watches_.erase(it);
                     continue;
                 }
@@ -364,7 +371,7 @@ StatementDeadline::StatementDeadline(std::chrono::milliseconds limit, std::chron
     watch_->cancelAt = Clock::now() + limit;
     watch_->dropAt = watch_->cancelAt + grace;
     watch_->grace = grace;
-    watch_->socket = socket;
+    watch_->socket = std::move(socket);
     watch_->cancel = std::move(cancel);
     Watchdog::instance().add(watch_);
 }
@@ -375,7 +382,7 @@ StatementDeadline::~StatementDeadline()
         return;
     // A socket the watchdog shut down leaves the session unreachable: a
     // cancel still on its way can end no later statement.
-    const bool cut = !Watchdog::instance().remove(watch_) && watch_->socket.isValid();
+    const bool cut = !Watchdog::instance().remove(watch_) && watch_->cut;
     std::unique_lock lock(watch_->mutex);
     watch_->ended = true;
     if (cut || !watch_->sending)

@@ -1,6 +1,7 @@
 #include "platform/documents/DocumentOutput.h"
 
 #include "platform/documents/KeptOffice.h"
+#include "platform/core/ProcessGroup.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PagePrinter.h"
@@ -58,10 +59,13 @@ QString FileSafe(QString name)
 }
 
 // Runs `program` to its end; with `repaint` the windows repaint meanwhile.
+// One that does not end in time is ended with what it started: the office's
+// start script (soffice) leaves the office itself running otherwise.
 bool Run(const QString &program, const QStringList &arguments, int timeoutMs, QString *output, bool repaint = false)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    LeadOwnProcessGroup(process);
     process.start(program, arguments);
     if (!process.waitForStarted()) {
         *output = process.errorString();
@@ -71,8 +75,7 @@ bool Run(const QString &program, const QStringList &arguments, int timeoutMs, QS
         repaint ? WaitWhileRepainting([&] { return process.state() == QProcess::NotRunning; }, timeoutMs, {&process})
                 : process.waitForFinished(timeoutMs);
     if (!ended) {
-        process.kill();
-        process.waitForFinished();
+        EndProcessGroup(process);
         *output = QStringLiteral("timeout");
         return false;
     }

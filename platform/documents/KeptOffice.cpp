@@ -1,5 +1,7 @@
 #include "platform/documents/KeptOffice.h"
 
+#include "platform/core/ProcessGroup.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -170,16 +172,17 @@ OfficePrograms InstalledPrograms()
 // The office and the converter end with this program however it ends,
 // killed included: the kernel kills them when the thread that started them
 // (the program's main thread) is gone. Nothing of theirs needs saving: every
-// document is loaded read-only and its PDF goes to a folder of ours.
-void EndWithThisProgram(QProcess *process)
+// document is loaded read-only and its PDF goes to a folder of ours. What
+// runs in the started process before its program does.
+std::function<void()> EndWithThisProgram()
 {
     const pid_t program = getpid();
-    process->setChildProcessModifier([program] {
+    return [program] {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         // The program ended before the line above took effect.
         if (::getppid() != program)
             ::_exit(1);
-    });
+    };
 }
 
 // The profile of this program's office, held while the office may run. Two
@@ -314,11 +317,9 @@ public:
         stopConverter();
         if (office_) {
             QObject::disconnect(office_, nullptr, nullptr, nullptr);
-            office_->terminate();
-            if (!office_->waitForFinished(5000)) {
-                office_->kill();
-                office_->waitForFinished(2000);
-            }
+            // The office whole: where it is a start script (no soffice.bin
+            // beside it), the office that script started too.
+            EndProcessGroup(*office_, 5000);
             delete office_;
             office_ = nullptr;
         }
@@ -390,7 +391,7 @@ private:
         const QString profile = profile_.folder();
         pipe_ = pipeName(profile);
         office_ = new QProcess;
-        EndWithThisProgram(office_);
+        LeadOwnProcessGroup(*office_, EndWithThisProgram());
         office_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         office_->setStandardOutputFile(QProcess::nullDevice());
         QProcess *process = office_;
@@ -427,7 +428,7 @@ private:
         if (python.isEmpty())
             return;
         converter_ = new QProcess;
-        EndWithThisProgram(converter_);
+        converter_->setChildProcessModifier(EndWithThisProgram());
         converter_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         ++counts.converterStarts;
         converter_->start(python, {QStringLiteral("-c"), QString::fromUtf8(kConverterScript), pipe_,

@@ -169,9 +169,8 @@ bool IsLockWaitOver(const QSqlError &error)
 
 namespace {
 
-// Where a connection keeps the socket its opening added.
+// Where a connection keeps the socket its opening added (ConnectionSocket).
 constexpr const char *kSocketProperty = "klubbixSocket";
-constexpr const char *kSocketInodeProperty = "klubbixSocketInode";
 
 thread_local int longServerWork = 0;
 
@@ -196,19 +195,13 @@ bool OpenWatchedConnection(QSqlDatabase &db, const QString &name)
     };
     const ConnectionSocket socket = before.opened(attribute("Servername", "PGHOST", "/var/run/postgresql"),
                                                   attribute("Port", "PGPORT", "5432"));
-    db.driver()->setProperty(kSocketProperty, socket.fd);
-    db.driver()->setProperty(kSocketInodeProperty, socket.inode);
+    db.driver()->setProperty(kSocketProperty, QVariant::fromValue(socket));
     return true;
 }
 
 ConnectionSocket ConnectionSocketOf(const QSqlDriver *driver)
 {
-    if (!driver)
-        return {};
-    const QVariant fd = driver->property(kSocketProperty);
-    if (!fd.isValid())
-        return {};
-    return ConnectionSocket{fd.toInt(), driver->property(kSocketInodeProperty).toULongLong()};
+    return driver ? driver->property(kSocketProperty).value<ConnectionSocket>() : ConnectionSocket{};
 }
 
 LongServerWork::LongServerWork()

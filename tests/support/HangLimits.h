@@ -13,6 +13,17 @@
 
 inline constexpr int kHangLimitMs = 30000;
 
+// The limits outside it, set with ctest's in cmake/KlubbixTargets.cmake: one
+// test function's, which ctest hands to Qt Test in the test's environment
+// (QTEST_FUNCTION_TIMEOUT; by hand, Qt Test's own 5 minutes hold), and the
+// whole test's, at which ctest ends it. A wait of a test that may last
+// longer than kHangLimitMs (the office's start, tests/support/OfficeConvert.h)
+// fits within the function's limit as often as one function waits.
+inline constexpr int kTestFunctionLimitMs = KLUBBIX_TEST_FUNCTION_LIMIT_S * 1000;
+inline constexpr int kTestLimitMs = KLUBBIX_TEST_LIMIT_S * 1000;
+static_assert(kHangLimitMs < kTestFunctionLimitMs && kTestFunctionLimitMs < kTestLimitMs,
+              "a wait ends before its function, a function before its test");
+
 #undef QTRY_VERIFY
 #undef QTRY_VERIFY2
 #undef QTRY_COMPARE

@@ -2,6 +2,9 @@
 // Converts a file with LibreOffice headless in a private profile of the
 // test's own, for tests that need a file the programs do not write (an .xls).
 
+#include "platform/core/ProcessGroup.h"
+#include "tests/support/HangLimits.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -14,6 +17,9 @@
 // converting at once starts an office of its own). Only a hang lasts this
 // long.
 inline constexpr int kOfficeHangLimitMs = 10 * 60 * 1000;
+// A test function converts at most twice: both conversions, each up to its
+// limit, end before the function's own limit does.
+static_assert(2 * kOfficeHangLimitMs < kTestFunctionLimitMs, "two conversions outlast a test function");
 
 // `file` converted into `format` ("xls", or with the office's filter,
 // "xlsx:Calc MS Excel 2007 XML") in `outDir`; the new file's path, or
@@ -22,24 +28,26 @@ inline constexpr int kOfficeHangLimitMs = 10 * 60 * 1000;
 // runs in C.UTF-8: the same fixture whatever locale the test runs in. Its
 // start on a new profile takes seconds on a quiet machine and minutes on a
 // loaded one: the wait ends when soffice does, and only a hang reaches its
-// limit.
-inline QString ConvertWithOffice(const QString &file, const QString &format, const QString &outDir)
+// limit (`hangLimitMs`). A hung office is ended whole: soffice is a start
+// script, and the office it started would hold its profile and keep running.
+inline QString ConvertWithOffice(const QString &file, const QString &format, const QString &outDir,
+                                 int hangLimitMs = kOfficeHangLimitMs)
 {
     QProcess soffice;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     soffice.setProcessEnvironment(environment);
     soffice.setProcessChannelMode(QProcess::MergedChannels);
+    LeadOwnProcessGroup(soffice);
     soffice.start(QStringLiteral("soffice"),
                   {QStringLiteral("--headless"), QStringLiteral("--norestore"),
                    QStringLiteral("-env:UserInstallation=") +
                        QUrl::fromLocalFile(outDir + QStringLiteral("/office-profile")).toString(QUrl::FullyEncoded),
                    QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outDir, file});
-    if (!soffice.waitForFinished(kOfficeHangLimitMs)) {
+    if (!soffice.waitForFinished(hangLimitMs)) {
         qWarning("soffice did not convert %s to %s within %d s (%s)", qPrintable(file), qPrintable(format),
-                 kOfficeHangLimitMs / 1000, qPrintable(soffice.errorString()));
-        soffice.kill();
-        soffice.waitForFinished();
+                 hangLimitMs / 1000, qPrintable(soffice.errorString()));
+        EndProcessGroup(soffice);
         return {};
     }
     const QString made =

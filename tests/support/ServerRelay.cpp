@@ -148,6 +148,24 @@ void ServerRelay::resume()
     wake();
 }
 
+void ServerRelay::restartKeepingHeld()
+{
+    std::lock_guard lock(mutex_);
+    holdNew_ = false;
+    for (auto pair = pairs_.begin(); pair != pairs_.end();) {
+        if (pair->held) {
+            ++pair;
+            continue;
+        }
+        ::close(pair->client);
+        ::close(pair->server);
+        pair = pairs_.erase(pair);
+    }
+    mode_ = Mode::Forwarding;
+    dropNothing(listener_);
+    wake();
+}
+
 int ServerRelay::connectionAttempts() const
 {
     // The silence's filter drops an attempt at the listener, which counts

@@ -45,6 +45,9 @@ public:
     // them is forwarded either way, while the ones there are go on as they
     // were (a server slow to take new connections).
     void holdNewConnections();
+    // The server restarts: the connections it served are cut, the ones held
+    // stay held, and every connection made from now on is served.
+    void restartKeepingHeld();
     // The server answers again. After a silence, as one back after a power
     // cut: without the sessions the silence cut (their programs gave up on
     // them; their transactions end). After a stall, or for connections held,

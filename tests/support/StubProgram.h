@@ -16,17 +16,25 @@ inline const QByteArray kArgumentRecorderScript = "#!/bin/sh\n"
                                                   "printf 'done\\n' >> \"$out.part\"\n"
                                                   "mv \"$out.part\" \"$out\"\n";
 
+// Writes the script `text` to `path` with `permissions` (by default one its
+// owner may run); false when it could not be written whole or given them.
+inline bool WriteScript(const QString &path, const QByteArray &text,
+                        QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+{
+    QFile stub(path);
+    if (!stub.open(QIODevice::WriteOnly) || stub.write(text) != text.size())
+        return false;
+    stub.close();
+    return stub.setPermissions(permissions);
+}
+
 // Writes the argument recorder to `path` with `permissions`; false when it
 // could not be written whole or given them.
 inline bool WriteArgumentRecorder(const QString &path,
                                   QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner |
                                                                    QFile::ExeOwner)
 {
-    QFile stub(path);
-    if (!stub.open(QIODevice::WriteOnly) || stub.write(kArgumentRecorderScript) != kArgumentRecorderScript.size())
-        return false;
-    stub.close();
-    return stub.setPermissions(permissions);
+    return WriteScript(path, kArgumentRecorderScript, permissions);
 }
 
 // The contents of `path` once it exists; "<not started>" when it has not

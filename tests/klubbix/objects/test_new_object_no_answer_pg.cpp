@@ -4,8 +4,9 @@
 // holding SQLite's write lock past the busy wait. A save refused because of
 // it keeps every box as the clerk typed it, the object number among them, so
 // that the retry stores the same object; a dialog opened while the server
-// does not answer proposes the next free number once it answers. The clerk's
-// own keys and clicks, with real message boxes.
+// does not answer proposes the next free number once it answers; the save
+// once the server answers again waits for nothing of the refused one. The
+// clerk's own keys and clicks, with real message boxes.
 
 #include "klubbix/objects/frmNewObject.h"
 #include "shared/core/CurrentAuction.h"
@@ -30,10 +31,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using namespace klubbix;
 
@@ -228,6 +233,65 @@ private Q_SLOTS:
         QCOMPARE(stored.type, QStringLiteral("A"));
         QCOMPARE(stored.paid, QStringLiteral("Ja"));
         QCOMPARE(d->TboxObjektnr->text(), QStringLiteral("8"));
+    }
+
+    // A save the server did not answer passed its deadline, and the cancel
+    // of its statement went for a connection of its own, which the server
+    // has not yet taken when the server restarts and the save is refused.
+    // The clerk's next click on the save stores the object at once: the new
+    // connection waits for no cancel of the refused save on its way.
+    void theNextSaveWaitsForNoCancelOfTheRefusedOne()
+    {
+        if (engine_ == SqlEngine::Sqlite)
+            QSKIP("SQLite's busy wait ends in the engine: no statement is cancelled");
+        // A statement's deadline of 3 s; a cancel that waits a minute for its
+        // connection, past every wait of this test.
+        SetServerWaits(ServerWaits{60, 3, 2000, 20, 1000});
+        CloseDatabaseConnection();
+        QVERIFY(OpenDatabaseConnection(server_.env().dataSourceName()));
+        const auto ordinaryWaits = qScopeGuard([this] {
+            answerAgain();
+            SetServerWaits(kShortServerWaits);
+            CloseDatabaseConnection();
+            OpenDatabaseConnection(server_.env().dataSourceName());
+        });
+        frmNewObject *d = openActive();
+        const auto clickSave = [d] { ClickBriskly(d, d->Command2->mapTo(d, d->Command2->rect().center())); };
+        ClickBriskly(d, StartOf(d->tboxBeskrivning, d));
+        TypeBriskly(d, QStringLiteral("Byrå i ek"));
+        ClickBriskly(d, StartOf(d->tboxPrisIKr, d));
+        PressBriskly(d, Qt::Key_End);
+        TypeBriskly(d, QStringLiteral("400"));
+        const QString number = d->TboxObjektnr->text();
+
+        ServerRelay &relay = server_.relay();
+        relay.holdNewConnections();
+        relay.stall();
+        {
+            RealMessageBoxes shown;
+            HangRescue rescue([this] { answerAgain(); });
+            // Once the cancel is on its way, the server restarts.
+            const int takenIn = relay.connectionsTakenIn();
+            std::thread restart([&relay, takenIn] {
+                QDeadlineTimer limit(kHangLimitMs);
+                while (relay.connectionsTakenIn() == takenIn && !limit.hasExpired())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                relay.restartKeepingHeld();
+            });
+            clickSave();
+            restart.join();
+            QVERIFY2(!rescue.dismiss(), "the save waited on");
+            QVERIFY(relay.connectionsTakenIn() > takenIn);
+            verifyOnlyDatabaseMessages(shown.texts);
+        }
+        QCOMPARE(d->TboxObjektnr->text(), number);
+
+        RealMessageBoxes shown;
+        HangRescue rescue([this] { answerAgain(); });
+        clickSave();
+        QVERIFY2(!rescue.dismiss(), "the save waited for the cancel of the refused one");
+        QCOMPARE(shown.texts, QStringList());
+        QCOMPARE(storedObject(number.toDouble()).description, QStringLiteral("Byrå i ek"));
     }
 
     // Opened while the server does not answer, the dialog has no number to

@@ -1,7 +1,8 @@
 // The watch over a call to a database server, without a server: its
 // deadline passes on time whatever deadlines came before it, and the socket
 // an opening added is found however the data source names the server's
-// folder, with other sockets made meanwhile, and never guessed among them.
+// folder, with other sockets made meanwhile, and never guessed among them;
+// a cancel still on its way to a server holds up no opening.
 
 #include "platform/data/StatementDeadline.h"
 
@@ -13,8 +14,12 @@
 
 #include <chrono>
 #include <cstring>
+#include <future>
+#include <utility>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -140,9 +145,110 @@ private Q_SLOTS:
         }
         QCOMPARE(socket.isValid(), found);
         if (found) {
-            QCOMPARE(socket.fd, connection);
-            QCOMPARE(socket.inode, inodeOf(connection));
+            QCOMPARE(socket.candidates.size(), 1);
+            QCOMPARE(socket.candidates.first().fd, connection);
+            QCOMPARE(socket.candidates.first().inode, inodeOf(connection));
         }
+    }
+
+    // Another thread connects to the same server while the connection opens
+    // (the cancel of an ended statement, late): both sockets are kept, and a
+    // statement past its grace shuts down none while both are open, and the
+    // connection's once the other has closed.
+    void aSocketToTheSameServerIsToldApartOnceItCloses()
+    {
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/sd-XXXXXX"));
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral(".s.PGSQL.5433"));
+        const int server = unixSocket(path, true);
+        QVERIFY(server >= 0);
+        int connection = -1;
+        int other = -1;
+        const auto closeAll = qScopeGuard([&] {
+            for (const int fd : {server, connection, other})
+                if (fd >= 0)
+                    ::close(fd);
+        });
+        ConnectionSocket socket;
+        {
+            const SocketsBeforeOpening before;
+            other = unixSocket(path, false);
+            connection = unixSocket(path, false);
+            QVERIFY(other >= 0 && connection >= 0);
+            socket = before.opened(dir.path(), QStringLiteral("5433"));
+        }
+        QCOMPARE(socket.candidates.size(), 2);
+        // Shut down: its reading ends at once instead of waiting.
+        const auto isShut = [](int fd) {
+            char byte = 0;
+            return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+        };
+        {
+            const StatementDeadline ambiguous(10ms, 10ms, socket, {});
+            QTRY_VERIFY(ambiguous.passed());
+            QTest::qWait(100);
+        }
+        QVERIFY(!isShut(connection));
+        QVERIFY(!isShut(other));
+
+        ::close(other);
+        other = -1;
+        {
+            const StatementDeadline told(10ms, 10ms, socket, {});
+            QTRY_VERIFY(isShut(connection));
+        }
+    }
+
+    // A statement passes its deadline and its cancel goes for a connection
+    // of its own to a server that takes it in and never answers; the
+    // statement ends meanwhile. An opening then (the first action once the
+    // server answers again) does not wait for that cancel to give up.
+    void anOpeningWaitsForNoCancelOnItsWay()
+    {
+        int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        QVERIFY(listener >= 0);
+        int taken = -1;
+        // The cancel's connection ends with them, and with it its thread.
+        const auto closeAll = [&] {
+            for (int *fd : {&listener, &taken})
+                if (*fd >= 0)
+                    ::close(std::exchange(*fd, -1));
+        };
+        const auto closeAtEnd = qScopeGuard(closeAll);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+        QVERIFY(::listen(listener, 8) == 0);
+        QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) == 0);
+        // The server's driver, waiting for the server's answer far longer
+        // than any wait of this test.
+        const StatementCancel cancel{
+            QStringLiteral("DRIVER={PostgreSQL Unicode};Servername=127.0.0.1;Port=%1;Database=none;UserName=none;"
+                           "pqopt={connect_timeout=3600}")
+                .arg(ntohs(address.sin_port)),
+            QStringLiteral("SELECT 1")};
+        {
+            const StatementDeadline statement(10ms, 1h, {}, cancel);
+            QTRY_VERIFY(statement.passed());
+            // The cancel has reached the server, which never answers it.
+            const auto cancelArrived = [&] {
+                if (taken < 0)
+                    taken = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+                return taken >= 0;
+            };
+            QTRY_VERIFY(cancelArrived());
+        }
+        auto opening = std::async(std::launch::async, [] {
+            const SocketsBeforeOpening before;
+            return true;
+        });
+        // Only a hang lasts this long: the cancel waits an hour.
+        const bool opened = opening.wait_for(std::chrono::milliseconds(kHangLimitMs)) == std::future_status::ready;
+        closeAll();
+        opening.wait();
+        QVERIFY2(opened, "the opening waited for the cancel");
     }
 };
 

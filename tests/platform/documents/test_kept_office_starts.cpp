@@ -34,15 +34,6 @@ QByteArray SmallWorkbook()
     return bytes;
 }
 
-bool WriteScript(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        return false;
-    file.close();
-    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 QStringList Lines(const QString &path)
 {
     QFile file(path);
