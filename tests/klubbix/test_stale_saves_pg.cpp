@@ -70,18 +70,6 @@ SettingsRecord deskSettings()
     return record;
 }
 
-// The text of the first row `sql` finds ("<null>" for null, "<none>" when it
-// finds no row).
-QString storedText(const QString &sql, const QVariantList &values = {})
-{
-    Statement query(gblConnection());
-    if (!query.run(sql, values))
-        return QStringLiteral("<failed: ") + query.lastError().text() + u'>';
-    if (!query.next())
-        return QStringLiteral("<none>");
-    return query.value(0).isNull() ? QStringLiteral("<null>") : query.value(0).toString();
-}
-
 // Customer 5 "Anna Berg" in the category every save checks, with `changes`.
 void insertCustomer(QVariantMap changes)
 {
@@ -91,12 +79,12 @@ void insertCustomer(QVariantMap changes)
 
 QString customerColumn(const char *column)
 {
-    return storedText(QStringLiteral("SELECT %1 FROM kund WHERE kundnr = 5").arg(QString::fromUtf8(column)));
+    return StoredText(QStringLiteral("SELECT %1 FROM kund WHERE kundnr = 5").arg(QString::fromUtf8(column)));
 }
 
 QString costColumn(const char *column)
 {
-    return storedText(QStringLiteral("SELECT %1 FROM kostnader WHERE kundnr = 5 AND auktionsnamn = ?")
+    return StoredText(QStringLiteral("SELECT %1 FROM kostnader WHERE kundnr = 5 AND auktionsnamn = ?")
                           .arg(QString::fromUtf8(column)),
                       {kSale});
 }
@@ -287,7 +275,7 @@ private Q_SLOTS:
         QVERIFY(other->drive({"select", "frmKategori/List1", "Stamkund - Gamla kunder"}));
         QVERIFY2(typeAndPress(*other, {"frmKategori/tboxBeskr", "Trogna kunder"}, "frmKategori/Command1"),
                  qPrintable(other->trace()));
-        QCOMPARE(storedText(QStringLiteral("SELECT beskrivning FROM kategori WHERE typ = 'Stamkund'")),
+        QCOMPARE(StoredText(QStringLiteral("SELECT beskrivning FROM kategori WHERE typ = 'Stamkund'")),
                  QStringLiteral("Trogna kunder"));
 
         window->tboxKategori->setText(QStringLiteral("Stamkunder"));
@@ -297,7 +285,7 @@ private Q_SLOTS:
         QCOMPARE(messages.texts().constLast(),
                  QStringLiteral("Kategorin har ändrats på en annan arbetsplats sedan den visades: Beskrivning "
                                 "\"Trogna kunder\". Ingenting har sparats; kategorin visas nu som den är sparad."));
-        QCOMPARE(storedText(QStringLiteral("SELECT beskrivning FROM kategori WHERE typ = 'Stamkund'")),
+        QCOMPARE(StoredText(QStringLiteral("SELECT beskrivning FROM kategori WHERE typ = 'Stamkund'")),
                  QStringLiteral("Trogna kunder"));
         QCOMPARE(customerColumn("kundtyp"), QStringLiteral("Stamkund"));
         QCOMPARE(window->tboxKategori->text(), QStringLiteral("Stamkund"));
@@ -306,7 +294,7 @@ private Q_SLOTS:
         window->tboxKategori->setText(QStringLiteral("Stamkunder"));
         messages.answers << QMessageBox::Yes;
         window->Command1_Click();
-        QCOMPARE(storedText(QStringLiteral("SELECT beskrivning FROM kategori WHERE typ = 'Stamkunder'")),
+        QCOMPARE(StoredText(QStringLiteral("SELECT beskrivning FROM kategori WHERE typ = 'Stamkunder'")),
                  QStringLiteral("Trogna kunder"));
         QCOMPARE(QueryCount(QStringLiteral("SELECT count(*) FROM kategori WHERE typ = 'Stamkund'")), 0);
         QCOMPARE(customerColumn("kundtyp"), QStringLiteral("Stamkunder"));
@@ -333,9 +321,9 @@ private Q_SLOTS:
 
         window->tboxKöpareAvg->setText(QStringLiteral("15"));
         QVERIFY2(window->Command1_Click(), qPrintable(messages.texts().join(u'\n')));
-        QCOMPARE(storedText(QStringLiteral("SELECT moms FROM auktion")), QStringLiteral("12"));
-        QCOMPARE(storedText(QStringLiteral("SELECT kopareavgift FROM auktion")), QStringLiteral("15"));
-        QCOMPARE(storedText(QStringLiteral("SELECT lang_2_def FROM inställningar")), QStringLiteral("Engelska"));
+        QCOMPARE(StoredText(QStringLiteral("SELECT moms FROM auktion")), QStringLiteral("12"));
+        QCOMPARE(StoredText(QStringLiteral("SELECT kopareavgift FROM auktion")), QStringLiteral("15"));
+        QCOMPARE(StoredText(QStringLiteral("SELECT lang_2_def FROM inställningar")), QStringLiteral("Engelska"));
         QCOMPARE(gblVatPercent, QStringLiteral("12"));
 
         QFile::remove(go);
@@ -348,7 +336,7 @@ private Q_SLOTS:
                  QStringLiteral("refused: Auktionens inställningar har ändrats på en annan arbetsplats sedan de "
                                 "visades: Köpareavgift 16. Ingenting har sparats; inställningarna visas nu som de är "
                                 "sparade."));
-        QCOMPARE(storedText(QStringLiteral("SELECT kopareavgift FROM auktion")), QStringLiteral("16"));
+        QCOMPARE(StoredText(QStringLiteral("SELECT kopareavgift FROM auktion")), QStringLiteral("16"));
     }
 
     // The dictionary editor at two desks: a translation changed at the other
@@ -378,7 +366,7 @@ private Q_SLOTS:
 
         window->tboxLANG_3->setText(QStringLiteral("Stuhl"));
         window->Command1_Click();
-        QCOMPARE(storedText(QStringLiteral("SELECT lang_2 || ' ' || lang_3 FROM språk")),
+        QCOMPARE(StoredText(QStringLiteral("SELECT lang_2 || ' ' || lang_3 FROM språk")),
                  QStringLiteral("chair Stuhl"));
         QCOMPARE(QueryCount(QStringLiteral("SELECT count(*) FROM språk")), 1);
         window->close();
@@ -437,15 +425,7 @@ class StaleObjectSavesTest : public QObject
     Q_OBJECT
     const SqlEngine engine_;
     std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<TestProgramFolder> folder;
-    MessageFixture messages;
-    RecordingOutput output;
-
-    frmVisaObjekt *openView(double number)
-    {
-        gblCurrentObjectNumber = number;
-        return frmVisaObjekt::Open();
-    }
+    ov::ReceiptDesk desk;
 
 public:
     explicit StaleObjectSavesTest(SqlEngine engine) : engine_(engine) {}
@@ -455,43 +435,16 @@ private Q_SLOTS:
     {
         env = std::make_unique<TestEnvironment>();
         OPEN_UPGRADED_ON(*env, engine_);
-        folder = std::make_unique<TestProgramFolder>(env->root(), false, QStringList());
-        folder->use();
         // The auction as the other desk reads it, and as this one has it open.
-        ExecOrFail("INSERT INTO auktion (namn, datum, moms, kopareavgift, slagavgift) "
-                   "VALUES (?, '2024-05-01', '25', '12,5', '20')",
-                   {kAuction});
-        ov::openAuction();
-        gblSettings.ReceiptCopies = QStringLiteral("1");
-        messages.install();
-        messages.clear();
-        for (qint64 customer : {1, 4, 5, 100})
-            InsertCustomer(customer);
+        desk.start(*env, QStringLiteral("12,5"), QStringLiteral("20"), {1, 4, 5, 100});
         InsertObject(11, {{"beskrivning", "Vas"}}, kAuction);
         InsertObject(12, {{"beskrivning", "Skiva"}, {"pris", "2000"}, {"top_bud", "2000"}, {"kundnr_köp", "1"}},
                      kAuction);
         InsertObject(16, {{"beskrivning", "Lampa"}}, kAuction);
-        output = RecordingOutput();
-        SetDocumentOutput(&output);
-        SetPrinterChooser([] {
-            PrinterChoice choice;
-            choice.printer = QStringLiteral("Disken");
-            return choice;
-        });
     }
     void cleanup()
     {
-        if (frmVisaObjekt *view = frmVisaObjekt::Instance()) {
-            view->bSparat = true;
-            view->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetPrinterChooser({});
-        SetDocumentOutput(nullptr);
-        SetMessageHook({});
-        QVERIFY2(messages.unanswered.isEmpty(), qPrintable(messages.unanswered.join(" | ")));
-        CloseDatabaseConnection();
-        folder.reset();
+        desk.finish();
         env.reset();
     }
 
@@ -517,7 +470,7 @@ private Q_SLOTS:
         QFETCH(QString, box);
         QFETCH(QString, column);
         QFETCH(QString, text);
-        frmVisaObjekt *view = openView(lot);
+        frmVisaObjekt *view = ov::openView(lot);
         QVERIFY(view);
         QCOMPARE(OtherDesk({"view-save", kAuction, QString::number(lot), "tboxPrisIKr=" + price,
                             "tboxAuktionsnr=" + buyer}),
@@ -529,7 +482,7 @@ private Q_SLOTS:
         else
             view->findChild<QPlainTextEdit *>(box)->setPlainText(text);
         QVERIFY(view->Command1_Click());
-        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
+        QVERIFY2(desk.messages.shown.isEmpty(), qPrintable(desk.messages.texts().join(" | ")));
 
         const QVariantMap stored = objectRow(lot);
         QCOMPARE(stored.value(column).toString(), text);
@@ -553,7 +506,7 @@ private Q_SLOTS:
     // receipt's rows and the income are as the desk left them.
     void aPaymentElsewhereSurvivesTheViewsSave()
     {
-        frmVisaObjekt *view = openView(12);
+        frmVisaObjekt *view = ov::openView(12);
         QVERIFY(view);
         QVERIFY(view->optNej->isChecked());
         const QString go = env->root() + "/go";
@@ -580,7 +533,7 @@ private Q_SLOTS:
     // The two desks change different fields of one lot: both are kept.
     void differentFieldsOfOneLotAreBothKept()
     {
-        frmVisaObjekt *view = openView(16);
+        frmVisaObjekt *view = ov::openView(16);
         QVERIFY(view);
         QCOMPARE(OtherDesk({"view-save", kAuction, "16", "tboxKassa=K2", "cboCategory=Belysning"}), QString("saved"));
         view->tboxUtropspris->setText("500-700");
@@ -601,7 +554,7 @@ private Q_SLOTS:
     // view shows the stored row, and the clerk's next save goes through.
     void theSameFieldChangedOnBothDesksIsRefusedAndNamed()
     {
-        frmVisaObjekt *view = openView(11);
+        frmVisaObjekt *view = ov::openView(11);
         QVERIFY(view);
         QCOMPARE(OtherDesk({"view-save", kAuction, "11", "tboxPrisIKr=700", "tboxAuktionsnr=5"}), QString("saved"));
         const QVariantMap sold = objectRow(11);
@@ -611,7 +564,7 @@ private Q_SLOTS:
         view->tboxSkick->setText("Hel");
         QVERIFY(view->cmdRäknaOm_Click());
         QVERIFY(!view->Command1_Click());
-        QCOMPARE(messages.texts(), QStringList{ChangedElsewhere("Pris 700, KöpareNr 5")});
+        QCOMPARE(desk.messages.texts(), QStringList{ChangedElsewhere("Pris 700, KöpareNr 5")});
         QCOMPARE(objectRow(11), sold);
         QCOMPARE(view->tboxPrisIKr->text(), QString("700"));
         QCOMPARE(view->tboxAuktionsnr->text(), QString("5"));
@@ -619,10 +572,10 @@ private Q_SLOTS:
         QCOMPARE(view->tboxPrisInkMoms->text(), QString("982"));
         QVERIFY(view->bSparat);
 
-        messages.clear();
+        desk.messages.clear();
         view->tboxSkick->setText("Hel");
         QVERIFY(view->Command1_Click());
-        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(desk.messages.shown.isEmpty());
         QCOMPARE(objectRow(11).value("SKICK").toString(), QString("Hel"));
         QCOMPARE(objectRow(11).value("pris").toString(), QString("700"));
         QCOMPARE(objectRow(11).value("kundnr_köp").toString(), QString("5"));
@@ -632,12 +585,12 @@ private Q_SLOTS:
     // so and the lot is not written back to life.
     void aLotDeletedElsewhereStaysDeleted()
     {
-        frmVisaObjekt *view = openView(16);
+        frmVisaObjekt *view = ov::openView(16);
         QVERIFY(view);
         QCOMPARE(OtherDesk({"delete-object", kAuction, "16"}), QString("deleted"));
         view->tboxSkick->setText("Hel");
         QVERIFY(!view->Command1_Click());
-        QCOMPARE(messages.texts(), QStringList{DeletedElsewhereText(EditedRow::Object)});
+        QCOMPARE(desk.messages.texts(), QStringList{DeletedElsewhereText(EditedRow::Object)});
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr = 16", {kAuction}),
                  qint64(0));
     }
@@ -657,7 +610,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, otherDesk);
         QFETCH(QString, refusal);
-        frmVisaObjekt *view = openView(11);
+        frmVisaObjekt *view = ov::openView(11);
         QVERIFY(view);
         QCOMPARE(OtherDesk(QStringList{"view-save", kAuction, "11"} + otherDesk), QString("saved"));
         const QVariantMap before = objectRow(11);
@@ -667,22 +620,22 @@ private Q_SLOTS:
         view->mnuKvittoTillSkrivare->trigger();
         const QVariantMap stored = objectRow(11);
         if (!refusal.isEmpty()) {
-            QCOMPARE(messages.texts(), QStringList{refusal});
+            QCOMPARE(desk.messages.texts(), QStringList{refusal});
             QCOMPARE(stored, before);
             QCOMPARE(QueryCount("SELECT count(*) FROM kvitto"), qint64(0));
             QCOMPARE(QueryCount("SELECT count(*) FROM inkomster"), qint64(0));
-            QVERIFY(output.delivered().isEmpty());
+            QVERIFY(desk.output.delivered().isEmpty());
             QCOMPARE(view->tboxAuktionsnr->text(), QString("5"));
             return;
         }
-        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
+        QVERIFY2(desk.messages.shown.isEmpty(), qPrintable(desk.messages.texts().join(" | ")));
         QCOMPARE(stored.value("betald").toString(), QString("Ja"));
         QCOMPARE(stored.value("pris").toString(), QString("300"));
         QCOMPARE(stored.value("beskrivning").toString(), QString("Vas med lock"));
         QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE kvittonr = 1"), qint64(1));
         QCOMPARE(TableRows("inkomster").size(), 1);
         QCOMPARE(QueryCount("SELECT total_summa FROM inkomster"), qint64(433));
-        QCOMPARE(output.delivered().size(), 1);
+        QCOMPARE(desk.output.delivered().size(), 1);
     }
 
     // The extra description: another desk's text is never overwritten
@@ -697,7 +650,7 @@ private Q_SLOTS:
         window.tboxExtratext->setPlainText("Äkta silver");
         window.Command1_Click();
         QCOMPARE(window.result(), int(QDialog::Rejected));
-        QCOMPARE(messages.texts(), QStringList{ChangedElsewhere("Extra beskrivning <b>Signerad</b>")});
+        QCOMPARE(desk.messages.texts(), QStringList{ChangedElsewhere("Extra beskrivning <b>Signerad</b>")});
         QCOMPARE(objectRow(11).value("BESKRIVNING_EXTRA").toString(), QString("<b>Signerad</b>"));
         QCOMPARE(window.tboxExtratext->toPlainText(), QString("<b>Signerad</b>"));
 

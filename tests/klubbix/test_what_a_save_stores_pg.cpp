@@ -75,21 +75,9 @@ namespace objectsave {
 
 using ov::kAuction;
 
-// The text of the first row `sql` finds ("<null>" for null, "<none>" when
-// it finds no row).
-QString stored(const QString &sql, const QVariantList &values = {})
-{
-    Statement query(gblConnection());
-    if (!query.run(sql, values))
-        return QStringLiteral("<failed: ") + query.lastError().text() + u'>';
-    if (!query.next())
-        return QStringLiteral("<none>");
-    return query.value(0).isNull() ? QStringLiteral("<null>") : query.value(0).toString();
-}
-
 QString column(double lot, const char *name)
 {
-    return stored(QStringLiteral("SELECT %1 FROM objekt WHERE auktionsnamn = ? AND objektnr = ?")
+    return StoredText(QStringLiteral("SELECT %1 FROM objekt WHERE auktionsnamn = ? AND objektnr = ?")
                       .arg(QString::fromUtf8(name)),
                   {kAuction, lot});
 }
@@ -132,15 +120,7 @@ class ObjectSaveStoresTest : public QObject
     Q_OBJECT
     const SqlEngine engine_;
     std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<TestProgramFolder> folder;
-    MessageFixture messages;
-    RecordingOutput output;
-
-    static frmVisaObjekt *openView(double lot)
-    {
-        gblCurrentObjectNumber = lot;
-        return frmVisaObjekt::Open();
-    }
+    ov::ReceiptDesk desk;
 
 public:
     explicit ObjectSaveStoresTest(SqlEngine engine) : engine_(engine) {}
@@ -148,45 +128,14 @@ public:
 private Q_SLOTS:
     void init()
     {
-        using namespace objectsave;
         env = std::make_unique<TestEnvironment>();
         OPEN_UPGRADED_ON(*env, engine_);
-        folder = std::make_unique<TestProgramFolder>(env->root(), false, QStringList());
-        folder->use();
-        ExecOrFail("INSERT INTO auktion (namn, datum, moms, kopareavgift, slagavgift) "
-                   "VALUES (?, '2024-05-01', '25', '20', '25')",
-                   {kAuction});
-        // The object view's tests' auction, with the fees above.
-        ov::openAuction();
-        gblBuyerFeePercent = QStringLiteral("20");
-        gblHammerFee = QStringLiteral("25");
+        desk.start(*env, QStringLiteral("20"), QStringLiteral("25"), {5, 12, 100});
         gblSettings.DdsThreshold = 2000;
-        gblSettings.ReceiptCopies = QStringLiteral("1");
-        messages.install();
-        messages.clear();
-        for (qint64 customer : {5, 12, 100})
-            InsertCustomer(customer);
-        output = RecordingOutput();
-        SetDocumentOutput(&output);
-        SetPrinterChooser([] {
-            PrinterChoice choice;
-            choice.printer = QStringLiteral("Disken");
-            return choice;
-        });
     }
     void cleanup()
     {
-        if (frmVisaObjekt *view = frmVisaObjekt::Instance()) {
-            view->bSparat = true;
-            view->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetPrinterChooser({});
-        SetDocumentOutput(nullptr);
-        SetMessageHook({});
-        QVERIFY2(messages.unanswered.isEmpty(), qPrintable(messages.unanswered.join(" | ")));
-        CloseDatabaseConnection();
-        folder.reset();
+        desk.finish();
         env.reset();
     }
 
@@ -234,7 +183,7 @@ private Q_SLOTS:
         for (QProcess *desk : {&first, &second})
             QVERIFY(desk->waitForFinished(60000));
         if (key == "F9")
-            QCOMPARE(stored("SELECT sum(CAST(total_summa AS INTEGER)) FROM inkomster"),
+            QCOMPARE(StoredText("SELECT sum(CAST(total_summa AS INTEGER)) FROM inkomster"),
                      QString::number(12 * (500 + 125 + 100 + 25)));
     }
 
@@ -267,7 +216,7 @@ private Q_SLOTS:
             ExecOrFail("UPDATE auktion SET kopareavgift = ?", {buyerFee});
             gblBuyerFeePercent = buyerFee;
         }
-        frmVisaObjekt *view = openView(7);
+        frmVisaObjekt *view = ov::openView(7);
         QVERIFY(view);
         QCOMPARE(view->tboxPrisInkMoms->text(), total);
         if (how == "Spara") {
@@ -279,9 +228,9 @@ private Q_SLOTS:
             QCOMPARE(view->TboxObjektnr->text(), QString("8"));
         } else {
             view->mnuKvittoTillSkrivare->trigger();
-            QCOMPARE(stored("SELECT total_summa FROM inkomster"), total);
+            QCOMPARE(StoredText("SELECT total_summa FROM inkomster"), total);
         }
-        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
+        QVERIFY2(desk.messages.shown.isEmpty(), qPrintable(desk.messages.texts().join(" | ")));
         QCOMPARE(column(7, "kassa_tot_summa"), total);
         QCOMPARE(column(7, "pris"), QString("1600"));
     }
@@ -292,14 +241,14 @@ private Q_SLOTS:
     {
         using namespace objectsave;
         InsertObject(9, {{"pris", "8200"}, {"top_bud", "8200"}, {"KASSA_TOT_SUMMA", 11915}}, kAuction);
-        frmVisaObjekt *view = openView(9);
+        frmVisaObjekt *view = ov::openView(9);
         QVERIFY(view);
         QCOMPARE(view->tboxPrisInkMoms->text(), QString("11915"));
         for (const auto &[price, vat, fee, total] :
              {std::tuple{"8600", "2150", "1720", "12495"}, std::tuple{"8700", "2175", "1740", "12640"}}) {
             view->tboxPrisIKr->setText(price);
             view->mnuSpara->trigger();
-            QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
+            QVERIFY2(desk.messages.shown.isEmpty(), qPrintable(desk.messages.texts().join(" | ")));
             QCOMPARE(view->tboxMoms->text(), QString(vat));
             QCOMPARE(view->tboxKöpareAvg->text(), QString(fee));
             QCOMPARE(view->tboxPrisInkMoms->text(), QString(total));
@@ -320,7 +269,7 @@ private Q_SLOTS:
         InsertObject(20, {{"beskrivning", litho}}, kAuction);
         InsertObject(21, {{"beskrivning", "Stol"}, {"kundnr_sälj", "103"}}, kAuction);
         InsertObject(22, {}, kAuction);
-        frmVisaObjekt *view = openView(20);
+        frmVisaObjekt *view = ov::openView(20);
         QVERIFY(view);
         view->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(view));
@@ -335,7 +284,7 @@ private Q_SLOTS:
             TypeBriskly(view, "12");
             PressBriskly(view, Qt::Key_Return);
             QTRY_COMPARE(view->TboxObjektnr->text(), QString::number(lot + 1));
-            QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
+            QVERIFY2(desk.messages.shown.isEmpty(), qPrintable(desk.messages.texts().join(" | ")));
             QCOMPARE(column(lot, "pris"), QString("900"));
             QCOMPARE(column(lot, "kundnr_köp"), QString("12"));
         }
@@ -344,7 +293,7 @@ private Q_SLOTS:
 
         view->tboxBeskrivning->setPlainText("Tavla 'Hösten'");
         QVERIFY(!view->Command1_Click());
-        QCOMPARE(messages.texts(), QStringList{"Ett olovligt tecken har används: '"});
+        QCOMPARE(desk.messages.texts(), QStringList{"Ett olovligt tecken har används: '"});
         QCOMPARE(column(22, "beskrivning"), QString("Vas"));
     }
 
@@ -364,7 +313,7 @@ private Q_SLOTS:
         QFETCH(bool, cashSale);
         InsertObject(95, {{"beskrivning", "Klocka"}}, kAuction);
         InsertObject(96, {{"beskrivning", "Tavla"}}, kAuction);
-        frmVisaObjekt *view = openView(95);
+        frmVisaObjekt *view = ov::openView(95);
         QVERIFY(view);
         QCOMPARE(otherDesk({"renumber", kAuction, "95", "995"}), QString("renumbered"));
         QCOMPARE(otherDesk({"renumber", kAuction, "96", "95"}), QString("renumbered"));
@@ -376,7 +325,7 @@ private Q_SLOTS:
             view->tboxAuktionsnr->setText("12");
             QVERIFY(view->Command1_Click());
         }
-        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
+        QVERIFY2(desk.messages.shown.isEmpty(), qPrintable(desk.messages.texts().join(" | ")));
         QCOMPARE(column(995, "beskrivning"), QString("Klocka"));
         QCOMPARE(column(995, "pris"), QString("5000"));
         QCOMPARE(column(995, "kundnr_köp"), cashSale ? QString() : QString("12"));
@@ -386,7 +335,7 @@ private Q_SLOTS:
         QCOMPARE(column(95, "kundnr_köp"), QString());
         QCOMPARE(column(95, "betald"), QString("Nej"));
         if (cashSale) {
-            QCOMPARE(stored("SELECT beskrivning FROM inkomster"), QString("Betalning av objekt:995"));
+            QCOMPARE(StoredText("SELECT beskrivning FROM inkomster"), QString("Betalning av objekt:995"));
             QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE txt LIKE '%Klocka'"), qint64(1));
             QCOMPARE(QueryCount("SELECT count(*) FROM kvitto WHERE txt LIKE '%Tavla'"), qint64(0));
         } else {
@@ -405,13 +354,13 @@ private Q_SLOTS:
         InsertObject(16, {{"beskrivning", "Lampa"}}, kAuction);
         InsertObject(17, {{"beskrivning", "Spegel"}}, kAuction);
         InsertObject(18, {{"beskrivning", "Matta"}}, kAuction);
-        frmVisaObjekt *view = openView(16);
+        frmVisaObjekt *view = ov::openView(16);
         QVERIFY(view);
         QCOMPARE(otherDesk({"delete-object", kAuction, "16"}), QString("deleted"));
 
         view->tboxPrisIKr->setText("700");
         QTest::keyClick(view->tboxPrisIKr, Qt::Key_Return);
-        QCOMPARE(messages.texts(), QStringList{DeletedElsewhereText(EditedRow::Object)});
+        QCOMPARE(desk.messages.texts(), QStringList{DeletedElsewhereText(EditedRow::Object)});
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 16"), qint64(0));
         QVERIFY(view->bSparat);
         QVERIFY(view->tboxPrisIKr->isReadOnly());
@@ -433,7 +382,7 @@ private Q_SLOTS:
         view->tboxPrisIKr->setText("100");
         view->mnuSpara->trigger();
         view->close();
-        QCOMPARE(messages.texts(), QStringList(3, DeletedElsewhereText(EditedRow::Object)));
+        QCOMPARE(desk.messages.texts(), QStringList(3, DeletedElsewhereText(EditedRow::Object)));
         QVERIFY(!view->isVisible());
     }
 };

@@ -109,6 +109,16 @@ void InsertPhoneBid(qint64 customer, double object, const QString &note, const Q
               {customer, object, note, auction});
 }
 
+QString StoredText(const QString &sql, const QVariantList &values)
+{
+    Statement query(gblConnection());
+    if (!query.run(sql, values))
+        return QStringLiteral("<failed: ") + query.lastError().text() + u'>';
+    if (!query.next())
+        return QStringLiteral("<none>");
+    return query.value(0).isNull() ? QStringLiteral("<null>") : query.value(0).toString();
+}
+
 QStringList TableRows(const QString &table)
 {
     QSqlQuery query(gblConnection());

@@ -49,6 +49,11 @@ void InsertPhoneBid(qint64 customer, double object, const QString &note, const Q
 
 // --- Tables ------------------------------------------------------------------------
 
+// The text of the first value of the first row `sql` finds, bound to
+// `values`: "<null>" for null, "<none>" when it finds no row, "<failed: …>"
+// when the statement fails.
+QString StoredText(const QString &sql, const QVariantList &values = {});
+
 // Every row of `table` in the order stored, each as its values joined by "|":
 // to tell that a save left a table as it was.
 QStringList TableRows(const QString &table);

@@ -151,6 +151,17 @@ bool openAuction(const QString &name)
     return true;
 }
 
+// Opens `name` as a clerk's desk of the tests has it: royalty 5 % above
+// 2 000, as a house sets it, so that no royalty notice comes up.
+bool openDesk(const QString &name)
+{
+    if (!openAuction(name))
+        return false;
+    gblSettings.DdsPercent = 5;
+    gblSettings.DdsThreshold = 2000;
+    return true;
+}
+
 // One line, whatever line ends a message holds.
 void say(const QString &line)
 {
@@ -206,12 +217,9 @@ int pay(const QStringList &args)
 {
     if (args.size() != 4)
         return 2;
-    if (!openAuction(args[0]))
+    if (!openDesk(args[0]))
         return 1;
     gblSettings.ReceiptCopies = QStringLiteral("1");
-    // Royalty settings as a house has them, so the summary shows no notice.
-    gblSettings.DdsPercent = 5;
-    gblSettings.DdsThreshold = 2000;
     gblSettings.UseReceiptTemplate = 0;
     const int first = args[1].toInt();
     const int last = args[2].toInt();
@@ -317,10 +325,8 @@ int viewPrices(const QStringList &args)
 {
     if (args.size() != 5)
         return 2;
-    if (!openAuction(args[0]))
+    if (!openDesk(args[0]))
         return 1;
-    gblSettings.DdsPercent = 5;
-    gblSettings.DdsThreshold = 2000;
     const QString price = args[3];
     QStringList shown;
     recordMessages(shown);
@@ -342,10 +348,8 @@ int viewSave(const QStringList &args)
 {
     if (args.size() < 3)
         return 2;
-    if (!openAuction(args[0]))
+    if (!openDesk(args[0]))
         return 1;
-    gblSettings.DdsPercent = 5;
-    gblSettings.DdsThreshold = 2000;
     QStringList shown;
     recordMessages(shown);
     gblCurrentObjectNumber = args[1].toDouble();
@@ -414,11 +418,9 @@ int cashSales(const QStringList &args)
 {
     if (args.size() != 5)
         return 2;
-    if (!openAuction(args[0]))
+    if (!openDesk(args[0]))
         return 1;
     gblSettings.ReceiptCopies = QStringLiteral("1");
-    gblSettings.DdsPercent = 5;
-    gblSettings.DdsThreshold = 2000;
     const bool printed = args[3] == QLatin1String("F9");
     QStringList shown;
     recordMessages(shown);

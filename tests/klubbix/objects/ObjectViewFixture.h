@@ -3,6 +3,7 @@
 // with its fees, the object log, and opening and closing the view.
 
 #include "klubbix/objects/frmVisaObjekt.h"
+#include "platform/documents/DocumentOutput.h"
 #include "platform/core/Cp1252.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/core/CurrentAuction.h"
@@ -14,12 +15,16 @@
 #include "tests/support/ProgramState.h"
 #include "tests/support/Rows.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestProgramFolder.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <initializer_list>
+#include <memory>
 
 using namespace klubbix;
 
@@ -98,5 +103,55 @@ inline void closeView()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// The clerk's desk for the tests where another desk works the same lots:
+// the object view and its cash receipts on the database the test opened
+// (`env`), in a program folder of its own, with the auction stored and open
+// at the fees given, customers `customers`, every message answered as the
+// test says and receipts printed to `output` on the printer "Disken".
+struct ReceiptDesk {
+    std::unique_ptr<TestProgramFolder> folder;
+    MessageFixture messages;
+    RecordingOutput output;
+
+    void start(const TestEnvironment &env, const QString &buyerFeePercent, const QString &hammerFee,
+               std::initializer_list<qint64> customers)
+    {
+        folder = std::make_unique<TestProgramFolder>(env.root(), false, QStringList());
+        folder->use();
+        ExecOrFail("INSERT INTO auktion (namn, datum, moms, kopareavgift, slagavgift) "
+                   "VALUES (?, '2024-05-01', '25', ?, ?)",
+                   {kAuction, buyerFeePercent, hammerFee});
+        openAuction();
+        gblBuyerFeePercent = buyerFeePercent;
+        gblHammerFee = hammerFee;
+        gblSettings.ReceiptCopies = QStringLiteral("1");
+        messages.install();
+        messages.clear();
+        for (qint64 customer : customers)
+            InsertCustomer(customer);
+        output = RecordingOutput();
+        SetDocumentOutput(&output);
+        SetPrinterChooser([] {
+            PrinterChoice choice;
+            choice.printer = QStringLiteral("Disken");
+            return choice;
+        });
+    }
+
+    // Closes the view, the desk's hooks, the database connection and the
+    // program folder; the test fails where a message came that it did not
+    // answer.
+    void finish()
+    {
+        closeView();
+        SetPrinterChooser({});
+        SetDocumentOutput(nullptr);
+        SetMessageHook({});
+        CloseDatabaseConnection();
+        folder.reset();
+        QVERIFY2(messages.unanswered.isEmpty(), qPrintable(messages.unanswered.join(" | ")));
+    }
+};
 
 } // namespace ov
