@@ -446,7 +446,9 @@ QWidget *frmRedigeraKund::buildInfoTab()
     columns->addLayout(fields, 5);
 
     auto *right = new QVBoxLayout;
-    right->setSpacing(4);
+    // The column fills the page: its captions' room for the marks of Å, Ä
+    // and Ö (platform/ui/TallLetters.h) comes out of the gaps.
+    right->setSpacing(2);
     right->addWidget(buildCostFrame());
     right->addWidget(caption(page, "Label26", "Övrigt"));
     tboxOvrigt = linesBox(page, "tboxOvrigt");
@@ -505,7 +507,9 @@ QGroupBox *frmRedigeraKund::buildCostFrame()
     Frame2->setFont(bold);
     Frame2->setStyleSheet(QStringLiteral("QGroupBox#Frame2 { color: #0000C0; }"));
     auto *grid = new QGridLayout(Frame2);
-    grid->setContentsMargins(6, 4, 6, 4);
+    // Its first row is a caption, whose room for the marks of Å, Ä and Ö
+    // stands in for the top margin.
+    grid->setContentsMargins(6, 2, 6, 4);
     grid->setVerticalSpacing(2);
     grid->setHorizontalSpacing(4);
 

@@ -87,6 +87,12 @@ FittingMessageBox::FittingMessageBox(QMessageBox::Icon icon, const QString &titl
     : QMessageBox(icon, title, QString(), buttons, parent), whole_(text)
 {
     setTextFormat(Qt::PlainText);
+    // Drawn as a plain label, which has room for the marks of Å, Ä and Ö
+    // above its first line (platform/ui/TallLetters.h): a label whose text
+    // can be chosen with the mouse draws it as a document, cut at the ascent
+    // of its first line ("Är du säker" read "Ar du säker"). Ctrl+C still
+    // copies the whole box.
+    setTextInteractionFlags(Qt::NoTextInteraction);
     // More characters than full lines of the narrowest the screen holds can
     // never be shown: a longer text is not even laid out whole (a text of
     // tens of thousands of characters would take seconds, and one long

@@ -25,6 +25,8 @@ SteadyLabel::SteadyLabel(const QString &text, int characters, int lines, QWidget
     : ClickLabel(text, parent), characters_(characters), lines_(qMax(1, lines))
 {
     setTextFormat(Qt::PlainText);
+    // Its height and its drawing hold the room for the marks already.
+    KeepOwnRoomForMarks(this);
     // It may grow with its column, never with its text.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }

@@ -3,9 +3,11 @@
 // installed), read while it waits for its answer and then answered OK.
 
 #include "platform/ui/MessageBox.h"
+#include "tests/support/ShownNames.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QRect>
 #include <QScreen>
 #include <QString>
@@ -17,6 +19,7 @@ struct BoxOnScreen {
     QRect okButton;
     QString text;    // what the box shows
     QString details; // what its details hold
+    QString rowsCut; // how its text lost pixel rows (RowsCutOff); empty when none
     // The whole box, its OK button included, lies on the screen.
     bool fits() const { return screen.contains(frame) && screen.contains(okButton); }
     QString describe() const
@@ -44,6 +47,10 @@ inline BoxOnScreen ShowMessageBox(const QString &text, QMessageBox::Icon icon = 
             seen.okButton = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
         seen.text = box->text();
         seen.details = box->detailedText();
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            seen.rowsCut = RowsCutOff(label);
+        else
+            seen.rowsCut = QStringLiteral("no text label");
         box->accept();
     });
     MsgBox(text, icon);

@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
@@ -230,6 +231,16 @@ QStringList MarksCutIn(Shown *shown)
     return cut;
 }
 
+// Whether `label` shows every pixel row of its one line of text, as drawn
+// whole (the marks of Å, Ä and Ö with it): empty when so, else how many it
+// shows.
+inline QString RowsCutOff(QLabel *label)
+{
+    const int shown = InkedRows(label->grab().toImage(), label->palette().color(QPalette::Window));
+    const int whole = InkedRowsOfWholeText(label->text(), label->font(), label->palette().color(QPalette::WindowText));
+    return shown == whole ? QString() : QStringLiteral("%1 rows of its %2 shown").arg(shown).arg(whole);
+}
+
 // The tool tip `widget` shows when the mouse rests on it; empty when none.
 inline QString ShownToolTip(QWidget *widget)
 {
@@ -262,10 +273,9 @@ inline QStringList NameLabelFaults(SteadyLabel *label, const QString &name, bool
     if (tip != (overlong ? name : QString()))
         faults << where + QStringLiteral("tool tip ") + tip;
     if (kMarkedNames.contains(name)) {
-        const int shown = InkedRows(label->grab().toImage(), label->palette().color(QPalette::Window));
-        const int whole = InkedRowsOfWholeText(name, label->font(), label->palette().color(QPalette::WindowText));
-        if (shown != whole)
-            faults << where + QStringLiteral("%1 rows of its %2 shown").arg(shown).arg(whole);
+        const QString cut = RowsCutOff(label);
+        if (!cut.isEmpty())
+            faults << where + cut;
     }
     return faults;
 }

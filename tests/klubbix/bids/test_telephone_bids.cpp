@@ -262,6 +262,20 @@ private Q_SLOTS:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 
+    // A caption in a row of its own (a layout gives it the height of its
+    // font) shows the dots of Ö whole.
+    void captionSeenWhole()
+    {
+        frmTelefonbud w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *caption = w.findChild<QLabel *>("Label6");
+        QVERIFY(caption);
+        QCOMPARE(caption->text(), QString("Övriga telefonbud"));
+        const QString cut = RowsCutOff(caption);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    }
+
     void typingInTheBoxes()
     {
         insertPhoneBid(12, 7, "a");

@@ -58,6 +58,15 @@ private Q_SLOTS:
                 QVERIFY(i > 0 && seen.text.at(i - 1).isHighSurrogate());
         }
     }
+
+    // The ring of Å and the dots of Ä and Ö of a message are seen whole.
+    void marksSeenWhole()
+    {
+        for (QMessageBox::Icon icon : {QMessageBox::NoIcon, QMessageBox::Question}) {
+            const BoxOnScreen seen = ShowMessageBox(QStringLiteral("Är du säker att du vill ta bort objektet 12?"), icon);
+            QVERIFY2(seen.rowsCut.isEmpty(), qPrintable(seen.rowsCut));
+        }
+    }
 };
 
 QTEST_MAIN(MessageBoxTest)
