@@ -112,6 +112,7 @@
 #include "shared/data/stores/CustomerRecordStore.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "shared/data/modAccessHandler.h"
+#include "tests/support/RecordedPrints.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -226,12 +227,7 @@ int pay(const QStringList &args)
     QStringList shown;
     recordMessages(shown);
     RecordingOutput output;
-    SetDocumentOutput(&output);
-    SetPrinterChooser([] {
-        PrinterChoice choice;
-        choice.printer = QStringLiteral("Kassan");
-        return choice;
-    });
+    RecordPrintsTo(output, QStringLiteral("Kassan"));
     frmBetalning *desk = frmBetalning::Show();
     readyThenWaitFor(args[3]);
     for (int buyer = first; buyer <= last; ++buyer) {
@@ -425,12 +421,7 @@ int cashSales(const QStringList &args)
     QStringList shown;
     recordMessages(shown);
     RecordingOutput output;
-    SetDocumentOutput(&output);
-    SetPrinterChooser([] {
-        PrinterChoice choice;
-        choice.printer = QStringLiteral("Disken");
-        return choice;
-    });
+    RecordPrintsTo(output, QStringLiteral("Disken"));
     for (int number = args[1].toInt(); number <= args[2].toInt(); ++number) {
         shown.clear();
         gblCurrentObjectNumber = number;

@@ -15,6 +15,7 @@
 #include "tests/support/ProgramState.h"
 #include "tests/support/Rows.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/RecordedPrints.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <QApplication>
@@ -130,13 +131,7 @@ struct ReceiptDesk {
         messages.clear();
         for (qint64 customer : customers)
             InsertCustomer(customer);
-        output = RecordingOutput();
-        SetDocumentOutput(&output);
-        SetPrinterChooser([] {
-            PrinterChoice choice;
-            choice.printer = QStringLiteral("Disken");
-            return choice;
-        });
+        RecordPrintsTo(output, QStringLiteral("Disken"));
     }
 
     // Closes the view, the desk's hooks, the database connection and the
