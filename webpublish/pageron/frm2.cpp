@@ -1,6 +1,7 @@
 #include "webpublish/pageron/frm2.h"
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TallLetters.h"
 #include "shared/core/modLang.h"
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/TranslateForm.h"
@@ -91,6 +92,8 @@ frm2::frm2(frm1 *step1)
     for (int column = 1; column < model_->columnCount(); ++column)
         Dir1->hideColumn(column);
     Dir1->header()->hide();
+    // Folder names may hold Å, Ä and Ö.
+    FitRowsToTallLetters(Dir1);
     auto *nameLabel = new QLabel(QStringLiteral("Filnamn"), this);
     nameLabel->setObjectName(QStringLiteral("Label2"));
     Text1 = new QLineEdit(this);
