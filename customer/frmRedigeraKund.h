@@ -288,10 +288,6 @@ private:
     // the save wrote), shows him as stored. `expectedCosts` is nullopt when
     // no costs were written.
     void showSaved(const CustomerRecord &expected, const std::optional<CustomerCosts> &expectedCosts);
-    // What an update leaves stored where no other workstation writes: the
-    // row as loaded, with the fields its user changed.
-    static CustomerRecord expectedAfter(const CustomerRecordStore::CustomerEdit &edit);
-    static CustomerCosts expectedCostsAfter(const CustomerRecordStore::CustomerEdit &edit);
     // Reads him and his costs as stored and shows them; false after a
     // message when they cannot be read or he is gone.
     bool showStored(qint64 number);

@@ -208,10 +208,7 @@ void frmRedigeraKund::LoadCustomer(const QString &customerNumber, const QString 
 
 void frmRedigeraKund::fillCosts(const std::optional<CustomerCosts> &costs)
 {
-    for (QLineEdit *box : {tboxStadning, tboxFörskott, tboxFrakt, tboxKost1text, tboxKost1, tboxKost2text, tboxKost2,
-                           tboxKost3text, tboxKost3})
-        box->setText(QString());
-    checkKatalog->setChecked(false);
+    ShowInBoxes<CustomerCosts>(costBoxes(), CustomerCosts{});
     LabFakturerad->clear();
 
     // The default first own cost, where the settings switch it on.

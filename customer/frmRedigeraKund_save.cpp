@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 namespace customer {
 
 namespace {
@@ -42,6 +44,23 @@ void zeroEmptyAmounts(std::initializer_list<QString *> amounts)
     for (QString *amount : amounts)
         if (amount->isEmpty())
             *amount = QStringLiteral("0");
+}
+
+// What an update leaves stored where no other workstation writes: `loaded`
+// with the fields its user changed (those where `written` differs from
+// `shown`), as the store decides which to write (RowFields.h).
+template <class Row>
+Row afterEdit(Row loaded, const Row &shown, const Row &written, const QList<QString Row::*> &fields)
+{
+    for (QString Row::*field : fields)
+        if (!SameStoredValue(shown.*field, written.*field))
+            loaded.*field = written.*field;
+    return loaded;
+}
+
+template <class Row> bool sameFields(const Row &a, const Row &b, const QList<QString Row::*> &fields)
+{
+    return std::ranges::all_of(fields, [&](QString Row::*field) { return SameStoredValue(a.*field, b.*field); });
 }
 
 } // namespace
@@ -286,9 +305,13 @@ void frmRedigeraKund::UpdateCustomer()
     switch (updated->outcome) {
     case SaveOutcome::Written:
     case SaveOutcome::NoSuchAuction:
-        showSaved(expectedAfter(edit), updated->outcome == SaveOutcome::Written && !m_auctionName.isEmpty()
-                                           ? std::optional<CustomerCosts>(expectedCostsAfter(edit))
-                                           : std::nullopt);
+        // A cost row made by this save holds what the window wrote.
+        showSaved(afterEdit(edit.loaded, edit.shown, edit.written, CustomerRecordStore::EditedCustomerFields()),
+                  updated->outcome == SaveOutcome::Written && !m_auctionName.isEmpty()
+                      ? std::optional<CustomerCosts>(afterEdit(edit.loadedCosts.value_or(edit.writtenCosts),
+                                                               edit.shownCosts, edit.writtenCosts,
+                                                               CustomerRecordStore::EditedCostFields()))
+                      : std::nullopt);
         if (updated->outcome == SaveOutcome::NoSuchAuction)
             costsNotSaved();
         return;
@@ -325,25 +348,6 @@ void frmRedigeraKund::tellStale(const CustomerRecordStore::SaveResult &result)
                 QMessageBox::Information);
 }
 
-CustomerRecord frmRedigeraKund::expectedAfter(const CustomerRecordStore::CustomerEdit &edit)
-{
-    CustomerRecord expected = edit.loaded;
-    for (const CustomerRecordStore::CustomerField field : CustomerRecordStore::EditedCustomerFields())
-        if (!SameStoredValue(edit.shown.*field, edit.written.*field))
-            expected.*field = edit.written.*field;
-    return expected;
-}
-
-CustomerCosts frmRedigeraKund::expectedCostsAfter(const CustomerRecordStore::CustomerEdit &edit)
-{
-    // A cost row made by this save holds what the window showed.
-    CustomerCosts expected = edit.loadedCosts.value_or(edit.writtenCosts);
-    for (const CustomerRecordStore::CostField field : CustomerRecordStore::EditedCostFields())
-        if (!SameStoredValue(edit.shownCosts.*field, edit.writtenCosts.*field))
-            expected.*field = edit.writtenCosts.*field;
-    return expected;
-}
-
 void frmRedigeraKund::showSaved(const CustomerRecord &expected, const std::optional<CustomerCosts> &expectedCosts)
 {
     // A category renamed at another workstation is offered by its new name.
@@ -363,14 +367,9 @@ void frmRedigeraKund::showSaved(const CustomerRecord &expected, const std::optio
     // Where the row holds what this save left, the boxes stay as they are
     // (one desk alone sees no change); where another workstation wrote, the
     // window shows him as stored.
-    bool asExpected = true;
-    for (const CustomerRecordStore::CustomerField field : CustomerRecordStore::EditedCustomerFields())
-        asExpected = asExpected && SameStoredValue((**row).*field, expected.*field);
-    if (expectedCosts) {
-        asExpected = asExpected && costs->has_value();
-        for (const CustomerRecordStore::CostField field : CustomerRecordStore::EditedCostFields())
-            asExpected = asExpected && costs->has_value() && SameStoredValue((**costs).*field, (*expectedCosts).*field);
-    }
+    const bool asExpected = sameFields(**row, expected, CustomerRecordStore::EditedCustomerFields()) &&
+        (!expectedCosts ||
+         (costs->has_value() && sameFields(**costs, *expectedCosts, CustomerRecordStore::EditedCostFields())));
     if (!asExpected) {
         fillCustomer(**row);
         fillCosts(*costs);

@@ -279,6 +279,8 @@ private:
     // Marks the view as showing a lot that is gone (its boxes read-only,
     // "Spara" disabled), or as showing a stored one.
     void showGone(bool gone);
+    // "#Nr 12": the caption of the number shown (gblCurrentObjectNumber).
+    static QString numberCaption();
     // After a save refused because another workstation changed what it
     // wrote: says what is stored now, and shows it.
     void showChangedElsewhere(const QList<StaleColumn> &stale);

@@ -59,6 +59,11 @@ bool frmVisaObjekt::failLoad(const QString &message)
     return false;
 }
 
+QString frmVisaObjekt::numberCaption()
+{
+    return u'#' + Translate(QStringLiteral("Nr")) + u' ' + ObjectNumberText(gblCurrentObjectNumber);
+}
+
 bool frmVisaObjekt::Form_Load() { return loadObject(std::nullopt); }
 
 bool frmVisaObjekt::loadObject(std::optional<qint64> rowId)
@@ -77,7 +82,7 @@ bool frmVisaObjekt::loadObject(std::optional<qint64> rowId)
     QPalette yellow = TboxObjektnr->palette();
     yellow.setColor(QPalette::Base, kYellow);
     TboxObjektnr->setPalette(yellow);
-    labObjektnr->setText(u'#' + Translate(QStringLiteral("Nr")) + u' ' + ObjectNumberText(gblCurrentObjectNumber));
+    labObjektnr->setText(numberCaption());
 
     // Settings of the view.
     if (gblSettings.AutoPrintSmallReceipt != 0)
@@ -133,7 +138,7 @@ bool frmVisaObjekt::loadObject(std::optional<qint64> rowId)
     if (rowId) {
         // Found by its row: the number it has now is the one shown.
         gblCurrentObjectNumber = number;
-        labObjektnr->setText(u'#' + Translate(QStringLiteral("Nr")) + u' ' + ObjectNumberText(number));
+        labObjektnr->setText(numberCaption());
         if (Slider1->isEnabled()) {
             settingSlider_ = true;
             Slider1->setValue(int(RoundHalfEven(number)));

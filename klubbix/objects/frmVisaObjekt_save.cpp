@@ -399,7 +399,7 @@ void frmVisaObjekt::showGone(bool gone)
     tboxBeskrivning->setReadOnly(gone);
     for (QWidget *control : std::initializer_list<QWidget *>{cboCategory, CheckTyp, checkDDS, checkÅterköp, optJa, optNej})
         control->setEnabled(!gone);
-    QString caption = u'#' + Translate(QStringLiteral("Nr")) + u' ' + ObjectNumberText(gblCurrentObjectNumber);
+    QString caption = numberCaption();
     if (gone) {
         caption += u' ' + Translate(QStringLiteral("(borttaget)"));
         bSparat = true;

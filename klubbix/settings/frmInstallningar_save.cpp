@@ -460,22 +460,21 @@ bool frmInstallningar::saveAuctionAndNames()
     std::optional<QSqlError> failure;
     AuctionStore::SettingsSave auction;
     LanguageNameStore::NamesSave named;
-    // The auction row and the language names: all or nothing.
-    const auto write = [&](bool withAuction) {
-        auction = {};
-        named = {};
+    {
+        // The auction row and the language names: all or nothing. An auction
+        // stored twice under its name (an older database) has neither row
+        // written (Several); the names and the rest of the window are saved
+        // without it.
         DbWriteTransaction transaction;
         if (!transaction.isActive())
             failure = transaction.lastError();
-        if (!failure && withAuction) {
+        if (!failure && loadedAuction_) {
             if (const DbResult<AuctionStore::SettingsSave> updated = AuctionStore::UpdateSettings(
                     gblConnection(), gblCurrentAuction, *loadedAuction_, shownAuction_, row))
                 auction = *updated;
             else
                 failure = updated.error();
         }
-        if (!failure && auction.outcome == RowEditOutcome::Several)
-            return; // rolled back
         if (!failure) {
             if (const DbResult<LanguageNameStore::NamesSave> written =
                     LanguageNameStore::WriteNames(gblConnection(), loadedNames_, shownNames_, names))
@@ -486,14 +485,7 @@ bool frmInstallningar::saveAuctionAndNames()
         const bool refused = auction.outcome == RowEditOutcome::Stale || named.outcome == RowEditOutcome::Stale;
         if (!failure && !refused && !transaction.commit())
             failure = transaction.lastError();
-    };
-    write(loadedAuction_.has_value());
-    // An auction stored twice under its name (an older database) keeps both
-    // rows as they were; the names and the rest of the window are saved
-    // without it.
-    const bool several = !failure && auction.outcome == RowEditOutcome::Several;
-    if (several)
-        write(false);
+    }
     if (failure) {
         // A failure without a description is told in the user's language.
         MsgBox(failure->text().trimmed().isEmpty() ? Translate(QStringLiteral("Okänt databasfel"))
@@ -534,7 +526,7 @@ bool frmInstallningar::saveAuctionAndNames()
         return false;
     }
 
-    if (several) {
+    if (auction.outcome == RowEditOutcome::Several) {
         // The fees stay as the auction was opened with them.
         MsgBox(SeveralRowsText(EditedRow::AuctionSettings), QMessageBox::Information);
         return true;

@@ -63,24 +63,36 @@ QStringList ButtonTexts(QMessageBox::StandardButtons buttons)
     return texts;
 }
 
-QMessageBox::StandardButton MsgBox(const QString &text, QMessageBox::Icon icon, const QString &title,
-                                   QMessageBox::StandardButtons buttons, QWidget *parent)
-{
-    ++gBoxesShown;
-    if (hook())
-        return hook()(ShownMessage{text, title, icon, buttons, ButtonTexts(buttons)});
-    FittingMessageBox box(icon, title.isEmpty() ? QCoreApplication::applicationName() : title, text, buttons,
-                          parent);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
-}
-
 namespace {
 
 // The share of the screen's height a box may take: room is left for its
 // details to open below the text.
 int roomFor(int screenHeight) { return screenHeight * 2 / 3; }
 
-} // namespace
+// The box MsgBox shows (MessageBox.h).
+class FittingMessageBox : public QMessageBox
+{
+public:
+    FittingMessageBox(QMessageBox::Icon icon, const QString &title, const QString &text,
+                      QMessageBox::StandardButtons buttons, QWidget *parent = nullptr);
+
+    // `text` shown with about `kept` of its characters: its beginning, "…"
+    // and its end (about a quarter of what is kept), cut between words where
+    // a blank is near.
+    static QString shownPart(const QString &text, qsizetype kept);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Narrows the box to `screen`'s width where it reaches past it; true
+    // when its height then fits.
+    bool fitsOn(const QRect &screen);
+
+    QString whole_;
+    // The most characters the screen could show (see the constructor).
+    qsizetype mostShown_ = 4096;
+};
 
 FittingMessageBox::FittingMessageBox(QMessageBox::Icon icon, const QString &title, const QString &text,
                                      QMessageBox::StandardButtons buttons, QWidget *parent)
@@ -175,4 +187,17 @@ void FittingMessageBox::showEvent(QShowEvent *event)
         fitsOn(available);
     }
     adjustPosition(parentWidget());
+}
+
+} // namespace
+
+QMessageBox::StandardButton MsgBox(const QString &text, QMessageBox::Icon icon, const QString &title,
+                                   QMessageBox::StandardButtons buttons, QWidget *parent)
+{
+    ++gBoxesShown;
+    if (hook())
+        return hook()(ShownMessage{text, title, icon, buttons, ButtonTexts(buttons)});
+    FittingMessageBox box(icon, title.isEmpty() ? QCoreApplication::applicationName() : title, text, buttons,
+                          parent);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
 }

@@ -7,7 +7,11 @@
 class QWidget;
 
 // Every message box of the system goes through MsgBox, so that tests can read
-// what was shown and answer questions. Without a hook the real box is shown.
+// what was shown and answer questions. Without a hook the real box is shown:
+// its text as plain text, and on the screen whatever the text's length. A
+// text too long for two thirds of the screen's height shows its beginning
+// and its end around "…", the whole text in the box's details ("Visa
+// detaljer..."), which scroll.
 struct ShownMessage {
     QString text;
     QString title;
@@ -37,31 +41,3 @@ void SetMessageHook(MessageHook hook);
 // How many boxes MsgBox has shown in this process (or handed to the hook):
 // a window tells by it whether a handler of its showed one.
 int MessageBoxesShown();
-
-// The box MsgBox shows: its text as plain text, and on the screen whatever
-// the text's length. A text too long for two thirds of the screen's height
-// shows its beginning and its end around "…", the whole text in the box's
-// details ("Visa detaljer..."), which scroll.
-class FittingMessageBox : public QMessageBox
-{
-public:
-    FittingMessageBox(QMessageBox::Icon icon, const QString &title, const QString &text,
-                      QMessageBox::StandardButtons buttons, QWidget *parent = nullptr);
-
-    // `text` shown with about `kept` of its characters: its beginning, "…"
-    // and its end (about a quarter of what is kept), cut between words where
-    // a blank is near.
-    static QString shownPart(const QString &text, qsizetype kept);
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    // Narrows the box to `screen`'s width where it reaches past it; true
-    // when its height then fits.
-    bool fitsOn(const QRect &screen);
-
-    QString whole_;
-    // The most characters the screen could show (see the constructor).
-    qsizetype mostShown_ = 4096;
-};

@@ -1,7 +1,6 @@
 #include "webpublish/pageron/frmSplash.h"
 
 #include "platform/ui/MessageBox.h"
-#include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "shared/ui/CompanionStart.h"
 #include "webpublish/pageron/Program.h"

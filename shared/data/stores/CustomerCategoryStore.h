@@ -41,7 +41,7 @@ enum class CategorySaved {
     Written, // the changed name and description are stored
     Stale,   // another workstation changed the description meanwhile: nothing written
     Gone,    // no category has the loaded name any more: nothing written
-    Several, // several categories have the loaded name (an older database): roll back
+    Several, // several categories have the loaded name (an older database): nothing written
 };
 struct CategorySave {
     CategorySaved outcome = CategorySaved::Written;
@@ -50,9 +50,8 @@ struct CategorySave {
 // Writes what the window changed of the category it showed as `loaded`
 // (found by its name exactly): the name and the description, each only when
 // it differs from what was loaded, and only while the stored description is
-// still the loaded one. A name found twice (an older database) is told
-// (Several) for the caller to roll back: one category was shown, and no save
-// writes two.
+// still the loaded one. A name found twice (an older database) has neither
+// row written (Several): one category was shown, and no save writes two.
 DbResult<CategorySave> UpdateCategory(const QSqlDatabase &db, const CustomerCategory &loaded,
                                       const CustomerCategory &written);
 // Moves every customer of the category `oldName` to `newName`.

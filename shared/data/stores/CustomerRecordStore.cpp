@@ -215,8 +215,9 @@ DbResult<QStringList> readTexts(const QSqlDatabase &db, const QString &sql)
 
 // Where his costs in `auction` stand: no auction has that name (costs under
 // it would belong to no auction, and no list would ever show them), he has
-// no cost row there, one, or several (an older database).
-enum class CostRow { NoAuction, Missing, Exists, Several };
+// no cost row there, or he has one (several, in an older database, are told
+// by the row edit, which writes none of them).
+enum class CostRow { NoAuction, Missing, Exists };
 DbResult<CostRow> costRowOf(const QSqlDatabase &db, qint64 number, const QString &auction)
 {
     Statement auctions(db);
@@ -229,8 +230,7 @@ DbResult<CostRow> costRowOf(const QSqlDatabase &db, qint64 number, const QString
     Statement count(db);
     if (!count.run(costCountStatement(), {number, auction}) || !count.next())
         return count.lastError();
-    const qint64 rows = count.value(0).toLongLong();
-    return rows > 1 ? CostRow::Several : rows == 1 ? CostRow::Exists : CostRow::Missing;
+    return count.value(0).toLongLong() > 0 ? CostRow::Exists : CostRow::Missing;
 }
 
 DbResult<void> insertCosts(const QSqlDatabase &db, qint64 number, const QString &auction, const CustomerCosts &costs)
@@ -476,12 +476,12 @@ DbResult<SaveResult> UpdateCustomer(const QSqlDatabase &db, const QString &aucti
         if (!row)
             return row.error();
         costsWritten = *row != CostRow::NoAuction;
-        if (*row == CostRow::Several)
-            return SaveResult{SaveOutcome::SeveralCosts, {}, {}};
         if (*row == CostRow::Exists) {
             const DbResult<RowEditResult> costs = WriteRowEdit(db, costEdit(edit, auction));
             if (!costs)
                 return costs.error();
+            // Several cost rows of his in the auction (an older database):
+            // neither is written.
             if (costs->outcome == RowEditOutcome::Several)
                 return SaveResult{SaveOutcome::SeveralCosts, {}, {}};
             result.staleCosts = StaleTexts(kEditedCostColumns, costs->stale);

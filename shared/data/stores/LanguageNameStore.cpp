@@ -58,7 +58,7 @@ DbResult<NamesSave> WriteNames(const QSqlDatabase &db, const LanguageNames &load
             return first.lastError();
         return NamesSave{RowEditOutcome::Gone, {}};
     }
-    RowEdit edit{settingsTable(), {{QStringLiteral("rowid"), first.value(0)}}, {}, {}};
+    RowEdit edit{settingsTable(), {{QString::fromLatin1(kRowIdentity), first.value(0)}}, {}, {}};
     first.finish();
     for (size_t i = 0; i < written.size(); ++i)
         if (std::optional<ColumnEdit> name = ShownTextEdit(kNameColumns[qsizetype(i)], loaded[i], shown[i], written[i]))
@@ -91,7 +91,7 @@ DbResult<NamesSave> WriteNames(const QSqlDatabase &db, const LanguageNames &load
 QStringList Statements()
 {
     return QStringList{readStatement(), firstRowStatement(), everyRowStatement(kNameColumns)} +
-        RowEditStatements(settingsTable(), {QStringLiteral("rowid")}, kNameColumns, {});
+        RowEditStatements(settingsTable(), {QString::fromLatin1(kRowIdentity)}, kNameColumns, {});
 }
 
 } // namespace LanguageNameStore

@@ -55,10 +55,6 @@ const std::array<Column, 23> kColumns = {{
     {"CATEGORY", &ObjectRow::category},
 }};
 
-// The row's identity is no column of the table's own, but every statement
-// may name it.
-constexpr const char *kRowId = "rowid";
-
 const Column &columnOf(Member member)
 {
     for (const Column &column : kColumns)
@@ -71,8 +67,10 @@ const Column &columnOf(Member member)
 // is a keyword there (the schema spells some columns in capitals).
 QString nameOf(Member member)
 {
+    // The row's identity is no column of the table's own, but every
+    // statement may name it.
     if (member == Member(&ObjectRow::rowId))
-        return QString::fromLatin1(kRowId);
+        return QString::fromLatin1(kRowIdentity);
     return QString::fromUtf8(columnOf(member).name).toLower();
 }
 
@@ -395,7 +393,7 @@ constexpr qint64 kLargestListChunk = 8000;
 
 QStringList listChunkColumns()
 {
-    return listColumns() << QStringLiteral("quote(%1)").arg(number()) << QStringLiteral("rowid");
+    return listColumns() << QStringLiteral("quote(%1)").arg(number()) << nameOf(&ObjectRow::rowId);
 }
 
 // `rows` is a count of our own, written into the statement as a number.

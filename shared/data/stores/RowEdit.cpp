@@ -54,7 +54,7 @@ QString keyCondition(const QList<ColumnValue> &key, QVariantList *values)
 
 bool isRowIdentity(const QList<ColumnValue> &key)
 {
-    return key.size() == 1 && key.constFirst().first == QLatin1String("rowid");
+    return key.size() == 1 && key.constFirst().first == QLatin1String(kRowIdentity);
 }
 
 // The update of `edit`'s columns and stamps, only where each edited column

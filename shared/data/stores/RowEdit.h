@@ -48,6 +48,10 @@ struct ColumnEdit
 
 using ColumnValue = QPair<QString, QVariant>;
 
+// The row's own identity as statements name it: held once by every row, so
+// a key of it alone never finds several (and is not counted for them).
+inline constexpr char kRowIdentity[] = "rowid";
+
 struct RowEdit
 {
     QString table;              // quoted as statements name it (store_sql::table)
