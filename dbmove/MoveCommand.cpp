@@ -19,9 +19,9 @@ const QString kName = QString::fromLatin1(kDataSourceName);
 // settings file says which; Swedish otherwise.
 void useTheSharedLanguage()
 {
-    const QString settings = GetDatabaseFolder() + QStringLiteral("/auktion.sav");
-    if (QFileInfo::exists(settings) && LoadSettingsFile(settings) && gblSettings.LanguageIndex > 0)
-        gblLanguageIndex = gblSettings.LanguageIndex;
+    if (const std::optional<SettingsRecord> settings = ReadSettingsRecord(GetDatabaseFolder());
+        settings && settings->LanguageIndex > 0)
+        gblLanguageIndex = settings->LanguageIndex;
     gblTranslationOn = true;
     LoadTranslations();
 }
@@ -45,6 +45,19 @@ void report(QTextStream &out, const QString &heading, const QList<TableRowCount>
     out.flush();
 }
 
+// Opens the data source; false after saying why.
+bool openDataSource(QTextStream &err)
+{
+    DatabaseOpenFailure why;
+    if (!OpenDatabaseConnection(kName, &why)) {
+        err << Translate(QStringLiteral("Det gick inte att ansluta till databasen:")) << ' ' << why.file << ": "
+            << why.reason << '\n';
+        return false;
+    }
+    useTheSharedLanguage();
+    return true;
+}
+
 // Opens the data source, which must reach a server; false after saying why.
 bool openServer(QTextStream &err)
 {
@@ -55,14 +68,7 @@ bool openServer(QTextStream &err)
             << '\n';
         return false;
     }
-    DatabaseOpenFailure why;
-    if (!OpenDatabaseConnection(kName, &why)) {
-        err << Translate(QStringLiteral("Det gick inte att ansluta till databasen:")) << ' ' << why.file << ": "
-            << why.reason << '\n';
-        return false;
-    }
-    useTheSharedLanguage();
-    return true;
+    return openDataSource(err);
 }
 
 int toServer(const QString &file, QTextStream &out, QTextStream &err)
@@ -114,23 +120,11 @@ int toFile(const QString &file, QTextStream &out, QTextStream &err)
     }
     // From a server, or from the SQLite file the data source names, also
     // while programs write to it.
-    QString where;
-    QString source;
-    if (DialectOfDataSource(kName).databaseIsAFile()) {
-        DatabaseOpenFailure why;
-        if (!OpenDatabaseConnection(kName, &why)) {
-            err << Translate(QStringLiteral("Det gick inte att ansluta till databasen:")) << ' ' << why.file << ": "
-                << why.reason << '\n';
-            return 1;
-        }
-        useTheSharedLanguage();
-        source = GetDatabaseFilePath();
-        where = source;
-    } else {
-        if (!openServer(err))
-            return 1;
-        where = serverDatabase();
-    }
+    if (!openDataSource(err))
+        return 1;
+    const bool fromFile = DialectOfDataSource(kName).databaseIsAFile();
+    const QString source = fromFile ? GetDatabaseFilePath() : QString();
+    const QString where = fromFile ? source : serverDatabase();
     CloseDatabaseConnection();
     // The backup's copy: one snapshot of the database, checked, the file
     // removed again when anything fails. As a backup it is written under a

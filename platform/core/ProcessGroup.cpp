@@ -22,6 +22,13 @@ qint64 groupLeader(const QProcess &process)
     return process.property(kLeaderProperty).toLongLong();
 }
 
+// Sends `signal` to every process of the group that `leader` (its process
+// id) leads; false when the group has no process left.
+bool signalProcessGroup(qint64 leader, int signal)
+{
+    return leader > 0 && ::kill(-pid_t(leader), signal) == 0;
+}
+
 } // namespace
 
 void LeadOwnProcessGroup(QProcess &process, const std::function<void()> &inChild)
@@ -36,23 +43,18 @@ void LeadOwnProcessGroup(QProcess &process, const std::function<void()> &inChild
                      [&process] { process.setProperty(kLeaderProperty, process.processId()); });
 }
 
-bool SignalProcessGroup(qint64 leader, int signal)
-{
-    return leader > 0 && ::kill(-pid_t(leader), signal) == 0;
-}
-
 void EndProcessGroup(QProcess &process, int graceMs)
 {
     const qint64 leader = groupLeader(process);
-    if (graceMs > 0 && SignalProcessGroup(leader, SIGTERM)) {
+    if (graceMs > 0 && signalProcessGroup(leader, SIGTERM)) {
         const QDeadlineTimer grace(graceMs);
         // The leader is waited for (and so reaped) first; then the group is
         // gone once none of it is left to signal.
         process.waitForFinished(graceMs);
-        while (!grace.hasExpired() && SignalProcessGroup(leader, 0))
+        while (!grace.hasExpired() && signalProcessGroup(leader, 0))
             ::usleep(20000);
     }
-    if (!SignalProcessGroup(leader, SIGKILL))
+    if (!signalProcessGroup(leader, SIGKILL))
         process.kill();
     process.waitForFinished(30000);
 }

@@ -6,8 +6,6 @@
 // a process group of its own, it is ended whole: the leader and everything
 // it started.
 
-#include <QtGlobal>
-
 #include <functional>
 
 class QProcess;
@@ -16,10 +14,6 @@ class QProcess;
 // `inChild`, when given, runs in the new process too, before the program
 // (only calls that are safe between fork and exec).
 void LeadOwnProcessGroup(QProcess &process, const std::function<void()> &inChild = {});
-
-// Sends `signal` to every process of the group that `leader` (its process
-// id) leads; false when the group has no process left.
-bool SignalProcessGroup(qint64 leader, int signal);
 
 // Ends the group that `process` leads (see LeadOwnProcessGroup): with a
 // grace, asked to end first (SIGTERM) and what still runs after `graceMs`

@@ -163,8 +163,8 @@ QString notOurTable(const QString &table, const QStringList &columns)
 // auction database, or a table of one of our names that is not ours, belongs
 // to another system, and nothing may be written into it (the upgrade would
 // add our tables and columns there, and the programs' statements would fail
-// on its tables).
-QString foreignServerDatabase(const QSqlDatabase &db, const QString &database)
+// on its tables). Each table of our names, with its columns, goes to *read.
+QString foreignServerDatabase(const QSqlDatabase &db, const QString &database, TableColumns *read)
 {
     Statement query(db);
     const EngineSql everyTable = query.dialect().otherSystemsTablesStatement();
@@ -187,7 +187,7 @@ QString foreignServerDatabase(const QSqlDatabase &db, const QString &database)
     for (const QString &table : std::as_const(present)) {
         if (!tableOfOurName(table))
             continue;
-        QStringList columns;
+        QStringList &columns = (*read)[table];
         if (!query.run(query.dialect().columnNamesStatement(), {table}))
             return dbErrorText(query.lastError());
         while (query.next())
@@ -242,31 +242,17 @@ QString olderThanThisRelease(const QStringList &missing)
         .arg(release, lacks);
 }
 
-// Why the database on `db` is older than this release, in the user's words
-// (*older then set), or the engine's reason when its catalogue cannot be
-// read; empty when it is as the upgrade leaves it. Only read.
-QString olderDatabase(const QSqlDatabase &db, bool *older)
+// Why the database on `db`, holding our `tables` (foreignServerDatabase),
+// is older than this release, in the user's words (*older then set), or the
+// engine's reason when its catalogue cannot be read; empty when it is as the
+// upgrade leaves it. Only read.
+QString olderDatabase(const QSqlDatabase &db, const TableColumns &tables, bool *older)
 {
-    Statement query(db);
-    QStringList present;
-    if (!query.run(query.dialect().tableNamesStatement()))
-        return dbErrorText(query.lastError());
-    while (query.next())
-        present << query.value(0).toString();
-    TableColumns tables;
-    for (const QString &table : std::as_const(present)) {
-        if (!tableOfOurName(table))
-            continue;
-        if (!query.run(query.dialect().columnNamesStatement(), {table}))
-            return dbErrorText(query.lastError());
-        QStringList &columns = tables[table];
-        while (query.next())
-            columns << query.value(0).toString();
-    }
     const QStringList missing = missingUpgradeParts(tables);
     if (missing.isEmpty()) {
         // What the server needs to run the programs' statements (nothing on
         // SQLite).
+        Statement query(db);
         const EngineSql support = query.dialect().engineSupportPresentStatement();
         if (support.isEmpty())
             return {};
@@ -417,10 +403,11 @@ bool openServerConnection(const QString &name, Age age, DatabaseOpenFailure *why
         name,
         [&](const QSqlDatabase &db) {
             refusal = DialectOf(db).connectionFault(db, QString());
+            TableColumns tables;
             if (refusal.isEmpty())
-                refusal = foreignServerDatabase(db, database);
+                refusal = foreignServerDatabase(db, database, &tables);
             if (refusal.isEmpty() && age == Age::Current)
-                refusal = olderDatabase(db, &older);
+                refusal = olderDatabase(db, tables, &older);
             return refusal;
         },
         DialectOfDataSource(name).connectionAttributes());

@@ -11,7 +11,6 @@
 #include "tests/support/FileProbes.h"
 #include "tests/support/TestEnvironment.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
 #include <QTest>
@@ -55,13 +54,6 @@ QString rowsOf(const QString &file, const QString &table, const QStringList &col
     for (const QString &column : columns)
         quoted << "quote(\"" + column + "\")";
     return SqliteProgram(file, "SELECT " + quoted.join(" || '|' || ") + " FROM \"" + table + "\" ORDER BY rowid");
-}
-
-QByteArray digest(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-                                          : QByteArray();
 }
 
 // Every table of `source` arrives in `back` with the same rows in the same
@@ -142,11 +134,12 @@ private slots:
         QCOMPARE(SqliteProgram(back, "SELECT LANG_2_DEF FROM inställningar"), "Språk 1");
 
         // Neither direction overwrites anything.
-        const QByteArray before = digest(back);
+        const QByteArray before = Checksum(back);
+        QVERIFY(!before.isEmpty());
         const MoveRun again = runMove({"to-file", back});
         QCOMPARE(again.code, 1);
         QVERIFY2(again.err.contains("finns redan"), qPrintable(again.err));
-        QCOMPARE(digest(back), before);
+        QCOMPARE(Checksum(back), before);
         const MoveRun full = runMove({"to-server", source});
         QCOMPARE(full.code, 1);
         QVERIFY2(full.err.contains("Databasen på servern är inte tom") && full.err.contains("objekt"),

@@ -180,13 +180,13 @@ void recordMessages(QStringList &shown)
     });
 }
 
-// Says "ready", then waits until the test creates `goFile`, so that both
+// Says `ready`, then waits until the test creates `goFile`, so that both
 // workstations start at the same moment.
-void readyThenWaitFor(const QString &goFile)
+void readyThenWaitFor(const QString &goFile, const QString &ready = QStringLiteral("ready"))
 {
-    say(QStringLiteral("ready"));
+    say(ready);
     while (!QFile::exists(goFile))
-        QThread::msleep(5);
+        QThread::msleep(1);
 }
 
 int newObjects(const QStringList &args)
@@ -431,10 +431,7 @@ int cashSales(const QStringList &args)
             continue;
         }
         QCoreApplication::processEvents();
-        say(QStringLiteral("ready %1").arg(number));
-        const QString go = args[4] + u'.' + QString::number(number);
-        while (!QFile::exists(go))
-            QThread::msleep(1);
+        readyThenWaitFor(args[4] + u'.' + QString::number(number), QStringLiteral("ready %1").arg(number));
         const qsizetype before = output.delivered().size();
         (printed ? view->mnuKvittoTillSkrivare : view->mnuKvittoTillExcel)->trigger();
         const qsizetype delivered = output.delivered().size() - before;

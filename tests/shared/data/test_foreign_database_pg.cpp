@@ -12,7 +12,6 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestProgramFolder.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
