@@ -1,5 +1,6 @@
 #include "shared/core/ChangedElsewhere.h"
 
+#include "platform/core/WholeCharacters.h"
 #include "shared/core/modLang.h"
 
 #include <QRegularExpression>
@@ -51,11 +52,7 @@ QString cutValue(const QString &value)
 {
     if (value.size() <= kShownValueLength)
         return value;
-    // Not inside a pair of UTF-16 halves.
-    qsizetype cut = kShownValueLength - 1;
-    if (value.at(cut - 1).isHighSurrogate())
-        --cut;
-    return value.left(cut) + u'…';
+    return LeftWholeCharacters(value, kShownValueLength - 1) + u'…';
 }
 
 // A number as the windows show one ("700", "-5", "12,5").

@@ -1,5 +1,6 @@
 #include "shared/ui/MemoBox.h"
 
+#include "platform/core/WholeCharacters.h"
 #include "shared/ui/InputLimit.h"
 
 #include <QInputMethodEvent>
@@ -9,7 +10,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <algorithm>
 
 namespace {
 
@@ -17,17 +17,6 @@ namespace {
 QString asKept(const QString &text)
 {
     return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-}
-
-// At most `room` characters of `text`, never half of a pair of UTF-16 halves.
-QString fitting(const QString &text, qsizetype room)
-{
-    qsizetype kept = std::max<qsizetype>(0, room);
-    if (kept >= text.size())
-        return text;
-    if (kept > 0 && text.at(kept - 1).isHighSurrogate())
-        --kept;
-    return text.left(kept);
 }
 
 } // namespace
@@ -82,7 +71,7 @@ void MemoBox::inputMethodEvent(QInputMethodEvent *event)
         return;
     }
     QInputMethodEvent kept(event->preeditString(), event->attributes());
-    kept.setCommitString(fitting(commit, room() + event->replacementLength()), event->replacementStart(),
+    kept.setCommitString(LeftWholeCharacters(commit, room() + event->replacementLength()), event->replacementStart(),
                          event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&kept);
 }
@@ -100,6 +89,6 @@ void MemoBox::insertFromMimeData(const QMimeData *source)
         return;
     }
     QMimeData kept;
-    kept.setText(fitting(text, room()));
+    kept.setText(LeftWholeCharacters(text, room()));
     QPlainTextEdit::insertFromMimeData(&kept);
 }
