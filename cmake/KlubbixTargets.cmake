@@ -127,7 +127,11 @@ function(klubbix_add_test source)
   endif()
   string(REPLACE "/" "_" prefix "${room}")
   set(target ${prefix}_${name})
-  add_executable(${target} ${source})
+  # A test may gather its classes of cases from a folder of its own name
+  # beside it (tests/<room>/test_<name>/*.cpp), one class a file.
+  get_filename_component(folder ${source} DIRECTORY)
+  file(GLOB cases CONFIGURE_DEPENDS ${folder}/${name}/*.cpp ${folder}/${name}/*.h)
+  add_executable(${target} ${source} ${cases})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${library} klubbix_test_support)
   # Waits end only at a hang's limit, whatever the machine's speed.
