@@ -37,11 +37,17 @@ lxw_format *headerFormat(const XlsxBook &book, bool centred)
     return f;
 }
 
+// An object's number as the user sees it: "12,1".
+QString shownNumber(const ObjectRow &row)
+{
+    return row.number ? QString::number(*row.number, 'g', 15).replace(u'.', u',') : QString();
+}
+
 } // namespace
 
 QString ObjectSheetLogLine(const ObjectRow &row)
 {
-    const QString number = row.number ? QString::number(*row.number, 'g', 15).replace(u'.', u',') : QString();
+    const QString number = shownNumber(row);
     return QStringList{number,       row.description, row.price,  row.seller,    row.reserve,
                        row.estimate, row.droitDeSuite, row.type,  row.buyer,     row.condition,
                        row.startPrice, row.category}
@@ -49,7 +55,8 @@ QString ObjectSheetLogLine(const ObjectRow &row)
 }
 
 QByteArray WriteObjectSheet(const QList<ObjectRow> &rows,
-                            const std::function<void(const ObjectRow &row, int nextRow)> &written, QString *error)
+                            const std::function<void(const ObjectRow &row, int nextRow)> &written, QString *error,
+                            QList<ObjectSheetCut> *cut)
 {
     XlsxBook book;
     lxw_worksheet *sheet = book.sheet();
@@ -114,6 +121,13 @@ QByteArray WriteObjectSheet(const QList<ObjectRow> &rows,
         ++row;
         if (written)
             written(object, row + 1);
+    }
+    if (cut) {
+        for (const XlsxBook::Cell &cell : book.cutCells()) {
+            const qsizetype index = cell.row - (kObjectSheetFirstRow - 1);
+            if (index >= 0 && index < rows.size())
+                cut->append({shownNumber(rows[index]), headers[cell.col]});
+        }
     }
     return book.finish(error);
 }

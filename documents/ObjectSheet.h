@@ -19,9 +19,19 @@ inline constexpr int kObjectSheetColumns = 13;
 // as text (null as empty), joined by ", ".
 QString ObjectSheetLogLine(const ObjectRow &row);
 
+// A text of an object that the sheet holds cut, because it is longer than a
+// cell holds (CellText.h): the object's number as shown ("12,1") and the
+// header of the column.
+struct ObjectSheetCut
+{
+    QString number;
+    QString column;
+};
+
 // Writes `rows` as the object sheet and gives the workbook's bytes. After
 // each object `written(row, nextRow)` is called with the object and the
-// 1-based number of the next free row. Empty with the reason in *error on a
-// failure.
+// 1-based number of the next free row. The texts cut go into *cut (when
+// given), in sheet order. Empty with the reason in *error on a failure.
 QByteArray WriteObjectSheet(const QList<ObjectRow> &rows,
-                            const std::function<void(const ObjectRow &row, int nextRow)> &written, QString *error);
+                            const std::function<void(const ObjectRow &row, int nextRow)> &written, QString *error,
+                            QList<ObjectSheetCut> *cut = nullptr);

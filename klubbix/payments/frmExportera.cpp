@@ -3,6 +3,8 @@
 #include "documents/ObjectSheet.h"
 #include "klubbix/main/frmStart.h"
 #include "klubbix/payments/ExcelFiles.h"
+#include "platform/core/Numbers.h"
+#include "platform/documents/CellText.h"
 #include "platform/documents/DocumentOutput.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
@@ -22,6 +24,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace klubbix {
 
@@ -81,7 +85,28 @@ frmExportera::frmExportera(QWidget *parent) : QDialog(parent)
     TranslateForm(this);
 }
 
-bool frmExportera::ExportObjectsToExcel(QString *error, QString *file)
+namespace {
+
+// Names the texts the sheet holds cut: the first ones by object and column,
+// the rest counted.
+QString cutTextsNote(const QList<ObjectSheetCut> &cut)
+{
+    constexpr qsizetype kNamed = 10;
+    QStringList named;
+    for (qsizetype i = 0; i < std::min(cut.size(), kNamed); ++i)
+        named << Translate(QStringLiteral("Objekt %1: kolumnen %2")).arg(cut[i].number, cut[i].column);
+    QString list = named.join(u'\n');
+    if (cut.size() > kNamed)
+        list = Translate(QStringLiteral("%1 och %2 till")).arg(list, QString::number(cut.size() - kNamed));
+    return Translate(QStringLiteral("Dessa texter är längre än de %1 tecken en cell rymmer och har kortats; de slutar "
+                                    "med \"…\":"))
+               .arg(FormatAmount(qint64(kCellTextLimit))) +
+           u'\n' + list;
+}
+
+} // namespace
+
+bool frmExportera::ExportObjectsToExcel(QString *error, QString *file, QList<ObjectSheetCut> *cut)
 {
     WaitCursor wait;
     const auto rows = ObjectStore::ReadSheetObjects(gblConnection(), gblCurrentAuction);
@@ -104,7 +129,7 @@ bool frmExportera::ExportObjectsToExcel(QString *error, QString *file)
                 }
             });
         },
-        error);
+        error, cut);
     if (titleTouched && titleWindow)
         titleWindow->setWindowTitle(title);
     if (xlsx.isEmpty())
@@ -129,7 +154,8 @@ void frmExportera::Command3_Click()
     Command4->setEnabled(false);
     QString error;
     QString file;
-    const bool ok = ExportObjectsToExcel(&error, &file);
+    QList<ObjectSheetCut> cut;
+    const bool ok = ExportObjectsToExcel(&error, &file, &cut);
     running_ = false;
     Command3->setEnabled(true);
     Command4->setEnabled(true);
@@ -139,6 +165,10 @@ void frmExportera::Command3_Click()
         QString text = Translate(QStringLiteral("Export klar!"));
         if (!file.isEmpty())
             text += u'\n' + Translate(QStringLiteral("Filen ligger här:")) + u'\n' + QDir::toNativeSeparators(file);
+        // A text longer than a cell holds is in the sheet cut: an import of
+        // the sheet would store it so.
+        if (!cut.isEmpty())
+            text += QStringLiteral("\n\n") + cutTextsNote(cut);
         MsgBox(text, QMessageBox::Information, QString(), QMessageBox::Ok, this);
     } else {
         // The reason comes in the words of the database or the workbook

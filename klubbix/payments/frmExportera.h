@@ -4,8 +4,10 @@
 // program, where the user may save it. One log line per object.
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 
+struct ObjectSheetCut;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -20,10 +22,11 @@ public:
     explicit frmExportera(QWidget *parent = nullptr);
 
     // Exports the open auction's objects; false with the reason in *error,
-    // else the shown workbook's file in *file (when given).
+    // else the shown workbook's file in *file and the texts the sheet holds
+    // cut in *cut (each when given).
     // The window named by titleWindow shows the next free row in its title
     // during the run and gets its title back afterwards.
-    bool ExportObjectsToExcel(QString *error, QString *file = nullptr);
+    bool ExportObjectsToExcel(QString *error, QString *file = nullptr, QList<ObjectSheetCut> *cut = nullptr);
 
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;

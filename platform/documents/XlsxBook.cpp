@@ -1,5 +1,6 @@
 #include "platform/documents/XlsxBook.h"
 
+#include "platform/documents/CellText.h"
 #include "platform/documents/WrappedText.h"
 #include "platform/documents/XmlText.h"
 
@@ -52,7 +53,10 @@ void XlsxBook::text(int row, int col, const QString &text, lxw_format *format)
 {
     if (!sheet_)
         return;
-    const QString value = XmlAllowedText(text);
+    bool cut = false;
+    const QString value = CellText(text, &cut);
+    if (cut)
+        cutCells_.append({row, col});
     if (value.isEmpty()) {
         if (format)
             check(worksheet_write_blank(sheet_, row, col, format));

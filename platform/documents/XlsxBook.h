@@ -3,13 +3,14 @@
 // temporary folder until finish() hands back its bytes. The writers use
 // libxlsxwriter's own calls on sheet() and newFormat(); this class only owns
 // the workbook, turns texts into UTF-8 without the characters XML cannot hold
-// (XmlText.h) and collects the first failure. Texts go through text(),
-// formula() and footer().
+// (XmlText.h), cuts a text longer than a cell holds (CellText.h) and collects
+// the first failure. Texts go through text(), formula() and footer().
 //
 // Every formula is written with its cached result (formula()), because
 // LibreOffice shows an .xlsx's stored results without recalculating.
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QTemporaryDir>
@@ -37,7 +38,8 @@ public:
     void row(int row, double height);
 
     // Cells by address ("A1") or by 0-based row and column. A null format
-    // leaves the cell's row or column format in effect.
+    // leaves the cell's row or column format in effect. A text longer than a
+    // cell holds is written cut (CellText.h), and its cell noted in cutCells().
     void text(int row, int col, const QString &value, lxw_format *format = nullptr);
     void number(int row, int col, double value, lxw_format *format = nullptr);
     void formula(int row, int col, const QString &formula, double cached, lxw_format *format = nullptr);
@@ -46,6 +48,14 @@ public:
 
     // Notes the first failure of a libxlsxwriter call.
     void check(lxw_error result);
+
+    // The cells whose text was cut, 0-based, in the order they were written.
+    struct Cell
+    {
+        int row;
+        int col;
+    };
+    const QList<Cell> &cutCells() const { return cutCells_; }
 
     // Closes the workbook and returns its bytes; empty with the reason in
     // *error on a failure. The workbook cannot be written to afterwards.
@@ -59,4 +69,5 @@ private:
     lxw_error firstError_ = LXW_NO_ERROR;
     QMap<int, double> columnWidths_; // stored widths by column
     QMap<int, double> rowHeights_;   // by row: the greater of the height set and what its texts need
+    QList<Cell> cutCells_;
 };

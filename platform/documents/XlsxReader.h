@@ -12,6 +12,7 @@
 // does not have. Only the parts it needs are unpacked, and a cell without a
 // value or formula is not kept: it reads as empty all the same.
 
+#include "platform/documents/CellText.h"
 #include "platform/documents/ZipEntries.h"
 
 #include <QByteArray>
@@ -80,7 +81,7 @@ struct SheetLimits
     // every cell that refers to it, so without the total a file of a few
     // kilobytes could expand to gigabytes; the total is what the sheet part
     // itself could hold as inline text.
-    qint64 cellText = 32767;
+    qint64 cellText = kCellTextLimit;
     qint64 sheetText = qint64(32) << 20;
 };
 

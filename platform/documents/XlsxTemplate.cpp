@@ -1,6 +1,7 @@
 #include "platform/documents/XlsxTemplate.h"
 
 #include "platform/documents/CellReferences.h"
+#include "platform/documents/CellText.h"
 #include "platform/documents/XlsxReader.h"
 #include "platform/documents/XmlText.h"
 #include "platform/documents/ZipEntries.h"
@@ -434,7 +435,7 @@ void XlsxTemplate::setText(const QString &address, const QString &text)
         return;
     clearCell(c);
     // An empty text empties the cell, as a spreadsheet does.
-    const QString value = XmlAllowedText(text);
+    const QString value = CellText(text);
     if (value.isEmpty())
         return;
     const QString prefix = PrefixOf(c);

@@ -35,7 +35,8 @@ public:
     // Cells of the first worksheet by address ("B12"). A cell keeps the
     // template's look (its style); a new cell takes its row's or column's.
     // An empty text leaves the cell empty. Characters XML cannot hold are
-    // dropped from texts and formulas (XmlText.h). A text in a cell that
+    // dropped from texts and formulas (XmlText.h); a text longer than a cell
+    // holds is cut (CellText.h). A text in a cell that
     // wraps raises its row to what the text needs in the cell's font and
     // column (WrappedText.h); no row is ever made lower.
     void setText(const QString &address, const QString &text);

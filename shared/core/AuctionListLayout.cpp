@@ -3,6 +3,8 @@
 #include "platform/core/Numbers.h"
 #include "shared/core/Money.h"
 
+#include <utility>
+
 namespace {
 
 // Column widths of an object line.
@@ -17,6 +19,15 @@ QString blanks(int count) { return QString(count, u' '); }
 // A price as it counts in the sums: its whole part, 0 when it is no number.
 qint64 countedPrice(QStringView price) { return IntOfNumberText(price).value_or(0); }
 
+// A price as its column shows it: the whole kronor it counts with, so that
+// the column adds up to its sum ("150,50" prints 150); a text that is no
+// number as it stands.
+QString shownPrice(const QString &price)
+{
+    const std::optional<qint64> whole = IntOfNumberText(price);
+    return whole ? QString::number(*whole) : price;
+}
+
 QString dashLine() { return blanks(4) + QString(86, u'-'); }
 
 class Pager
@@ -28,29 +39,21 @@ public:
     {
         if (pages_.isEmpty()) {
             startPage();
-        } else if (linesOnPage_ == kAuctionListObjectsPerPage) {
+        } else if (onPage_.size() == kAuctionListObjectsPerPage) {
+            closePage();
             line();
             line();
             footer();
             startPage();
         }
-        QString text = blanks(kIndent);
-        if (options_.withNumbers)
-            text += FixedWidth(object.number, kNumberWidth, false);
-        text += FixedWidth(object.description,
-                           options_.withNumbers ? kDescriptionWithNumbers : kDescriptionWithoutNumbers, false);
-        text += FixedWidth(object.price, kAmountWidth, true);
-        text += FixedWidth(AuctionListVatColumn(object.price, options_), kAmountWidth, true);
-        text += FixedWidth(object.buyer, kAmountWidth, true);
-        line(text);
-        ++linesOnPage_;
-        pageSum_ += countedPrice(object.price);
+        onPage_.append(&object);
     }
 
     QList<AuctionListPage> finish()
     {
         if (pages_.isEmpty())
             startPage();
+        closePage();
         footer();
         return pages_;
     }
@@ -64,7 +67,7 @@ private:
     void startPage()
     {
         pages_.append(AuctionListPage());
-        linesOnPage_ = 0;
+        onPage_.clear();
         pageSum_ = 0;
         const int number = int(pages_.size());
         line(blanks(154) + QStringLiteral("AUKTIONSLISTA Nr: ") + QString::number(number), ListFont::Header);
@@ -82,6 +85,31 @@ private:
         line(dashLine());
     }
 
+    // The page's object lines. Their VAT column is known only with the whole
+    // page: it adds up to the VAT-inclusive sum the page prints.
+    void closePage()
+    {
+        QList<qint64> prices;
+        for (const AuctionListObject *object : std::as_const(onPage_))
+            prices.append(countedPrice(object->price));
+        const QList<qint64> withVat =
+            options_.vatFree ? QList<qint64>(prices.size(), 0) : PricesIncludingVat(prices, options_.vatPercent);
+        for (qsizetype i = 0; i < onPage_.size(); ++i) {
+            const AuctionListObject &object = *onPage_[i];
+            QString text = blanks(kIndent);
+            if (options_.withNumbers)
+                text += FixedWidth(object.number, kNumberWidth, false);
+            text += FixedWidth(object.description,
+                               options_.withNumbers ? kDescriptionWithNumbers : kDescriptionWithoutNumbers, false);
+            text += FixedWidth(shownPrice(object.price), kAmountWidth, true);
+            text += FixedWidth(QString::number(withVat[i]), kAmountWidth, true);
+            text += FixedWidth(object.buyer, kAmountWidth, true);
+            line(text);
+            pageSum_ += prices[i];
+        }
+        onPage_.clear();
+    }
+
     void footer()
     {
         line(dashLine());
@@ -94,7 +122,7 @@ private:
 
     const AuctionListOptions &options_;
     QList<AuctionListPage> pages_;
-    int linesOnPage_ = 0;
+    QList<const AuctionListObject *> onPage_; // the objects of the page being laid out
     qint64 pageSum_ = 0;
 };
 
@@ -112,13 +140,6 @@ QString FixedWidth(QStringView text, int width, bool alignRight)
     if (alignRight)
         return (blanks(width) + text.toString()).right(width);
     return (text.toString() + blanks(width)).left(width);
-}
-
-QString AuctionListVatColumn(QStringView price, const AuctionListOptions &options)
-{
-    if (options.vatFree)
-        return QStringLiteral("0");
-    return QString::number(PriceIncludingVat(countedPrice(price), options.vatPercent));
 }
 
 QList<AuctionListPage> AuctionListPages(const QList<AuctionListObject> &objects, const AuctionListOptions &options)

@@ -28,7 +28,7 @@ struct AuctionListObject
 {
     QString number;
     QString description;
-    QString price;  // whole kronor; a text that is no number prints as it is and counts 0
+    QString price;  // prints and counts its whole kronor; a text that is no number prints as it is and counts 0
     QString buyer;  // empty while unsold
 };
 
@@ -57,10 +57,8 @@ inline constexpr int kAuctionListObjectsPerPage = 50;
 // Every page of the list, in order. Each page has its header; pages end with
 // their footer and sum line (a page followed by another one has two empty
 // lines before its footer). An empty list gives one page with a sum of 0.
-// Each sum line holds its own page only.
+// Each sum line holds its own page only. A price counts with its whole part,
+// 0 when it is no number. The VAT column is "0" in a VAT-free auction, else
+// each price with VAT in whole kronor that add up to the page's
+// VAT-inclusive sum, the sum rounded half to even (PricesIncludingVat).
 QList<AuctionListPage> AuctionListPages(const QList<AuctionListObject> &objects, const AuctionListOptions &options);
-
-// The VAT column of an object line: "0" in a VAT-free auction, else the
-// whole price with VAT, rounded half to even (50 at 25 % gives 62). A price
-// that is no number counts as 0.
-QString AuctionListVatColumn(QStringView price, const AuctionListOptions &options);

@@ -531,3 +531,18 @@ qint64 PriceIncludingVat(qint64 price, qint64 vatPercent)
     bool ok = true;
     return Narrow(HalfEvenDiv(Wide(price) * (100 + Wide(vatPercent)), 100), ok);
 }
+
+QList<qint64> PricesIncludingVat(const QList<qint64> &prices, qint64 vatPercent)
+{
+    QList<Money> exact;
+    exact.reserve(prices.size());
+    Wide sum = 0;
+    bool ok = true;
+    for (const qint64 price : prices) {
+        // price × (100 + VAT) / 100 kronor, in ten-thousandths.
+        exact.append(Money::fromUnits(
+            Narrow(Wide(price) * (100 + Wide(vatPercent)) * (Money::kUnitsPerKrona / 100), ok)));
+        sum += price;
+    }
+    return SpreadOverRows(exact, PriceIncludingVat(Narrow(sum, ok), vatPercent));
+}

@@ -303,3 +303,10 @@ DocumentAmounts DocumentAmountsFor(const QList<BoughtObject> &objects, const Auc
 // A whole price with VAT added: round-half-even(price × (100 + VAT %) / 100).
 // With 25 %: 1000 gives 1250, 50 gives 62, 150 gives 188.
 qint64 PriceIncludingVat(qint64 price, qint64 vatPercent);
+
+// The VAT column of one page of a printed list: each whole price with VAT
+// added, in whole kronor that add up to PriceIncludingVat of the prices'
+// sum, which the page prints under them; the kronor are spread as a
+// document's rows spread them (SpreadOverRows). With 25 %, 50 and 150 give
+// 63 and 187 (250 in all), 50 and 1000 give 62 and 1250.
+QList<qint64> PricesIncludingVat(const QList<qint64> &prices, qint64 vatPercent);

@@ -206,6 +206,39 @@ private Q_SLOTS:
         QVERIFY(second.last().trimmed().startsWith("-----"));
     }
 
+    // On paper every page's columns add up to the sums printed under them:
+    // prices of 10, 50 and 130 with 25 % VAT make 12,5, 62,5 and 162,5, each
+    // of which rounded on its own goes down to the even krona.
+    void everyPageAddsUp()
+    {
+        const QStringList prices{"10", "50", "130"};
+        for (int i = 1; i <= 53; ++i)
+            insertObject(i, {{"pris", prices[i % 3]}, {"kundnr_köp", "7"}});
+        open()->Command1_Click();
+        QVERIFY(messages.shown.isEmpty());
+        QCOMPARE(pdf::PageCount(pdfPath), 2);
+        const QRegularExpression row("^\\s*\\d+\\s+Vas\\s+(\\d+)\\s+(\\d+)\\s+7$");
+        const QRegularExpression sums("^\\s*Summa kronor:\\s+(\\d+)\\s+(\\d+)$");
+        for (int page = 1; page <= 2; ++page) {
+            qint64 priceSum = 0, withVat = 0;
+            int rows = 0;
+            QStringList sumLines;
+            for (const QString &line : pdf::TextLines(pdfPath, page)) {
+                if (const QRegularExpressionMatch m = row.match(line); m.hasMatch()) {
+                    priceSum += m.captured(1).toLongLong();
+                    withVat += m.captured(2).toLongLong();
+                    ++rows;
+                } else if (const QRegularExpressionMatch m = sums.match(line); m.hasMatch()) {
+                    sumLines << m.captured(1) + u' ' + m.captured(2);
+                }
+            }
+            QCOMPARE(rows, page == 1 ? 50 : 3);
+            QCOMPARE(sumLines, QStringList{QString::number(priceSum) + u' ' + QString::number(withVat)});
+        }
+        // Page 2 holds 10, 50 and 130: 190 and 237,5, printed 238.
+        QVERIFY(pdf::TextLines(pdfPath, 2).contains(QRegularExpression("^\\s*Summa kronor:\\s+190\\s+238$")));
+    }
+
     void vatFreeAuctionAndEmptyBuyer()
     {
         gblVatFree = 1;

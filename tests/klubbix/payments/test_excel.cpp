@@ -429,6 +429,48 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), QStringList{"Exporten kunde inte göras:\nno room"});
     }
 
+    // A text longer than a cell holds (32 767 characters) is written cut,
+    // ending in "…", and the message names the objects and columns: the
+    // first ten, the rest counted. The sheet imports again.
+    void exportCutsTextsLongerThanACell()
+    {
+        const QString ellipsis(QChar(0x2026));
+        InsertObject(1, {{"BESKRIVNING_EXTRA", QString(40000, u'å')}}, kAuction);
+        for (int number = 2; number <= 12; ++number)
+            InsertObject(number, {{"beskrivning", QString(32768, u'x')}}, kAuction);
+        InsertObject(13, {{"beskrivning", QString(32767, u'y')}}, kAuction);
+        frmExportera w;
+        w.titleWindow = nullptr;
+        const QByteArray xlsx = exportAuction(w);
+        QStringList named;
+        named << "Objekt 1: kolumnen Beskrivning extra";
+        for (int number = 2; number <= 10; ++number)
+            named << QString("Objekt %1: kolumnen Beskrivning").arg(number);
+        QCOMPARE(messages.texts(),
+                 QStringList{"Export klar!\n\nDessa texter är längre än de 32 767 tecken en cell rymmer och har kortats; "
+                             "de slutar med \"…\":\n" + named.join('\n') + " och 2 till"});
+
+        QString error;
+        const auto sheet = ReadXlsxSheet(xlsx, 0, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        QCOMPARE(sheet->cell("J3").text, QString(32766, u'å') + ellipsis);
+        QCOMPARE(sheet->cell("B4").text, QString(32766, u'x') + ellipsis);
+        QCOMPARE(sheet->cell("B15").text, QString(32767, u'y'));
+
+        const QString path = dir.filePath("cut.xlsx");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(xlsx);
+        }
+        messages.clear();
+        gblCurrentAuction = kOther;
+        import(path);
+        QCOMPARE(messages.texts(), QStringList{kImported});
+        QCOMPARE(objects(kOther), 13);
+        QCOMPARE((*ObjectStore::ReadObject(gblConnection(), kOther, 4))->description, QString(32766, u'x') + ellipsis);
+    }
+
     // --- The import ------------------------------------------------------------------
 
     void roundTrip_data()

@@ -1,7 +1,9 @@
 // Texts that XML 1.0 cannot hold (control characters pasted into a customer
 // register, a surrogate half) never reach a written workbook: the character
 // rule itself, and both workbook writers read back, every part well-formed.
+// A text longer than a cell holds reaches it cut, ending in "…".
 
+#include "platform/documents/CellText.h"
 #include "platform/documents/XlsxBook.h"
 #include "platform/documents/XlsxReader.h"
 #include "platform/documents/XlsxTemplate.h"
@@ -93,6 +95,50 @@ private Q_SLOTS:
         QCOMPARE(sheet.cell("B2").text, kKept);
         QCOMPARE(sheet.cell("A1").type, XlsxCell::Type::Empty);
         QCOMPARE(sheet.cell("C3").formula, QStringLiteral("\"Kund\"&B2"));
+    }
+
+    void longTexts_data()
+    {
+        const QString ellipsis(QChar(0x2026));
+        const QString smiley = QStringLiteral("😀");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("32 767 stay") << QString(32767, u'a') << QString(32767, u'a');
+        QTest::newRow("32 768 are cut") << QString(32768, u'a') << QString(32766, u'a') + ellipsis;
+        QTest::newRow("40 000 å") << QString(40000, u'å') << QString(32766, u'å') + ellipsis;
+        // The cut would fall between the two halves of the smiley.
+        QTest::newRow("a pair is not halved") << QString(32765, u'a') + smiley + "bb"
+                                              << QString(32765, u'a') + ellipsis;
+        QTest::newRow("a pair before the cut stays") << QString(32764, u'a') + smiley + "bb"
+                                                     << QString(32764, u'a') + smiley + ellipsis;
+        // Counted after the characters XML cannot hold are gone.
+        QTest::newRow("32 768 with a control") << QString(32767, u'a') + "\u0001" << QString(32767, u'a');
+    }
+    void longTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, cell);
+        bool cut = false;
+        QCOMPARE(CellText(text, &cut), cell);
+        QCOMPARE(cut, cell != XmlAllowedText(text));
+
+        // Both writers: the workbook is written, with the cut text, and the
+        // new-workbook writer notes the cell.
+        XlsxBook book;
+        book.text(0, 0, QStringLiteral("Kort"));
+        book.text(2, 1, text);
+        QString error;
+        const QByteArray xlsx = book.finish(&error);
+        QVERIFY2(!xlsx.isEmpty(), qPrintable(error));
+        QCOMPARE(SheetOf(xlsx).cell("B3").text, cell);
+        QCOMPARE(book.cutCells().size(), cut ? 1 : 0);
+        if (cut)
+            QCOMPARE((QList<int>{book.cutCells()[0].row, book.cutCells()[0].col}), (QList<int>{2, 1}));
+
+        std::optional<XlsxTemplate> filled = XlsxTemplate::Read(xlsx, &error);
+        QVERIFY2(filled, qPrintable(error));
+        filled->setText(QStringLiteral("A1"), text);
+        QCOMPARE(SheetOf(filled->finish(&error)).cell("A1").text, cell);
     }
 
     // The well-formedness check itself sees a raw control character.

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <numeric>
 
 // Fees, VAT and droit de suite, exactly, as the object view, the payment desk
 // and the documents work them out.
@@ -523,6 +524,37 @@ private Q_SLOTS:
         QFETCH(qlonglong, vat);
         QFETCH(qlonglong, result);
         QCOMPARE(PriceIncludingVat(price, vat), result);
+    }
+
+    // A page's VAT column adds up to the VAT-inclusive sum under it, where
+    // rows rounded one by one do not.
+    void pricesIncludingVat_data()
+    {
+        QTest::addColumn<QList<qint64>>("prices");
+        QTest::addColumn<qlonglong>("vat");
+        QTest::addColumn<QList<qint64>>("rows");
+        // One by one: 62 + 62 = 124 under a sum of 125.
+        QTest::newRow("two halves") << QList<qint64>{50, 50} << 25LL << QList<qint64>{63, 62};
+        QTest::newRow("a single row is rounded as the sum") << QList<qint64>{150} << 25LL << QList<qint64>{188};
+        QTest::newRow("sum 1050") << QList<qint64>{50, 1000} << 25LL << QList<qint64>{62, 1250};
+        // 187,5 + 62,5 + 1250: one by one 188 + 62 + 1250, the same sum.
+        QTest::newRow("halves that even out") << QList<qint64>{150, 50, 1000} << 25LL << QList<qint64>{188, 62, 1250};
+        // 112 × 1,12 = 125,44 three times: one by one 375 under 376.
+        QTest::newRow("12 %, remainders below a half") << QList<qint64>{112, 112, 112} << 12LL
+                                                       << QList<qint64>{126, 125, 125};
+        QTest::newRow("no VAT") << QList<qint64>{7, 9} << 0LL << QList<qint64>{7, 9};
+        QTest::newRow("a price that counted 0") << QList<qint64>{0, 10} << 25LL << QList<qint64>{0, 12};
+        QTest::newRow("no rows") << QList<qint64>{} << 25LL << QList<qint64>{};
+    }
+    void pricesIncludingVat()
+    {
+        QFETCH(QList<qint64>, prices);
+        QFETCH(qlonglong, vat);
+        QFETCH(QList<qint64>, rows);
+        const QList<qint64> got = PricesIncludingVat(prices, vat);
+        QCOMPARE(got, rows);
+        QCOMPARE(std::accumulate(got.begin(), got.end(), qint64(0)),
+                 PriceIncludingVat(std::accumulate(prices.begin(), prices.end(), qint64(0)), vat));
     }
 };
 

@@ -175,20 +175,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("prices");
         QTest::addColumn<bool>("vatFree");
+        QTest::addColumn<QStringList>("priceColumn");
         QTest::addColumn<QStringList>("vatColumn");
         QTest::addColumn<QString>("sums");
-        QTest::newRow("halves to even") << QStringList{"50", "150", "1000"} << false
-                                        << QStringList{"62", "188", "1250"} << "    1200    1500";
-        QTest::newRow("sum 1050") << QStringList{"50", "1000"} << false << QStringList{"62", "1250"}
-                                  << "    1050    1312";
-        QTest::newRow("VAT-free") << QStringList{"50", "150"} << true << QStringList{"0", "0"} << "     200";
-        QTest::newRow("not numbers count 0") << QStringList{"abc", "", "12,7"} << false
+        // Each row rounded on its own would print 62, 188 and 1250.
+        QTest::newRow("halves spread") << QStringList{"50", "150", "1000"} << false << QStringList{"50", "150", "1000"}
+                                       << QStringList{"63", "187", "1250"} << "    1200    1500";
+        // Each row rounded on its own would print 62 and 62 under 125.
+        QTest::newRow("adds up to the sum") << QStringList{"50", "50"} << false << QStringList{"50", "50"}
+                                            << QStringList{"63", "62"} << "     100     125";
+        QTest::newRow("sum 1050") << QStringList{"50", "1000"} << false << QStringList{"50", "1000"}
+                                  << QStringList{"62", "1250"} << "    1050    1312";
+        QTest::newRow("VAT-free") << QStringList{"50", "150"} << true << QStringList{"50", "150"}
+                                  << QStringList{"0", "0"} << "     200";
+        // A price that is no number prints as it stands and counts 0.
+        QTest::newRow("not numbers count 0") << QStringList{"abc", "", "12,7"} << false << QStringList{"abc", "", "12"}
                                              << QStringList{"0", "0", "15"} << "      12      15";
+        // A price with öre prints the whole kronor its sum counts.
+        QTest::newRow("decimals and blanks") << QStringList{"150,50", "1 000"} << false << QStringList{"150", "1000"}
+                                             << QStringList{"188", "1250"} << "    1150    1438";
     }
     void vatColumnAndPageSums()
     {
         QFETCH(QStringList, prices);
         QFETCH(bool, vatFree);
+        QFETCH(QStringList, priceColumn);
         QFETCH(QStringList, vatColumn);
         QFETCH(QString, sums);
         QList<AuctionListObject> list;
@@ -200,8 +211,7 @@ private Q_SLOTS:
         const QStringList lines = objectLines(pages[0]);
         QCOMPARE(lines.size(), prices.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            // A price that is no number prints as it stands.
-            QCOMPARE(lines[i].mid(60, 8), FixedWidth(prices[i], 8, true));
+            QCOMPARE(lines[i].mid(60, 8), FixedWidth(priceColumn[i], 8, true));
             QCOMPARE(lines[i].mid(68, 8).trimmed(), vatColumn[i]);
         }
         QCOMPARE(sumLine(pages[0]), QString(47, u' ') + "Summa kronor:" + sums);
@@ -214,6 +224,16 @@ private Q_SLOTS:
         const QList<AuctionListPage> pages = AuctionListPages(list, vat25());
         QVERIFY(sumLine(pages[0]).endsWith("Summa kronor:     500     625"));
         QVERIFY(sumLine(pages[1]).endsWith("Summa kronor:     700     875"));
+        // Fifty rows of 12,5 add up to the page's 625: the first 25 get 13.
+        QStringList vatColumn;
+        qint64 vatSum = 0;
+        for (const QString &line : objectLines(pages[0])) {
+            vatColumn << line.mid(68, 8).trimmed();
+            vatSum += vatColumn.last().toLongLong();
+        }
+        QCOMPARE(vatSum, 625);
+        QCOMPARE(vatColumn.mid(0, 25), QStringList(25, "13"));
+        QCOMPARE(vatColumn.mid(25), QStringList(25, "12"));
     }
 
     void emptyListIsOnePageWithZeroSum()
