@@ -2,6 +2,7 @@
 
 #include "platform/data/OdbcDsn.h"
 #include "shared/core/modLang.h"
+#include "shared/data/SoleUse.h"
 #include "shared/data/SqlDialect.h"
 #include "shared/data/SqliteCopy.h"
 #include "shared/data/modAccessHandler.h"
@@ -45,6 +46,37 @@ void report(QTextStream &out, const QString &heading, const QList<TableRowCount>
     out.flush();
 }
 
+// What every refusal of a database in use ends with: what to do.
+void sayEndThePrograms(QTextStream &err)
+{
+    err << ' '
+        << Translate(QStringLiteral("Avsluta alla program som använder databasen (Klubbix, Customer, display, "
+                                    "pageron och KlubbixFTP) på varje dator och kör sedan flytten igen. Ingenting "
+                                    "har flyttats."))
+        << '\n';
+}
+
+// The database of the open server connection is used by no other program
+// (a program still connected would go on writing there, or wait there for
+// a database that has moved); false after saying why.
+bool noOtherSessions(QTextStream &err)
+{
+    const DbResult<qint64> others = OtherServerSessions();
+    if (!others) {
+        err << Translate(QStringLiteral("Det gick inte att se om andra program är anslutna till %1:"))
+                   .arg(serverDatabase())
+            << ' ' << others.errorText() << '\n';
+        return false;
+    }
+    if (*others == 0)
+        return true;
+    err << Translate(QStringLiteral("Andra program är anslutna till %1 (anslutningar: %2)."))
+               .arg(serverDatabase())
+               .arg(*others);
+    sayEndThePrograms(err);
+    return false;
+}
+
 // Opens the data source; false after saying why.
 bool openDataSource(QTextStream &err)
 {
@@ -86,6 +118,26 @@ int toServer(const QString &file, QTextStream &out, QTextStream &err)
     }
     if (!openServer(err))
         return 1;
+    // The file is moved whole, or not at all while a program still writes
+    // in it: what it wrote after the move would be in the file alone. Held
+    // until the move is done, so that no program opens it meanwhile.
+    PresenceLock soleUse;
+    bool inUse = false;
+    QString why;
+    if (!TakeSoleUse(source, &soleUse, &inUse, &why)) {
+        CloseDatabaseConnection();
+        if (inUse) {
+            err << Translate(QStringLiteral("%1 är öppen i ett annat program.")).arg(source);
+            sayEndThePrograms(err);
+        } else {
+            err << source << ": " << why << '\n';
+        }
+        return 1;
+    }
+    if (!noOtherSessions(err)) {
+        CloseDatabaseConnection();
+        return 1;
+    }
     QList<TableRowCount> copied;
     QString error;
     const bool moved = CopySqliteFileToServer(source, &copied, &error);
@@ -125,6 +177,13 @@ int toFile(const QString &file, QTextStream &out, QTextStream &err)
     const bool fromFile = DialectOfDataSource(kName).databaseIsAFile();
     const QString source = fromFile ? GetDatabaseFilePath() : QString();
     const QString where = fromFile ? source : serverDatabase();
+    // From a server the database moves back into a file, which a program
+    // still connected would never write. The SQLite file itself is only
+    // copied (it stays the programs' database), also while they write.
+    if (!fromFile && !noOtherSessions(err)) {
+        CloseDatabaseConnection();
+        return 1;
+    }
     CloseDatabaseConnection();
     // The backup's copy: one snapshot of the database, checked, the file
     // removed again when anything fails. As a backup it is written under a

@@ -8,6 +8,11 @@
 //                                   server's, or its SQLite file, also while
 //                                   programs write to it) into the new SQLite
 //                                   file <file>, as of one moment
+//
+// A move refuses while another program has the database open (the SQLite
+// file's presence lock, the server's other sessions): that program would go
+// on writing into the database left behind. The SQLite file of the data
+// source is only copied by to-file, which stays allowed while programs run.
 
 #include <QStringList>
 #include <QTextStream>

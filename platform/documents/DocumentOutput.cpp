@@ -1,6 +1,7 @@
 #include "platform/documents/DocumentOutput.h"
 
 #include "platform/documents/KeptOffice.h"
+#include "platform/documents/OutputWait.h"
 #include "platform/core/ProcessGroup.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MessageBox.h"
@@ -58,10 +59,14 @@ QString FileSafe(QString name)
     return name.left(80).trimmed();
 }
 
-// Runs `program` to its end; with `repaint` the windows repaint meanwhile.
-// One that does not end in time is ended with what it started: the office's
-// start script (soffice) leaves the office itself running otherwise.
-bool Run(const QString &program, const QStringList &arguments, int timeoutMs, QString *output, bool repaint = false)
+// Runs `program` to its end; its output, or why it failed, in *output. For
+// a document going out (`goingOut`) it is waited for as WaitForOutput waits:
+// the windows repaint and the user may stop waiting (*stopped then set).
+// One that does not end in time, or is no longer waited for, is ended with
+// what it started: the office's start script (soffice) leaves the office
+// itself running otherwise.
+bool Run(const QString &program, const QStringList &arguments, int timeoutMs, QString *output, bool goingOut = false,
+         bool *stopped = nullptr)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -71,12 +76,17 @@ bool Run(const QString &program, const QStringList &arguments, int timeoutMs, QS
         *output = process.errorString();
         return false;
     }
-    const bool ended =
-        repaint ? WaitWhileRepainting([&] { return process.state() == QProcess::NotRunning; }, timeoutMs, {&process})
-                : process.waitForFinished(timeoutMs);
-    if (!ended) {
+    const OutputWaitEnd end =
+        goingOut ? WaitForOutput([&] { return process.state() == QProcess::NotRunning; }, timeoutMs, {&process})
+        : process.waitForFinished(timeoutMs) ? OutputWaitEnd::Done
+                                             : OutputWaitEnd::OutOfTime;
+    if (end != OutputWaitEnd::Done) {
         EndProcessGroup(process);
-        *output = QStringLiteral("timeout");
+        if (stopped)
+            *stopped = end == OutputWaitEnd::Stopped;
+        *output = end == OutputWaitEnd::Stopped
+                      ? Worded(PlatformText::OutputWaitStopped)
+                      : Worded(PlatformText::ProgramNoAnswer).arg(QFileInfo(program).fileName()).arg(timeoutMs / 1000);
         return false;
     }
     *output = QString::fromLocal8Bit(process.readAll()).trimmed();
@@ -86,9 +96,10 @@ bool Run(const QString &program, const QStringList &arguments, int timeoutMs, QS
 bool PdfMade(const QString &pdf) { return QFileInfo(pdf).size() > 0; }
 
 // One soffice run for one file into `format` ("pdf", "xlsx"), in a profile
-// of its own that one conversion uses at a time.
+// of its own that one conversion uses at a time. A PDF is a document going
+// out (see Run).
 bool ConvertOnce(const QString &soffice, const QString &xlsx, const QString &pdf, QString *output,
-                 const QString &format = QStringLiteral("pdf"))
+                 const QString &format = QStringLiteral("pdf"), bool *stopped = nullptr)
 {
     const QString profile = OfficeProfile(QStringLiteral("office-once"));
     QLockFile lock(profile + QStringLiteral(".lock"));
@@ -102,7 +113,7 @@ bool ConvertOnce(const QString &soffice, const QString &xlsx, const QString &pdf
         {QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
          OfficeProfileArgument(profile), QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), out.path(),
          xlsx},
-        kConvertTimeoutMs, output, format == QLatin1String("pdf"));
+        kConvertTimeoutMs, output, format == QLatin1String("pdf"), stopped);
     // soffice says 0 even when the file could not be loaded: the file made tells.
     const QString made = out.filePath(QFileInfo(xlsx).completeBaseName() + u'.' + format);
     if (!PdfMade(made))
@@ -176,21 +187,39 @@ bool ConvertToPdf(const QString &xlsxFile, const QString &pdfFile, QString *erro
     const KeptOfficeAnswer answer = ConvertThroughKeptOffice(xlsxFile, pdfFile, &why);
     if (answer == KeptOfficeAnswer::Converted && PdfMade(pdfFile))
         return true;
-    // A document the office could not read is not tried again by another.
+    // A document the office could not read is not tried again by another;
+    // nor is one the user stopped waiting for, or one an office that hangs
+    // kept waiting for its whole limit: the one-off conversion would only
+    // add a wait of its own (that office is replaced for the next document).
     if (answer == KeptOfficeAnswer::Refused) {
         if (error)
             *error = Worded(PlatformText::OfficeMadeNoPdf) + u' ' + why;
+        return false;
+    }
+    if (answer == KeptOfficeAnswer::Stopped) {
+        if (error)
+            *error = Worded(PlatformText::OutputWaitStopped);
+        return false;
+    }
+    if (answer == KeptOfficeAnswer::NoAnswerInTime) {
+        qWarning("The kept office did not convert %s (%s); it was ended and started anew.", qPrintable(xlsxFile),
+                 qPrintable(why));
+        if (error) {
+            const OfficeLimits limits = CurrentOfficeLimits();
+            *error = Worded(PlatformText::OfficeNoAnswer).arg((limits.pipeMs + limits.conversionMs) / 1000);
+        }
         return false;
     }
     if (!why.isEmpty())
         qWarning("The kept office did not convert %s (%s); converting it once by itself.", qPrintable(xlsxFile),
                  qPrintable(why));
     QString output;
-    if (ConvertOnce(soffice, xlsxFile, pdfFile, &output))
+    bool stopped = false;
+    if (ConvertOnce(soffice, xlsxFile, pdfFile, &output, QStringLiteral("pdf"), &stopped))
         return true;
     if (error)
-        *error = Worded(PlatformText::OfficeMadeNoPdf) +
-                 (output.isEmpty() ? QString() : u' ' + output);
+        *error = stopped ? output
+                         : Worded(PlatformText::OfficeMadeNoPdf) + (output.isEmpty() ? QString() : u' ' + output);
     return false;
 }
 
@@ -302,10 +331,11 @@ bool OfficeOutput::deliver(const PreparedDocument &prepared, QString *error)
             arguments << QStringLiteral("-d") << prepared.printer.printer;
         arguments << QStringLiteral("-n") << QStringLiteral("1") << QStringLiteral("--") << prepared.file;
         QString output;
-        if (Run(lp, arguments, kPrintTimeoutMs, &output))
+        bool stopped = false;
+        if (Run(lp, arguments, kPrintTimeoutMs, &output, true, &stopped))
             return true;
         if (error)
-            *error = Worded(PlatformText::PrinterRefused) + u' ' + output;
+            *error = stopped ? output : Worded(PlatformText::PrinterRefused) + u' ' + output;
         return false;
     }
     }

@@ -107,8 +107,11 @@ public:
 // profile in the user's cache folder (recalculating on load, Swedish
 // locale), through the office kept running for the program and its
 // converter (KeptOffice.h), waiting for the office to come up; when it
-// cannot be reached, one soffice run converts the file instead. The windows
-// repaint meanwhile. True when the PDF exists and is not empty.
+// cannot be reached, one soffice run converts the file instead. It is
+// waited for as OutputWait.h says (the windows repaint, a long wait can be
+// stopped); an office that hangs fails the document at its limit, without
+// a second wait for a one-off run, and is replaced for the next one. True
+// when the PDF exists and is not empty.
 bool ConvertToPdf(const QString &xlsxFile, const QString &pdfFile, QString *error);
 
 // Converts any workbook LibreOffice reads (.xls) into an .xlsx with the

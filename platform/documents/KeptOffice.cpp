@@ -1,12 +1,11 @@
 #include "platform/documents/KeptOffice.h"
 
 #include "platform/core/ProcessGroup.h"
+#include "platform/documents/OutputWait.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -14,7 +13,6 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -25,13 +23,6 @@
 
 namespace {
 
-// How long a conversion waits for the office's pipe: the office needs about
-// 4.5 s to come up on an idle machine, and one restart on a new profile; on
-// a busy machine more than a minute. An office that ends is not waited for
-// (see convert); one that lives is waited for as long as the answer is.
-constexpr int kPipeWaitMs = 30000;
-// How long one conversion may take once the office is reached.
-constexpr int kConversionMs = 120000;
 // The office's exit code when it wants to be started again (after it wrote
 // a new profile at its first start).
 constexpr int kRestartExitCode = 81;
@@ -139,6 +130,7 @@ for line in sys.stdin:
 )PY";
 
 std::optional<OfficePrograms> gPrograms;
+std::optional<OfficeLimits> gLimits;
 bool gEarlyStartAllowed = false;
 
 QString CacheFolder()
@@ -273,17 +265,21 @@ public:
             return KeptOfficeAnswer::Unanswered;
         }
         busy_ = true;
+        // The office that comes up is waited for, one that ended is not (see
+        // the wait below); one that lives is waited for as long as the answer is.
+        const OfficeLimits limits = CurrentOfficeLimits();
+        const int limitMs = limits.pipeMs + limits.conversionMs;
         QJsonObject request;
         request.insert(QStringLiteral("in"), QFileInfo(xlsx).absoluteFilePath());
         request.insert(QStringLiteral("out"), QFileInfo(pdf).absoluteFilePath());
         // The converter gives up on the pipe no sooner than this program
         // gives up on the answer: while the office lives it is coming up.
-        request.insert(QStringLiteral("wait"), (kPipeWaitMs + kConversionMs) / 1000.0);
+        request.insert(QStringLiteral("wait"), limitMs / 1000.0);
         converter_->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
 
         QByteArray line;
         QProcess *converter = converter_;
-        const bool answered = WaitRepainting(
+        const OutputWaitEnd end = WaitForOutput(
             [&] {
                 if (converter->canReadLine()) {
                     line = converter->readLine();
@@ -292,13 +288,24 @@ public:
                 // An office that ended for good will never open its pipe.
                 return converter->state() == QProcess::NotRunning || officeGone_;
             },
-            kPipeWaitMs + kConversionMs, {converter, office_});
+            limitMs, {converter, office_});
         busy_ = false;
-        if (!answered || line.isEmpty()) {
+        if (end != OutputWaitEnd::Done) {
+            // The office lives and keeps the converter waiting: it would keep
+            // the next document waiting just as long. It goes, and a fresh
+            // one comes up for the next document meanwhile.
+            replace();
+            if (end == OutputWaitEnd::Stopped) {
+                *why = QStringLiteral("stopped waiting");
+                return KeptOfficeAnswer::Stopped;
+            }
+            *why = QStringLiteral("no answer from the office in %1 s").arg(limitMs / 1000);
+            return KeptOfficeAnswer::NoAnswerInTime;
+        }
+        if (line.isEmpty()) {
             *why = officeGone_ ? QStringLiteral("the office ended with code %1").arg(lastExitCode_)
-                   : answered  ? QStringLiteral("the converter ended")
-                               : QStringLiteral("no answer from the office in time");
-            // Stuck or gone: the next document starts a new converter.
+                               : QStringLiteral("the converter ended");
+            // Gone: the next document starts a new converter.
             stopConverter();
             return KeptOfficeAnswer::Unanswered;
         }
@@ -315,53 +322,38 @@ public:
     void stop()
     {
         stopConverter();
-        if (office_) {
-            QObject::disconnect(office_, nullptr, nullptr, nullptr);
-            // The office whole: where it is a start script (no soffice.bin
-            // beside it), the office that script started too.
-            EndProcessGroup(*office_, 5000);
-            delete office_;
-            office_ = nullptr;
-        }
+        endOffice(5000);
         profile_.release();
     }
 
     void forgetFailures() { failedToStart_ = false; }
 
-    // Waits until `done` while the windows repaint; keys and clicks wait for
-    // the end. Each output or end of `processes` looks again at once. `done`
-    // is asked until it says true, never after.
-    static bool WaitRepainting(const std::function<bool()> &done, int timeoutMs, const QList<QProcess *> &processes)
+private:
+    // Ends the office whole: where it is a start script (no soffice.bin
+    // beside it), the office that script started too. With a grace it is
+    // asked to end first.
+    void endOffice(int graceMs)
     {
-        if (done())
-            return true;
-        const QDeadlineTimer deadline(timeoutMs);
-        QEventLoop loop;
-        bool finished = false;
-        bool answer = false;
-        const auto look = [&] {
-            if (finished)
-                return;
-            answer = done();
-            if (answer || deadline.hasExpired()) {
-                finished = true;
-                loop.quit();
-            }
-        };
-        QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, &loop, look);
-        for (QProcess *process : processes) {
-            if (!process)
-                continue;
-            QObject::connect(process, &QProcess::readyReadStandardOutput, &loop, look);
-            QObject::connect(process, &QProcess::finished, &loop, look);
-        }
-        tick.start(25);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        return answer;
+        if (!office_)
+            return;
+        QObject::disconnect(office_, nullptr, nullptr, nullptr);
+        EndProcessGroup(*office_, graceMs);
+        delete office_;
+        office_ = nullptr;
     }
 
-private:
+    // The office and its converter, hung, are ended at once (nothing of
+    // theirs needs saving: every document is loaded read-only) and fresh
+    // ones started on the same profile, in the background.
+    void replace()
+    {
+        if (converter_)
+            converter_->kill();
+        stopConverter();
+        endOffice(0);
+        start();
+    }
+
     bool officeRunning() const { return office_ && office_->state() != QProcess::NotRunning; }
     bool converterRunning() const { return converter_ && converter_->state() != QProcess::NotRunning; }
 
@@ -432,7 +424,7 @@ private:
         converter_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         ++counts.converterStarts;
         converter_->start(python, {QStringLiteral("-c"), QString::fromUtf8(kConverterScript), pipe_,
-                                   QString::number(kPipeWaitMs / 1000)});
+                                   QString::number(CurrentOfficeLimits().pipeMs / 1000.0)});
         if (!converter_->waitForStarted())
             stopConverter();
     }
@@ -508,10 +500,9 @@ KeptOfficeAnswer ConvertThroughKeptOffice(const QString &xlsx, const QString &pd
 
 KeptOfficeCounts KeptOfficeStatistics() { return KeptOffice::instance().counts; }
 
-bool WaitWhileRepainting(const std::function<bool()> &done, int timeoutMs, const QList<QProcess *> &processes)
-{
-    return KeptOffice::WaitRepainting(done, timeoutMs, processes);
-}
+OfficeLimits CurrentOfficeLimits() { return gLimits.value_or(OfficeLimits{}); }
+
+void SetOfficeLimits(const std::optional<OfficeLimits> &limits) { gLimits = limits; }
 
 QString OfficeProfile(const QString &name)
 {

@@ -11,13 +11,9 @@
 // On a new profile the office exits with code 81 at its first start (it
 // restarts itself after writing the profile); it is then started once more.
 
-#include <QList>
 #include <QString>
 
-#include <functional>
 #include <optional>
-
-class QProcess;
 
 // The programs the office layer runs. Empty fields: the installed ones.
 struct OfficePrograms
@@ -52,21 +48,34 @@ enum class KeptOfficeAnswer
     // The office took the document and answered that it could not load or
     // store it: another office would not either.
     Refused,
-    // No answer: the office or its converter could not start, ended, or
-    // did not answer in time.
+    // No answer: the office or its converter could not start or ended.
     Unanswered,
+    // The office lives but did not answer within its limit (it hangs), or
+    // the user stopped waiting (see OutputWait.h): either way it was ended
+    // with its converter and a fresh one started at once, so that the next
+    // document does not wait for it too.
+    NoAnswerInTime,
+    Stopped,
 };
 
 // Converts `xlsx` into `pdf` through the kept office, starting what does not
-// run and waiting for the office's pipe up to a limit. While it waits, the
-// program's windows repaint (keys and clicks wait). `why` says what happened
-// when the document was not converted.
+// run and waiting for the office's pipe up to a limit (WaitForOutput of
+// OutputWait.h: the windows repaint, keys and clicks wait, a long wait can
+// be stopped). `why` says what happened when the document was not converted.
 KeptOfficeAnswer ConvertThroughKeptOffice(const QString &xlsx, const QString &pdf, QString *why);
 
-// Waits until `done` answers true or `timeoutMs` passed, while the program's
-// windows repaint (keys and clicks wait for the end); each output or end of
-// one of `processes` looks again at once. The last answer of `done`.
-bool WaitWhileRepainting(const std::function<bool()> &done, int timeoutMs, const QList<QProcess *> &processes);
+// How long a document waits for the kept office: for its pipe while it
+// comes up (about 4.5 s on an idle machine, over a minute on a busy one),
+// and for its answer once reached; the whole wait is their sum.
+struct OfficeLimits
+{
+    int pipeMs = 30000;
+    int conversionMs = 120000;
+};
+// The limits in force; SetOfficeLimits replaces them (tests), nullopt
+// restores these.
+OfficeLimits CurrentOfficeLimits();
+void SetOfficeLimits(const std::optional<OfficeLimits> &limits);
 
 // How many times the kept office was started, and how many conversions went
 // through it, since the program started (benchmarks and tests).

@@ -14,9 +14,14 @@ class QWidget;
 // says so in its own words. A local file is handed to the desktop's opener
 // (xdg-open), which may learn only later that no program takes the file:
 // `notOpened` is then called from the event loop, so that the caller can say
-// so too. Tests catch the addresses with QDesktopServices::setUrlHandler, and
+// so too. The opener is never waited for nor ended: when the program ends
+// first, it is left to the desktop (with the document it shows). Tests catch the addresses with QDesktopServices::setUrlHandler, and
 // local files with SetDesktopFileOpener.
 bool OpenWithDesktop(const QUrl &url, const std::function<void()> &notOpened = {});
+
+// The name of the object that watches a running opener, a child of the
+// application until the opener's end was looked at (tests look for it).
+inline constexpr const char *kDesktopOpenerWatchName = "desktopOpenerWatch";
 
 // Stands in for the desktop's opener of local files while set (tests): it
 // answers whether the file was opened. An empty function restores the desktop.

@@ -17,6 +17,13 @@ QString PlatformWords(PlatformText code)
     case PlatformText::PrintProgramMissing:
         return Translate(QStringLiteral("Utskriftsprogrammet lp saknas (paketet cups-client)."));
     case PlatformText::PrinterRefused: return Translate(QStringLiteral("Skrivaren tog inte emot utskriften:"));
+    case PlatformText::OutputUnderWay: return Translate(QStringLiteral("Dokumentet skrivs ut..."));
+    case PlatformText::StopWaiting: return Translate(QStringLiteral("Sluta vänta"));
+    case PlatformText::OutputWaitStopped:
+        return Translate(QStringLiteral("Väntan på utskriften avbröts; dokumentet skrevs inte ut."));
+    case PlatformText::OfficeNoAnswer:
+        return Translate(QStringLiteral("LibreOffice svarade inte på %1 sekunder och startas om till nästa dokument."));
+    case PlatformText::ProgramNoAnswer: return Translate(QStringLiteral("%1 svarade inte på %2 sekunder."));
     case PlatformText::FileNotOpenedByDesktop:
         return Translate(
             QStringLiteral("Inget program öppnade filen. Den ligger här, där du kan öppna eller flytta den:"));

@@ -12,6 +12,7 @@
 #include "shared/core/modLang.h"
 #include "shared/data/ConnectionState.h"
 #include "shared/data/DbResult.h"
+#include "shared/data/SoleUse.h"
 #include "shared/data/SqlDialect.h"
 #include "shared/data/Statement.h"
 #include "shared/data/SqliteCopy.h"
@@ -194,13 +195,12 @@ bool serverCompactionFailed(const QString &reason, QString *why)
 bool compactOnServer(QString *why)
 {
     const LongServerWork longWork;
-    Statement query(gblConnection());
-    if (!query.run(query.dialect().otherConnectionsStatement()) || !query.next()) {
-        return serverCompactionFailed(dbErrorText(query.lastError()), why);
-    }
-    if (query.value(0).toLongLong() > 0)
+    const DbResult<qint64> others = OtherServerSessions();
+    if (!others)
+        return serverCompactionFailed(others.errorText(), why);
+    if (*others > 0)
         return true;
-    query.finish();
+    Statement query(gblConnection());
     QStringList tables;
     QString error;
     if (!ListTables(&tables, &error)) {
@@ -216,6 +216,35 @@ bool compactOnServer(QString *why)
 }
 
 } // namespace
+
+bool TakeSoleUse(const QString &file, PresenceLock *lock, bool *inUse, QString *why)
+{
+    *inUse = false;
+    const QString path = lockFilePath(file);
+    if (lock->tryAcquireExclusive(path))
+        return true;
+    const int error = errno;
+    if (error == EWOULDBLOCK) {
+        *inUse = true;
+        return false;
+    }
+    // Every program makes the lock file before it opens the database.
+    if ((error == EACCES || error == EPERM || error == EROFS) && !QFileInfo::exists(path))
+        return true;
+    *why = presenceLockFailure(file, error);
+    return false;
+}
+
+DbResult<qint64> OtherServerSessions()
+{
+    Statement query(gblConnection());
+    const EngineSql count = query.dialect().otherConnectionsStatement();
+    if (count.isEmpty())
+        return qint64(0);
+    if (!query.run(count) || !query.next())
+        return query.lastError();
+    return query.value(0).toLongLong();
+}
 
 bool CompactDatabase(QString *why)
 {

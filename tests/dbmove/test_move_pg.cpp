@@ -3,12 +3,14 @@
 // by table, in the same order, also after a row was changed on the server; a
 // non-empty server database, an existing file and a database holding auction
 // names or customer numbers twice are refused; a move that
-// fails leaves the server database as it was. From a data source of an
-// SQLite file, to-file copies the file while programs write to it.
+// fails leaves the server database as it was; a database another program
+// still has open is not moved, either way. From a data source of an SQLite
+// file, to-file copies the file while programs write to it.
 
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/support/FileProbes.h"
+#include "tests/support/SettingsFileSupport.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -75,6 +77,56 @@ void sameRowsTableByTable(const QString &source, const QString &back)
         QVERIFY2(!expected.startsWith("failed"), qPrintable(expected));
         QCOMPARE(rowsOf(back, table, common), expected);
     }
+}
+
+// A desk of its own (tests/support/klubbix_probe.cpp) that opens the data
+// source as it is when the desk starts and keeps it open: "new-auctions
+// <first> <last>" says "ready", then, once told to go, adds the auctions
+// "Vårauktion <first>" to "Vårauktion <last>" and ends.
+class Desk
+{
+public:
+    Desk(const QString &goFile, int first, int last) : go_(goFile)
+    {
+        process.start(QStringLiteral(KLUBBIX_PROBE),
+                      {"new-auctions", QString::number(first), QString::number(last), goFile});
+    }
+    ~Desk()
+    {
+        process.kill();
+        process.waitForFinished(kHangLimitMs);
+    }
+    Desk(const Desk &) = delete;
+    Desk &operator=(const Desk &) = delete;
+
+    // The next line the desk says; empty when none comes.
+    QString line()
+    {
+        while (!process.canReadLine())
+            if (!process.waitForReadyRead(kHangLimitMs))
+                return QString();
+        return QString::fromUtf8(process.readLine()).trimmed();
+    }
+    // Lets the desk write, and waits for its end: what it said meanwhile.
+    QStringList goAndEnd()
+    {
+        QFile(go_).open(QIODevice::WriteOnly);
+        process.waitForFinished(kHangLimitMs);
+        return QString::fromUtf8(process.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    QProcess process;
+
+private:
+    QString go_;
+};
+
+// The sessions connected to the test's server database besides the one
+// asking (psql's own).
+QString otherSessions(const TestEnvironment &env)
+{
+    return env.queryServer("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                           "pid <> pg_backend_pid() AND backend_type = 'client backend'");
 }
 
 } // namespace
@@ -196,33 +248,105 @@ private slots:
         USE_SERVER_DATA_SOURCE(env);
         const MoveRun there = runMove({"to-server", source});
         QVERIFY2(there.code == 0, qPrintable(there.err));
+        // Rows enough that the move's copy surely takes a while, so that it
+        // is half-way when it is killed (no other session may hold a table
+        // meanwhile: the move refuses while one is connected).
+        QCOMPARE(env.runOnServerDatabase("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) SELECT g, 'Vår', "
+                                         "repeat('Byrå ', 100) FROM generate_series(2, 100001) g"),
+                 QString());
 
         const QString target = env.root() + "/moved.mdb";
         const QString passing = target + ".tmp";
         {
-            // Another session holds the object table meanwhile, so that the
-            // move's copy is surely half-way when it is killed.
-            QProcess holder;
-            holder.start("psql", {"-X", "-q", "-A", "-t", "-h", TestEnvironment::testServerSocket(), "-U", "klubbix",
-                                  "-d", env.serverDatabase()});
-            QVERIFY(holder.waitForStarted());
-            holder.write("BEGIN; LOCK TABLE objekt IN ACCESS EXCLUSIVE MODE; SELECT 'locked';\n");
-            QByteArray said;
-            QTRY_VERIFY_WITH_TIMEOUT((said += holder.readAll()).contains("locked"), 20000);
             QProcess move;
             move.start(QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR "/klubbix-move"), {"to-file", target});
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(passing), 20000);
             QTest::qWait(300);
+            QVERIFY2(move.state() == QProcess::Running, "the copy ended before it could be killed half-way");
             move.kill();
             QVERIFY(move.waitForFinished(20000));
-            holder.write("ROLLBACK;\n\\q\n");
-            QVERIFY(holder.waitForFinished(20000));
         }
         QVERIFY(!QFileInfo::exists(target));
         const MoveRun again = runMove({"to-file", target});
         QVERIFY2(again.code == 0, qPrintable(again.err));
-        QCOMPARE(SqliteProgram(target, "SELECT beskrivning FROM objekt"), "Stol");
+        QCOMPARE(SqliteProgram(target, "SELECT beskrivning FROM objekt WHERE objektnr = 1"), "Stol");
+        QCOMPARE(SqliteProgram(target, "SELECT count(*) FROM objekt"), "100001");
         QVERIFY(!QFileInfo::exists(passing));
+    }
+
+    // A desk that still has the database open when the administrator runs
+    // the move would go on writing into the database left behind: the move
+    // refuses, in the language the workstations chose, says what to do and
+    // moves nothing. For the file its presence lock tells; for the server
+    // the sessions connected to it. Once the desk has ended, the move goes
+    // through, with what the desk wrote.
+    void aDatabaseInUseIsNotMoved()
+    {
+        TestEnvironment env;
+        QVERIFY(env.openUpgradedDatabase());
+        CloseDatabaseConnection();
+        const QString file = env.databaseFile();
+        const QString tail = "Avsluta alla program som använder databasen (Klubbix, Customer, display, pageron och "
+                             "KlubbixFTP) på varje dator och kör sedan flytten igen. Ingenting har flyttats.";
+        const QString serverTables = "SELECT count(*) FROM pg_tables WHERE schemaname = current_schema()";
+
+        // A desk on the file; meanwhile the data source is pointed at the
+        // server, as for the move.
+        Desk onFile(env.root() + "/go-file", 1, 2);
+        QCOMPARE(onFile.line(), QString("ready"));
+        USE_SERVER_DATA_SOURCE(env);
+        const QByteArray before = Checksum(file);
+        QVERIFY(!before.isEmpty());
+        for (const qint16 language : {2, 1}) {
+            SettingsRecord settings;
+            settings.LanguageIndex = language;
+            WriteSettingsFile(env.databaseFolder(), settings);
+            const MoveRun refused = runMove({"to-server", file});
+            QCOMPARE(refused.code, 1);
+            const QString said = language == 1
+                ? file + " är öppen i ett annat program. " + tail
+                : file + " is open in another program. End every program that uses the database (Klubbix, "
+                         "Customer, display, pageron and KlubbixFTP) on every computer, then run the move again. "
+                         "Nothing has been moved.";
+            QVERIFY2(refused.err.contains(said), qPrintable(refused.err));
+            QCOMPARE(env.queryServer(serverTables), QString("0"));
+            QCOMPARE(Checksum(file), before);
+        }
+        // Its later work reaches the file, which the move then takes whole.
+        QCOMPARE(onFile.goAndEnd(), QStringList({"created 1", "created 2"}));
+
+        // A desk connected to the server, however empty: the move waits for it too.
+        const QString where = "databasen " + env.serverDatabase() + " på servern " + TestEnvironment::testServerSocket();
+        {
+            Desk onServer(env.root() + "/go-empty", 3, 3);
+            QCOMPARE(onServer.line(), QString("ready"));
+            const MoveRun refused = runMove({"to-server", file});
+            QCOMPARE(refused.code, 1);
+            QVERIFY2(refused.err.contains("Andra program är anslutna till " + where + " (anslutningar: 1). " + tail),
+                     qPrintable(refused.err));
+            QCOMPARE(env.queryServer(serverTables), QString("0"));
+        }
+        QTRY_COMPARE(otherSessions(env), QString("0"));
+        const MoveRun moved = runMove({"to-server", file});
+        QVERIFY2(moved.code == 0, qPrintable(moved.err));
+        QVERIFY2(moved.out.contains("  auktion: 2\n"), qPrintable(moved.out));
+
+        // Back into a file while a desk still works on the server: refused,
+        // no file written.
+        const QString target = env.root() + "/back.mdb";
+        Desk onServer(env.root() + "/go-server", 3, 3);
+        QCOMPARE(onServer.line(), QString("ready"));
+        const MoveRun refused = runMove({"to-file", target});
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains("Andra program är anslutna till " + where + " (anslutningar: 1). " + tail),
+                 qPrintable(refused.err));
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!QFileInfo::exists(target + ".tmp"));
+        QCOMPARE(onServer.goAndEnd(), QStringList({"created 3"}));
+        QTRY_COMPARE(otherSessions(env), QString("0"));
+        const MoveRun back = runMove({"to-file", target});
+        QVERIFY2(back.code == 0, qPrintable(back.err));
+        QCOMPARE(SqliteProgram(target, "SELECT count(*) FROM auktion"), "3");
     }
 
     void refusalsAndFailures()

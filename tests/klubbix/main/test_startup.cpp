@@ -1,7 +1,8 @@
 // Start-up of the main program: the real executable's first start, its
 // refusal of a second copy and its end when the database cannot be reached;
-// the splash window, the first-start language chooser and the manifest
-// driven in the test process.
+// the end of a program while a document it showed is still open; the splash
+// window, the first-start language chooser and the manifest driven in the
+// test process.
 
 #include "klubbix/main/frmSplash.h"
 #include "klubbix/main/frmStart.h"
@@ -15,8 +16,10 @@
 #include "shared/ui/ProgramEnd.h"
 #include "tests/klubbix/main/MainTestSupport.h"
 #include "tests/support/Messages.h"
+#include "tests/support/Rows.h"
 #include "tests/support/RunningProgram.h"
 #include "tests/support/ShownNames.h"
+#include "tests/support/StubProgram.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -30,6 +33,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 using namespace klubbix;
@@ -265,6 +269,71 @@ private Q_SLOTS:
                  qPrintable(trace));
         QVERIFY(!trace.contains(QStringLiteral("WINDOW frmStart")));
         QCOMPARE(first.process.state(), QProcess::Running);
+    }
+
+    // A document shown with the desktop's program: the desktop's opener
+    // (xdg-open) may run for as long as that program shows it. The program
+    // that showed it ends meanwhile, as at the end of a day: it neither
+    // aborts nor waits for the opener, which it leaves running.
+    void endingWhileAShownDocumentsOpenerRuns_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("show");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("Klubbix: the dictionary shown, Avsluta")
+            << "Klubbix" << QStringList() << "frmStart" << QStringList{"mnuSpråk", "frmSpråkAdmin/Command7"}
+            << "mnuStäng";
+        QTest::newRow("Customer: the customer card shown, Stäng")
+            << "Customer" << QStringList{"1"} << "frmRedigeraKund" << QStringList{"Picture4"} << "cmdStäng";
+    }
+
+    void endingWhileAShownDocumentsOpenerRuns()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, window);
+        QFETCH(QStringList, show);
+        QFETCH(QString, end);
+        QVERIFY(env_->openUpgradedDatabase());
+        InsertCustomer(1);
+        CloseDatabaseConnection();
+        WriteSettingsFile(env_->databaseFolder(), WithLanguage(1));
+        folder_ = std::make_unique<TestProgramFolder>(env_->root(), false, QStringList{program});
+        // An opener whose program keeps the document open: it runs on.
+        const QString bin = env_->root() + QStringLiteral("/bin");
+        QVERIFY(QDir().mkpath(bin));
+        const QByteArray pidFile = QFile::encodeName(env_->root() + QStringLiteral("/opener.pid"));
+        QVERIFY(WriteScript(bin + QStringLiteral("/xdg-open"),
+                            "#!/bin/sh\necho $$ > '" + pidFile + ".part'\nmv '" + pidFile + ".part' '" + pidFile +
+                                "'\nexec sleep 600\n"));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+        RunningProgram running(*env_, *folder_, program, arguments);
+        qputenv("PATH", path);
+        QVERIFY2(running.waitForTrace(QStringLiteral("WINDOW ") + window), qPrintable(running.trace()));
+        for (const QString &control : std::as_const(show))
+            QVERIFY2(running.drive({QStringLiteral("click"), control}), qPrintable(running.trace()));
+        const auto openerPid = [&pidFile] {
+            QFile file(QFile::decodeName(pidFile));
+            return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+        };
+        QTRY_VERIFY(openerPid() > 0);
+        const pid_t opener = pid_t(openerPid());
+        QCOMPARE(::kill(opener, 0), 0);
+
+        const qsizetype shown = running.trace().size();
+        running.drive({QStringLiteral("click"), end});
+        QVERIFY(running.process.state() == QProcess::NotRunning || running.process.waitForFinished(kHangLimitMs));
+        const QString trace = running.trace();
+        QCOMPARE(running.process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(running.process.exitCode() == 0, qPrintable(trace));
+        // Nothing said at the end (such as that no program took the file).
+        QVERIFY2(!trace.mid(shown).contains(QStringLiteral("MSGBOX")), qPrintable(trace));
+        // Left to the desktop, the document still open.
+        QCOMPARE(::kill(opener, 0), 0);
+        ::kill(opener, SIGKILL);
     }
 
     // The standard buttons speak the chosen language from the start; without

@@ -3,18 +3,25 @@
 // for printing. And the limit of one test function covers the waits for the
 // office that one function makes. The office here is a stand-in: a start
 // script that starts a child of its own, as soffice starts soffice.bin, and
-// then waits, as a hung office does.
+// then waits, as a hung office does. The real office kept for printing,
+// stopped as a hung one is, costs one document its limit and is replaced
+// at once for the next.
 
+#include "platform/documents/DocumentOutput.h"
 #include "platform/documents/KeptOffice.h"
+#include "platform/documents/XlsxBook.h"
+#include "shared/core/PlatformWords.h"
 #include "tests/support/OfficeConvert.h"
 #include "tests/support/StubProgram.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +57,22 @@ bool writeHangingOffice(const QString &path, const QString &childFile)
                              "wait\n");
 }
 
+// The office this program started itself (soffice.bin); 0 when none runs.
+qint64 ownOffice()
+{
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (line.contains("(soffice.bin)") && fields.size() > 1 && fields[0] != "Z" &&
+            fields[1].toLongLong() == ::getpid())
+            return entry.toLongLong();
+    }
+    return 0;
+}
+
 // The process id the stand-in wrote into `childFile`; 0 until it did.
 qint64 childOf(const QString &childFile)
 {
@@ -76,6 +99,8 @@ class OfficeHangTest : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase() { SetPlatformWording(&PlatformWords); }
+
     void cleanup()
     {
         // Nothing of a failed check is left running.
@@ -144,6 +169,54 @@ private Q_SLOTS:
         StopKeptOffice();
         SetOfficePrograms(std::nullopt);
         QTRY_VERIFY(!processRuns(child));
+    }
+
+    // The real office, up and serving, stops answering (its process
+    // stopped): the document waits for the office's limit and fails with the
+    // reason, without a one-off conversion after it; the office is ended and
+    // a fresh one started at once, which converts the next document.
+    void aHungKeptOfficeIsReplaced()
+    {
+        if (CurrentOfficePrograms().office.isEmpty())
+            QSKIP("LibreOffice is not installed");
+        QVERIFY(WriteArgumentRecorder(file(QStringLiteral("one-off"))));
+        const QString oneOff = file(QStringLiteral("one-off-called"));
+        qputenv("STUB_OUTPUT", QFile::encodeName(oneOff));
+        SetOfficePrograms(OfficePrograms{{}, file(QStringLiteral("one-off")), {}});
+        XlsxBook book;
+        book.text(0, 0, QStringLiteral("KVITTO"));
+        QString error;
+        const QByteArray bytes = book.finish(&error);
+        QVERIFY2(!bytes.isEmpty(), qPrintable(error));
+        const QString xlsx = file(QStringLiteral("kvitto.xlsx"));
+        QFile workbook(xlsx);
+        QVERIFY(workbook.open(QIODevice::WriteOnly) && workbook.write(bytes) == bytes.size());
+        workbook.close();
+
+        QVERIFY2(ConvertToPdf(xlsx, file(QStringLiteral("first.pdf")), &error), qPrintable(error));
+        const qint64 office = ownOffice();
+        QVERIFY(office > 0);
+        children << office;
+        const KeptOfficeCounts before = KeptOfficeStatistics();
+        QCOMPARE(::kill(pid_t(office), SIGSTOP), 0);
+        SetOfficeLimits(OfficeLimits{2000, 2000});
+        QVERIFY(!ConvertToPdf(xlsx, file(QStringLiteral("hung.pdf")), &error));
+        QCOMPARE(error, QStringLiteral("LibreOffice svarade inte på 4 sekunder och startas om till nästa dokument."));
+        QVERIFY(!QFileInfo::exists(file(QStringLiteral("hung.pdf"))));
+        QVERIFY2(!QFile::exists(oneOff), "a one-off conversion was started after the hang");
+        QVERIFY(!processRuns(office));
+        QCOMPARE(KeptOfficeStatistics().officeStarts - before.officeStarts, 1);
+
+        // The next document: the fresh office, however long it takes to come up.
+        SetOfficeLimits(std::nullopt);
+        QVERIFY2(ConvertToPdf(xlsx, file(QStringLiteral("next.pdf")), &error), qPrintable(error));
+        QVERIFY(QFileInfo(file(QStringLiteral("next.pdf"))).size() > 0);
+        const KeptOfficeCounts after = KeptOfficeStatistics();
+        QCOMPARE(after.conversions - before.conversions, 1);
+        QCOMPARE(after.officeStarts - before.officeStarts, 1);
+        QVERIFY(!QFile::exists(oneOff));
+        StopKeptOffice();
+        SetOfficePrograms(std::nullopt);
     }
 };
 

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -82,7 +81,9 @@ private Q_SLOTS:
             QCOMPARE(messages_.texts()[0], FileNotOpenedText(file));
         } else {
             // The opener ended well: after its end nothing more is said.
-            QTRY_VERIFY_WITH_TIMEOUT(QApplication::instance()->findChildren<QProcess *>().isEmpty(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                QApplication::instance()->findChildren<QObject *>(QString::fromLatin1(kDesktopOpenerWatchName)).isEmpty(),
+                30000);
             QVERIFY(messages_.texts().isEmpty());
         }
     }
