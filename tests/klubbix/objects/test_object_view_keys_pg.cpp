@@ -118,6 +118,46 @@ private Q_SLOTS:
         QCOMPARE(view->tboxPrisIKr->selectedText(), "0");
     }
 
+    // The other desk sells lot 2 while this view shows it unsold; the
+    // clerk's save of another price (the price box's Enter, or Spara
+    // clicked) is refused, named, and the view shows the lot as stored:
+    // nothing is left to save, so Spara is off and moving on asks nothing.
+    void aRefusedSaveLeavesNothingToSave_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("the price box's Enter") << "Enter";
+        QTest::newRow("Spara clicked") << "Spara";
+    }
+
+    void aRefusedSaveLeavesNothingToSave()
+    {
+        QFETCH(QString, how);
+        frmVisaObjekt *view = openView(2);
+        QVERIFY(activate(view));
+        QCOMPARE(OtherDesk({"view-save", kAuction, "2", "tboxPrisIKr=700", "tboxAuktionsnr=5"}),
+                 QStringList{"saved"});
+        view->tboxPrisIKr->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+        {
+            RealMessageBoxes boxes;
+            TypeBriskly(view, "900");
+            if (how == "Enter")
+                PressBriskly(view, Qt::Key_Return);
+            else
+                ClickThroughBoxes(boxes, view, view->Command1->mapTo(view, view->Command1->rect().center()));
+            QTest::qWait(kBriskKeyPause);
+            QCOMPARE(boxes.texts, QStringList{ChangedElsewhereText(EditedRow::Object, {{"Pris", "700"}})});
+        }
+        desk.messages.install();
+        QCOMPARE(objectRow(2).value("pris").toString(), "700");
+        QCOMPARE(view->tboxPrisIKr->text(), "700");
+        QCOMPARE(view->tboxAuktionsnr->text(), "5");
+        QVERIFY(!view->Command1->isEnabled());
+        QVERIFY(view->bSparat);
+        view->mnuNästaObjekt_Click();
+        QVERIFY2(desk.messages.shown.isEmpty(), qPrintable(desk.messages.texts().join(" | ")));
+        QCOMPARE(view->LoadedObjectNumber(), std::optional<double>(3));
+    }
 };
 
 QTEST_MAIN_ON_EACH_ENGINE(ObjectViewKeysOtherDeskTest)
