@@ -16,6 +16,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/ui/FocusTextBox.h"
 #include "shared/ui/MoveFocus.h"
+#include "shared/ui/SelectOnEntry.h"
 #include "shared/ui/SteadyLabel.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/data/stores/ObjectStore.h"
@@ -407,7 +408,12 @@ void frmNewObject::buildWindow()
     connect(TboxObjektnr, &FocusTextBox::GotFocus, this, &frmNewObject::TboxObjektnr_GotFocus);
     // A box the clerk emptied by hand is the clerk's: no proposal fills it.
     connect(TboxObjektnr, &QLineEdit::textEdited, this, [this] { proposalMissing_ = false; });
-    connect(tboxPrisIKr, &FocusTextBox::GotFocus, this, &frmNewObject::tboxPrisIKr_GotFocus);
+    // The seller and the price stand selected however the clerk comes in
+    // (a click too, and the focus given back after a save or a refusal), so
+    // that what is typed next replaces them: the seller whole, the price as
+    // its own handler selects it.
+    SelectOnEntry::Install(tboxSäljare);
+    SelectOnEntry::Install(tboxPrisIKr, [this](QLineEdit *) { tboxPrisIKr_GotFocus(); });
     connect(tboxPrisIKr, &FocusTextBox::LostFocus, this, &frmNewObject::tboxPrisIKr_LostFocus);
 }
 

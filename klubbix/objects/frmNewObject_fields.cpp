@@ -229,7 +229,8 @@ void frmNewObject::tboxSäljare_GotFocus()
         QString ignored;
         ShowCustomerName(tboxSäljare->text(), labSäljare, &ignored);
     }
-    tboxSäljare->setSelection(0, int(tboxSäljare->text().size()));
+    // The box's whole text is selected as the clerk comes in, by
+    // SelectOnEntry (given it with the window).
 }
 
 void frmNewObject::Command15_Click() { frmSaljare::OpenFrom(this); }

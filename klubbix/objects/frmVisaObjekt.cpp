@@ -16,6 +16,7 @@
 #include "platform/ui/TallLetters.h"
 #include "platform/ui/Twips.h"
 #include "shared/ui/MoveFocus.h"
+#include "shared/ui/SelectOnEntry.h"
 #include "shared/ui/SteadyLabel.h"
 #include "shared/ui/WindowLabels.h"
 
@@ -665,6 +666,12 @@ void frmVisaObjekt::connectHandlers()
         control->installEventFilter(this);
     for (QLabel *picture : {Picture1, Picture3, Picture6, Picture7, Picture8, PicTelefonbud, Label9, Label7})
         picture->installEventFilter(this);
+
+    // The short boxes stand selected from position 0, length 55 (their whole
+    // text) however the clerk comes in: the digits typed next replace the
+    // old price or number.
+    for (QLineEdit *box : {tboxPrisIKr, tboxAuktionsnr, tboxBevakning, tboxUtropspris})
+        SelectOnEntry::Install(box, [](QLineEdit *entered) { entered->setSelection(0, 55); });
 }
 
 bool frmVisaObjekt::eventFilter(QObject *watched, QEvent *event)
@@ -752,6 +759,7 @@ void frmVisaObjekt::sendBack(QWidget *box)
     movingFocus_ = true;
     MoveFocus(box);
     movingFocus_ = false;
+    SelectOnEntry::Reenter(box);
     if (auto *line = qobject_cast<QLineEdit *>(box))
         line->selectAll();
     else if (auto *text = qobject_cast<QPlainTextEdit *>(box))

@@ -290,6 +290,9 @@ private:
     // its number).
     void showStoredRow(const ObjectRow &expected);
     void rewriteListRow(const ObjectRow &row);
+    // Says what the object list could not show of the lot, when that was
+    // held back (holdListMessage_) and no later save said it.
+    void sayHeldListMessage();
 
     // Runs a handler of the clerk's key or click. When it showed a message
     // box, the view is the clerk's again afterwards (without a window manager
@@ -343,6 +346,14 @@ private:
     ShownFields shown_;
     // Set by a save until the stored row has been shown (or a load came).
     bool refreshPending_ = false;
+    // Set while the price box's Enter saves; from then until the lot's next
+    // save or load the chain waits in the buyer box, where the clerk is
+    // typing: a row the object list lacks is not said then, but held
+    // (heldListMessage_) for the buyer's Enter, whose save says it, or for
+    // leaving the lot.
+    bool priceEnterSaving_ = false;
+    bool holdListMessage_ = false;
+    QString heldListMessage_;
     bool loadFailed_ = false;
     // The lot shown was deleted at another workstation (showDeletedElsewhere).
     bool objectGone_ = false;

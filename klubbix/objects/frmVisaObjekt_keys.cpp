@@ -80,6 +80,9 @@ void frmVisaObjekt::moveTo(Move move)
             return;
     }
 
+    // The lot is left: what the list could not show of it is said now.
+    sayHeldListMessage();
+
     if (move == Move::Previous)
         showBidOnlyWarning(false);
 
@@ -140,7 +143,10 @@ bool frmVisaObjekt::enterPressed(QWidget *control)
     }
     if (control == tboxPrisIKr) {
         cmdRäknaOm_Click();
-        if (!chainSave())
+        priceEnterSaving_ = true;
+        const bool saved = chainSave();
+        priceEnterSaving_ = false;
+        if (!saved)
             return true;
         MoveFocus(tboxAuktionsnr);
         // Moving away from the buyer box by anything but its Enter asks
@@ -189,10 +195,11 @@ bool frmVisaObjekt::enterPressed(QWidget *control)
 
 void frmVisaObjekt::gotFocus(QWidget *control)
 {
+    // The short boxes select their text as the clerk comes in
+    // (SelectOnEntry, given them with the window).
     if (control == tboxPrisIKr || control == tboxAuktionsnr || control == tboxBevakning ||
         control == tboxUtropspris) {
         setBackColor(control, kYellow);
-        static_cast<QLineEdit *>(control)->setSelection(0, 55);
     } else if (control == tboxBeskrivning) {
         setBackColor(control, kYellow);
         tboxBeskrivning->selectAll();

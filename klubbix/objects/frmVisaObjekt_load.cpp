@@ -14,6 +14,7 @@
 #include "shared/data/modHelpFunktions.h"
 #include "shared/data/stores/BidStore.h"
 #include "shared/data/stores/ObjectStore.h"
+#include "shared/ui/SelectOnEntry.h"
 #include "shared/ui/TranslateForm.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -70,6 +71,7 @@ bool frmVisaObjekt::loadObject(std::optional<qint64> rowId)
 {
     // The load shows the stored row itself.
     refreshPending_ = false;
+    holdListMessage_ = false;
     std::optional<WaitCursor> wait;
     wait.emplace();
     // The captions are the window's own and the language does not change
@@ -211,6 +213,9 @@ bool frmVisaObjekt::loadObject(std::optional<qint64> rowId)
     Command1->setEnabled(false);
     loadedRow_ = row;
     shown_ = shownFields();
+    // The box the clerk is in shows the object just loaded: it stands
+    // selected as when he comes into it (F4 or F5 from the price box).
+    SelectOnEntry::Reenter(focusWidget());
     return true;
 }
 

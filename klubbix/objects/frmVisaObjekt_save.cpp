@@ -19,6 +19,7 @@
 #include "shared/data/modLog.h"
 #include "shared/data/stores/ObjectStore.h"
 #include "platform/ui/WaitCursor.h"
+#include "shared/ui/SelectOnEntry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace klubbix {
 
@@ -105,6 +107,7 @@ bool frmVisaObjekt::save(const SaleBooking &bookSale)
         return false;
     }
     const double number = *loadedNumber_;
+    holdListMessage_ = priceEnterSaving_;
     // What the clerk changed in this window since the load (or the last
     // save) is checked; what he did not touch is stored as it was, whatever
     // it holds (an imported description with an apostrophe, a seller who is
@@ -496,6 +499,9 @@ void frmVisaObjekt::showStoredRow(const ObjectRow &expected)
     Command1->setEnabled(saveEnabled);
     loadedRow_ = row;
     shown_ = shownFields();
+    // Nothing was typed since the save: the box the clerk is in, written
+    // anew, stands selected as before.
+    SelectOnEntry::Reenter(focusWidget());
 }
 
 void frmVisaObjekt::rewriteListRow(const ObjectRow &row)
@@ -508,9 +514,24 @@ void frmVisaObjekt::rewriteListRow(const ObjectRow &row)
         reportDatabaseError(hasBids.error());
         return;
     }
+    // Each rewrite says the list's state afresh.
+    heldListMessage_.clear();
     QString error;
-    if (!listRowWriter_(row, *hasBids, &error))
+    if (listRowWriter_(row, *hasBids, &error))
+        return;
+    if (holdListMessage_)
+        heldListMessage_ = error;
+    else
         MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+}
+
+void frmVisaObjekt::sayHeldListMessage()
+{
+    holdListMessage_ = false;
+    if (heldListMessage_.isEmpty())
+        return;
+    const QString message = std::exchange(heldListMessage_, QString());
+    MsgBox(message, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
 }
 
 // --- Closing --------------------------------------------------------------------------
@@ -530,6 +551,7 @@ void frmVisaObjekt::closeEvent(QCloseEvent *event)
             return;
         }
     }
+    sayHeldListMessage();
     event->accept();
     emit closed();
 }

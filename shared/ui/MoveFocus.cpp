@@ -1,6 +1,7 @@
 #include "shared/ui/MoveFocus.h"
 
 #include "platform/ui/MessageBox.h"
+#include "shared/ui/SelectOnEntry.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -49,6 +50,9 @@ void MoveFocus(QWidget *target, Qt::FocusReason reason)
 void SendFocusBack(QLineEdit *box)
 {
     MoveFocus(box);
+    // Sent back is a way in: a box that selects on entry keeps its text
+    // selected through the clerk's first click too.
+    SelectOnEntry::Reenter(box);
     box->selectAll();
 }
 

@@ -11,15 +11,21 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRect>
 #include <QStringList>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <memory>
 
 // About nine keys a second.
 constexpr int kBriskKeyPause = 110;
@@ -73,6 +79,83 @@ inline void ClickThroughBoxes(RealMessageBoxes &boxes, QWidget *window, QPoint p
     boxes.whileShown = {};
     lift();
 }
+
+// A clerk typing on at a brisk pace whatever comes up: each key goes to the
+// window that has the keyboard when it is typed, so that a message box the
+// keys brought up takes the keys typed on (digits lost to it, Enter pressing
+// its default button), as at the desk. Records the text of every box shown.
+// A box still shown a second after the last key is answered with its
+// default button (recorded with " (left open)"), so that a test never waits
+// on it.
+class KeysThroughBoxes
+{
+public:
+    KeysThroughBoxes()
+    {
+        watch_.setInterval(10);
+        QObject::connect(&watch_, &QTimer::timeout, [this] { look(); });
+        watch_.start();
+    }
+    KeysThroughBoxes(const KeysThroughBoxes &) = delete;
+    KeysThroughBoxes &operator=(const KeysThroughBoxes &) = delete;
+
+    QStringList texts;
+
+    // Types `keys` ("\n" is Enter), one every kBriskKeyPause, and returns
+    // once the last has been handled and no box is left.
+    void type(const QString &keys)
+    {
+        // One timer a key: a key whose handler waits in a box does not hold
+        // up the next one.
+        const auto sent = std::make_shared<qsizetype>(0);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const QChar c = keys.at(i);
+            QTimer::singleShot(int(i + 1) * kBriskKeyPause, [c, sent, this] {
+                lastKey_.start();
+                QWindow *window = QGuiApplication::focusWindow();
+                ++*sent;
+                if (!window)
+                    return;
+                if (c == u'\n') {
+                    QTest::sendKeyEvent(QTest::Click, window, Qt::Key_Return, QString(), Qt::NoModifier);
+                    return;
+                }
+                const char16_t u = c.toUpper().unicode();
+                const Qt::Key key = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') ? Qt::Key(u) : Qt::Key_unknown;
+                QTest::sendKeyEvent(QTest::Click, window, key, QString(c), Qt::NoModifier);
+            });
+        }
+        const bool done =
+            QTest::qWaitFor([&] { return *sent == keys.size() && !QApplication::activeModalWidget(); }, 60000);
+        QTest::qWait(kBriskKeyPause);
+        if (!done)
+            texts << QStringLiteral("(the keys did not end)");
+    }
+
+private:
+    void look()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (!seen_.contains(box)) {
+            seen_ << box;
+            texts << box->text();
+            shownAt_.start();
+        }
+        // Left open by the keys: answered, so that nothing waits on it.
+        if (lastKey_.isValid() && lastKey_.elapsed() > 1000 && shownAt_.elapsed() > 1000) {
+            texts.last() += QStringLiteral(" (left open)");
+            if (QAbstractButton *button = box->defaultButton() ? box->defaultButton() : box->buttons().value(0))
+                button->click();
+        }
+    }
+
+    QTimer watch_;
+    QElapsedTimer lastKey_;
+    QElapsedTimer shownAt_;
+    QList<QPointer<QMessageBox>> seen_;
+};
 
 // A point just inside the left edge of `control`, in `window`'s coordinates:
 // where a clerk clicks to start typing in a box.

@@ -1074,6 +1074,37 @@ private Q_SLOTS:
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE kundnr_sälj = '12'"), 1);
     }
 
+    // The seller and the price stand selected however the clerk comes in,
+    // a click too: after a save put the clerk back in the seller box, and
+    // the click that brings the focus into the price box. What is typed
+    // replaces what they held (never seller 12312 or price 2500).
+    void aClickIntoTheSellerOrThePriceSelects()
+    {
+        frmNewObject *d = openActive();
+        TypeBriskly(d, "12");
+        d->tboxBeskrivning->setText("Vas");
+        d->tboxPrisIKr->setFocus();
+        d->tboxPrisIKr->selectAll();
+        TypeBriskly(d, "100");
+        PressBriskly(d, Qt::Key_Return);
+        QCOMPARE(objectCount(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), d->tboxSäljare);
+        QCOMPARE(d->tboxPrisIKr->text(), "0");
+
+        ClickBriskly(d, StartOf(d->tboxSäljare, d));
+        TypeBriskly(d, "123");
+        QCOMPARE(d->tboxSäljare->text(), "123");
+        d->tboxBeskrivning->setText("Stol");
+        ClickBriskly(d, StartOf(d->tboxPrisIKr, d));
+        QCOMPARE(QApplication::focusWidget(), d->tboxPrisIKr);
+        TypeBriskly(d, "250");
+        PressBriskly(d, Qt::Key_Return);
+        QVERIFY2(shown.isEmpty(), qPrintable(shownTexts().join(" | ")));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE kundnr_sälj = '123' AND pris = '250' AND "
+                            "beskrivning = 'Stol'"),
+                 1);
+    }
+
     void priceBoxHandsTheFocusToTheBuyer()
     {
         frmNewObject *d = openActive();

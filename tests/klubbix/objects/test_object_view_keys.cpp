@@ -10,6 +10,8 @@
 #include "klubbix/objects/frmPicture.h"
 #include "klubbix/settings/frmSiteMapp.h"
 #include "tests/support/ClerkHands.h"
+#include "tests/support/RecordedPrints.h"
+#include "tests/support/TestProgramFolder.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QCheckBox>
@@ -20,10 +22,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace klubbix;
 
@@ -284,6 +288,98 @@ private slots:
         }
         messages.install();
         QCOMPARE(objectRow(12).value(column).toString(), "9");
+    }
+
+    // The price box stands selected however the clerk comes into it, so
+    // that the price typed next replaces the old one instead of being added
+    // to it (500 and a typed 450 must never store 450500): a click into it
+    // after the Enter chain or a typed number put the focus there, the click
+    // that brings the focus, F4, F5 and the slider from inside it. Only a
+    // second click places the cursor, as in any box. Real keys and clicks;
+    // lots 1, 2 and 3 at 200, 0 and 500, the view on lot 2.
+    void thePriceTypedReplacesTheOldOne_data()
+    {
+        QTest::addColumn<QString>("start");     // the box the focus is in first
+        QTest::addColumn<QStringList>("steps"); // keys typed, "Enter", "F4", "F5", "F9", "click" (the price box), "wheel" (over the slider)
+        QTest::addColumn<QString>("typed");     // then typed into the price box, and Enter
+        QTest::addColumn<double>("lot");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a click after the Enter chain")
+            << "tboxPrisIKr" << QStringList{"450", "Enter", "7", "Enter", "click"} << "450" << 3.0 << "450";
+        QTest::newRow("a click after a typed number")
+            << "TboxObjektnr" << QStringList{"3", "Enter", "click"} << "450" << 3.0 << "450";
+        QTest::newRow("the click that brings the focus")
+            << "tboxAuktionsnr" << QStringList{"click"} << "450" << 2.0 << "450";
+        QTest::newRow("F4 from the price box") << "tboxPrisIKr" << QStringList{"F4"} << "450" << 1.0 << "450";
+        QTest::newRow("F5 from the price box") << "tboxPrisIKr" << QStringList{"F5"} << "450" << 3.0 << "450";
+        QTest::newRow("F4 after the Enter chain")
+            << "tboxPrisIKr" << QStringList{"140", "Enter", "7", "Enter", "F4"} << "9" << 2.0 << "9";
+        // The wheel turns the slider without taking the focus from the box.
+        QTest::newRow("the slider's wheel from the price box")
+            << "tboxPrisIKr" << QStringList{"wheel"} << "450" << 3.0 << "450";
+        // Lot 2 sold over the counter, the receipt printed: on to lot 3.
+        QTest::newRow("F9 from the price box") << "tboxPrisIKr" << QStringList{"F9"} << "450" << 3.0 << "450";
+        // The clerk who clicks again places the cursor: at the start of the
+        // right-aligned price, before 500.
+        QTest::newRow("a second click places the cursor")
+            << "tboxPrisIKr" << QStringList{"450", "Enter", "7", "Enter", "click", "click"} << "450" << 3.0
+            << "450500";
+    }
+
+    void thePriceTypedReplacesTheOldOne()
+    {
+        QFETCH(QString, start);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, typed);
+        QFETCH(double, lot);
+        QFETCH(QString, stored);
+        insertObject(1, {{"pris", "200"}});
+        insertObject(2);
+        insertObject(3, {{"pris", "500"}});
+        // The receipts of F9 printed into a recording.
+        std::optional<TestProgramFolder> folder;
+        RecordingOutput output;
+        if (steps.contains("F9")) {
+            folder.emplace(env.root(), false, QStringList());
+            folder->use();
+            RecordPrintsTo(output, "Disken");
+            gblSettings.ReceiptCopies = "1";
+        }
+        const auto printing = qScopeGuard([] {
+            SetPrinterChooser({});
+            SetDocumentOutput(nullptr);
+        });
+        frmVisaObjekt *view = show(2);
+        QVERIFY(view);
+        auto *startBox = view->findChild<QLineEdit *>(start);
+        startBox->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), startBox);
+        startBox->selectAll();
+        for (const QString &step : steps) {
+            const QMap<QString, Qt::Key> keys = {
+                {"Enter", Qt::Key_Return}, {"F4", Qt::Key_F4}, {"F5", Qt::Key_F5}, {"F9", Qt::Key_F9}};
+            if (keys.contains(step)) {
+                PressBriskly(view, keys.value(step));
+            } else if (step == "click") {
+                ClickBriskly(view, StartOf(view->tboxPrisIKr, view));
+            } else if (step == "wheel") {
+                // Turned up over the slider: on to the last lot.
+                QTest::qWait(kBriskKeyPause);
+                const QPointF at = view->Slider1->rect().center();
+                QWheelEvent turn(at, view->Slider1->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                                 Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(view->Slider1, &turn);
+                QTRY_COMPARE(shown(view), "3");
+            } else {
+                TypeBriskly(view, step);
+            }
+        }
+        QCOMPARE(view->LoadedObjectNumber(), std::optional<double>(lot));
+        QTRY_COMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+        TypeBriskly(view, typed);
+        PressBriskly(view, Qt::Key_Return);
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
+        QCOMPARE(objectRow(lot).value("pris").toString(), stored);
     }
 
     // After the boxes of the other commands the focus is where the box
