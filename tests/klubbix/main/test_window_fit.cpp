@@ -1,8 +1,10 @@
-// The main program's busiest windows at their design sizes on this system's
-// fonts, in Swedish and in English: no label or button cuts its text or
-// reaches past its parent, no tool bar covers another control or hides
-// buttons behind its overflow arrow, and no grid cuts a heading or a value
-// (a long name may lose its middle when its tool tip holds it whole).
+// The main program's busiest windows as they first show on this system's
+// fonts, in Swedish and in English (the customer list and the object list
+// wider than designed where their rows of controls need it): no label or
+// button cuts its text or reaches past its parent, no tool bar covers another
+// control or hides buttons behind its overflow arrow, and no grid cuts a
+// heading or a value (a long name may lose its middle when its tool tip holds
+// it whole).
 
 #include "klubbix/customers/frmAddKund.h"
 #include "klubbix/main/frmStart.h"
