@@ -57,11 +57,12 @@ public:
     explicit frmRedigeraKund(QWidget *parent = nullptr);
     ~frmRedigeraKund() override;
 
-    enum class LoadResult { Show, EndProgram };
+    enum class LoadResult { Show, EndProgram, NoDatabase };
     // The start-up: connection, settings, translation, the command line
     // (`arguments`: the program's arguments after its own path), the lists,
     // the customer and the auction. EndProgram when the program is to end
-    // without showing the window (no connection, no argument).
+    // without showing the window (no argument); NoDatabase when it ends so
+    // after saying why it cannot use the database.
     LoadResult Form_Load(const QStringList &arguments);
 
     // --- Loading -------------------------------------------------------------

@@ -64,7 +64,7 @@ frmRedigeraKund::LoadResult frmRedigeraKund::Form_Load(const QStringList &argume
     // Klubbix sets the database up; translation is on from here, in the
     // language of the settings beside the database.
     if (!OpenDatabaseAsSetUp(this))
-        return LoadResult::EndProgram;
+        return LoadResult::NoDatabase;
     // Read only: this program never writes the settings back.
     if (!LoadSettings())
         showMessage(SettingsErrorString(), QMessageBox::NoIcon);

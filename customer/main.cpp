@@ -25,8 +25,12 @@ int main(int argc, char *argv[])
     SetProgramEndHandler([](int code) { QCoreApplication::exit(code); });
 
     customer::frmRedigeraKund window;
-    if (window.Form_Load(arguments) == customer::frmRedigeraKund::LoadResult::EndProgram)
-        return 0;
+    switch (window.Form_Load(arguments)) {
+    case customer::frmRedigeraKund::LoadResult::EndProgram: return 0;
+    // Whoever started it learns that it could not run.
+    case customer::frmRedigeraKund::LoadResult::NoDatabase: return 1;
+    case customer::frmRedigeraKund::LoadResult::Show: break;
+    }
     // Only a start that goes on writes beside the program: a refused one
     // leaves the program folder, which may hold the database, as it was.
     EnsureManifestFile();

@@ -16,17 +16,6 @@ namespace {
 
 const QString kName = QString::fromLatin1(kDataSourceName);
 
-// The texts in the language the workstations chose, when the shared folder's
-// settings file says which; Swedish otherwise.
-void useTheSharedLanguage()
-{
-    if (const std::optional<SettingsRecord> settings = ReadSettingsRecord(GetDatabaseFolder());
-        settings && settings->LanguageIndex > 0)
-        gblLanguageIndex = settings->LanguageIndex;
-    gblTranslationOn = true;
-    LoadTranslations();
-}
-
 // "<database> on the server <server>", as the data source names them.
 QString serverDatabase()
 {
@@ -86,7 +75,6 @@ bool openDataSource(QTextStream &err)
             << why.reason << '\n';
         return false;
     }
-    useTheSharedLanguage();
     return true;
 }
 
@@ -218,6 +206,9 @@ int toFile(const QString &file, QTextStream &out, QTextStream &err)
 
 int RunMoveCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
+    // Every text in the language the workstations chose, the refusal of a
+    // file that is no auction database included.
+    UseTheDatabaseUsersLanguage(kName, TranslationRule::MainProgram);
     if (arguments.size() == 2 && arguments[0] == QLatin1String("to-server"))
         return toServer(arguments[1], out, err);
     if (arguments.size() == 2 && arguments[0] == QLatin1String("to-file"))

@@ -2,6 +2,7 @@
 
 #include "display/DisplayPictures.h"
 #include "display/frmStart.h"
+#include "shared/ui/CompanionStart.h"
 #include "shared/ui/Manifest.h"
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/SplashWindow.h"
@@ -58,14 +59,15 @@ std::optional<int> frmSplash::Form_Load()
     // such, as the main program names it, neither as a missing installation
     // nor as a settings file that cannot be read. A database file in such a
     // folder cannot even be opened, and its opening names the folder.
+    // It says so in the user's language, as every program does.
+    UseTheDatabaseUsersLanguage(QString::fromLatin1(kDataSourceName), TranslationRule::CompanionProgram);
     DatabaseOpenFailure failure;
     QString why;
     if (!OpenDatabaseConnection(kDataSourceName, &failure)) {
         if (!failure.folderNotWritable) {
-            MsgBox(QStringLiteral("Hittar inte Klubbix-databas. Installera Klubbix och prova igen. "
-                                  "Programmet kommer nu att avslutas.") +
-                       DescribeOpenFailure(failure),
-                   QMessageBox::Critical, QStringLiteral("Databas koppling saknas"));
+            ShowWhyNoDatabase(Translate(QStringLiteral("Hittar inte Klubbix-databas. Installera Klubbix och prova "
+                                                       "igen. Programmet kommer nu att avslutas.")),
+                              failure, nullptr, Translate(QStringLiteral("Databas koppling saknas")));
             return 1;
         }
         why = failure.reason;

@@ -8,6 +8,16 @@
 
 #include <QApplication>
 
+namespace {
+
+// An upright A4 page between the default side margins of 0.7 inch (210 mm
+// less 1.4 inch) holds about 93 characters of the workbook's default font;
+// the card's one column takes a little less, for the office's own rounding
+// of widths (a Letter page is wider still).
+constexpr double kCardColumnWidth = 90;
+
+} // namespace
+
 std::optional<Document> BuildCustomerCard(const QString &customerNumber, const std::optional<QStringList> &row,
                                           QString *error)
 {
@@ -15,8 +25,13 @@ std::optional<Document> BuildCustomerCard(const QString &customerNumber, const s
     SheetStyles styles(book);
     CellStyle font;
     font.valign = LXW_ALIGN_NONE;
+    lxw_format *everyCell = styles.get(font);
+    // A value longer than the page is wide (a note of 254 characters) wraps
+    // inside its line's cell, which is as wide as the page leaves room for.
+    font.wrap = true;
     lxw_format *card = styles.get(font);
-    book.column(0, 255, LXW_DEF_COL_WIDTH, card);
+    book.column(0, 0, kCardColumnWidth, card);
+    book.column(1, 255, LXW_DEF_COL_WIDTH, everyCell);
     // The footer as it stands, not translated.
     book.footer(QStringLiteral("Sida &P av &N"));
 

@@ -9,6 +9,7 @@
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modCheckVersions.h"
 #include "shared/data/modFilSparning.h"
+#include "shared/ui/CompanionStart.h"
 #include "shared/ui/ProgramEnd.h"
 #include "shared/ui/SplashWindow.h"
 #include "platform/ui/Twips.h"
@@ -66,15 +67,20 @@ frmSplash::LoadResult frmSplash::Form_Load()
     // folder: a workstation that cannot write there would lose them all
     // without a word, so it says so before anything runs. A database file
     // in that folder cannot even be opened: its opening names the folder.
+    // Why it cannot go on is said in the user's language, as every program
+    // says it; past these checks the start-up takes its language from the
+    // settings it loads (or the chooser), as before.
+    const bool translationWas = gblTranslationOn;
+    const qint16 languageWas = gblLanguageIndex;
+    UseTheDatabaseUsersLanguage(QString::fromLatin1(kDataSourceName), TranslationRule::MainProgram);
     DatabaseOpenFailure failure;
     QString why;
     if (!ConnectAtStartUp(kDataSourceName, ProgramFolder(), &failure)) {
         Timer1->stop();
         if (!failure.folderNotWritable) {
-            MsgBox(Translate(QStringLiteral("Det gick inte ansluta till databasen efter ODBC-kopplig skapats. "
-                                            "Programmet kommer därför att avslutas.")) +
-                       DescribeOpenFailure(failure),
-                   QMessageBox::Critical);
+            ShowWhyNoDatabase(Translate(QStringLiteral("Det gick inte ansluta till databasen efter ODBC-kopplig "
+                                                       "skapats. Programmet kommer därför att avslutas.")),
+                              failure);
             return LoadResult::EndProgram;
         }
         why = failure.reason;
@@ -87,6 +93,8 @@ frmSplash::LoadResult frmSplash::Form_Load()
                QMessageBox::Critical);
         return LoadResult::EndProgram;
     }
+    gblTranslationOn = translationWas;
+    gblLanguageIndex = languageWas;
 
     if (!LoadSettings()) {
         // The remaining steps are skipped; the timer still opens the main

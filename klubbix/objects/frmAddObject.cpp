@@ -371,9 +371,6 @@ void frmAddObject::buildMenus()
 void frmAddObject::Form_Load()
 {
     TranslateForm(this);
-    // The design width holds the tool bar's buttons in the fonts they were
-    // designed for; here the window opens wide enough for their texts.
-    resize(std::max(width(), Toolbar1->sizeHint().width()), height());
 
     const SettingsRecord &s = gblSettings;
     if (s.ObjectWindowTop != 0 && s.ObjectWindowHeight != 0 && s.ObjectWindowLeft != 0 && s.ObjectWindowWidth != 0) {

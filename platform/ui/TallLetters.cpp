@@ -1,5 +1,7 @@
 #include "platform/ui/TallLetters.h"
 
+#include "platform/ui/LaidOut.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -33,29 +35,17 @@ public:
 // false on a label that makes its own.
 const char kLabelRoom[] = "klubbixRoomForMarks";
 
-bool holds(const QLayout *layout, const QWidget *widget)
-{
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem *item = layout->itemAt(i);
-        if (item->widget() == widget || (item->layout() && holds(item->layout(), widget)))
-            return true;
-    }
-    return false;
-}
-
 // A line of plain text placed by a layout, with no margins of its window's
 // making. Text a label draws as a document (rich or selectable) keeps to its
 // contents: room around it would not show the marks.
 bool wantsRoom(const QLabel *label)
 {
-    const QWidget *parent = label->parentWidget();
     const bool plain = label->textFormat() == Qt::PlainText
         || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
     const bool selectable = label->textInteractionFlags()
         & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable);
     return plain && !selectable && label->pixmap().isNull() && label->picture().isNull() && !label->movie()
-        && label->contentsMargins().isNull() && label->margin() == 0 && parent && parent->layout()
-        && holds(parent->layout(), label);
+        && label->contentsMargins().isNull() && label->margin() == 0 && LaidOutByParent(label);
 }
 
 void giveRoom(QLabel *label)

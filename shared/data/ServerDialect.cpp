@@ -585,8 +585,8 @@ public:
              QStringLiteral("Flera auktioner har samma namn (stora och små bokstäver räknas lika). Ge dem olika namn "
                             "först:")},
             {engineSql(QStringLiteral(
-                 "SELECT kundnr::text FROM kund WHERE kundnr IS NOT NULL GROUP BY kundnr HAVING count(*) > 1 "
-                 "ORDER BY kundnr")),
+                 "SELECT kundnr::text AS nummer FROM kund WHERE kundnr IS NOT NULL GROUP BY kundnr "
+                 "HAVING count(*) > 1 ORDER BY kundnr")),
              engineSql(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS klubbix_kund_kundnr ON kund (kundnr)")),
              QStringLiteral("Flera kunder har samma kundnummer. Ge dem olika nummer först:")},
         };

@@ -172,6 +172,16 @@ std::optional<SettingsRecord> ReadSettingsRecord(const QString &folder, int reco
     return record;
 }
 
+void UseTheDatabaseUsersLanguage(const QString &dataSource, TranslationRule rule)
+{
+    const std::optional<SettingsRecord> stored = ReadSettingsRecord(DataSourceFolder(dataSource), kSettingsRecordLengthShort);
+    gblTranslationRule = rule;
+    gblTranslationOn = true;
+    // No language chosen yet (0) counts as Swedish.
+    gblLanguageIndex = stored && stored->LanguageIndex > 0 ? stored->LanguageIndex : qint16(1);
+    LoadTranslations();
+}
+
 bool LoadSettings(int recordLength)
 {
     const QString folder = GetSettingsFolder();

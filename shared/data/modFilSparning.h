@@ -5,6 +5,7 @@
 
 #include "shared/core/Money.h"
 #include "shared/core/SettingsRecord.h"
+#include "shared/core/modLang.h"
 
 #include <QString>
 
@@ -51,6 +52,14 @@ QString SettingsErrorString();
 // speaks the user's language. Nothing when the file is not there or cannot be
 // read.
 std::optional<SettingsRecord> ReadSettingsRecord(const QString &folder, int recordLength = kSettingsRecordLength);
+
+// Switches translation on, by `rule`, in the language of the workstations
+// that share the database the data source `dataSource` names: that of the
+// settings record beside it (ReadSettingsRecord), or Swedish when there is
+// none to read (no data source, no settings file yet) or no language is
+// chosen yet. So that whatever a program says about opening that database,
+// why it cannot use it above all, is said in the user's language.
+void UseTheDatabaseUsersLanguage(const QString &dataSource, TranslationRule rule);
 
 // The same on an explicit file, for programs and tests that know the path.
 bool LoadSettingsFile(const QString &filePath, int recordLength = kSettingsRecordLength);

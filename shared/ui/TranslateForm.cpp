@@ -1,5 +1,7 @@
 #include "shared/ui/TranslateForm.h"
 
+#include "shared/ui/FirstSize.h"
+
 #include "platform/core/Numbers.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MessageBox.h"
@@ -277,6 +279,9 @@ private:
 
 void TranslateForm(QWidget *form)
 {
+    // In whichever language, the window opens wide enough for its texts.
+    if (form)
+        FitFirstSizeToContents(form->window());
     if (!gblTranslationOn || !form)
         return;
     try {

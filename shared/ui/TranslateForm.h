@@ -1,6 +1,7 @@
 #pragma once
 // Translation of a whole window: its caption and the visible texts of its
-// controls, looked up in the dictionary of modLang.h.
+// controls, looked up in the dictionary of modLang.h. The window's first
+// size then fits those texts (FirstSize.h).
 
 #include "shared/core/modLang.h"
 

@@ -380,11 +380,12 @@ private slots:
                      !names.err.contains("Höst"),
                  qPrintable(names.err));
         QCOMPARE(SqliteProgram(doubled, "DELETE FROM auktion WHERE namn = 'VÅRAUKTION';"
-                                        "INSERT INTO kund (kundnr) VALUES (5), (5), (6), (8), (8);"),
+                                        "INSERT INTO kund (kundnr) VALUES (10), (10), (5), (5), (6), (8), (8);"),
                  "");
         const MoveRun numbers = runMove({"to-server", doubled});
         QCOMPARE(numbers.code, 1);
-        QVERIFY2(numbers.err.contains("Flera kunder har samma kundnummer") && numbers.err.contains(": 5, 8"),
+        // In the numbers' order, not their texts' (10 last).
+        QVERIFY2(numbers.err.contains("Flera kunder har samma kundnummer") && numbers.err.contains(": 5, 8, 10"),
                  qPrintable(numbers.err));
 
         // The server refuses a row half-way: nothing of the move stays, and

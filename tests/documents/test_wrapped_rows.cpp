@@ -6,6 +6,7 @@
 // the rows whose text wraps are raised, the more the longer the text.
 
 #include "documents/BuyerDocument.h"
+#include "documents/CustomerCard.h"
 #include "documents/TemplateDocuments.h"
 #include "platform/documents/DocumentOutput.h"
 #include "platform/documents/WrappedText.h"
@@ -159,6 +160,37 @@ private Q_SLOTS:
         QVERIFY(!words.isEmpty());
         QCOMPARE(overlaps(words), QStringList());
         QCOMPARE(missing(words, printedDescriptions), QStringList());
+    }
+
+    // The customer card with the longest note its box takes (254
+    // characters) and an address of two lines: one page, every word on it,
+    // none past the page's right edge or on another line's.
+    void customerCardWithALongNoteOnOnePage()
+    {
+        if (QStandardPaths::findExecutable("soffice").isEmpty() || QStandardPaths::findExecutable("pdfinfo").isEmpty())
+            QSKIP("LibreOffice or poppler's tools are not installed");
+        QString note;
+        for (int word = 0; note.size() < 254; ++word)
+            note += QStringLiteral("Ordning%1 ").arg(word);
+        note = note.left(254);
+        QCOMPARE(note.size(), 254);
+        const QString address = QStringLiteral("Storgatan 1\r\nBox 17");
+        ExecOrFail("UPDATE kund SET ovrigt = ?, adress = ? WHERE kundnr = 7", {note, address});
+
+        QTemporaryDir work;
+        OutputRequest toPdf;
+        toPdf.mode = OutputMode::Print;
+        toPdf.printer.pdfFile = work.filePath("card.pdf");
+        QVERIFY(WriteCustomerCard("7", toPdf));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+        QCOMPARE(pdf::PageCount(toPdf.printer.pdfFile), 1);
+        const QList<pdf::Word> words = pdf::Words(toPdf.printer.pdfFile);
+        QCOMPARE(missing(words, {note, address}), QStringList());
+        QCOMPARE(overlaps(words), QStringList());
+        const double pageWidth = pdf::PageSize(toPdf.printer.pdfFile).width();
+        QVERIFY(pageWidth > 500);
+        for (const pdf::Word &word : words)
+            QVERIFY2(word.xMax < pageWidth - 20, qPrintable(word.text + u' ' + QString::number(word.xMax)));
     }
 
     // The heights written: a row is raised only as far as its wrapped text

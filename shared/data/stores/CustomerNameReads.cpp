@@ -17,9 +17,11 @@ QString readAllStatement()
         .arg(QString::fromUtf8(Schema::kKund));
 }
 
+// The number's text named apart from the column, so that the order is the
+// numbers' on the server too (see CustomerRecordStore's neighbours).
 QString readAsTextStatement()
 {
-    return QStringLiteral("SELECT CAST(kundnr AS TEXT), förnamn, efternamn FROM %1 ORDER BY kundnr ASC")
+    return QStringLiteral("SELECT CAST(kundnr AS TEXT) AS nummer, förnamn, efternamn FROM %1 ORDER BY kundnr ASC")
         .arg(QString::fromUtf8(Schema::kKund));
 }
 

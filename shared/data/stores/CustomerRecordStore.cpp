@@ -122,12 +122,13 @@ QString feesStatement()
 }
 
 // Only whole numbers count, and the number travels as text so that no driver
-// narrows it.
+// narrows it. The text has a name of its own: the server would otherwise name
+// it after the column, and its ORDER BY would then sort the text (17 before 6).
 QString neighbourStatement(Neighbour side)
 {
-    return side == Neighbour::Above ? "SELECT CAST(kundnr AS TEXT) FROM " + kund() +
+    return side == Neighbour::Above ? "SELECT CAST(kundnr AS TEXT) AS nummer FROM " + kund() +
             " WHERE typeof(kundnr) = 'integer' AND kundnr > ? ORDER BY kundnr LIMIT 1"
-                                    : "SELECT CAST(kundnr AS TEXT) FROM " + kund() +
+                                    : "SELECT CAST(kundnr AS TEXT) AS nummer FROM " + kund() +
             " WHERE typeof(kundnr) = 'integer' AND kundnr < ? ORDER BY kundnr DESC LIMIT 1";
 }
 

@@ -1,13 +1,16 @@
 // Another system's database named by the data source by mistake (an SQLite
-// file, or a database on the server holding tables of its own): every
-// program and klubbix-move refuses it with its own message before anything
-// is written into it, the reason in the user's words and said once. The file
-// keeps its every byte and gets nothing beside it (no WAL, no lock file),
-// also when it is in WAL mode and belongs to another user, who can still
-// write it afterwards; the server database keeps its tables and rows.
+// file, or a database on the server holding tables of its own, or a file
+// with a `kund` table of its own): every program and klubbix-move refuses it
+// with its own message before anything is written into it, the reason in the
+// user's language and words and said once, and ends with a status that is
+// not 0 (the FTP publisher keeps its window for another try). The file keeps
+// its every byte and gets nothing beside it (no WAL, no lock file), also
+// when it is in WAL mode and belongs to another user, who can still write it
+// afterwards; the server database keeps its tables and rows.
 
 #include "platform/ui/MessageBox.h"
 #include "tests/support/FileProbes.h"
+#include "tests/support/SettingsFileSupport.h"
 #include "tests/support/RunningProgram.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestProgramFolder.h"
@@ -29,6 +32,11 @@ namespace {
 
 const QString kDatabaseFailure = QStringLiteral(
     "Det gick inte ansluta till databasen efter ODBC-kopplig skapats. Programmet kommer därför att avslutas.");
+
+// The other system's database: tables of its own, none of ours, or (on the
+// file alone) a `kund` table of its own beside them, its user's language
+// English.
+enum class Foreign { OwnTables, OwnKund };
 
 // The other system's own user, and a workstation user who is neither that
 // user nor the test's, when the test may run as others.
@@ -67,6 +75,8 @@ QString SqliteProgramAs(const passwd *user, const QString &file, const QString &
 
 } // namespace
 
+Q_DECLARE_METATYPE(Foreign)
+
 class ForeignDatabaseTest : public QObject
 {
     Q_OBJECT
@@ -100,24 +110,42 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("server");
         QTest::addColumn<bool>("wal"); // the file in WAL mode, and another user's where the test can make it so
+        QTest::addColumn<Foreign>("foreign");
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("words");
         const QString display = QStringLiteral(
             "Hittar inte Klubbix-databas. Installera Klubbix och prova igen. Programmet kommer nu att avslutas.");
         const QString ftp = QStringLiteral("Det gick inte att öppna datakällan KlubbaV2 eller dess databas.");
-        for (const auto &[server, wal] : {std::pair(false, false), std::pair(false, true), std::pair(true, false)}) {
-            const char *engine = server ? "server" : wal ? "SQLite in WAL mode" : "SQLite";
-            QTest::addRow("%s: Klubbix", engine) << server << wal << "Klubbix" << QStringList() << kDatabaseFailure;
-            QTest::addRow("%s: Customer", engine)
-                << server << wal << "Customer" << QStringList{"1", "Vår"} << kDatabaseFailure;
-            QTest::addRow("%s: pageron", engine) << server << wal << "pageron" << QStringList() << kDatabaseFailure;
-            QTest::addRow("%s: display", engine) << server << wal << "display" << QStringList() << display;
-            QTest::addRow("%s: KlubbixFTP", engine) << server << wal << "KlubbixFTP" << QStringList() << ftp;
+        const QString englishFailure =
+            QStringLiteral("Could not connect to the database after the ODBC data source was created. The program "
+                           "will therefore close.");
+        for (const auto &[server, wal, foreign] :
+             {std::tuple(false, false, Foreign::OwnTables), std::tuple(false, true, Foreign::OwnTables),
+              std::tuple(true, false, Foreign::OwnTables), std::tuple(false, false, Foreign::OwnKund)}) {
+            const char *engine = foreign == Foreign::OwnKund ? "SQLite with its own kund, English"
+                : server                                      ? "server"
+                : wal                                         ? "SQLite in WAL mode"
+                                                              : "SQLite";
+            const bool english = foreign == Foreign::OwnKund;
+            QTest::addRow("%s: Klubbix", engine)
+                << server << wal << foreign << "Klubbix" << QStringList()
+                << (english ? englishFailure : kDatabaseFailure);
+            QTest::addRow("%s: Customer", engine) << server << wal << foreign << "Customer" << QStringList{"1", "Vår"}
+                                                  << (english ? englishFailure : kDatabaseFailure);
+            QTest::addRow("%s: pageron", engine) << server << wal << foreign << "pageron" << QStringList()
+                                                 << (english ? englishFailure : kDatabaseFailure);
+            QTest::addRow("%s: display", engine)
+                << server << wal << foreign << "display" << QStringList()
+                << (english ? QStringLiteral("Cannot find the Klubbix database. Install Klubbix and try again. The "
+                                             "program will now close.")
+                            : display);
+            // The publisher speaks Swedish only.
+            QTest::addRow("%s: KlubbixFTP", engine) << server << wal << foreign << "KlubbixFTP" << QStringList() << ftp;
             // On the file: the file to move; on the server: the database to
             // write into a new file. The file argument is filled in below.
             QTest::addRow("%s: klubbix-move", engine)
-                << server << wal << "klubbix-move" << QStringList{server ? "to-file" : "to-server"}
+                << server << wal << foreign << "klubbix-move" << QStringList{server ? "to-file" : "to-server"}
                 << (server ? QStringLiteral("Det gick inte att ansluta till databasen:") : QStringLiteral(": "));
         }
     }
@@ -126,13 +154,14 @@ private Q_SLOTS:
     {
         QFETCH(bool, server);
         QFETCH(bool, wal);
+        QFETCH(Foreign, foreign);
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
         QFETCH(QString, words);
         const bool command = program == QLatin1String("klubbix-move");
 
         // The other system's database, as the user made it.
-        const QString foreign = env_->databaseFolder() + QStringLiteral("/other.db");
+        const QString file = env_->databaseFolder() + QStringLiteral("/other.db");
         QString before;
         QString reason;
         if (server) {
@@ -146,12 +175,33 @@ private Q_SLOTS:
             reason = QStringLiteral("Databasen %1 på servern är ingen auktionsdatabas: den har tabeller, men ingen av "
                                     "dem som en auktionsdatabas har")
                          .arg(env_->serverDatabase());
+        } else if (foreign == Foreign::OwnKund) {
+            QCOMPARE(SqliteProgram(file, QStringLiteral("CREATE TABLE customers(id); CREATE TABLE kund (kundnr INTEGER, "
+                                                        "namn TEXT, epost TEXT); INSERT INTO kund VALUES (1, 'Åsa', "
+                                                        "'asa@example.se');")),
+                     QString());
+            QVERIFY(env_->writeDataSourceByHand(file));
+            SettingsRecord settings;
+            settings.LanguageIndex = 2;
+            WriteSettingsFile(env_->databaseFolder(), settings);
+            // klubbix-move names the file and the columns it lacks as well.
+            reason = QStringLiteral("The file is not an auction database: the table kund lacks the columns attension, "
+                                    "datum, företagsnamn, förnamn, efternamn, adress, postnr, ort, personnr, "
+                                    "telefonnr, mobilnr, telearb, faxnr, kundtyp, ovrigt, PROVISION, SLAGAVGIFT, which "
+                                    "it has in an auction database (its columns: kundnr, namn, epost). Nothing has "
+                                    "been written into it.");
+            if (program == QLatin1String("KlubbixFTP"))
+                reason = QStringLiteral("Filen är ingen auktionsdatabas: tabellen kund saknar kolumnerna attension, "
+                                        "datum, företagsnamn, förnamn, efternamn, adress, postnr, ort, personnr, "
+                                        "telefonnr, mobilnr, telearb, faxnr, kundtyp, ovrigt, PROVISION, SLAGAVGIFT, "
+                                        "som den har i en auktionsdatabas (dess kolumner: kundnr, namn, epost). "
+                                        "Ingenting har skrivits i den.");
         } else {
             const QString made = SqliteProgram(
-                foreign, (wal ? QStringLiteral("PRAGMA journal_mode = WAL; ") : QString()) +
-                             QStringLiteral("CREATE TABLE customers(id); INSERT INTO customers VALUES (1), (2);"));
+                file, (wal ? QStringLiteral("PRAGMA journal_mode = WAL; ") : QString()) +
+                          QStringLiteral("CREATE TABLE customers(id); INSERT INTO customers VALUES (1), (2);"));
             QCOMPARE(made, wal ? QStringLiteral("wal") : QString());
-            QVERIFY(env_->writeDataSourceByHand(foreign));
+            QVERIFY(env_->writeDataSourceByHand(file));
             reason = QStringLiteral("Filen är ingen auktionsdatabas: den har ingen av de tabeller som en "
                                     "auktionsdatabas har (objekt, auktion, kund, anbud, kvitto, kategori, avtal, "
                                     "objekt_bilder). Ingenting har skrivits i den.");
@@ -164,7 +214,7 @@ private Q_SLOTS:
         const passwd *clerk = other && command ? Clerk() : nullptr;
         if (other) {
             QVERIFY(QFile::setPermissions(env_->root(), QFile::permissions(env_->root()) | QFile::ExeOther));
-            for (const QString &path : {env_->databaseFolder(), foreign})
+            for (const QString &path : {env_->databaseFolder(), file})
                 QVERIFY(::chown(QFile::encodeName(path).constData(), other->pw_uid, other->pw_gid) == 0);
             QVERIFY(QFile::setPermissions(env_->databaseFolder(), QFile::Permissions(0x7777)));
         }
@@ -173,7 +223,7 @@ private Q_SLOTS:
             QVERIFY(folderBefore.contains(QStringLiteral("other.db")));
         const QString target = env_->root() + QStringLiteral("/moved.mdb");
         if (command)
-            arguments << (server ? target : foreign);
+            arguments << (server ? target : file);
 
         const TestProgramFolder folder(env_->root(), false, {program});
         int exitCode = -1;
@@ -203,11 +253,11 @@ private Q_SLOTS:
             QCOMPARE(serverState(), before);
         } else if (other) {
             // Its own user still writes it as before.
-            QCOMPARE(SqliteProgramAs(other, foreign,
+            QCOMPARE(SqliteProgramAs(other, file,
                                      QStringLiteral("INSERT INTO customers VALUES (3); PRAGMA journal_mode;")),
                      QStringLiteral("wal"));
         } else {
-            QCOMPARE(SqliteProgram(foreign, QStringLiteral("PRAGMA journal_mode")),
+            QCOMPARE(SqliteProgram(file, QStringLiteral("PRAGMA journal_mode")),
                      wal ? QStringLiteral("wal") : QStringLiteral("delete"));
         }
 
@@ -220,15 +270,22 @@ private Q_SLOTS:
                      qPrintable(trace));
             QVERIFY2(!trace.contains(QStringLiteral("WINDOW")) || program == QLatin1String("KlubbixFTP"),
                      qPrintable(trace));
+            // Whoever started it learns that it could not run.
+            if (program != QLatin1String("KlubbixFTP"))
+                QVERIFY2(exitCode != 0, qPrintable(trace));
         }
         QVERIFY2(trace.contains(reason), qPrintable(trace));
         // Said once and in the user's words: in the message (the log lines
         // before it are the program's own), or on the command's screen.
         const QString said = command ? trace : trace.mid(trace.indexOf(QStringLiteral("MSGBOX ")));
-        QCOMPARE(said.count(QStringLiteral("ingen auktionsdatabas")), 1);
-        QVERIFY2(!said.contains(QStringLiteral("Cannot")) && !said.contains(QStringLiteral("QODBC")), qPrintable(said));
+        const QString notOurs = reason.startsWith(QLatin1String("The file"))
+            ? QStringLiteral("not an auction database")
+            : QStringLiteral("ingen auktionsdatabas");
+        QCOMPARE(said.count(notOurs), 1);
+        QVERIFY2(!said.contains(QStringLiteral("Cannot open")) && !said.contains(QStringLiteral("QODBC")),
+                 qPrintable(said));
         if (command && !server)
-            QVERIFY2(trace.contains(foreign + QStringLiteral(": ") + reason), qPrintable(trace));
+            QVERIFY2(trace.contains(file + QStringLiteral(": ") + reason), qPrintable(trace));
     }
 };
 

@@ -1,0 +1,107 @@
+// A window's first size holds what it shows: a row of buttons the window
+// places by hand across its width, and a fixed-size window's own layout,
+// get their room as the window first shows, around the window's centre; a
+// window that already has room, one its code sized after asking (to the
+// size its user stored), and one shown again after its user narrowed it
+// keep their sizes.
+
+#include "shared/ui/FirstSize.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// A window of `width` whose top row (a panel with a layout of its own) it
+// places by hand across its whole width, as the customer list does.
+class HandPlacedRow : public QWidget
+{
+public:
+    explicit HandPlacedRow(int width)
+    {
+        row = new QWidget(this);
+        auto *layout = new QHBoxLayout(row);
+        for (const char *text : {"Change customer information...", "Number of registered customers: 1250"})
+            layout->addWidget(new QPushButton(QString::fromLatin1(text), row));
+        resize(width, 200);
+    }
+    int needed() const { return row->layout()->totalMinimumSize().width(); }
+    QWidget *row;
+
+protected:
+    void resizeEvent(QResizeEvent *) override { row->setGeometry(0, 0, width(), 40); }
+};
+
+} // namespace
+
+class FirstSizeTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aRowPlacedByHandGetsItsRoom()
+    {
+        HandPlacedRow window(200);
+        QVERIFY(window.needed() > 300);
+        window.move(400, 300);
+        const QPoint centre = window.geometry().center();
+        FitFirstSizeToContents(&window);
+        FitFirstSizeToContents(&window); // asked twice: fitted once
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.row->width(), window.needed());
+        QCOMPARE(window.height(), 200);
+        // Grown on both sides (to the right alone it would move by half
+        // its growth), within the rounding of halves and the frame.
+        QVERIFY2(std::abs(window.geometry().center().x() - centre.x()) <= 4,
+                 qPrintable(QStringLiteral("%1 -> %2, %3 wide").arg(centre.x()).arg(window.geometry().center().x()).arg(window.width())));
+
+        // Narrowed by its user and shown again: left as it is.
+        window.hide();
+        window.resize(250, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.width(), 250);
+    }
+
+    void roomEnoughOrSizedByItsOwnCodeStays()
+    {
+        HandPlacedRow wide(900);
+        FitFirstSizeToContents(&wide);
+        wide.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wide));
+        QCOMPARE(wide.size(), QSize(900, 200));
+
+        // The size its user stored, set after the window asked.
+        HandPlacedRow restored(200);
+        FitFirstSizeToContents(&restored);
+        restored.resize(260, 180);
+        restored.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&restored));
+        QCoreApplication::processEvents();
+        QCOMPARE(restored.size(), QSize(260, 180));
+    }
+
+    void aFixedSizeWindowStaysFixedAtItsNewSize()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(new QPushButton(QStringLiteral("Search redundant customer data and import them all"), &window));
+        window.setFixedSize(120, 60);
+        FitFirstSizeToContents(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.width(), layout->totalMinimumSize().width());
+        QVERIFY(window.width() > 120);
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+    }
+};
+
+QTEST_MAIN(FirstSizeTest)
+#include "test_first_size.moc"
