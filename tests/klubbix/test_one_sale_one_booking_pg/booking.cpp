@@ -7,8 +7,10 @@
 
 #include "tests/klubbix/test_one_sale_one_booking_pg/Cases.h"
 
+#include "platform/data/OdbcDsn.h"
 #include "platform/documents/XlsxReader.h"
 #include "shared/core/ChangedElsewhere.h"
+#include "shared/data/SqlDialect.h"
 #include "tests/klubbix/objects/ObjectViewFixture.h"
 #include "tests/support/Rows.h"
 
@@ -18,6 +20,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -229,18 +232,42 @@ private Q_SLOTS:
     }
 
     // F9 is refused or fails (the price is no number, the booking fails in
-    // the database): the paid option is as stored, and the clerk's next
-    // Spara does not mark the lot paid.
+    // the database, another workstation holds the write lock past the
+    // wait): the paid option is as stored, and the clerk's next Spara does
+    // not mark the lot paid.
     void aRefusedCashSaleLeavesThePaidOptionAsStored_data()
     {
         QTest::addColumn<QString>("failure");
         QTest::newRow("price with letters") << "price";
         QTest::newRow("booking fails") << "booking";
+        QTest::newRow("database busy") << "busy";
     }
     void aRefusedCashSaleLeavesThePaidOptionAsStored()
     {
         using namespace booking;
         QFETCH(QString, failure);
+        QProcess holder;
+        if (failure == "busy") {
+            // The wait for another workstation's write lock shortened, each
+            // engine's own way; another workstation then holds the lock.
+            CloseDatabaseConnection();
+            if (engine_ == SqlEngine::Sqlite)
+                QVERIFY(SetUserDataSourceAttribute(kDataSourceName, "Timeout", "500"));
+            ServerWaits waits;
+            waits.lockWaitMs = 500;
+            SetServerWaits(waits);
+            QVERIFY(OpenDatabaseConnection(env->dataSourceName()));
+            holder.start(QStringLiteral(KLUBBIX_PROBE), {"hold", ov::kAuction, "901", "902"});
+            QCOMPARE(nextLine(holder), QString("holding"));
+        }
+        auto freeTheLock = [&holder] {
+            SetServerWaits({});
+            if (holder.state() != QProcess::NotRunning) {
+                holder.kill();
+                holder.waitForFinished(60000);
+            }
+        };
+        const auto freed = qScopeGuard(freeTheLock);
         frmVisaObjekt *view = ov::openView(12);
         QVERIFY(view);
         view->tboxPrisIKr->setText(failure == "price" ? "5OO" : "500");
@@ -258,11 +285,13 @@ private Q_SLOTS:
                          QString());
         }
         view->mnuKvittoTillSkrivare->trigger();
-        QCOMPARE(desk.messages.shown.size(), 1);
-        QVERIFY2(desk.messages.texts().first().contains(failure == "price" ? "ogiltiga tecken som pris"
-                                                                            : "ingen bokföring"),
-                 qPrintable(desk.messages.texts().first()));
         QVERIFY(view->optNej->isChecked());
+        QCOMPARE(desk.messages.shown.size(), 1);
+        const QString said = failure == "price" ? "ogiltiga tecken som pris"
+                             : failure == "booking" ? "ingen bokföring"
+                                                    : "upptagen";
+        QVERIFY2(desk.messages.texts().first().contains(said), qPrintable(desk.messages.texts().first()));
+        freeTheLock();
         QCOMPARE(view->TboxObjektnr->text(), QString("12"));
 
         desk.messages.clear();
