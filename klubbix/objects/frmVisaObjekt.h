@@ -52,6 +52,8 @@ class QToolButton;
 
 namespace klubbix {
 
+struct CashSaleRequest;
+
 // One valid advance bid as the bid panel lists it.
 struct PanelBid {
     QString customer;   // `anbud`.`kundnr` as stored
@@ -228,6 +230,9 @@ protected:
 
 private:
     void cashReceipt(bool print);
+    // A cash receipt on a lot whose sale was booked before: says so, with its
+    // receipt number, and delivers that receipt again when the clerk wants.
+    void bookedBefore(const CashSaleRequest &request, bool print);
     void smallReceipt(const QString &printer, const QString &pdfFile);
     enum class Move { Previous, Next, Slider, Typed };
 
@@ -267,7 +272,8 @@ private:
     // The save. With `bookSale` it is a cash sale: the buyer and the price
     // are held as loaded (the object is sold as the view shows it), and
     // `bookSale` runs in the save's transaction once the object is written,
-    // before the commit; false there (the reason in *error) undoes the save.
+    // before the commit; false there (the reason in *error, said unless it
+    // is empty) undoes the save.
     using SaleBooking = std::function<bool(QString *error)>;
     bool save(const SaleBooking &bookSale = {});
     // A lot deleted at another workstation since it was shown: said, and

@@ -14,6 +14,7 @@
 #include "platform/ui/WaitCursor.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace klubbix {
@@ -81,8 +82,17 @@ void frmVisaObjekt::cashReceipt(bool print)
              gblSettings.ReceiptCopies.trimmed());
         return;
     }
+    // The fees of the price as it stands, shown before anything is asked:
+    // the window shows what the receipt states and the income books.
+    wait.reset();
+    const std::optional<ObjectFees> fees = feesOfPrice(false);
+    if (!fees)
+        return;
+    showFees(*fees);
+    wait.emplace();
     CashSaleRequest request;
     request.objectRow = loadedRow_.rowId.value_or(-1);
+    request.storedPaid = loadedRow_.paid == QLatin1String("Ja");
     request.copies = *copies;
     request.bookIncome = print;
     request.templateFolder = ProgramFolder();
@@ -97,7 +107,10 @@ void frmVisaObjekt::cashReceipt(bool print)
     }
     // The object is saved as paid and the sale booked in one transaction,
     // with the amounts the save shows: a refused save books and prints
-    // nothing.
+    // nothing, and leaves the paid option as stored, so that no later save
+    // marks the lot paid with nothing booked.
+    const bool wasSaved = bSparat;
+    const bool saveWasEnabled = Command1->isEnabled();
     optJa->setChecked(true);
     wait.reset();
     BookedCashSale booked;
@@ -110,8 +123,17 @@ void frmVisaObjekt::cashReceipt(bool print)
         request.total = tboxPrisInkMoms->text();
         return BookCashSale(request, &booked, error);
     });
-    if (!sold)
+    if (!sold) {
+        const bool storedPaid = loadedRow_.paid == QLatin1String("Ja");
+        if (!objectGone_ && optJa->isChecked() != storedPaid) {
+            (storedPaid ? optJa : optNej)->setChecked(true);
+            bSparat = wasSaved;
+            Command1->setEnabled(saveWasEnabled);
+        }
+        if (booked.bookedBefore)
+            bookedBefore(request, print);
         return;
+    }
     wait.emplace();
     const PaymentOutcome outcome = DeliverCashSale(request, booked);
     if (!outcome.message.isEmpty()) {
@@ -120,6 +142,45 @@ void frmVisaObjekt::cashReceipt(bool print)
     }
     wait.reset();
     // The next object only once the receipts went out.
+    if (print)
+        mnuNästaObjekt_Click();
+}
+
+void frmVisaObjekt::bookedBefore(const CashSaleRequest &request, bool print)
+{
+    BookedCashSale booked;
+    QString error;
+    std::optional<WaitCursor> wait(std::in_place);
+    const bool read = ReadBookedCashSale(request, &booked, &error);
+    wait.reset();
+    if (!read) {
+        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+        return;
+    }
+    const qint64 number = booked.data.receiptNumber;
+    const QString nothing = Translate(QStringLiteral("Inget har registrerats."));
+    if (number == 0) {
+        MsgBox(Translate(QStringLiteral("Objektet är redan betalt.")) + u' ' + nothing, QMessageBox::Information);
+        return;
+    }
+    const QString paid = Translate(QStringLiteral("Objektet är redan betalt med kvittonummer")) + u' ' +
+                         QString::number(number) + QStringLiteral(". ") + nothing;
+    if (request.copies <= 0) {
+        MsgBox(paid, QMessageBox::Information);
+        return;
+    }
+    const QString again = print ? Translate(QStringLiteral("Vill du skriva ut kvittot igen med samma nummer?"))
+                                : Translate(QStringLiteral("Vill du visa kvittot igen med samma nummer?"));
+    if (MsgBox(paid + u'\n' + again, QMessageBox::Question, QString(), QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes)
+        return;
+    wait.emplace();
+    const PaymentOutcome outcome = DeliverCashSale(request, booked);
+    wait.reset();
+    if (!outcome.message.isEmpty()) {
+        MsgBox(outcome.message, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+        return;
+    }
     if (print)
         mnuNästaObjekt_Click();
 }

@@ -352,7 +352,8 @@ bool frmVisaObjekt::save(const SaleBooking &bookSale)
         if (!bookSale(&reason)) {
             transaction.rollback();
             wait.reset();
-            MsgBox(reason, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+            if (!reason.isEmpty())
+                MsgBox(reason, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
             return false;
         }
     }

@@ -13,6 +13,7 @@
 #include "shared/core/ObjectNumbers.h"
 #include "shared/data/DocumentData.h"
 #include "shared/data/stores/ObjectStore.h"
+#include "shared/data/stores/PaymentStore.h"
 #include "shared/data/stores/RegistrationStore.h"
 #include "shared/core/ChangedElsewhere.h"
 
@@ -60,6 +61,21 @@ std::optional<qint64> wholeKronor(const QString &box)
     if (!value)
         return std::nullopt;
     return qint64(VbInt(*value));
+}
+
+// The totals of a receipt of one object that charged `amounts`.
+BuyerTotals chargedTotals(const IncomeAmounts &amounts, const CashReceiptData &data)
+{
+    BuyerTotals charged;
+    charged.objectCount = 1;
+    charged.priceSum = amounts.price;
+    charged.hammerFees = amounts.hammerFees;
+    charged.buyerFee = amounts.buyerFee;
+    charged.vat = amounts.vat;
+    charged.royalty = Money::fromKronor(amounts.royalty);
+    charged.total = amounts.total;
+    charged.vatInFees = VatInsideFees(charged.buyerFee + charged.hammerFees, data.fees.vatPercent);
+    return charged;
 }
 
 } // namespace
@@ -182,22 +198,83 @@ PaymentOutcome RegisterPayment(const PaymentRequest &request)
     return outcome;
 }
 
+namespace {
+
+// The descriptions a cash sale of the object numbered `number` is booked
+// under: in the interface's language (what is written now) and in Swedish.
+QStringList cashSaleDescriptions(const QString &number)
+{
+    QStringList texts{Translate(QStringLiteral("Betalning av objekt:")) + number,
+                      QStringLiteral("Betalning av objekt:") + number};
+    texts.removeDuplicates();
+    return texts;
+}
+
+BuyerObjectRow receiptRowOf(const ObjectRow &object)
+{
+    return {object.number.value_or(0), object.description, object.buyer, object.seller,
+            object.price,              object.paid,        object.droitDeSuite};
+}
+
+// The lot `objectRow` as stored, with its number; false with the reason in
+// *error when it is gone or the read failed.
+bool readSoldObject(qint64 objectRow, ObjectRow *object, QString *error)
+{
+    const DbResult<std::optional<ObjectRow>> read = ObjectStore::ReadObjectRow(gblConnection(), objectRow);
+    if (!read) {
+        *error = read.errorText();
+        return false;
+    }
+    if (!read->has_value() || !(*read)->number) {
+        *error = DeletedElsewhereText(EditedRow::Object);
+        return false;
+    }
+    *object = **read;
+    return true;
+}
+
+} // namespace
+
+DbResult<std::optional<IncomeAmounts>> BookedCashSalePayment(const ObjectRow &object)
+{
+    return PaymentStore::ReadCashSalePayment(gblConnection(), object.auction,
+                                             cashSaleDescriptions(ObjectNumberText(object.number.value_or(0))));
+}
+
 bool BookCashSale(const CashSaleRequest &request, BookedCashSale *booked, QString *error)
 {
     CashReceiptData &data = booked->data;
     // The lot as it is numbered now (another desk may have renumbered it
     // since the view showed it); the write lock keeps it so.
-    const DbResult<std::optional<ObjectRow>> object = ObjectStore::ReadObjectRow(gblConnection(), request.objectRow);
-    if (!object) {
-        *error = object.errorText();
+    ObjectRow object;
+    if (!readSoldObject(request.objectRow, &object, error))
+        return false;
+    // The receipt and the payment row name the lot by its number: a number
+    // that several rows of the auction hold would name them all.
+    const DbResult<qint64> holders =
+        ObjectStore::CountObjectsWithNumber(gblConnection(), object.auction, *object.number);
+    if (!holders) {
+        *error = holders.errorText();
         return false;
     }
-    if (!object->has_value() || !(*object)->number) {
-        *error = DeletedElsewhereText(EditedRow::Object);
+    if (*holders > 1) {
+        *error = SeveralRowsText(EditedRow::Object);
         return false;
     }
-    const QString number = ObjectNumberText(*(*object)->number);
-    if (!SelectCashReceipt(number, 0, &data, error))
+    if (request.storedPaid) {
+        const DbResult<std::optional<IncomeAmounts>> payment = BookedCashSalePayment(object);
+        if (!payment) {
+            *error = payment.errorText();
+            return false;
+        }
+        if (*payment) {
+            booked->bookedBefore = true;
+            error->clear();
+            return false;
+        }
+    }
+    const QString number = ObjectNumberText(*object.number);
+    if (!SelectCashReceiptOf(receiptRowOf(object), 0, &data, error))
         return false;
     const DbResult<qint64> receiptNumber = RegistrationStore::NextReceiptNumber(gblConnection());
     if (!receiptNumber) {
@@ -219,22 +296,41 @@ bool BookCashSale(const CashSaleRequest &request, BookedCashSale *booked, QStrin
         whole[i] = *kronor;
     }
     // The receipt states the amounts the view charged, those booked here.
-    BuyerTotals charged;
-    charged.objectCount = 1;
-    charged.priceSum = whole[0];
-    charged.hammerFees = whole[1];
-    charged.buyerFee = whole[2];
-    charged.vat = whole[3];
-    charged.royalty = Money::fromKronor(whole[4]);
-    charged.total = whole[5];
-    charged.vatInFees = VatInsideFees(charged.buyerFee + charged.hammerFees, data.fees.vatPercent);
-    data.charged = charged;
+    data.charged = chargedTotals({whole[0], whole[1], whole[2], whole[3], whole[4], whole[5]}, data);
     if (request.bookIncome &&
         !InsertIncome(data.auction, QString(), QString::number(whole[0]), QString::number(whole[1]),
                       QString::number(whole[2]), QString::number(whole[3]), QString::number(whole[4]),
-                      QString::number(whole[5]), QStringLiteral("Kontant"),
-                      Translate(QStringLiteral("Betalning av objekt:")) + number, error))
+                      QString::number(whole[5]), QStringLiteral("Kontant"), cashSaleDescriptions(number).first(),
+                      error))
         return false;
+    return true;
+}
+
+bool ReadBookedCashSale(const CashSaleRequest &request, BookedCashSale *booked, QString *error)
+{
+    ObjectRow object;
+    if (!readSoldObject(request.objectRow, &object, error))
+        return false;
+    const DbResult<std::optional<IncomeAmounts>> payment = BookedCashSalePayment(object);
+    if (!payment) {
+        *error = payment.errorText();
+        return false;
+    }
+    const BuyerObjectRow sold = receiptRowOf(object);
+    const DbResult<std::optional<qint64>> receiptNumber = PaymentStore::ReadCashReceiptNumber(
+        gblConnection(), object.auction, object.seller, CashReceiptLineTexts(sold));
+    if (!receiptNumber) {
+        *error = receiptNumber.errorText();
+        return false;
+    }
+    CashReceiptData &data = booked->data;
+    if (!SelectCashReceiptOf(sold, receiptNumber->value_or(0), &data, error))
+        return false;
+    // The receipt states what the sale booked (the lot may have changed
+    // since: what was charged stands).
+    if (*payment)
+        data.charged = chargedTotals(**payment, data);
+    booked->bookedBefore = true;
     return true;
 }
 

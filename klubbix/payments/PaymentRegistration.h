@@ -14,6 +14,8 @@
 #include "platform/documents/DocumentOutput.h"
 #include "shared/core/Money.h"
 #include "shared/data/DocumentData.h"
+#include "shared/data/stores/ObjectStore.h"
+#include "shared/data/stores/PaymentStore.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -85,11 +87,18 @@ QString NothingToPayMessage();
 //      template, stating those same amounts, converted once and printed
 //      `copies` times or shown. A receipt that does not go out never undoes
 //      the sale: the outcome says so.
+// A lot whose sale is booked already is not booked again (BookedBefore): its
+// receipt can be delivered again under its own number (ReadBookedCashSale,
+// then DeliverCashSale).
 struct CashSaleRequest
 {
     // The object's row (ObjectRow::rowId): the receipt and the income name
     // the number it has when it is sold.
     qint64 objectRow = 0;
+    // The lot was stored paid before this sale (the view showed it so, and
+    // its save checked it still was): a sale booked for it is not booked
+    // again. A lot marked paid without a booking is booked once.
+    bool storedPaid = false;
     int copies = 1;
     bool bookIncome = true;
     QString templateFolder;
@@ -102,10 +111,26 @@ struct CashSaleRequest
 struct BookedCashSale
 {
     CashReceiptData data;
+    // Step 1 found the lot's sale booked already and booked nothing.
+    bool bookedBefore = false;
 };
 
-// Step 1: false with the reason in *error (the caller rolls back).
+// Whether the stored lot `object` (paid, found by its row) has its sale booked:
+// a cash sale's payment row of its auction names its number. This is how a
+// booked sale is known, on databases of every age: the payment rows name
+// the lot they were booked for, and no other row is written without a buyer.
+// Nullopt when it has none.
+DbResult<std::optional<IncomeAmounts>> BookedCashSalePayment(const ObjectRow &object);
+
+// Step 1: false with the reason in *error (the caller rolls back); false
+// with no reason and `bookedBefore` set when the lot's sale is booked
+// already.
 bool BookCashSale(const CashSaleRequest &request, BookedCashSale *booked, QString *error);
+// After step 1 found the sale booked before (and the transaction ended): the
+// lot as stored and what its sale booked, with the number of the cash receipt
+// it was sold under (0 when no receipt line of the lot is found: printed
+// with no copies, or the lot changed since). False with the reason in *error.
+bool ReadBookedCashSale(const CashSaleRequest &request, BookedCashSale *booked, QString *error);
 // Step 2: registered, with the receipt number and, when the receipt did not
 // go out, the message that says so.
 PaymentOutcome DeliverCashSale(const CashSaleRequest &request, BookedCashSale &booked);

@@ -187,14 +187,13 @@ Wide RoyaltyUnits(qint64 price, qint64 ddsPercent)
     return Wide(price) * ddsPercent * (Money::kUnitsPerKrona / 100);
 }
 
-// The parts of the object view's computation that the load and the
-// recalculation share: VAT, buyer's fee, hammer fee and the total.
-void FillObjectFees(ObjectFees &out, const AuctionFees &fees, bool roundFee)
+// The object view's VAT (cut), buyer's fee (rounded half to even), hammer
+// fee and total of the price in `out`.
+void FillObjectFees(ObjectFees &out, const AuctionFees &fees)
 {
     const Wide price = out.price;
     out.vat = fees.vatFree ? 0 : Narrow(FloorDiv(price * fees.vatPercent, 100), out.valid);
-    const Wide fee = price * fees.buyerFeeHundredths;
-    out.buyerFee = Narrow(roundFee ? HalfEvenDiv(fee, 10000) : FloorDiv(fee, 10000), out.valid);
+    out.buyerFee = Narrow(HalfEvenDiv(price * fees.buyerFeeHundredths, 10000), out.valid);
     out.hammerFeeText = fees.hammerFeeText;
     out.hammerFee = fees.hammerFee;
     out.total = Narrow(Wide(out.vat) + out.price + out.buyerFee + out.hammerFee + out.royalty.floor(), out.valid);
@@ -307,30 +306,18 @@ Money RoyaltyOn(qint64 price, qint64 ddsPercent)
 
 ObjectFees ObjectFeesAtLoad(const StoredObjectPrice &row, const AuctionFees &fees, const DdsSettings &dds)
 {
-    ObjectFees out;
-    const qint64 storedPrice = WholePrice(row.pris, out.valid);
-
-    // The royalty is worked out from the stored price before the price box
-    // is filled.
-    if (IsDroitDeSuiteMarked(row.droitdesuit) && NumberTextGreaterThan(row.pris, dds.threshold)) {
-        out.royaltyApplies = true;
-        out.royalty = Money::fromUnits(Narrow(RoyaltyUnits(storedPrice, dds.percent), out.valid));
-    }
-
-    if (row.aterkop.trimmed() == u"1") {
+    // The price box as the load fills it; its fees as the save computes them
+    // from that box, so that what a loaded lot shows is what it stores and
+    // books.
+    bool valid = true;
+    QString priceText;
+    if (row.aterkop.trimmed() == u"1")
         // Bought back: the price entered is kept in `top_bud`, `pris` is 0.
-        if (IsBlankText(row.topBud)) {
-            out.priceText = QStringLiteral("0");
-        } else {
-            out.priceText = row.topBud;
-            out.price = WholePrice(row.topBud, out.valid);
-        }
-    } else {
-        out.price = storedPrice;
-        out.priceText = QString::number(storedPrice);
-    }
-
-    FillObjectFees(out, fees, false);
+        priceText = IsBlankText(row.topBud) ? QStringLiteral("0") : row.topBud;
+    else
+        priceText = QString::number(WholePrice(row.pris, valid));
+    ObjectFees out = ObjectFeesOnRecalculation(priceText, row.droitdesuit, fees, dds);
+    out.valid = out.valid && valid;
     return out;
 }
 
@@ -356,7 +343,7 @@ ObjectFees ObjectFeesOnRecalculation(QStringView priceBox, QStringView loadedDro
         out.royalty = Money::fromUnits(Narrow(RoyaltyUnits(out.price, dds.percent), out.valid));
     }
 
-    FillObjectFees(out, fees, true);
+    FillObjectFees(out, fees);
     return out;
 }
 

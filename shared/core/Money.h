@@ -10,8 +10,9 @@
 // is 63, not the 62,999... a double gives.
 //
 // The windows round at different places, and each keeps its own rule:
-//   object view, loading          fee and VAT cut to whole kronor (Int)
-//   object view, recalculation    fee rounded half to even, VAT cut (Int)
+//   object view (load and save)   fee rounded half to even, VAT cut (Int):
+//                                 what a loaded lot shows is what its save
+//                                 stores and its cash sale books
 //   payment desk                  fee and VAT taken on the price sum, rounded
 //                                 half to even; royalty summed unrounded
 //   documents (receipt, invoice)  totals are the payment desk's; the object
@@ -171,25 +172,25 @@ struct ObjectFees
     QString totalText() const { return QString::number(total); }
 };
 
-// The fees as the object view shows them when it loads an object:
-// - royalty on Int(`pris`) when the object is marked and the stored `pris` is
-//   strictly above the threshold (a null or non-numeric `pris` never is);
-// - price box: `top_bud` for a bought-back object ("0" when null or empty),
-//   else Int(`pris`) (a null `pris` shows "0");
-// - VAT: 0 in a VAT-free auction, else Int(Int(price) × VAT % / 100);
-// - buyer's fee: Int(Int(price) × fee % / 100), cut, not rounded;
-// - hammer fee: the auction's, also for an unsold object;
-// - total: VAT + Int(price) + fee + hammer fee + Int(royalty).
-// So a bought-back object pays VAT and fees on `top_bud` while its royalty
-// comes from the stored `pris` (which the save sets to "0" for a buy-back).
+// The fees as the object view shows them when it loads an object: the price
+// box is `top_bud` for a bought-back object ("0" when null or empty), else
+// Int(`pris`) (a null `pris` shows "0"); its fees are the recalculation's of
+// that box (below), so that the load shows what the save stores and a cash
+// sale books. A `pris` or `top_bud` that is no number gives valid false.
 ObjectFees ObjectFeesAtLoad(const StoredObjectPrice &row, const AuctionFees &fees, const DdsSettings &dds);
 
 // The recalculation run before each save, from the price box as typed and the
 // `droitdesuit` text the load read (not the current state of the DDS box):
-// an empty or blank box becomes "0"; a box that is no number gives valid
-// false and nothing else; the buyer's fee is rounded half to even (12,5 % of
-// 140 gives 18 where the load shows 17); the royalty applies when the box's
-// value is strictly above the threshold; VAT, hammer fee and total as at load.
+// - an empty or blank box becomes "0"; a box that is no number gives valid
+//   false and nothing else;
+// - royalty on Int(price) when the object is marked and the box's value is
+//   strictly above the threshold, decimals kept;
+// - VAT: 0 in a VAT-free auction, else Int(Int(price) × VAT % / 100);
+// - buyer's fee: Int(price) × fee % / 100 rounded half to even (12,5 % of 140
+//   gives 18), as the payment desk rounds it and the stored totals of sold
+//   lots have it;
+// - hammer fee: the auction's, also for an unsold object;
+// - total: VAT + Int(price) + fee + hammer fee + Int(royalty).
 ObjectFees ObjectFeesOnRecalculation(QStringView priceBox, QStringView loadedDroitDeSuite,
                                      const AuctionFees &fees, const DdsSettings &dds);
 

@@ -221,6 +221,9 @@ std::span<const char *const> UpgradeIndexStatements()
         // bids on an object.
         "CREATE INDEX IF NOT EXISTS kostnader_kund ON kostnader (auktionsnamn, kundnr)",
         "CREATE INDEX IF NOT EXISTS telefon_bud_objekt ON telefon_bud (auktionsnamn, objektnummer)",
+        // Whether an object's cash sale is booked, read under the write lock
+        // before a cash receipt books it.
+        "CREATE INDEX IF NOT EXISTS inkomster_beskrivning ON inkomster (auktionsnamn, beskrivning)",
     };
     return kIndexes;
 }

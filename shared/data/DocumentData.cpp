@@ -10,21 +10,31 @@
 
 namespace {
 
-// The `kvitto` lines of a document's objects, one per object:
-// "Pris: <price><separator><description>".
+// The separators between an object's price and its description on a
+// `kvitto` line: the buyer documents' and the cash receipt's.
+const QString kBuyerLineSeparator = QStringLiteral(".   ");
+const QString kCashLineSeparator = QStringLiteral(".  ");
+
+// An object's `kvitto` line: "<Pris:> <price><separator><description>".
+QString lineText(const QString &priceWord, const BuyerObjectRow &object, const QString &separator)
+{
+    return priceWord + u' ' + object.pris + separator + object.beskrivning;
+}
+
+// The `kvitto` lines of a document's objects, one per object.
 QList<ReceiptLine> ObjectLines(const QList<BuyerObjectRow> &objects, qint64 receiptNumber, const QString &auction,
                                const QString &buyer, const QString &separator)
 {
     QList<ReceiptLine> lines;
     lines.reserve(objects.size());
-    const QString price = Translate(QStringLiteral("Pris:")) + u' ';
+    const QString price = Translate(QStringLiteral("Pris:"));
     for (const BuyerObjectRow &object : objects) {
         ReceiptLine line;
         line.kvittonr = receiptNumber;
         line.auktionsnamn = auction;
         line.kundnrKöp = buyer;
         line.kundnrSälj = object.kundnrSälj;
-        line.txt = price + object.pris + separator + object.beskrivning;
+        line.txt = lineText(price, object, separator);
         lines.append(line);
     }
     return lines;
@@ -168,18 +178,36 @@ bool SelectBuyerDocument(const QString &customerNumber, const QString &objectNum
     return true;
 }
 
-bool SelectCashReceipt(const QString &objectNumber, qint64 receiptNumber, CashReceiptData *data, QString *error)
+namespace {
+
+// The cash receipt of `objects` (one, or none when a number matched nothing)
+// under the open auction's terms.
+bool cashReceiptOf(const QList<BuyerObjectRow> &objects, qint64 receiptNumber, CashReceiptData *data, QString *error)
 {
     CashReceiptData d;
     d.receiptNumber = receiptNumber;
     if (!ReadOpenAuctionTerms(&d, error))
         return false;
-    if (!readNumberedObject(objectNumber, d.auction, PaymentStore::ReadAuctionObject, &d.objects, error))
-        return false;
+    d.objects = objects;
     if (!CheckObjectPrices(d.objects, d, error))
         return false;
     *data = d;
     return true;
+}
+
+} // namespace
+
+bool SelectCashReceipt(const QString &objectNumber, qint64 receiptNumber, CashReceiptData *data, QString *error)
+{
+    QList<BuyerObjectRow> objects;
+    if (!readNumberedObject(objectNumber, gblCurrentAuction, PaymentStore::ReadAuctionObject, &objects, error))
+        return false;
+    return cashReceiptOf(objects, receiptNumber, data, error);
+}
+
+bool SelectCashReceiptOf(const BuyerObjectRow &object, qint64 receiptNumber, CashReceiptData *data, QString *error)
+{
+    return cashReceiptOf({object}, receiptNumber, data, error);
 }
 
 bool SelectCustomerCard(const QString &customerNumber, std::optional<QStringList> *row, QString *error)
@@ -215,7 +243,7 @@ ReceiptStore::DocumentRows DocumentRowsOf(const BuyerDocumentData &data)
     ReceiptStore::DocumentRows rows;
     rows.lines = ObjectLines(data.objects, data.receiptNumber, data.auction,
                              data.customer ? QString::number(*data.customer) : QStringLiteral(""),
-                             QStringLiteral(".   "));
+                             kBuyerLineSeparator);
     if (data.kind == BuyerDocumentKind::Invoice)
         rows.invoiceOf = data.customer;
     rows.auction = data.auction;
@@ -227,10 +255,18 @@ ReceiptStore::DocumentRows DocumentRowsOf(const CashReceiptData &data)
 {
     ReceiptStore::DocumentRows rows;
     rows.lines =
-        ObjectLines(data.objects, data.receiptNumber, data.auction, QStringLiteral("0"), QStringLiteral(".  "));
+        ObjectLines(data.objects, data.receiptNumber, data.auction, QStringLiteral("0"), kCashLineSeparator);
     rows.auction = data.auction;
     rows.now = data.now;
     return rows;
+}
+
+QStringList CashReceiptLineTexts(const BuyerObjectRow &object)
+{
+    QStringList texts{lineText(Translate(QStringLiteral("Pris:")), object, kCashLineSeparator),
+                      lineText(QStringLiteral("Pris:"), object, kCashLineSeparator)};
+    texts.removeDuplicates();
+    return texts;
 }
 
 bool WriteDocumentRows(const ReceiptStore::DocumentRows &rows, int copies, QString *error)

@@ -106,6 +106,9 @@ bool SelectBuyerDocument(const QString &customerNumber, const QString &objectNum
 // Reads the object `objectNumber` (Swedish text, "12,1") of the open
 // auction, paid or not, and the fees. False with the message in *error.
 bool SelectCashReceipt(const QString &objectNumber, qint64 receiptNumber, CashReceiptData *data, QString *error);
+// The same of `object` as read (a cash sale reads the lot by its row: a
+// number another row holds too names the lot it sold all the same).
+bool SelectCashReceiptOf(const BuyerObjectRow &object, qint64 receiptNumber, CashReceiptData *data, QString *error);
 
 // The customer card's row of `customerNumber`
 // (PaymentStore::ReadCustomerCardRow); *row stays nullopt for an empty
@@ -126,6 +129,11 @@ ReceiptStore::DocumentRows DocumentRowsOf(const BuyerDocumentData &data);
 // The cash receipt's: one line per object ("Pris: <price>.  <description>"),
 // buyer "0".
 ReceiptStore::DocumentRows DocumentRowsOf(const CashReceiptData &data);
+
+// The `kvitto` line a cash receipt writes for `object`, in the interface's
+// language and in Swedish (once when they are the same): how the receipt a
+// lot was sold under is found again.
+QStringList CashReceiptLineTexts(const BuyerObjectRow &object);
 
 // Writes `rows` for `copies` copies on the program's connection, inside the
 // caller's transaction. False with the database's description in *error.

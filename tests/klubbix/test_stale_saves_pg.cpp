@@ -569,7 +569,9 @@ private Q_SLOTS:
         QCOMPARE(view->tboxPrisIKr->text(), QString("700"));
         QCOMPARE(view->tboxAuktionsnr->text(), QString("5"));
         QCOMPARE(view->tboxSkick->text(), QString());
-        QCOMPARE(view->tboxPrisInkMoms->text(), QString("982"));
+        // 700 with a fee of 12,5 % rounded half to even, as the other desk
+        // stored it: 700 + 175 + 88 + 20.
+        QCOMPARE(view->tboxPrisInkMoms->text(), QString("983"));
         QVERIFY(view->bSparat);
 
         desk.messages.clear();

@@ -208,6 +208,8 @@ QList<Member> hammerEditColumns()
 // computed from: that price and the droit de suite the view loaded.
 const QList<TextMember> kPriceColumns = {&ObjectRow::topBid, &ObjectRow::price, &ObjectRow::buyBack};
 const QList<TextMember> kTotalSources = kPriceColumns + QList<TextMember>{&ObjectRow::droitDeSuite};
+// What sells the lot, beside its paid mark.
+const QList<TextMember> kSaleColumns = {&ObjectRow::price, &ObjectRow::topBid, &ObjectRow::buyBack, &ObjectRow::buyer};
 
 QList<ColumnValue> objectKey(const ObjectRow &row)
 {
@@ -226,13 +228,12 @@ QStringList hammerEditStatements()
     const QStringList key{nameOf(&ObjectRow::rowId)};
     const QString date = nameOf(&ObjectRow::date);
     const QString total = nameOf(&ObjectRow::tillTotal);
-    QStringList totalEdited;
+    QStringList totalSources;
     for (TextMember member : kTotalSources)
-        totalEdited << nameOf(member);
-    totalEdited << total;
+        totalSources << nameOf(member);
     QStringList statements = RowEditStatements(table(), key, edited, {date}) +
                              RowEditStatements(table(), key, edited, {date, total}) +
-                             RowEditStatements(table(), key, totalEdited, {}, {total});
+                             RowEditStatements(table(), key, totalSources, {total});
     statements.removeDuplicates();
     return statements;
 }
@@ -533,11 +534,21 @@ RowEdit HammerEdit(const ObjectRow &loaded, const ObjectRow &wanted, const QList
     edit.table = table();
     edit.key = rowKey(loaded);
     const QString paid = nameOf(&ObjectRow::paid);
+    auto isHeld = [&](Member member) {
+        return std::any_of(held.cbegin(), held.cend(), [&](QString ObjectRow::*m) { return Member(m) == member; });
+    };
+    auto written = [&](Member member) {
+        return isHeld(member) || !SameStoredValue(valueOf(loaded, member), valueOf(wanted, member));
+    };
+    // The sale's fields go together: a save that sells the lot otherwise
+    // (its price, buyer or buy-back) checks the paid mark too, so that a lot
+    // another workstation marked paid or unpaid meanwhile is not sold on
+    // unseen.
+    const bool sold = std::any_of(kSaleColumns.cbegin(), kSaleColumns.cend(), [&](TextMember m) { return written(m); });
     bool priceWritten = false;
     for (Member member : hammerEditColumns()) {
         ColumnEdit column{nameOf(member), valueOf(loaded, member), valueOf(wanted, member)};
-        const bool isHeld = std::any_of(held.cbegin(), held.cend(), [&](QString ObjectRow::*m) { return Member(m) == member; });
-        if (!isHeld && SameStoredValue(column.loaded, column.written))
+        if (!written(member) && !(sold && member == Member(&ObjectRow::paid)))
             continue;
         // Two desks cannot both have taken the payment.
         column.claim = column.column == paid && wanted.paid == QLatin1String("Ja");
@@ -553,20 +564,21 @@ RowEdit HammerEdit(const ObjectRow &loaded, const ObjectRow &wanted, const QList
 
 std::optional<RowEdit> DerivedTotalEdit(const RowEdit &hammer, const ObjectRow &loaded, const ObjectRow &wanted)
 {
-    const ColumnEdit total{nameOf(&ObjectRow::tillTotal), valueOf(loaded, &ObjectRow::tillTotal),
-                           valueOf(wanted, &ObjectRow::tillTotal), true};
+    const QString total = nameOf(&ObjectRow::tillTotal);
     const bool stamped = std::any_of(hammer.stamps.cbegin(), hammer.stamps.cend(),
-                                     [&](const ColumnValue &stamp) { return stamp.first == total.column; });
-    if (stamped || SameStoredValue(total.loaded, total.written))
+                                     [&](const ColumnValue &stamp) { return stamp.first == total; });
+    if (stamped || SameStoredValue(valueOf(loaded, &ObjectRow::tillTotal), valueOf(wanted, &ObjectRow::tillTotal)))
         return std::nullopt;
     RowEdit edit;
     edit.table = table();
     edit.key = rowKey(loaded);
     // Each source written as it was loaded: a change another workstation
-    // made to one of them refuses this edit.
+    // made to one of them refuses this edit. The total itself is derived,
+    // never compared: whatever it holds (another number, the empty text, a
+    // text from an older file) it takes the one computed from its sources.
     for (TextMember source : kTotalSources)
         edit.edits << ColumnEdit{nameOf(source), valueOf(loaded, source), valueOf(loaded, source)};
-    edit.edits << total;
+    edit.stamps = {{total, valueOf(wanted, &ObjectRow::tillTotal)}};
     return edit;
 }
 

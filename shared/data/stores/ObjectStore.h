@@ -73,7 +73,11 @@ DbResult<std::optional<ObjectRow>> ReadObjectRow(const QSqlDatabase &db, qint64 
 // in which `wanted` differs from `loaded`, each written only where it still
 // holds the loaded value, with `wanted.date` stamped as the time of the
 // change. A paid mark set is a claim (RowEdit.h): paid at another
-// workstation meanwhile, the lot is not paid twice. The total to pay at the
+// workstation meanwhile, the lot is not paid twice. The sale's fields go
+// together: where the price, top bid, buyer or buy-back is written (or
+// held), the paid mark is checked as loaded too, so that a lot another
+// workstation marked paid or unpaid meanwhile is not sold on unseen. The
+// total to pay at the
 // till is derived from the price: where the price, top bid or buy-back is
 // written, `wanted.tillTotal` is written with them (a stamp), whatever the
 // column held; otherwise DerivedTotalEdit writes it. The columns of `held`
@@ -83,11 +87,12 @@ DbResult<std::optional<ObjectRow>> ReadObjectRow(const QSqlDatabase &db, qint64 
 RowEdit HammerEdit(const ObjectRow &loaded, const ObjectRow &wanted, const QList<QString ObjectRow::*> &held = {});
 // The total to pay of a save whose `hammer` edit (HammerEdit) writes no
 // price: when `wanted.tillTotal` differs from what was loaded, an edit that
-// writes it only where the price, top bid, buy-back and droit de suite it was
-// computed from still hold what was loaded; what another workstation stored
-// there meanwhile keeps its own total. Its Stale outcome refuses nothing: the
-// total is left as stored. Nullopt when `hammer` writes the total or it is as
-// loaded.
+// writes it (a stamp: whatever the column holds, another number, the empty
+// text or a text an older file left there) only where the price, top bid,
+// buy-back and droit de suite it was computed from still hold what was
+// loaded; what another workstation stored there meanwhile keeps its own
+// total. Its Stale outcome refuses nothing: the total is left as stored.
+// Nullopt when `hammer` writes the total or it is as loaded.
 std::optional<RowEdit> DerivedTotalEdit(const RowEdit &hammer, const ObjectRow &loaded, const ObjectRow &wanted);
 
 // The column of `objekt` a member of ObjectRow holds, as statements and

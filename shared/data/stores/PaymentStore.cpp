@@ -81,6 +81,27 @@ QString deskObjectsStatement(bool oneDesk)
         " ORDER BY objektnr, rowid";
 }
 
+// A cash sale's payment row: no buyer, its description naming the object.
+QString cashSalePaymentStatement()
+{
+    return "SELECT summa_pris, summa_slag, summa_avgift, summa_moms, summa_dds, total_summa FROM " +
+        table(Schema::kInkomster) + " WHERE auktionsnamn = ? AND beskrivning = ? AND " + CommonName("KUNDNR_KÖP") +
+        " IS NULL";
+}
+
+// A cash receipt's lines: buyer "0", one line per object and copy.
+QString cashReceiptNumberStatement()
+{
+    return "SELECT max(kvittonr) FROM " + table(Schema::kKvitto) +
+        " WHERE auktionsnamn = ? AND kundnr_köp = '0' AND kundnr_sälj = ? AND txt IN (?, ?)";
+}
+
+// The two values of an "IN (?, ?)": one, or the first two, of `texts`.
+QVariantList twoOf(const QStringList &texts)
+{
+    return {texts.value(0), texts.value(texts.size() > 1 ? 1 : 0)};
+}
+
 // --- The rows ------------------------------------------------------------------------
 
 BuyerObjectRow objectRow(const QSqlQuery &query)
@@ -184,6 +205,37 @@ DbResult<QList<CashDeskRow>> ReadCashDeskObjects(const QSqlDatabase &db, const Q
     });
 }
 
+DbResult<std::optional<IncomeAmounts>> ReadCashSalePayment(const QSqlDatabase &db, const QString &auction,
+                                                           const QStringList &descriptions)
+{
+    // One description at a time: each is found through the index (the
+    // statement runs under the write lock).
+    for (const QString &description : descriptions) {
+        DbResult<std::optional<IncomeAmounts>> payment =
+            readFirst(db, cashSalePaymentStatement(), {auction, description}, [](const QSqlQuery &query) {
+                return IncomeAmounts{query.value(0).toLongLong(), query.value(1).toLongLong(),
+                                     query.value(2).toLongLong(), query.value(3).toLongLong(),
+                                     query.value(4).toLongLong(), query.value(5).toLongLong()};
+            });
+        if (!payment || *payment)
+            return payment;
+    }
+    return std::optional<IncomeAmounts>();
+}
+
+DbResult<std::optional<qint64>> ReadCashReceiptNumber(const QSqlDatabase &db, const QString &auction,
+                                                      const QString &seller, const QStringList &lines)
+{
+    DbResult<std::optional<QVariant>> greatest =
+        readFirst(db, cashReceiptNumberStatement(), QVariantList{auction, seller} + twoOf(lines),
+                  [](const QSqlQuery &query) { return query.value(0); });
+    if (!greatest)
+        return greatest.error();
+    if (!*greatest || (*greatest)->isNull())
+        return std::optional<qint64>();
+    return std::optional<qint64>((*greatest)->toLongLong());
+}
+
 QStringList Statements()
 {
     return {addressStatement(),
@@ -197,13 +249,15 @@ QStringList Statements()
             otherKindsStatement(),
             deskNamesStatement(),
             deskObjectsStatement(false),
-            deskObjectsStatement(true)};
+            deskObjectsStatement(true),
+            cashSalePaymentStatement(),
+            cashReceiptNumberStatement()};
 }
 
 QStringList WriteLockStatements()
 {
     return {addressStatement(), buyerObjectsStatement(BuyerObjects::NotPaid), unpaidObjectStatement(),
-            auctionObjectStatement()};
+            auctionObjectStatement(), cashSalePaymentStatement()};
 }
 
 } // namespace PaymentStore

@@ -62,6 +62,17 @@ struct CashDeskRow
     QVariant kassaTotSumma; // null or a whole number
 };
 
+// The amounts of a payment row (`inkomster`), whole kronor.
+struct IncomeAmounts
+{
+    qint64 price = 0;
+    qint64 hammerFees = 0;
+    qint64 buyerFee = 0;
+    qint64 vat = 0;
+    qint64 royalty = 0;
+    qint64 total = 0;
+};
+
 namespace PaymentStore {
 
 // The customer `kundnr`; nullopt when there is none.
@@ -102,6 +113,20 @@ DbResult<QStringList> ReadCashDeskNames(const QSqlDatabase &db, const QString &a
 // nullopt, in the database's order.
 DbResult<QList<CashDeskRow>> ReadCashDeskObjects(const QSqlDatabase &db, const QString &auction,
                                                  const std::optional<QString> &desk);
+
+// --- Cash sales -------------------------------------------------------------
+
+// The payment row of a cash sale booked in `auction` (one without a buyer)
+// whose description is one of `descriptions` (the texts the sale of one
+// object may be booked under); nullopt when there is none.
+DbResult<std::optional<IncomeAmounts>> ReadCashSalePayment(const QSqlDatabase &db, const QString &auction,
+                                                           const QStringList &descriptions);
+
+// The greatest receipt number of the cash receipts of `auction` (buyer "0")
+// with one of `lines` (at most two) for the seller `seller`; nullopt when
+// there is none.
+DbResult<std::optional<qint64>> ReadCashReceiptNumber(const QSqlDatabase &db, const QString &auction,
+                                                      const QString &seller, const QStringList &lines);
 
 // Every statement this store runs, each once.
 QStringList Statements();

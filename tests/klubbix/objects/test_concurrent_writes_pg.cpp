@@ -233,10 +233,12 @@ private Q_SLOTS:
 
     // One workstation saves hammer prices in the object view while the
     // other takes the buyers' payments at the desk: every save and payment
-    // is done, or refused with the desk's message in Swedish; no deadlock.
-    // The buyers' objects take turns in number order, and the view goes
-    // down from the last while the desk marks each buyer's objects paid
-    // going up: the two meet on one buyer's objects.
+    // is done, or refused with its message in Swedish (a price saved on an
+    // object the desk has taken payment for since the view showed it names
+    // the paid mark, and keeps the price paid for); no deadlock. The buyers'
+    // objects take turns in number order, and the view goes down from the
+    // last while the desk marks each buyer's objects paid going up: the two
+    // meet on one buyer's objects.
     void hammerPricesSavedWhileBuyersPay()
     {
         constexpr int kBuyers = 3;
@@ -272,10 +274,20 @@ private Q_SLOTS:
             QVERIFY2(line.startsWith("paid ") || (line.startsWith("refused ") && refusals.contains(message)),
                      qPrintable(line));
         }
-        for (const QString &line : outputs[1])
-            QVERIFY2(line.startsWith("saved "), qPrintable(line));
-        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND pris = '150'", {kAuction}),
-                 qint64(kBuyers * kObjectsEach));
+        const QString paidMeanwhile =
+            QStringLiteral("Objektet har ändrats på en annan arbetsplats sedan det visades: Betalat Ja. Ingenting "
+                           "har sparats; objektet visas nu som det är sparat.");
+        qint64 saved = 0;
+        for (const QString &line : outputs[1]) {
+            saved += line.startsWith("saved ");
+            QVERIFY2(line.startsWith("saved ") ||
+                         (line.startsWith("refused ") && line.section(QStringLiteral(": "), 1) == paidMeanwhile),
+                     qPrintable(line));
+        }
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND pris = '150'", {kAuction}), saved);
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND pris = '100' AND betald = 'Nej'",
+                            {kAuction}),
+                 qint64(0));
     }
 
     // A program that writes without the write lock (another system's, or

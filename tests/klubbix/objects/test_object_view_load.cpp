@@ -190,9 +190,10 @@ private slots:
         QTest::addColumn<QString>("recalculatedFee");
         QTest::addColumn<QString>("recalculatedTotal");
 
-        // Fee 12,5 %: cut at loading, rounded half to even when recalculated.
-        QTest::newRow("140: 17 then 18") << QVariantMap{{"pris", "140"}} << "140" << "35" << "17" << "0" << "212"
-                                          << "18" << "213";
+        // Fee 12,5 %, rounded half to even at loading as when recalculated:
+        // the load shows what the save stores.
+        QTest::newRow("140: 18 both") << QVariantMap{{"pris", "140"}} << "140" << "35" << "18" << "0" << "213"
+                                      << "18" << "213";
         QTest::newRow("180: 22 both") << QVariantMap{{"pris", "180"}} << "180" << "45" << "22" << "0" << "267" << "22"
                                       << "267";
         QTest::newRow("royalty 61,7") << QVariantMap{{"pris", "1234"}, {"droitdesuit", "Droit De Suite"}} << "1234"

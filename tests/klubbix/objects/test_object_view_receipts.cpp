@@ -154,14 +154,15 @@ private slots:
         QVERIFY(view->bSparat);
     }
 
-    // Nothing changes when the dialog is cancelled, the save refuses, the
-    // object has a buyer or the copies setting is no number.
+    // Nothing changes when the dialog is cancelled, the price is no number
+    // (its fees cannot be shown), the object has a buyer or the copies
+    // setting is no number.
     void cashReceiptThatDoesNothing_data()
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("message");
         QTest::newRow("cancelled dialog") << "cancel" << "";
-        QTest::newRow("refused save") << "price" << "Fel inträffade förmodligen på grund av felaktig inmatning av siffra!";
+        QTest::newRow("price that is no number") << "price" << "Du försöker använda ogiltiga tecken som pris!";
         QTest::newRow("a buyer number")
             << "buyer" << "Det går bara skriva ut kontant kvitto här. Dvs, objektet kan inte vara knytet till en köpare.";
         QTest::newRow("copies abc") << "copies" << "Antal kvitton i inställningarna är inget tal: abc";

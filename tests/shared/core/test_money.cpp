@@ -189,8 +189,10 @@ private Q_SLOTS:
         const QString none;
         const QString dds = "Droit De Suite";
         // DDS 5 % above 1000 in every row.
-        QTest::newRow("12,5 % of 140 is cut to 17") << "140" << none << "0" << "0" << "25" << "12,5" << "0" << false
-                                                     << "140" << 35LL << 17LL << "0" << 192LL << true;
+        QTest::newRow("12,5 % of 140 rounds to 18") << "140" << none << "0" << "0" << "25" << "12,5" << "0" << false
+                                                     << "140" << 35LL << 18LL << "0" << 193LL << true;
+        QTest::newRow("18 % of 333 rounds to 60") << "333" << none << "0" << "0" << "25" << "18" << "20" << false
+                                                   << "333" << 83LL << 60LL << "0" << 496LL << true;
         QTest::newRow("12,5 % of 180 is 22") << "180" << none << "0" << "0" << "25" << "12,5" << "0" << false << "180"
                                               << 45LL << 22LL << "0" << 247LL << true;
         QTest::newRow("17,5 % of 360 is 63") << "360" << none << "0" << "0" << "25" << "17,5" << "0" << false << "360"
@@ -204,8 +206,8 @@ private Q_SLOTS:
                                                              << false << "1000" << 0LL << 0LL << "0" << 1000LL << true;
         QTest::newRow("one krona above: royalty") << "1001" << none << "0" << dds << "0" << "0" << "0" << false
                                                   << "1001" << 0LL << 0LL << "50,05" << 1051LL << true;
-        QTest::newRow("stored decimals above the threshold")
-            << "1000,7" << none << "0" << dds << "0" << "0" << "0" << false << "1000" << 0LL << 0LL << "50" << 1050LL
+        QTest::newRow("stored decimals: the price shown decides the royalty")
+            << "1000,7" << none << "0" << dds << "0" << "0" << "0" << false << "1000" << 0LL << 0LL << "0" << 1000LL
             << true;
         QTest::newRow("not marked: no royalty") << "5000" << none << "0" << "0" << "0" << "0" << "0" << false << "5000"
                                                 << 0LL << 0LL << "0" << 5000LL << true;
@@ -215,8 +217,8 @@ private Q_SLOTS:
                                           << 0LL << 100LL << "0" << 1120LL << true;
         QTest::newRow("bought back: fees on top_bud") << "0" << "900" << "1" << dds << "25" << "12,5" << "0" << false
                                                       << "900" << 225LL << 112LL << "0" << 1237LL << true;
-        QTest::newRow("bought back: royalty from the stored price")
-            << "2000" << "900" << "1" << dds << "0" << "0" << "0" << false << "900" << 0LL << 0LL << "100" << 1000LL
+        QTest::newRow("bought back: royalty on top_bud, as the save has it")
+            << "0" << "2000" << "1" << dds << "0" << "0" << "0" << false << "2000" << 0LL << 0LL << "100" << 2100LL
             << true;
         QTest::newRow("bought back without top_bud") << "0" << none << "1" << "0" << "25" << "10" << "20" << false
                                                      << "0" << 0LL << 0LL << "0" << 20LL << true;
@@ -337,14 +339,18 @@ private Q_SLOTS:
         QCOMPARE(DocumentLineFor(u"360", u"0", fees("25", "17,5", "0"), {}).buyerFee, Money::fromKronor(63));
     }
 
-    void loadAndRecalculationDiffer()
+    // What a loaded lot shows is what its save stores and its cash sale
+    // books: the load and the recalculation follow one rule.
+    void loadAndRecalculationAgree()
     {
-        const AuctionFees f = fees("25", "12,5", "0");
-        const ObjectFees load = ObjectFeesAtLoad({"140", {}, "0", "0"}, f, {});
-        const ObjectFees again = ObjectFeesOnRecalculation(load.priceText, u"0", f, {});
-        QCOMPARE(load.buyerFee, 17);
-        QCOMPARE(again.buyerFee, 18);
-        QCOMPARE(again.total - load.total, 1);
+        for (const QString price : {"140", "180", "333", "1001"}) {
+            const AuctionFees f = fees("25", price == "333" ? "18" : "12,5", "20");
+            const ObjectFees load = ObjectFeesAtLoad({price, {}, "0", "Droit De Suite"}, f, DdsSettings{5, 1000});
+            const ObjectFees again = ObjectFeesOnRecalculation(load.priceText, u"Droit De Suite", f, DdsSettings{5, 1000});
+            QCOMPARE(load.buyerFee, again.buyerFee);
+            QCOMPARE(load.royalty, again.royalty);
+            QCOMPARE(load.total, again.total);
+        }
     }
 
     void paymentDesk_data()

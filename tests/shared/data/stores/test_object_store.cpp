@@ -176,8 +176,10 @@ private slots:
         QCOMPARE(ObjectStore::ColumnValues(**ObjectStore::ReadObject(gblConnection(), kOther, 7)),
                  ObjectStore::ColumnValues(fullRow(7, kOther)));
 
-        // Loaded again from before that save: the price it wrote is another
-        // workstation's change now, and nothing of this edit is stored.
+        // Loaded again from before that save: the price and the paid mark it
+        // wrote are another workstation's change now (a price is checked
+        // with the paid mark, the sale's fields go together), and nothing of
+        // this edit is stored.
         ObjectRow late = loaded;
         late.price = "900";
         late.topBid = "900";
@@ -190,7 +192,7 @@ private slots:
         QStringList stale;
         for (const StaleColumn &column : refused->stale)
             stale << column.column + "=" + column.stored.toString();
-        QCOMPARE(stale, QStringList({"top_bud=350", "pris=350"}));
+        QCOMPARE(stale, QStringList({"betald=Nej", "top_bud=350", "pris=350"}));
         QVERIFY(transaction.commit());
         QCOMPARE(ObjectStore::ReadObject(gblConnection(), kAuction, 7)->value().description, loaded.description);
     }
