@@ -159,7 +159,7 @@ constexpr Column kTelefonBudColumns[] = {
 };
 
 constexpr Table kTables[] = {
-    {kObjekt, D, kObjektColumns},
+    {kObjekt, D, kObjektColumns, true},
     {kAuktion, D, kAuktionColumns},
     {kKund, D, kKundColumns},
     {kAnbud, D, kAnbudColumns},
@@ -221,6 +221,10 @@ std::span<const char *const> UpgradeIndexStatements()
         // bids on an object.
         "CREATE INDEX IF NOT EXISTS kostnader_kund ON kostnader (auktionsnamn, kundnr)",
         "CREATE INDEX IF NOT EXISTS telefon_bud_objekt ON telefon_bud (auktionsnamn, objektnummer)",
+        // The categories of all auctions, which every object view reads as
+        // it loads a lot: walked from one value to the next, so that the list
+        // costs what its distinct values cost, not what every object does.
+        "CREATE INDEX IF NOT EXISTS objekt_kategori ON objekt (category)",
     };
     return kIndexes;
 }
