@@ -18,6 +18,7 @@
 #include "shared/data/stores/RegistrationStore.h"
 #include "shared/data/stores/CustomerRegisterReads.h"
 #include "shared/data/stores/ListRows.h"
+#include "shared/data/stores/ObjectStore.h"
 #include "tests/support/BothEngines.h"
 #include "tests/support/ServerStatements.h"
 #include "tests/support/TestEnvironment.h"
@@ -512,6 +513,49 @@ private slots:
         const DbResult<QStringList> known = RegistrationStore::ReadUnpaidBuyers(gblConnection(), auction, true);
         QVERIFY2(known.ok(), qPrintable(known.errorText()));
         QCOMPARE(*known, (QStringList{"7", "12a"}));
+    }
+
+    // The categories of all auctions are the list SELECT DISTINCT gives, in
+    // its order, whatever the texts hold (case, blanks, digits, å ä ö, the
+    // empty text; null left out), and are read along the index a step per
+    // category, never by reading every object.
+    void categoriesOfAllAuctions()
+    {
+        int number = 100;
+        for (const QVariant &category :
+             {QVariant("Möbler"), QVariant("möbler"), QVariant("Glas"), QVariant("Glas "), QVariant(" Glas"),
+              QVariant(""), QVariant(), QVariant("10"), QVariant("9"), QVariant("Å"), QVariant("ä"), QVariant("Z"),
+              QVariant("Ö"), QVariant("Glas"), QVariant("Möbler")})
+            ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, category) VALUES (?, ?, ?)",
+                       {++number, number % 2 ? "Vår" : "Höst", category});
+        QStringList distinct;
+        Statement query(gblConnection());
+        QVERIFY(query.run(QStringLiteral(
+            "SELECT DISTINCT category FROM objekt WHERE category IS NOT NULL ORDER BY category")));
+        while (query.next())
+            distinct << query.value(0).toString();
+        query.finish();
+        QCOMPARE(distinct.size(), 12);
+        const DbResult<QStringList> categories = ObjectStore::ReadCategories(gblConnection());
+        QVERIFY2(categories.ok(), qPrintable(categories.errorText()));
+        QCOMPARE(*categories, distinct);
+
+        // Every read of the objects seeks along the index: the least category
+        // (above the last one). The server's plan shows the first.
+        const QStringList statements = ObjectStore::Statements().filter(QStringLiteral("WITH RECURSIVE categories"));
+        QCOMPARE(statements.size(), 1);
+        QList<TableRead> reads;
+        QString error;
+        QVERIFY2(planReads(statements.first(), &reads, &error), qPrintable(error));
+        int objectReads = 0;
+        for (const TableRead &read : std::as_const(reads)) {
+            if (read.table != QLatin1String("objekt"))
+                continue;
+            ++objectReads;
+            QVERIFY2(read.seek, qPrintable("objekt read whole in " + statements.first()));
+        }
+        QVERIFY(objectReads >= 1);
+        ExecOrFail("DELETE FROM objekt WHERE objektnr > 100");
     }
 
     // The plan check itself: it finds a table read whole, a whole auction
