@@ -125,19 +125,28 @@ double rawSqliteMs(const QString &file)
     return ok ? ms : -1;
 }
 
+// On a connection of its own: each run's database is a new one.
 double rawServerMs()
 {
-    if (!RawServerConnection())
+    const QByteArray info = QStringLiteral("host=%1 dbname=%2 user=klubbix")
+                                .arg(TestEnvironment::testServerSocket(), BenchServerDatabase())
+                                .toUtf8();
+    PGconn *connection = PQconnectdb(info.constData());
+    if (PQstatus(connection) != CONNECTION_OK) {
+        std::fprintf(stderr, "raw server connection failed: %s\n", PQerrorMessage(connection));
+        PQfinish(connection);
         return -1;
+    }
     QElapsedTimer clock;
     clock.start();
-    PGresult *made = PQexec(RawServerConnection(), "BEGIN; DROP INDEX klubbix_objekt_rowid; CREATE UNIQUE INDEX "
-                                                   "klubbix_objekt_rowid ON objekt (rowid); COMMIT");
+    PGresult *made = PQexec(connection, "BEGIN; DROP INDEX klubbix_objekt_rowid; CREATE UNIQUE INDEX "
+                                        "klubbix_objekt_rowid ON objekt (rowid); COMMIT");
     const double ms = clock.nsecsElapsed() / 1e6;
     const bool ok = PQresultStatus(made) == PGRES_COMMAND_OK;
     if (!ok)
-        std::fprintf(stderr, "raw index: %s\n", PQerrorMessage(RawServerConnection()));
+        std::fprintf(stderr, "raw index: %s\n", PQerrorMessage(connection));
     PQclear(made);
+    PQfinish(connection);
     return ok ? ms : -1;
 }
 
