@@ -172,7 +172,8 @@ public:
     }
     // SQLite adds no key to a table that has rows: the table is made anew
     // with its own declaration and the key, every row copied with its number,
-    // and its indexes and triggers made again as they were declared.
+    // and its indexes and triggers made again as they were declared; its
+    // views see the new table by its name.
     EngineSqlList rowKeyStatements(const QString &table, const QStringList &columns, const QStringList &declarations,
                                    QString *refusal) const override
     {
@@ -195,7 +196,11 @@ public:
             engineSql(QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %2, rowid FROM %4")
                           .arg(passing, list, key, quotedName(table))),
             engineSql(QStringLiteral("DROP TABLE %1").arg(quotedName(table))),
+            // As the name alone: a view of the table (a house's own) would
+            // otherwise be checked while the table is missing, and refuse.
+            engineSql(QStringLiteral("PRAGMA legacy_alter_table = ON")),
             engineSql(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(passing, quotedName(table))),
+            engineSql(QStringLiteral("PRAGMA legacy_alter_table = OFF")),
         };
         for (qsizetype i = 1; i < declarations.size(); ++i)
             statements << engineSql(declarations[i]);

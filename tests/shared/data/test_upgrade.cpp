@@ -208,9 +208,10 @@ private Q_SLOTS:
 
     // An older file's objects get their lasting key: each row keeps every
     // value and its number, the indexes and triggers (a house's own too) are
-    // there again, and no number is handed out twice from then on, also not
-    // that of the newest object deleted. The upgrade runs for it even where
-    // the settings say this version did it.
+    // there again, a house's view still reads them, and no number is handed
+    // out twice from then on, also not that of the newest object deleted.
+    // The upgrade runs for it even where the settings say this version did
+    // it.
     void objectsGetTheirLastingKey_data()
     {
         QTest::addColumn<bool>("sameVersion");
@@ -248,6 +249,7 @@ private Q_SLOTS:
         ExecOrFail(fill, {4.0, "Matta", "", "0", "Vår", QVariant()});
         ExecOrFail("DELETE FROM objekt WHERE objektnr IN (2.5, 4)");
         ExecSqliteOrFail("CREATE INDEX husets_index ON objekt (beskrivning)");
+        ExecSqliteOrFail("CREATE VIEW husets_vy AS SELECT objektnr, beskrivning FROM objekt WHERE auktionsnamn = 'Vår'");
         ExecSqliteOrFail("CREATE TRIGGER husets_trigger AFTER DELETE ON objekt BEGIN "
                          "INSERT INTO kategori (typ, beskrivning) VALUES ('raderat', old.beskrivning); END");
         const QStringList before = columnNamesOf("objekt");
@@ -269,6 +271,7 @@ private Q_SLOTS:
         QVERIFY(RowKeysPresent(gblConnection()));
         QVERIFY(IndexesPresent());
         QCOMPARE(rows(), stored);
+        QCOMPARE(QueryCount("SELECT count(*) FROM husets_vy"), qint64(1));
         QCOMPARE(columnNamesOf("objekt").last(), QString("rowid"));
         QCOMPARE(columnNamesOf("objekt").mid(0, before.size()), before);
         QCOMPARE(column("SELECT name FROM sqlite_master WHERE tbl_name = 'objekt' AND type <> 'table' ORDER BY name"),
