@@ -28,6 +28,7 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 namespace klubbix {
@@ -108,6 +109,10 @@ bool frmVisaObjekt::loadObject(std::optional<qint64> rowId)
         settingSlider_ = true;
         const int maximum = int(RoundHalfEven(largest->value_or(0)));
         Slider1->setMaximum(maximum);
+        // At most about a hundred ticks: a tick per position of an auction
+        // of 100,000 objects is a solid band that costs each repaint of the
+        // view (every lot shown) 100,000 lines.
+        Slider1->setTickInterval(std::max(1, (maximum + 99) / 100));
         Slider1->setEnabled(maximum != 1);
         if (maximum != 1) {
             Slider1->setMinimum(1);

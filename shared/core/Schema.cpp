@@ -159,7 +159,7 @@ constexpr Column kTelefonBudColumns[] = {
 };
 
 constexpr Table kTables[] = {
-    {kObjekt, D, kObjektColumns},
+    {kObjekt, D, kObjektColumns, true},
     {kAuktion, D, kAuktionColumns},
     {kKund, D, kKundColumns},
     {kAnbud, D, kAnbudColumns},
@@ -224,6 +224,10 @@ std::span<const char *const> UpgradeIndexStatements()
         // Whether an object's cash sale is booked, read under the write lock
         // before a cash receipt books it.
         "CREATE INDEX IF NOT EXISTS inkomster_beskrivning ON inkomster (auktionsnamn, beskrivning)",
+        // The categories of all auctions, which every object view reads as
+        // it loads a lot: walked from one value to the next, so that the list
+        // costs what its distinct values cost, not what every object does.
+        "CREATE INDEX IF NOT EXISTS objekt_kategori ON objekt (category)",
     };
     return kIndexes;
 }

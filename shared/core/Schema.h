@@ -30,7 +30,17 @@ struct Table {
     const char *name;
     Origin origin;
     std::span<const Column> columns;
+    // The rows carry a key the engine never hands out again (kRowKey): a
+    // window that shows a row writes it back by that key, and a row deleted
+    // meanwhile then stays gone, whatever was added since. The upgrade gives
+    // an existing table the key; it is no column of the list above.
+    bool lastingRowKey = false;
 };
+
+// The lasting key's column. It is the row's own number on both engines
+// (SQLite's rowid, which a column of that name declared INTEGER PRIMARY KEY
+// AUTOINCREMENT stands for; the server's identity column `rowid`).
+inline constexpr const char *kRowKey = "rowid";
 
 // All 14 tables as the upgrade leaves them, columns in stored order.
 std::span<const Table> Tables();
@@ -45,8 +55,8 @@ std::span<const char *const> LegacyKundColumns();
 // index alone). The upgrade makes them where they are missing, on either
 // engine.
 std::span<const char *const> DeliveredIndexStatements();
-// The indexes of the tables the upgrade creates, made by the upgrade where
-// they are missing.
+// The indexes of the tables the upgrade creates and of the columns it adds,
+// made by the upgrade where they are missing.
 std::span<const char *const> UpgradeIndexStatements();
 
 // The rows the delivered database comes with: one customer category, since

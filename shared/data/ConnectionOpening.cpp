@@ -251,14 +251,24 @@ QString olderDatabase(const QSqlDatabase &db, const TableColumns &tables, bool *
     const QStringList missing = missingUpgradeParts(tables);
     if (missing.isEmpty()) {
         // What the server needs to run the programs' statements (nothing on
-        // SQLite).
-        Statement query(db);
-        const EngineSql support = query.dialect().engineSupportPresentStatement();
-        if (support.isEmpty())
-            return {};
-        if (!query.run(support))
-            return dbErrorText(query.lastError());
-        if (query.next() && query.value(0).toBool())
+        // SQLite), and the lasting row keys.
+        bool current = true;
+        {
+            Statement query(db);
+            const EngineSql support = query.dialect().engineSupportPresentStatement();
+            if (!support.isEmpty()) {
+                if (!query.run(support))
+                    return dbErrorText(query.lastError());
+                current = query.next() && query.value(0).toBool();
+            }
+        }
+        QString error;
+        if (current && !RowKeysPresent(db, &error)) {
+            if (!error.isEmpty())
+                return error;
+            current = false;
+        }
+        if (current)
             return {};
     }
     *older = true;

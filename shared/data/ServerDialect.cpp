@@ -508,10 +508,6 @@ public:
             "EXECUTE format('ALTER TABLE %1$s ALTER COLUMN rowid SET NOT NULL, "
             "ALTER COLUMN rowid ADD GENERATED ALWAYS AS IDENTITY (START WITH %2$s)', t, next); "
             "END LOOP; END $$");
-        // The object view finds the lot it shows by its row, whatever its
-        // number has become, under the write lock: SQLite's rowid is the
-        // table's own key, the server's needs an index.
-        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS klubbix_objekt_rowid ON objekt (rowid)");
         return all(statements);
     }
 
@@ -532,8 +528,7 @@ public:
                 << QStringLiteral("to_regprocedure('%1.%2') IS NOT NULL").arg(QLatin1String(kSupportSchema), function);
         return engineSql(
             QStringLiteral("SELECT %1 AND to_regclass('klubbix_auktion_namn') IS NOT NULL AND "
-                           "to_regclass('klubbix_kund_kundnr') IS NOT NULL AND "
-                           "to_regclass('klubbix_objekt_rowid') IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_class c "
+                           "to_regclass('klubbix_kund_kundnr') IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_class c "
                            "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind = 'r' AND NOT EXISTS "
                            "(SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = 'rowid' AND NOT "
                            "a.attisdropped))")
@@ -592,6 +587,47 @@ public:
         };
     }
 
+    // The row number every table has here never comes twice (an identity
+    // column); the key is its unique index. A window finds the row it shows
+    // by it, whatever the row's number has become, under the write lock, and
+    // a save counts on one row at most.
+    EngineSql rowKeyPresentStatement() const override
+    {
+        return engineSql(QStringLiteral(
+            "SELECT EXISTS (SELECT 1 FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid AND "
+            "a.attnum = i.indkey[0] WHERE i.indrelid = to_regclass(quote_ident(current_schema()) || '.' || "
+            "quote_ident(?)) AND i.indisunique AND i.indisvalid AND i.indnatts = 1 AND i.indpred IS NULL AND "
+            "i.indexprs IS NULL AND a.attname = 'rowid')"));
+    }
+    // The index an earlier version made on the row number was not unique.
+    EngineSqlList rowKeyStatements(const QString &table, const QStringList &, const QStringList &,
+                                   QString *) const override
+    {
+        const QString index = QStringLiteral("klubbix_%1_rowid").arg(table.toLower());
+        return all({QStringLiteral("DO $$ BEGIN IF EXISTS (SELECT 1 FROM pg_index WHERE indexrelid = to_regclass('%1') "
+                                   "AND NOT indisunique) THEN DROP INDEX %2; END IF; END $$")
+                        .arg(index, quotedName(index)),
+                    QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (rowid)")
+                        .arg(quotedName(index), quotedName(table))});
+    }
+
+    EngineSql rowKeyHandedOutStatement() const override
+    {
+        return engineSql(QStringLiteral("SELECT pg_sequence_last_value(pg_get_serial_sequence(quote_ident(?), "
+                                        "'rowid'))"));
+    }
+    // Marked as handed out (the sequence's least is 1), so that the greatest
+    // is read back as such.
+    EngineSqlList rowKeyCopyEndStatements(const QString &table, qint64 handedOut) const override
+    {
+        const QString name = quotedName(table);
+        return all({QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'rowid'), greatest(max(rowid), %2, 1)) "
+                                   "FROM %3")
+                        .arg(QString(name).replace(u'\'', QLatin1String("''")))
+                        .arg(handedOut)
+                        .arg(name)});
+    }
+
     EngineSql analyzeTablesStatement(const QStringList &tables) const override
     {
         return tables.isEmpty() ? EngineSql() : engineSql(QStringLiteral("ANALYZE ") + quotedNames(tables));
@@ -624,6 +660,11 @@ public:
                                         "attnum > 0 AND NOT attisdropped ORDER BY attnum"));
     }
 
+    EngineSql indexNamesStatement() const override
+    {
+        return engineSql(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()"));
+    }
+
     // In any schema but the server's own and ours (a name outside the schema
     // our tables are in as "schema.name").
     EngineSql otherSystemsTablesStatement() const override
@@ -652,6 +693,16 @@ public:
 
 protected:
     QString formOf(const QString &, const QString &serverForm) const override { return serverForm; }
+
+    // The identity is made GENERATED ALWAYS: only an insert that says so
+    // gives it values.
+    QString rowKeyInsertForm(const QString &engineInsert) const override
+    {
+        const QString values = QStringLiteral(" VALUES ");
+        const qsizetype at = engineInsert.indexOf(values, 0, Qt::CaseInsensitive);
+        return at < 0 ? engineInsert
+                      : engineInsert.left(at) + QStringLiteral(" overriding system value") + engineInsert.mid(at);
+    }
 
     // The row number before the first row: SQLite's rowid, the order in
     // which the rows were added, which an update leaves as it is (a database

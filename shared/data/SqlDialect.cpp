@@ -53,6 +53,8 @@ SqlDialect::Prepared SqlDialect::prepare(const QString &common) const
 
 QString SqlDialect::columnClause(const ColumnDefinition &column) const
 {
+    if (column.rowKey)
+        return rowKeyClause();
     const QString name = quotedName(column.name);
     const bool text = column.type.compare(QLatin1String("TEXT"), Qt::CaseInsensitive) == 0;
     const bool sized = text && column.size > 0;
@@ -66,6 +68,12 @@ QString SqlDialect::columnClause(const ColumnDefinition &column) const
     if (text && !column.allowZeroLength)
         sql += QStringLiteral(" CHECK(%1 <> '')").arg(name);
     return sql;
+}
+
+EngineSql SqlDialect::rowKeyInsertStatement(const QString &insert, QString *refusal) const
+{
+    const QString engine = engineForm(insert, refusal);
+    return engine.isNull() ? EngineSql() : engineSql(rowKeyInsertForm(engine));
 }
 
 QString SqlDialect::engineForm(const QString &common, QString *refusal) const
@@ -82,7 +90,8 @@ EngineSqlList SqlDialect::createTableStatements(const QString &table, const QLis
 {
     QStringList clauses;
     for (const ColumnDefinition &column : columns)
-        clauses << columnClause(column);
+        if (const QString clause = columnClause(column); !clause.isEmpty())
+            clauses << clause;
     EngineSqlList statements{
         engineSql(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedName(table), clauses.join(QLatin1String(", "))))};
     statements << afterCreateTableStatements(table);
@@ -114,6 +123,13 @@ QList<ColumnDefinition> SchemaColumnDefinitions(const Schema::Table &table)
     QList<ColumnDefinition> columns;
     for (const Schema::Column &column : table.columns)
         columns << SchemaColumnDefinition(column);
+    if (table.lastingRowKey) {
+        ColumnDefinition key;
+        key.name = QString::fromUtf8(Schema::kRowKey);
+        key.type = QStringLiteral("INTEGER");
+        key.rowKey = true;
+        columns << key;
+    }
     return columns;
 }
 

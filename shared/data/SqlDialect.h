@@ -114,6 +114,9 @@ struct ColumnDefinition {
     bool required = false;       // NOT NULL
     bool allowZeroLength = true; // a TEXT may be ''
     bool asDelivered = false;    // as the delivered file declares it: name and storage class alone
+    // The table's lasting row key (Schema::kRowKey), declared as the engine
+    // declares it (rowKeyClause); its other fields are not read.
+    bool rowKey = false;
 };
 
 // Each answer below that may be "nothing" (an empty statement, text or list,
@@ -259,6 +262,39 @@ public:
     // What the upgrade runs after the indexes for the object search.
     virtual EngineSqlList searchIndexStatements() const { return {}; }
     virtual QList<UniqueKey> uniqueKeys() const { return {}; }
+
+    // ---- The lasting row key of a table (Schema::Table::lastingRowKey)
+
+    // The key's clause in a CREATE TABLE; empty where the engine adds the
+    // key after the table is made (the server's row number of every table).
+    virtual QString rowKeyClause() const { return {}; }
+    // One value, true when the table named by the statement's every "?" (as
+    // the catalogue spells it) has the key: its rows numbered in `rowid` by
+    // the engine, no number handed out twice.
+    virtual EngineSql rowKeyPresentStatement() const = 0;
+    // What rowKeyStatements needs to know of the table named by every "?":
+    // the declarations of the table (first) and of its indexes and
+    // triggers, one a row; empty where nothing is needed.
+    virtual EngineSql rowKeyDeclarationsStatement() const { return {}; }
+    // The statements that give `table` (as the catalogue spells it, with its
+    // `columns` in stored order and the `declarations` read) the key, keeping
+    // every column with its declaration, every value, row number, index and
+    // trigger; run in a write transaction. Empty with *refusal set when the
+    // declarations cannot be read so.
+    virtual EngineSqlList rowKeyStatements(const QString &table, const QStringList &columns,
+                                           const QStringList &declarations, QString *refusal) const = 0;
+    // The greatest key ever handed out in the table named by the one "?",
+    // null or 0 when none was.
+    virtual EngineSql rowKeyHandedOutStatement() const = 0;
+    // A copy into a new database (SqliteCopy.h) keeps every row's key and
+    // what was handed out. `insert`, an INSERT in the common form that gives
+    // the rows of such a table their keys, in the engine's words (empty with
+    // *refusal set when it is not in the common form); and what makes the key
+    // of `table` go on above every key there and `handedOut` (the source's
+    // greatest ever handed out) once the rows are in, nothing where the
+    // engine keeps that itself.
+    EngineSql rowKeyInsertStatement(const QString &insert, QString *refusal) const;
+    virtual EngineSqlList rowKeyCopyEndStatements(const QString & /*table*/, qint64 /*handedOut*/) const { return {}; }
     // Refreshes the engine's figures about `tables` after many rows were
     // written into them; empty where the engine keeps none worth refreshing.
     virtual EngineSql analyzeTablesStatement(const QStringList & /*tables*/) const { return {}; }
@@ -281,6 +317,8 @@ public:
     virtual EngineSql tableNamesStatement() const = 0;
     // The names of the columns of the table bound to its one "?".
     virtual EngineSql columnNamesStatement() const = 0;
+    // The names of the indexes of the tables, one per row.
+    virtual EngineSql indexNamesStatement() const = 0;
     // The names of every table and view of the whole database, whoever made
     // them, outside the engine's own and ours; empty where the database is a
     // file checked before it is opened.
@@ -299,6 +337,9 @@ protected:
     virtual QString formOf(const QString &sql, const QString &serverForm) const = 0;
     // What a new table needs after CREATE TABLE.
     virtual EngineSqlList afterCreateTableStatements(const QString & /*table*/) const { return {}; }
+    // An INSERT in the engine's words (`engineInsert`) that gives the lasting
+    // row key itself, as the engine takes it.
+    virtual QString rowKeyInsertForm(const QString &engineInsert) const { return engineInsert; }
     static EngineSql engineSql(QString text) { return EngineSql(std::move(text)); }
     // `common`, a part of a statement in the common form, in this engine's
     // words; a null text with *refusal set when it is not in the common form.
@@ -309,7 +350,7 @@ protected:
 // delivered ones with their storage class alone, those of the upgrade as it
 // adds them.
 ColumnDefinition SchemaColumnDefinition(const Schema::Column &column);
-// Every column of `table` so.
+// Every column of `table` so, and last its lasting row key where it has one.
 QList<ColumnDefinition> SchemaColumnDefinitions(const Schema::Table &table);
 
 // The dialect of the connection `db`, from what its driver says the database

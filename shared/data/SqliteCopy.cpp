@@ -88,6 +88,26 @@ void bindValue(sqlite3_stmt *insert, int position, const QJsonValue &value, cons
     }
 }
 
+// Makes the copy's lasting row key of `table` go on above `handedOut`, the
+// greatest key the source ever handed out, as well as above its rows' keys
+// (which SQLite's AUTOINCREMENT keeps in sqlite_sequence).
+bool keepHandedOut(const SqliteFile &file, const QString &table, qint64 handedOut, QString *error)
+{
+    const QByteArray name = table.toUtf8();
+    for (const char *sql : {"UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1",
+                            "INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE ?2 > 0 AND NOT EXISTS "
+                            "(SELECT 1 FROM sqlite_sequence WHERE name = ?1)"}) {
+        SqliteStatement statement(file, QString::fromLatin1(sql));
+        if (!statement.ok())
+            return fail(error, table + QStringLiteral(": ") + file.message());
+        sqlite3_bind_text(statement.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(statement.get(), 2, handedOut);
+        if (sqlite3_step(statement.get()) != SQLITE_DONE)
+            return fail(error, table + QStringLiteral(": ") + file.message());
+    }
+    return true;
+}
+
 // Copies the rows of one table of the server's snapshot on `db` into the
 // copy; the number of rows in *rows.
 bool copyTableFromServer(const QSqlDatabase &db, const SqliteFile &file, const Schema::Table &table, qint64 *rows,
@@ -95,11 +115,20 @@ bool copyTableFromServer(const QSqlDatabase &db, const SqliteFile &file, const S
 {
     const QString name = QString::fromUtf8(table.name);
     QStringList columns;
-    QStringList quotedColumns;
-    QStringList marks;
+    QList<const char *> types;
     for (const Schema::Column &column : table.columns) {
         columns << QString::fromUtf8(column.name);
-        quotedColumns << sqliteName(QString::fromUtf8(column.name));
+        types << column.type;
+    }
+    // The lasting row key with every row, so that each keeps its own.
+    if (table.lastingRowKey) {
+        columns << QString::fromUtf8(Schema::kRowKey);
+        types << "INTEGER";
+    }
+    QStringList quotedColumns;
+    QStringList marks;
+    for (const QString &column : std::as_const(columns)) {
+        quotedColumns << sqliteName(column);
         marks << QStringLiteral("?");
     }
     SqliteStatement insert(file, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -124,11 +153,11 @@ bool copyTableFromServer(const QSqlDatabase &db, const SqliteFile &file, const S
         slice = 0;
         while (query.next()) {
             const QJsonArray values = QJsonDocument::fromJson(query.value(0).toString().toUtf8()).array();
-            if (values.size() != qsizetype(table.columns.size()))
+            if (values.size() != columns.size())
                 return fail(error, name + QStringLiteral(": ") + Translate(QStringLiteral("en rad kunde inte läsas från servern.")));
             sqlite3_reset(insert.get());
             for (qsizetype i = 0; i < values.size(); ++i)
-                bindValue(insert.get(), int(i + 1), values[i], table.columns[std::size_t(i)].type);
+                bindValue(insert.get(), int(i + 1), values[i], types[i]);
             if (sqlite3_step(insert.get()) != SQLITE_DONE)
                 return fail(error, name + QStringLiteral(": ") + file.message());
             ++slice;
@@ -140,7 +169,13 @@ bool copyTableFromServer(const QSqlDatabase &db, const SqliteFile &file, const S
     if (!query.run(query.dialect().closeCursorStatement(cursor)))
         return fail(error, name + QStringLiteral(": ") + dbErrorText(query.lastError()));
     *rows = count;
-    return true;
+    if (!table.lastingRowKey)
+        return true;
+    // No key handed out on the server comes again in the copy, also not that
+    // of a row deleted there.
+    if (!query.run(query.dialect().rowKeyHandedOutStatement(), {name}) || !query.next())
+        return fail(error, name + QStringLiteral(": ") + dbErrorText(query.lastError()));
+    return keepHandedOut(file, name, query.value(0).toLongLong(), error);
 }
 
 // The number of rows of `table` on the connection `db`; -1 on failure.
@@ -268,9 +303,10 @@ QVariant sourceValue(sqlite3_stmt *row, int i)
 
 // Inserts the rows of the source's `table` (its `columns`, in order) into
 // `table` on the server in the file's row order, many rows to a statement, so
-// that the server numbers them in that order; the count in *rows.
-bool copyTableToServer(const SqliteFile &file, const QString &table, const QStringList &columns, qint64 *rows,
-                       QString *error)
+// that the server numbers them in that order, or, `keyed`, with the lasting
+// row key the last of `columns` gives them; the count in *rows.
+bool copyTableToServer(const SqliteFile &file, const QString &table, const QStringList &columns, bool keyed,
+                       qint64 *rows, QString *error)
 {
     QStringList source;
     QStringList target;
@@ -292,8 +328,16 @@ bool copyTableToServer(const SqliteFile &file, const QString &table, const QStri
         return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
             .arg(CommonName(table), target.join(QStringLiteral(", ")), QStringList(rowCount, row).join(QStringLiteral(", ")));
     };
+    // A key given is one the server's identity takes only when told so.
+    auto prepare = [keyed, &insertStatement](Statement &query, int rowCount) {
+        if (!keyed)
+            return query.prepare(insertStatement(rowCount));
+        QString refusal;
+        const EngineSql insert = query.dialect().rowKeyInsertStatement(insertStatement(rowCount), &refusal);
+        return query.prepare(insert);
+    };
     Statement full(gblConnection());
-    if (!full.prepare(insertStatement(batch)))
+    if (!prepare(full, batch))
         return fail(error, table + QStringLiteral(": ") + dbErrorText(full.lastError()));
     QVariantList pending;
     auto flush = [&](Statement &query) {
@@ -315,7 +359,7 @@ bool copyTableToServer(const SqliteFile &file, const QString &table, const QStri
         return fail(error, table + QStringLiteral(": ") + file.message());
     if (!pending.isEmpty()) {
         Statement rest(gblConnection());
-        if (!rest.prepare(insertStatement(int(pending.size() / width))))
+        if (!prepare(rest, int(pending.size() / width)))
             return fail(error, table + QStringLiteral(": ") + dbErrorText(rest.lastError()));
         if (!flush(rest))
             return false;
@@ -327,8 +371,9 @@ bool copyTableToServer(const SqliteFile &file, const QString &table, const QStri
 // The tables of the source with their columns, in the order it stores them.
 struct SourceTable {
     QString name;
-    QStringList columns;
+    QStringList columns; // the lasting row key not among them
     QStringList declared;
+    bool rowKey = false; // it has a lasting row key (Schema::kRowKey)
 };
 
 bool readSourceTables(const SqliteFile &file, QList<SourceTable> *tables, QString *error)
@@ -346,7 +391,13 @@ bool readSourceTables(const SqliteFile &file, QList<SourceTable> *tables, QStrin
             return fail(error, file.message());
         sqlite3_bind_text(columns.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
         while (sqlite3_step(columns.get()) == SQLITE_ROW) {
-            table.columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(columns.get(), 0)));
+            const QString column = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(columns.get(), 0)));
+            // The row's own number, which the server's tables have as theirs.
+            if (column.compare(QString::fromUtf8(Schema::kRowKey), Qt::CaseInsensitive) == 0) {
+                table.rowKey = true;
+                continue;
+            }
+            table.columns << column;
             table.declared << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(columns.get(), 1)));
         }
     }
@@ -396,9 +447,22 @@ bool CopySqliteFileToServer(const QString &source, QList<TableRowCount> *copied,
         QString why;
         if (!CreateTableIfMissing(table.name, fields, &why))
             return fail(error, table.name + QStringLiteral(": ") + why);
+        // The lasting row key of each row as it is in the file (other
+        // tables' rows are numbered anew in the file's order).
+        const QStringList columns =
+            table.rowKey ? table.columns + QStringList{QString::fromUtf8(Schema::kRowKey)} : table.columns;
         qint64 rows = 0;
-        if (!copyTableToServer(file, table.name, table.columns, &rows, error))
+        if (!copyTableToServer(file, table.name, columns, table.rowKey, &rows, error))
             return false;
+        if (table.rowKey) {
+            Statement keys(gblConnection());
+            const QByteArray name = table.name.toUtf8();
+            SqliteStatement handedOut(file, QStringLiteral("SELECT max(seq) FROM sqlite_sequence WHERE name = ?"));
+            if (handedOut.ok())
+                sqlite3_bind_text(handedOut.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            if (!keys.runEach(keys.dialect().rowKeyCopyEndStatements(table.name, qMax<qint64>(handedOut.single(), 0))))
+                return fail(error, table.name + QStringLiteral(": ") + dbErrorText(keys.lastError()));
+        }
         SqliteStatement count(file, QStringLiteral("SELECT count(*) FROM ") + sqliteName(table.name));
         const qint64 inSource = count.single();
         const qint64 onServer = serverRowCount(gblConnection(), table.name);

@@ -11,6 +11,7 @@
 
 #include "shared/data/SqlDialect.h"
 
+#include "shared/core/Schema.h"
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/PageCache.h"
@@ -144,13 +145,81 @@ public:
         return size > 0 ? QStringLiteral("%1(%2)").arg(type).arg(size) : type;
     }
 
+    // A column that stands for the row's own number (an INTEGER PRIMARY KEY
+    // does), which AUTOINCREMENT keeps from ever being handed out again:
+    // without it SQLite gives a new row the number of the newest row
+    // deleted, and a window still showing that row would write into the new
+    // one.
+    QString rowKeyClause() const override
+    {
+        return quotedName(QString::fromUtf8(Schema::kRowKey)) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    }
+    EngineSql rowKeyPresentStatement() const override
+    {
+        return engineSql(QStringLiteral(
+            "SELECT EXISTS (SELECT 1 FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table' AND "
+            "m.name = ? AND m.sql LIKE '%AUTOINCREMENT%' AND p.pk = 1 AND lower(p.name) = 'rowid')"));
+    }
+    EngineSql rowKeyDeclarationsStatement() const override
+    {
+        return engineSql(QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ? AND sql IS NOT NULL "
+                                        "ORDER BY type <> 'table', rowid"));
+    }
+    // What AUTOINCREMENT keeps.
+    EngineSql rowKeyHandedOutStatement() const override
+    {
+        return engineSql(QStringLiteral("SELECT max(seq) FROM sqlite_sequence WHERE name = ?"));
+    }
+    // SQLite adds no key to a table that has rows: the table is made anew
+    // with its own declaration and the key, every row copied with its number,
+    // and its indexes and triggers made again as they were declared; its
+    // views see the new table by its name.
+    EngineSqlList rowKeyStatements(const QString &table, const QStringList &columns, const QStringList &declarations,
+                                   QString *refusal) const override
+    {
+        const QString declaration = declarations.value(0);
+        const qsizetype open = declaration.indexOf(u'(');
+        const qsizetype close = declaration.lastIndexOf(u')');
+        if (columns.isEmpty() || open < 0 || close < open) {
+            *refusal = QStringLiteral("Tabellen %1 kan inte läsas: %2").arg(table, declaration);
+            return {};
+        }
+        const QString passing = quotedName(QStringLiteral("klubbix_rowkey_") + table);
+        const QString key = quotedName(QString::fromUtf8(Schema::kRowKey));
+        QStringList names;
+        for (const QString &column : columns)
+            names << quotedName(column);
+        const QString list = names.join(QStringLiteral(", "));
+        EngineSqlList statements{
+            engineSql(QStringLiteral("CREATE TABLE %1 (%2, %3)")
+                          .arg(passing, declaration.mid(open + 1, close - open - 1), rowKeyClause())),
+            engineSql(QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %2, rowid FROM %4")
+                          .arg(passing, list, key, quotedName(table))),
+            engineSql(QStringLiteral("DROP TABLE %1").arg(quotedName(table))),
+            // As the name alone: a view of the table (a house's own) would
+            // otherwise be checked while the table is missing, and refuse.
+            engineSql(QStringLiteral("PRAGMA legacy_alter_table = ON")),
+            engineSql(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(passing, quotedName(table))),
+            engineSql(QStringLiteral("PRAGMA legacy_alter_table = OFF")),
+        };
+        for (qsizetype i = 1; i < declarations.size(); ++i)
+            statements << engineSql(declarations[i]);
+        return statements;
+    }
+
+    // Not SQLite's own (sqlite_sequence, which keeps the keys handed out).
     EngineSql tableNamesStatement() const override
     {
-        return engineSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        return engineSql(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'"));
     }
     EngineSql columnNamesStatement() const override
     {
         return engineSql(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    }
+    EngineSql indexNamesStatement() const override
+    {
+        return engineSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
     }
     EngineSql versionStatement() const override { return engineSql(QStringLiteral("SELECT sqlite_version()")); }
 

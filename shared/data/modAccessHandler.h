@@ -389,6 +389,18 @@ bool CreateEngineSupport(QString *error = nullptr);
 // SqlDialect::uniqueKeys; nothing on SQLite). A database where two rows hold one such
 // name or number is refused, the values named in *error, and nothing made.
 bool CreateUniqueKeys(QString *error = nullptr);
+// Gives each table whose rows keep a lasting key (Schema::Table::lastingRowKey)
+// that key where it lacks it, keeping every column, value, row number, index
+// and trigger (on SQLite the table is made anew). Run in the upgrade's write
+// transaction.
+bool CreateRowKeysIfMissing(QString *error = nullptr);
+// True when every such table on `db` has its key; false when one lacks it, or
+// with the reason in *error when that cannot be read.
+bool RowKeysPresent(const QSqlDatabase &db, QString *error = nullptr);
+// True when every index of the schema (Schema::DeliveredIndexStatements,
+// Schema::UpgradeIndexStatements) is there; false when one is missing or the
+// list cannot be read.
+bool IndexesPresent();
 // True when the database has everything CreateEngineSupport and
 // CreateUniqueKeys make (always on SQLite); false when something is missing
 // (a server database of an earlier version) or the check cannot be read.

@@ -11,6 +11,7 @@
 #include "shared/data/SqlDialect.h"
 #include "shared/data/Statement.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QStringList>
 
@@ -301,6 +302,114 @@ bool CreateUniqueKeys(QString *error)
         if (!query.run(key.create))
             return fail(error, engineError(query));
     }
+    return true;
+}
+
+namespace {
+
+// Whether `table` (as the catalogue spells it) has its lasting row key on
+// `db`; false with *error set when that cannot be read.
+bool rowKeyPresent(const QSqlDatabase &db, const QString &table, bool *present, QString *error)
+{
+    Statement query(db);
+    if (!query.run(query.dialect().rowKeyPresentStatement(), {table}) || !query.next())
+        return fail(error, engineError(query));
+    *present = query.value(0).toBool();
+    return true;
+}
+
+// The tables of the schema with a lasting row key, as the catalogue of `db`
+// spells them (those it holds).
+bool rowKeyTables(const QSqlDatabase &db, QStringList *tables, QString *error)
+{
+    QStringList stored;
+    {
+        Statement query(db);
+        if (!query.run(query.dialect().tableNamesStatement()))
+            return fail(error, engineError(query));
+        while (query.next())
+            stored << query.value(0).toString();
+    }
+    for (const Schema::Table &table : Schema::Tables())
+        if (table.lastingRowKey)
+            if (const QString name = storedName(stored, QString::fromUtf8(table.name)); !name.isEmpty())
+                *tables << name;
+    return true;
+}
+
+} // namespace
+
+bool CreateRowKeysIfMissing(QString *error)
+{
+    if (!needConnection(error))
+        return false;
+    QStringList tables;
+    if (!rowKeyTables(gblConnection(), &tables, error))
+        return false;
+    for (const QString &table : std::as_const(tables)) {
+        bool present = false;
+        if (!rowKeyPresent(gblConnection(), table, &present, error))
+            return false;
+        if (present)
+            continue;
+        QStringList columns;
+        if (!columnNames(table, &columns, error))
+            return false;
+        QStringList declarations;
+        {
+            Statement query(gblConnection());
+            if (const EngineSql read = query.dialect().rowKeyDeclarationsStatement(); !read.isEmpty()) {
+                if (!query.run(read, {table}))
+                    return fail(error, engineError(query));
+                while (query.next())
+                    declarations << query.value(0).toString();
+            }
+        } // read to its end: the table may be made anew only once nothing reads it
+        Statement query(gblConnection());
+        QString refusal;
+        const EngineSqlList statements = query.dialect().rowKeyStatements(table, columns, declarations, &refusal);
+        if (!refusal.isEmpty())
+            return fail(error, refusal);
+        if (!query.runEach(statements))
+            return fail(error, engineError(query));
+    }
+    return true;
+}
+
+bool RowKeysPresent(const QSqlDatabase &db, QString *error)
+{
+    QStringList tables;
+    if (!rowKeyTables(db, &tables, error))
+        return false;
+    for (const QString &table : std::as_const(tables)) {
+        bool present = false;
+        if (!rowKeyPresent(db, table, &present, error))
+            return false;
+        if (!present) {
+            if (error)
+                error->clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IndexesPresent()
+{
+    if (!IsDatabaseOpen() || !gblConnection().isOpen())
+        return false;
+    Statement query(gblConnection());
+    if (!query.run(query.dialect().indexNamesStatement()))
+        return false;
+    QStringList present;
+    while (query.next())
+        present << query.value(0).toString();
+    // Each statement names its index after IF NOT EXISTS.
+    static const QRegularExpression named(QStringLiteral("IF NOT EXISTS (\\S+) ON"));
+    for (const auto &statements : {Schema::DeliveredIndexStatements(), Schema::UpgradeIndexStatements()})
+        for (const char *index : statements)
+            if (storedName(present, named.match(QString::fromUtf8(index)).captured(1)).isEmpty())
+                return false;
     return true;
 }
 

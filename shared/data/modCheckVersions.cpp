@@ -240,16 +240,24 @@ bool RunUpgradeSteps(QString *where, QString *why)
         *where = QStringLiteral("Indexen");
         return false;
     }
-    return CreateEngineSupport(why) && CreateUniqueKeys(why);
+    if (!CreateEngineSupport(why))
+        return false;
+    if (!CreateRowKeysIfMissing(why)) {
+        *where = QStringLiteral("Radnycklarna");
+        return false;
+    }
+    return CreateUniqueKeys(why);
 }
 
 bool UpgradeDatabaseSchema()
 {
     const QString version = ProgramVersionText();
     // A settings file that says the schema is done, beside a new and empty
-    // server database or one an earlier version made on the server, still
-    // gets its tables made or brought up to date.
-    if (gblSettings.SchemaVersion.trimmed() == version && DeliveredTablesPresent() && EngineSupportPresent())
+    // server database or one an earlier version made (on the server, or
+    // before the lasting row keys and the last indexes), still gets its
+    // tables made or brought up to date.
+    if (gblSettings.SchemaVersion.trimmed() == version && DeliveredTablesPresent() && EngineSupportPresent() &&
+        RowKeysPresent(gblConnection()) && IndexesPresent())
         return true;
 
     // All steps in one transaction (SQLite's DDL is transactional): the first

@@ -179,7 +179,8 @@ private slots:
         sameRowsTableByTable(source, back);
         // Upgraded on its way: the schema's tables and columns, the old cost
         // columns of kund gone, the dictionary's language names in place.
-        QCOMPARE(SqliteProgram(back, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"),
+        QCOMPARE(SqliteProgram(back, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                     "'sqlite%'"),
                  QString::number(Schema::Tables().size()));
         QVERIFY(!columnsOf(back, "kund").contains("frakt"));
         QVERIFY(columnsOf(back, "kund").contains("LAND"));
@@ -232,6 +233,50 @@ private slots:
         sameRowsTableByTable(source, back);
         for (const Schema::Table &table : Schema::Tables())
             QCOMPARE(columnsOf(back, QString::fromUtf8(table.name)), columnsOf(source, QString::fromUtf8(table.name)));
+    }
+
+    // Each lot keeps its key wherever the database goes, and no key is
+    // handed out twice there: not that of a lot deleted before the move, nor
+    // of the newest lot deleted on the server before the move back. A copy
+    // of the file (to-file from its own data source, as the backups) keeps
+    // them too.
+    void eachLotKeepsItsKeyThereAndBack()
+    {
+        TestEnvironment env;
+        QVERIFY(env.openUpgradedDatabase());
+        for (int lot = 1; lot <= 4; ++lot)
+            ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (?, 'Vår', 'Sak')", {lot});
+        ExecOrFail("DELETE FROM objekt WHERE objektnr IN (2, 4)");
+        CloseDatabaseConnection();
+        const QString source = env.databaseFile();
+        const QString lots = "SELECT group_concat(CAST(objektnr AS INTEGER) || ':' || rowid, ' ') FROM objekt";
+        QCOMPARE(SqliteProgram(source, lots), "1:1 3:3");
+
+        const QString copy = env.root() + "/kopia.mdb";
+        const MoveRun copied = runMove({"to-file", copy});
+        QVERIFY2(copied.code == 0, qPrintable(copied.err));
+        QCOMPARE(SqliteProgram(copy, lots), "1:1 3:3");
+        QCOMPARE(SqliteProgram(copy, "INSERT INTO objekt (objektnr, auktionsnamn) VALUES (5, 'Vår'); " + lots),
+                 "1:1 3:3 5:5");
+
+        USE_SERVER_DATA_SOURCE(env);
+        const MoveRun there = runMove({"to-server", source});
+        QVERIFY2(there.code == 0, qPrintable(there.err));
+        QCOMPARE(env.queryServer("SELECT indisunique FROM pg_index WHERE indexrelid = 'klubbix_objekt_rowid'::regclass"),
+                 "t");
+        const QString added = env.runOnServerDatabase("INSERT INTO objekt (objektnr, auktionsnamn) VALUES (5, 'Vår')");
+        QVERIFY2(added.isEmpty(), qPrintable(added));
+        const QString serverLots = "SELECT string_agg(objektnr || ':' || rowid, ' ' ORDER BY rowid) FROM objekt";
+        QCOMPARE(env.queryServer(serverLots), "1:1 3:3 5:5");
+        const QString deleted = env.runOnServerDatabase("DELETE FROM objekt WHERE objektnr = 5");
+        QVERIFY2(deleted.isEmpty(), qPrintable(deleted));
+
+        const QString back = env.root() + "/back.mdb";
+        const MoveRun home = runMove({"to-file", back});
+        QVERIFY2(home.code == 0, qPrintable(home.err));
+        QCOMPARE(SqliteProgram(back, lots), "1:1 3:3");
+        QCOMPARE(SqliteProgram(back, "INSERT INTO objekt (objektnr, auktionsnamn) VALUES (6, 'Vår'); " + lots),
+                 "1:1 3:3 6:6");
     }
 
     // The file is written under a passing name and takes the name asked for

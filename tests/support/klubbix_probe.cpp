@@ -43,6 +43,9 @@
 //       Opens the object's extra description, types <text> in place of what
 //       it shows and presses "Spara/stäng"; "saved" or
 //       "refused: <messages shown>".
+//   klubbix_probe import-objects <auction> <workbook>
+//       Opens the auction and imports the object sheet <workbook> through
+//       the import dialog; "imported: <messages shown>".
 //   klubbix_probe cash-sales <auction> <first> <last> <F9|F11> <go-file>
 //       A desk selling lots over the counter: for each lot <first> to
 //       <last>, shows it in the object view, prints "ready <n>", waits until
@@ -99,6 +102,7 @@
 #include "klubbix/objects/frmNewObject.h"
 #include "klubbix/objects/frmVisaObjekt.h"
 #include "klubbix/payments/frmBetalning.h"
+#include "klubbix/payments/frmImporteraExcel.h"
 #include "klubbix/settings/frmInstallningar.h"
 #include "platform/documents/DocumentOutput.h"
 #include "platform/documents/KeptOffice.h"
@@ -410,6 +414,20 @@ int deleteObject(const QStringList &args)
     return 0;
 }
 
+int importObjects(const QStringList &args)
+{
+    if (args.size() != 2)
+        return 2;
+    if (!openAuction(args[0]))
+        return 1;
+    QStringList shown;
+    recordMessages(shown);
+    frmImporteraExcel dialog;
+    dialog.ImportObjectsFromExcel(args[1]);
+    say(QStringLiteral("imported: ") + shown.join(QStringLiteral(" | ")));
+    return 0;
+}
+
 int cashSales(const QStringList &args)
 {
     if (args.size() != 5)
@@ -677,6 +695,8 @@ int main(int argc, char *argv[])
         return extraText(args);
     if (command == QLatin1String("delete-object"))
         return deleteObject(args);
+    if (command == QLatin1String("import-objects"))
+        return importObjects(args);
     if (command == QLatin1String("cash-sales"))
         return cashSales(args);
     if (command == QLatin1String("renumber"))

@@ -268,10 +268,17 @@ QString countPerAuctionStatement()
     return QStringLiteral("SELECT %1, count(*) FROM %2 GROUP BY %1").arg(auction(), table());
 }
 
+// The categories of all auctions: the distinct values walked in order along
+// the category index, each the least one above the last, so that the list
+// costs a step per category rather than a read of every object (SELECT
+// DISTINCT reads them all). The same list, in the same order.
 QString categoriesStatement()
 {
     const QString category = nameOf(&ObjectRow::category);
-    return QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1").arg(category, table());
+    return QStringLiteral("WITH RECURSIVE categories(%1) AS (SELECT min(%1) FROM %2 UNION ALL SELECT (SELECT "
+                          "min(%1) FROM %2 WHERE %1 > categories.%1) FROM categories WHERE categories.%1 IS NOT "
+                          "NULL) SELECT %1 FROM categories WHERE %1 IS NOT NULL ORDER BY %1")
+        .arg(category, table());
 }
 
 QString descriptionsStatement()

@@ -473,6 +473,39 @@ private slots:
                  "4");
     }
 
+    // The last version's index on the objects' row numbers did not refuse a
+    // number given twice. With the settings file already at this version,
+    // the start-up's upgrade makes it unique, and the next start finds
+    // nothing to do.
+    void theObjectsRowNumberBecomesUnique()
+    {
+        TestEnvironment env;
+        USE_SERVER_DATA_SOURCE(env);
+        QVERIFY(env.openUpgradedDatabase());
+        const QSqlDatabase ours = gblConnection();
+        runAsWritten(ours, "DROP INDEX klubbix_objekt_rowid");
+        runAsWritten(ours, "CREATE INDEX klubbix_objekt_rowid ON objekt (rowid)");
+        ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn) VALUES (1, 'Vår')");
+        const QString again = "INSERT INTO objekt (rowid, objektnr, auktionsnamn) OVERRIDING SYSTEM VALUE "
+                              "SELECT rowid, 2, 'Vår' FROM objekt WHERE objektnr = 1";
+        QVERIFY(!RowKeysPresent(ours));
+
+        QStringList notices;
+        SetNoticeSink([&notices](const Notice &notice) { notices << notice.text; });
+        gblSettings.SchemaVersion = ProgramVersionText();
+        const bool upgraded = UpgradeDatabaseSchema();
+        const QStringList first = std::exchange(notices, {});
+        const bool current = UpgradeDatabaseSchema();
+        SetNoticeSink({});
+        QVERIFY(upgraded && current);
+        QCOMPARE(first, QStringList{"Databasen har uppdaterats utan problem!"});
+        QCOMPARE(notices, QStringList());
+
+        QVERIFY(RowKeysPresent(ours));
+        QVERIFY(valueOf(ours, again).startsWith("failed"));
+        QCOMPARE(valueOf(ours, "SELECT count(*) FROM objekt"), "1");
+    }
+
     void openedServerServesTheDay()
     {
         TestEnvironment env;

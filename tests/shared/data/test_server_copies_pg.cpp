@@ -58,6 +58,9 @@ private slots:
         USE_SERVER_DATA_SOURCE(env);
         QVERIFY(env.openUpgradedDatabase());
         fillTheServer();
+        // The newest lot deleted: its key is not handed out again in the copy.
+        ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn) VALUES (?, ?)", {11, "Vår"});
+        ExecOrFail("DELETE FROM objekt WHERE objektnr = ?", {11});
         const QString backups = env.root() + "/backups";
         QVERIFY(QDir().mkpath(backups));
 
@@ -80,6 +83,8 @@ private slots:
             QStringList columns;
             for (const Schema::Column &column : table.columns)
                 columns << QString::fromUtf8(column.name);
+            if (table.lastingRowKey)
+                columns << QString::fromUtf8(Schema::kRowKey);
             QCOMPARE(SqliteProgram(copy, QString("SELECT group_concat(name, ',') FROM pragma_table_info('%1')")
                                              .arg(QString::fromUtf8(table.name))),
                      columns.join(','));
@@ -102,6 +107,9 @@ private slots:
             QCOMPARE(SqliteProgram(copy, sql), expected);
         // The limits of the upgrade's columns hold in the copy as in the file.
         QVERIFY(SqliteProgram(copy, "INSERT INTO objekt (REDOVISAD) VALUES ('sexsex')").startsWith("failed"));
+        // Each lot with its key, and the next above every key handed out.
+        QCOMPARE(SqliteProgram(copy, "SELECT group_concat(rowid, ',') FROM objekt"), "1,2");
+        QCOMPARE(SqliteProgram(copy, "INSERT INTO objekt (objektnr) VALUES (12); SELECT max(rowid) FROM objekt"), "4");
     }
 
     // The copy is as of one moment: a write committed by another workstation

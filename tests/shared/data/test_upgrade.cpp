@@ -44,11 +44,12 @@ QStringList columnNamesOf(const QString &table)
     return names;
 }
 
+// Not SQLite's own (sqlite_sequence).
 QStringList tableNames()
 {
     QStringList names;
     QSqlQuery q(gblConnection());
-    q.exec("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    q.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name");
     while (q.next())
         names << q.value(0).toString();
     return names;
@@ -145,6 +146,8 @@ private Q_SLOTS:
                 const QString type = c.size > 0 ? QString("%1(%2)").arg(c.type).arg(c.size) : QString(c.type);
                 expected.append({QString::fromUtf8(c.name), type, c.required});
             }
+            if (table.lastingRowKey)
+                expected.append({"rowid", "INTEGER", false});
             QCOMPARE(columnsOf(QString::fromUtf8(table.name)), expected);
         }
         expectedTables.sort();
@@ -201,6 +204,91 @@ private Q_SLOTS:
         std::sort(expected.begin(), expected.end(),
                   [](const QVariant &a, const QVariant &b) { return a.toString() < b.toString(); });
         QCOMPARE(column("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"), expected);
+    }
+
+    // An older file's objects get their lasting key: each row keeps every
+    // value and its number, the indexes and triggers (a house's own too) are
+    // there again, a house's view still reads them, and no number is handed
+    // out twice from then on, also not that of the newest object deleted.
+    // The upgrade runs for it even where the settings say this version did
+    // it.
+    void objectsGetTheirLastingKey_data()
+    {
+        QTest::addColumn<bool>("sameVersion");
+        QTest::newRow("the delivered file") << false;
+        QTest::newRow("a file of this version before the key") << true;
+    }
+    void objectsGetTheirLastingKey()
+    {
+        QFETCH(bool, sameVersion);
+        if (sameVersion) {
+            // As an earlier build of this version left it: every column of
+            // the upgrade with its limits, no key, no category index.
+            QVERIFY(env.openUpgradedDatabase());
+            init();
+            const QString declared = column("SELECT sql FROM sqlite_master WHERE name = 'objekt'").value(0).toString();
+            const QString key = ", \"rowid\" INTEGER PRIMARY KEY AUTOINCREMENT";
+            QVERIFY2(declared.contains(key), qPrintable(declared));
+            const QStringList columns = columnNamesOf("objekt").mid(0, 23);
+            ExecSqliteOrFail("CREATE TABLE objekt_before " + QString(declared).remove(key).section(' ', 3));
+            ExecSqliteOrFail(QString("INSERT INTO objekt_before SELECT \"%1\" FROM objekt").arg(columns.join("\", \"")));
+            ExecSqliteOrFail("DROP TABLE objekt");
+            ExecSqliteOrFail("ALTER TABLE objekt_before RENAME TO objekt");
+            for (const char *index : Schema::DeliveredIndexStatements())
+                ExecSqliteOrFail(QString::fromUtf8(index));
+            gblSettings.SchemaVersion = ProgramVersionText();
+        } else {
+            freshStart();
+        }
+        QVERIFY(!RowKeysPresent(gblConnection()));
+        const QString fill = "INSERT INTO objekt (objektnr, beskrivning, kundnr_köp, pris, auktionsnamn, datum) "
+                             "VALUES (?, ?, ?, ?, ?, ?)";
+        ExecOrFail(fill, {1.0, "Stol, åäö ÅÄÖ", "", "1 200", "Vår", QVariant()});
+        ExecOrFail(fill, {2.5, QVariant(), "12", 500, "Vår", "2024-05-01 12:00:00"});
+        ExecOrFail(fill, {3.0, QString("a") + QChar(30) + "b'\"\n", QVariant(), "0", "Höst", ""});
+        ExecOrFail(fill, {4.0, "Matta", "", "0", "Vår", QVariant()});
+        ExecOrFail("DELETE FROM objekt WHERE objektnr IN (2.5, 4)");
+        ExecSqliteOrFail("CREATE INDEX husets_index ON objekt (beskrivning)");
+        ExecSqliteOrFail("CREATE VIEW husets_vy AS SELECT objektnr, beskrivning FROM objekt WHERE auktionsnamn = 'Vår'");
+        ExecSqliteOrFail("CREATE TRIGGER husets_trigger AFTER DELETE ON objekt BEGIN "
+                         "INSERT INTO kategori (typ, beskrivning) VALUES ('raderat', old.beskrivning); END");
+        const QStringList before = columnNamesOf("objekt");
+        const auto rows = [&before] {
+            QStringList quoted{"rowid"};
+            for (const QString &name : before)
+                quoted << "quote(\"" + name + "\")";
+            return column("SELECT " + quoted.join(" || '|' || ") + " FROM objekt ORDER BY rowid");
+        };
+        const QVariantList stored = rows();
+        QCOMPARE(stored.size(), 2);
+        QVERIFY2(stored[0].toString().startsWith("1|1.0|'Stol, åäö ÅÄÖ'|''|NULL|'1 200'|"), qPrintable(stored[0].toString()));
+        QVERIFY2(stored[1].toString().startsWith("3|3.0|"), qPrintable(stored[1].toString()));
+
+        QVERIFY(UpgradeDatabaseSchema());
+
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QString("Databasen har uppdaterats utan problem!"));
+        QVERIFY(RowKeysPresent(gblConnection()));
+        QVERIFY(IndexesPresent());
+        QCOMPARE(rows(), stored);
+        QCOMPARE(QueryCount("SELECT count(*) FROM husets_vy"), qint64(1));
+        QCOMPARE(columnNamesOf("objekt").last(), QString("rowid"));
+        QCOMPARE(columnNamesOf("objekt").mid(0, before.size()), before);
+        QCOMPARE(column("SELECT name FROM sqlite_master WHERE tbl_name = 'objekt' AND type <> 'table' ORDER BY name"),
+                 (QVariantList{"husets_index", "husets_trigger", "objekt_auktion", "objekt_kategori", "objekt_kopare"}));
+        // The trigger was made again, and not run by the making.
+        ExecOrFail("DELETE FROM objekt WHERE objektnr = 3");
+        QCOMPARE(QueryCount("SELECT count(*) FROM kategori WHERE typ = 'raderat'"), qint64(1));
+        // The newest deleted (every object, in fact): the next one gets a
+        // number above it, where SQLite alone would start again from 1.
+        ExecOrFail("DELETE FROM objekt WHERE objektnr = 1");
+        ExecOrFail(fill, {5.0, "Ny", "", "0", "Vår", QVariant()});
+        QCOMPARE(QueryCount("SELECT rowid FROM objekt"), qint64(4));
+
+        // Done once: the next start finds nothing to do.
+        shown.clear();
+        QVERIFY(UpgradeDatabaseSchema());
+        QCOMPARE(shown.size(), 0);
     }
 
     // Only the first row (lowest rowid) gets "1"; an empty table is no error.
@@ -287,6 +375,9 @@ private Q_SLOTS:
         QTest::newRow("legacy column of kund indexed")
             << "CREATE INDEX kund_frakt ON kund (frakt)" << "DROP INDEX kund_frakt"
             << "Steg 23 (ta bort kolumnen frakt ur tabellen kund)";
+        QTest::newRow("a table in the way of the objects' key")
+            << "CREATE TABLE klubbix_rowkey_objekt (x TEXT)" << "DROP TABLE klubbix_rowkey_objekt"
+            << "Radnycklarna";
         QTest::newRow("required column added to a table with rows")
             << "CREATE TABLE UTGIFTER (AUKTIONSNAMN TEXT); INSERT INTO UTGIFTER VALUES ('X')"
             << "DELETE FROM UTGIFTER" << "Steg 51 (lägga till kolumnen SUMMA_UTBETALT i tabellen UTGIFTER)";

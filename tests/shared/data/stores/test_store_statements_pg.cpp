@@ -18,10 +18,12 @@
 #include "shared/data/stores/RegistrationStore.h"
 #include "shared/data/stores/CustomerRegisterReads.h"
 #include "shared/data/stores/ListRows.h"
+#include "shared/data/stores/ObjectStore.h"
 #include "tests/support/BothEngines.h"
 #include "tests/support/ServerStatements.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,7 +33,10 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -230,6 +235,52 @@ QString rowsReadWhole(const QString &sql)
             whole << read.table + QStringLiteral(" read for the whole auction (") + read.condition + u')';
     }
     return whole.join(QLatin1String("; "));
+}
+
+// How much of the objects the engine reads to run `sql` (which binds no
+// value): on SQLite the steps of its machine for the statement (several for
+// each entry an index or the table gives), on the server the rows its scans
+// of the objects give, each time they run. -1 when it cannot be told.
+qint64 objectReadWork(const TestEnvironment &env, const QString &sql)
+{
+    if (DialectOf(gblConnection()).engine() == SqlEngine::Sqlite) {
+        sqlite3 *db = nullptr;
+        qint64 steps = -1;
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(env.databaseFile()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK) {
+            int step = SQLITE_ROW;
+            while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            }
+            if (step == SQLITE_DONE)
+                steps = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 0);
+        }
+        if (steps < 0)
+            qWarning() << sqlite3_errmsg(db);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return steps;
+    }
+    QSqlQuery query(gblConnection());
+    if (!query.exec(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) ") + DialectOf(gblConnection()).prepare(sql).sql.text()) ||
+        !query.next()) {
+        qWarning() << query.lastError().text();
+        return -1;
+    }
+    qint64 rows = 0;
+    const std::function<void(const QJsonObject &)> walk = [&](const QJsonObject &node) {
+        if (node.value(QLatin1String("Relation Name")).toString() == QLatin1String("objekt"))
+            rows += qint64(node.value(QLatin1String("Actual Rows")).toDouble() *
+                           node.value(QLatin1String("Actual Loops")).toDouble());
+        for (const QJsonValue &child : node.value(QLatin1String("Plans")).toArray())
+            walk(child.toObject());
+    };
+    const QJsonArray plans = QJsonDocument::fromJson(query.value(0).toString().toUtf8()).array();
+    if (plans.isEmpty())
+        return -1;
+    walk(plans.first().toObject().value(QLatin1String("Plan")).toObject());
+    return rows;
 }
 
 } // namespace
@@ -512,6 +563,49 @@ private slots:
         const DbResult<QStringList> known = RegistrationStore::ReadUnpaidBuyers(gblConnection(), auction, true);
         QVERIFY2(known.ok(), qPrintable(known.errorText()));
         QCOMPARE(*known, (QStringList{"7", "12a"}));
+    }
+
+    // The categories of all auctions are the list SELECT DISTINCT gives, in
+    // its order, whatever the texts hold (case, blanks, digits, å ä ö, the
+    // empty text; null left out), and cost what the distinct values cost:
+    // 2,000 objects more in three of them leave the work far below a read of
+    // every object.
+    void categoriesOfAllAuctions()
+    {
+        int number = 100;
+        for (const QVariant &category :
+             {QVariant("Möbler"), QVariant("möbler"), QVariant("Glas"), QVariant("Glas "), QVariant(" Glas"),
+              QVariant(""), QVariant(), QVariant("10"), QVariant("9"), QVariant("Å"), QVariant("ä"), QVariant("Z"),
+              QVariant("Ö"), QVariant("Glas"), QVariant("Möbler")})
+            ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, category) VALUES (?, ?, ?)",
+                       {++number, number % 2 ? "Vår" : "Höst", category});
+        constexpr int kMore = 2000;
+        ExecOrFail(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO objekt (objektnr, auktionsnamn, category) SELECT 1000 + i, 'Vår', "
+                                  "CASE WHEN i < 700 THEN 'Glas' WHEN i < 1400 THEN '10' ELSE 'Möbler' END FROM n")
+                       .arg(kMore));
+        QStringList distinct;
+        {
+            Statement query(gblConnection());
+            QVERIFY(query.run(QStringLiteral(
+                "SELECT DISTINCT category FROM objekt WHERE category IS NOT NULL ORDER BY category")));
+            while (query.next())
+                distinct << query.value(0).toString();
+        }
+        QCOMPARE(distinct.size(), 12);
+        const DbResult<QStringList> categories = ObjectStore::ReadCategories(gblConnection());
+        QVERIFY2(categories.ok(), qPrintable(categories.errorText()));
+        QCOMPARE(*categories, distinct);
+
+        // The store's one statement of categories, which binds no value.
+        QStringList statements;
+        for (const QString &sql : ObjectStore::Statements())
+            if (sql.contains(QLatin1String("category")) && !sql.contains(u'?'))
+                statements << sql;
+        QCOMPARE(statements.size(), 1);
+        const qint64 work = objectReadWork(env, statements.first());
+        QVERIFY2(work >= 0 && work < kMore, qPrintable(QString::number(work)));
+        ExecOrFail("DELETE FROM objekt WHERE objektnr > 100");
     }
 
     // The plan check itself: it finds a table read whole, a whole auction
