@@ -362,7 +362,7 @@ bool frmVisaObjekt::save(const SaleBooking &bookSale)
     // The money taken over the counter is in the database file itself, as a
     // payment at the desk is.
     if (bookSale)
-        CheckpointDatabase();
+        FoldLogWhenIdle();
     // The log records what the database holds: only a committed change.
     WriteLog(logEntry);
     bSparat = true;

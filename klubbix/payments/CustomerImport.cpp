@@ -69,7 +69,7 @@ bool ImportCustomersFromExcel(const QString &path, QString *error)
     // A server plans the customer searches for the rows the table holds now;
     // the file holds them itself.
     AnalyzeTableAfterAdding(QString::fromUtf8(Schema::kKund), added);
-    CheckpointDatabase();
+    FoldLogWhenIdle();
     return true;
 }
 

@@ -36,7 +36,7 @@ bool Register(const std::function<bool(QString *reason)> &steps, QString *messag
         reason = dbErrorText(transaction.lastError());
     else if (steps(&reason) && transaction.commit()) {
         // The money taken is in the database file itself, not only in its log.
-        CheckpointDatabase();
+        FoldLogWhenIdle();
         return true;
     }
     transaction.rollback();

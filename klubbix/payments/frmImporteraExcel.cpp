@@ -357,7 +357,7 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
     // A server plans the object searches for the rows the table holds now;
     // the file holds them itself.
     AnalyzeTableAfterAdding(QString::fromUtf8(Schema::kObjekt), imported > 0 ? imported - kObjectSheetFirstRow + 1 : 0);
-    CheckpointDatabase();
+    FoldLogWhenIdle();
     MsgBox(Translate(QStringLiteral("Import av data är klar. Auktionen måste nu startas om!")), QMessageBox::Information,
            QString(), QMessageBox::Ok, this);
 }

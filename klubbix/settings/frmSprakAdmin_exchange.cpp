@@ -77,8 +77,8 @@ qint64 frmSprakAdmin::ImportWorkbook(const QString &path)
                QMessageBox::Critical, QString(), QMessageBox::Ok, this);
         return -1;
     }
-    // The words are in the database file itself, not only in its log.
-    CheckpointDatabase();
+    // The words go into the database file itself, not only its log.
+    FoldLogWhenIdle();
     return *imported;
 }
 

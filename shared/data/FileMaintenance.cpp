@@ -1,7 +1,7 @@
 // The database's file maintenance: compaction (the file's, copied and put in
 // its place, or the server's own), the dated backups with their rotation, the
-// snapshot an upload or a move sends and the copy held while it is sent, and
-// the database's size.
+// snapshot an upload or a move sends and the copy held while it is sent, the
+// database's size, and the write-ahead log folded into the file.
 
 #include "shared/data/modAccessHandler.h"
 
@@ -18,11 +18,14 @@
 #include "shared/data/SqliteCopy.h"
 #include "shared/data/SqliteFile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSqlError>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -573,4 +576,64 @@ bool CheckpointDatabase()
     // The frames in the log and those folded in: fewer when another
     // program's read held the rest back, for the next time.
     return query.value(1).toLongLong() == query.value(2).toLongLong();
+}
+
+namespace {
+
+// How long a writer goes without a further request before the log is folded
+// in: the clerk's next keystroke rarely comes so soon after a payment or a
+// sale, and a copy taken by hand never does.
+constexpr int kIdleBeforeFoldMs = 1000;
+
+QPointer<QTimer> &foldTimer()
+{
+    static QPointer<QTimer> timer;
+    return timer;
+}
+
+bool inTransaction()
+{
+    const QSqlDatabase db = gblConnection();
+    return state().transactions.value(db.driver()) > 0;
+}
+
+void foldNow()
+{
+    // The engine folds nothing for a connection inside a transaction (one
+    // a dialog's event loop left open, for one): later then; so too when a
+    // read of another program held part of the log back.
+    if (inTransaction() || !CheckpointDatabase())
+        foldTimer()->start();
+}
+
+// A program that ends with a fold still to come, its event loop ended or
+// never run (quit with no aboutToQuit, or main simply returning), folds now.
+void foldWhatIsPending()
+{
+    if (QTimer *timer = foldTimer(); timer && timer->isActive()) {
+        timer->stop();
+        CheckpointDatabase();
+    }
+}
+
+} // namespace
+
+void FoldLogWhenIdle()
+{
+    if (!IsDatabaseOpen() || DialectOf(gblConnection()).checkpointStatement().isEmpty())
+        return;
+    QCoreApplication *program = QCoreApplication::instance();
+    if (!program) {
+        CheckpointDatabase();
+        return;
+    }
+    QPointer<QTimer> &timer = foldTimer();
+    if (!timer) {
+        timer = new QTimer(program);
+        timer->setSingleShot(true);
+        timer->setInterval(kIdleBeforeFoldMs);
+        QObject::connect(timer, &QTimer::timeout, timer, foldNow);
+        qAddPostRoutine(foldWhatIsPending);
+    }
+    timer->start();
 }

@@ -124,11 +124,20 @@ void CloseDatabaseConnection();
 // as the other programs' reads allow and without waiting for them (a passive
 // checkpoint of the write-ahead log), so that a copy of the file alone holds
 // it once writing pauses: run when a program ends (its connection closes, or
-// its event loop ends) and after a payment or an import. Outside any
-// transaction. Nothing on a server. False when it could not run, or a reader
-// held part of the log back (the next checkpoint folds it in); the failure is
-// written to the program's warnings, never shown.
+// its event loop ends) and by FoldLogWhenIdle. Outside any transaction.
+// Nothing on a server. False when it could not run, or a reader held part of
+// the log back (the next checkpoint folds it in); the failure is written to
+// the program's warnings, never shown.
 bool CheckpointDatabase();
+// CheckpointDatabase once the program has gone a second without a further
+// call, off the keystroke that wrote (a checkpoint costs up to a
+// millisecond); again a second later while another program's read or a
+// transaction of this one holds it back; and at the latest when the program
+// ends, also where its event loop never ran. Called after money is booked
+// (a payment, a cash sale) and after an import, whose rows a copy of the
+// file alone then holds. At once where no event loop can run; nothing on a
+// server.
+void FoldLogWhenIdle();
 bool IsDatabaseOpen();
 
 // The data-source name of the open connection ("KlubbaV2"); empty when closed.
