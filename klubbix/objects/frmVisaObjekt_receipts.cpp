@@ -93,6 +93,7 @@ void frmVisaObjekt::cashReceipt(bool print)
     CashSaleRequest request;
     request.objectRow = loadedRow_.rowId.value_or(-1);
     request.storedPaid = loadedRow_.paid == QLatin1String("Ja");
+    request.storedBuyer = loadedRow_.buyer;
     request.copies = *copies;
     request.bookIncome = print;
     request.templateFolder = ProgramFolder();

@@ -261,6 +261,11 @@ bool BookCashSale(const CashSaleRequest &request, BookedCashSale *booked, QStrin
         *error = SeveralRowsText(EditedRow::Object);
         return false;
     }
+    if (request.storedPaid && !request.storedBuyer.trimmed().isEmpty()) {
+        booked->bookedBefore = true;
+        error->clear();
+        return false;
+    }
     if (request.storedPaid) {
         const DbResult<std::optional<IncomeAmounts>> payment = BookedCashSalePayment(object);
         if (!payment) {

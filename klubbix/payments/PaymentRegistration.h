@@ -99,6 +99,10 @@ struct CashSaleRequest
     // its save checked it still was): a sale booked for it is not booked
     // again. A lot marked paid without a booking is booked once.
     bool storedPaid = false;
+    // The buyer the lot was stored with. A lot stored paid with a buyer was
+    // paid at the payment desk: a cash sale books nothing for it, also when
+    // the clerk emptied its buyer box before pressing F9.
+    QString storedBuyer;
     int copies = 1;
     bool bookIncome = true;
     QString templateFolder;

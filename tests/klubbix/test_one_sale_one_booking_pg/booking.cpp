@@ -190,6 +190,28 @@ private Q_SLOTS:
         QCOMPARE(view->TboxObjektnr->text(), QString("11"));
     }
 
+    // Buyer 5 paid for lot 12 at the payment desk; the clerk empties the
+    // buyer box and presses F9 (or F11): nothing is booked, saved or printed.
+    void aLotPaidAtThePaymentDeskIsNotSoldAgain()
+    {
+        using namespace booking;
+        QSqlQuery paid(gblConnection());
+        QVERIFY(paid.exec(QStringLiteral("UPDATE objekt SET pris = '600', top_bud = '600', kundnr_köp = '5', "
+                                         "betald = 'Ja' WHERE objektnr = 12")));
+        frmVisaObjekt *view = ov::openView(12);
+        QVERIFY(view);
+        for (QAction *command : {view->mnuKvittoTillSkrivare, view->mnuKvittoTillExcel}) {
+            desk.messages.clear();
+            view->tboxAuktionsnr->setText(QString());
+            command->trigger();
+            QCOMPARE(desk.messages.texts(), QStringList{"Objektet är redan betalt. Inget har registrerats."});
+            QCOMPARE(column(12, "kundnr_köp"), QString("5"));
+            QCOMPARE(incomeRows(), qint64(0));
+            QCOMPARE(receiptNumbers(), QStringList{});
+            QVERIFY(desk.output.delivered().isEmpty());
+        }
+    }
+
     // The house marks a lot paid and saves ("Spara"), or shows its receipt
     // in the spreadsheet (F11, which books nothing), and then presses F9:
     // that F9 books the sale, once.
