@@ -170,7 +170,7 @@ bool makeUnpaid()
 }
 
 // The payment's figures at the present size, named after it.
-bool measurePayments(const QString &size, const QString &databaseFile, const klubbix::PaymentAmounts &shown, int runs)
+bool measurePayments(const QString &size, const QString &databaseFile, const PaymentAmounts &shown, int runs)
 {
     struct Figure {
         const char *name;
@@ -249,7 +249,7 @@ static int measure(int runs)
     QList<BoughtObject> bought;
     for (const BuyerObjectRow &row : *unpaid)
         bought.append({row.pris, row.droitdesuit});
-    const klubbix::PaymentAmounts shown =
+    const PaymentAmounts shown =
         klubbix::AmountsOf(BuyerTotalsAtDesk(bought, CurrentAuctionFees(), CurrentDdsSettings()));
 
     // The sizes, each grown from the one before.

@@ -64,7 +64,7 @@ std::optional<qint64> wholeKronor(const QString &box)
 }
 
 // The totals of a receipt of one object that charged `amounts`.
-BuyerTotals chargedTotals(const IncomeAmounts &amounts, const CashReceiptData &data)
+BuyerTotals chargedTotals(const PaymentAmounts &amounts, const CashReceiptData &data)
 {
     BuyerTotals charged;
     charged.objectCount = 1;
@@ -235,7 +235,7 @@ bool readSoldObject(qint64 objectRow, ObjectRow *object, QString *error)
 
 } // namespace
 
-DbResult<std::optional<IncomeAmounts>> BookedCashSalePayment(const ObjectRow &object)
+DbResult<std::optional<PaymentAmounts>> BookedCashSalePayment(const ObjectRow &object)
 {
     return PaymentStore::ReadCashSalePayment(gblConnection(), object.auction,
                                              cashSaleDescriptions(ObjectNumberText(object.number.value_or(0))));
@@ -267,7 +267,7 @@ bool BookCashSale(const CashSaleRequest &request, BookedCashSale *booked, QStrin
         return false;
     }
     if (request.storedPaid) {
-        const DbResult<std::optional<IncomeAmounts>> payment = BookedCashSalePayment(object);
+        const DbResult<std::optional<PaymentAmounts>> payment = BookedCashSalePayment(object);
         if (!payment) {
             *error = payment.errorText();
             return false;
@@ -316,7 +316,7 @@ bool ReadBookedCashSale(const CashSaleRequest &request, BookedCashSale *booked, 
     ObjectRow object;
     if (!readSoldObject(request.objectRow, &object, error))
         return false;
-    const DbResult<std::optional<IncomeAmounts>> payment = BookedCashSalePayment(object);
+    const DbResult<std::optional<PaymentAmounts>> payment = BookedCashSalePayment(object);
     if (!payment) {
         *error = payment.errorText();
         return false;

@@ -28,19 +28,8 @@ namespace klubbix {
 // text counts as 1; nullopt when the text is no whole number.
 std::optional<int> ReceiptCopiesSetting(const QString &text);
 
-// The amounts of a payment in whole kronor, as the desk shows them and the
-// payment row stores them (the royalty by its whole part).
-struct PaymentAmounts
-{
-    qint64 price = 0;
-    qint64 hammerFees = 0;
-    qint64 buyerFee = 0;
-    qint64 vat = 0;
-    qint64 royalty = 0;
-    qint64 total = 0;
-    friend bool operator==(const PaymentAmounts &, const PaymentAmounts &) = default;
-};
-
+// A buyer's totals as the payment desk books them (PaymentAmounts in
+// shared/data/stores/PaymentStore.h).
 PaymentAmounts AmountsOf(const BuyerTotals &totals);
 
 struct PaymentRequest
@@ -124,7 +113,7 @@ struct BookedCashSale
 // booked sale is known, on databases of every age: the payment rows name
 // the lot they were booked for, and no other row is written without a buyer.
 // Nullopt when it has none.
-DbResult<std::optional<IncomeAmounts>> BookedCashSalePayment(const ObjectRow &object);
+DbResult<std::optional<PaymentAmounts>> BookedCashSalePayment(const ObjectRow &object);
 
 // Step 1: false with the reason in *error (the caller rolls back); false
 // with no reason and `bookedBefore` set when the lot's sale is booked

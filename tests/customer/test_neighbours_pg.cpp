@@ -5,10 +5,7 @@
 #include "customer/frmRedigeraKund.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
-#include "tests/support/BothEngines.h"
-#include "tests/support/Messages.h"
-#include "tests/support/ProgramState.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/support/UpgradedCase.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -24,28 +21,14 @@ class CustomerNeighboursTest : public QObject
     Q_OBJECT
 
     const SqlEngine engine_;
-    std::unique_ptr<TestEnvironment> env_;
-    MessageFixture messages_;
+    UpgradedCase case_;
 
 public:
     explicit CustomerNeighboursTest(SqlEngine engine) : engine_(engine) {}
 
 private Q_SLOTS:
-    void init()
-    {
-        ResetProgramState();
-        env_ = std::make_unique<TestEnvironment>();
-        OPEN_UPGRADED_ON(*env_, engine_);
-        messages_.install();
-        messages_.clear();
-    }
-    void cleanup()
-    {
-        SetMessageHook({});
-        CloseDatabaseConnection();
-        ResetProgramState();
-        env_.reset();
-    }
+    void init() { OPEN_UPGRADED_CASE(case_, engine_); }
+    void cleanup() { case_.close(); }
 
     // F5 from the first customer through to the last, then F4 back: each
     // key shows the next number up or down, and at either end stays.
@@ -78,7 +61,7 @@ private Q_SLOTS:
             const qint64 expected = numbers[std::max<qsizetype>(i, 0)];
             QCOMPARE(press(Qt::Key_F4), QStringLiteral("%1 Kund %1").arg(expected));
         }
-        QCOMPARE(messages_.texts(), QStringList());
+        QCOMPARE(case_.messages.texts(), QStringList());
     }
 };
 

@@ -205,22 +205,22 @@ DbResult<QList<CashDeskRow>> ReadCashDeskObjects(const QSqlDatabase &db, const Q
     });
 }
 
-DbResult<std::optional<IncomeAmounts>> ReadCashSalePayment(const QSqlDatabase &db, const QString &auction,
+DbResult<std::optional<PaymentAmounts>> ReadCashSalePayment(const QSqlDatabase &db, const QString &auction,
                                                            const QStringList &descriptions)
 {
     // One description at a time: each is found through the index (the
     // statement runs under the write lock).
     for (const QString &description : descriptions) {
-        DbResult<std::optional<IncomeAmounts>> payment =
+        DbResult<std::optional<PaymentAmounts>> payment =
             readFirst(db, cashSalePaymentStatement(), {auction, description}, [](const QSqlQuery &query) {
-                return IncomeAmounts{query.value(0).toLongLong(), query.value(1).toLongLong(),
+                return PaymentAmounts{query.value(0).toLongLong(), query.value(1).toLongLong(),
                                      query.value(2).toLongLong(), query.value(3).toLongLong(),
                                      query.value(4).toLongLong(), query.value(5).toLongLong()};
             });
         if (!payment || *payment)
             return payment;
     }
-    return std::optional<IncomeAmounts>();
+    return std::optional<PaymentAmounts>();
 }
 
 DbResult<std::optional<qint64>> ReadCashReceiptNumber(const QSqlDatabase &db, const QString &auction,

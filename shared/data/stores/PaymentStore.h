@@ -62,8 +62,9 @@ struct CashDeskRow
     QVariant kassaTotSumma; // null or a whole number
 };
 
-// The amounts of a payment row (`inkomster`), whole kronor.
-struct IncomeAmounts
+// The amounts of a payment in whole kronor, as the desk shows them and its
+// payment row (`inkomster`) stores them (the royalty by its whole part).
+struct PaymentAmounts
 {
     qint64 price = 0;
     qint64 hammerFees = 0;
@@ -71,6 +72,7 @@ struct IncomeAmounts
     qint64 vat = 0;
     qint64 royalty = 0;
     qint64 total = 0;
+    friend bool operator==(const PaymentAmounts &, const PaymentAmounts &) = default;
 };
 
 namespace PaymentStore {
@@ -119,7 +121,7 @@ DbResult<QList<CashDeskRow>> ReadCashDeskObjects(const QSqlDatabase &db, const Q
 // The payment row of a cash sale booked in `auction` (one without a buyer)
 // whose description is one of `descriptions` (the texts the sale of one
 // object may be booked under); nullopt when there is none.
-DbResult<std::optional<IncomeAmounts>> ReadCashSalePayment(const QSqlDatabase &db, const QString &auction,
+DbResult<std::optional<PaymentAmounts>> ReadCashSalePayment(const QSqlDatabase &db, const QString &auction,
                                                            const QStringList &descriptions);
 
 // The greatest receipt number of the cash receipts of `auction` (buyer "0")

@@ -5,10 +5,7 @@
 #include "klubbix/customers/frmSaljare.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
-#include "tests/support/BothEngines.h"
-#include "tests/support/Messages.h"
-#include "tests/support/ProgramState.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/support/UpgradedCase.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,28 +21,14 @@ class SellerOrderTest : public QObject
     Q_OBJECT
 
     const SqlEngine engine_;
-    std::unique_ptr<TestEnvironment> env_;
-    MessageFixture messages_;
+    UpgradedCase case_;
 
 public:
     explicit SellerOrderTest(SqlEngine engine) : engine_(engine) {}
 
 private Q_SLOTS:
-    void init()
-    {
-        ResetProgramState();
-        env_ = std::make_unique<TestEnvironment>();
-        OPEN_UPGRADED_ON(*env_, engine_);
-        messages_.install();
-        messages_.clear();
-    }
-    void cleanup()
-    {
-        SetMessageHook({});
-        CloseDatabaseConnection();
-        ResetProgramState();
-        env_.reset();
-    }
+    void init() { OPEN_UPGRADED_CASE(case_, engine_); }
+    void cleanup() { case_.close(); }
 
     void customersInNumberOrder()
     {
@@ -66,7 +49,7 @@ private Q_SLOTS:
         picker->List1->setCurrentRow(2);
         picker->Command2_Click();
         QCOMPARE(box->text(), QStringLiteral("10"));
-        QCOMPARE(messages_.texts(), QStringList());
+        QCOMPARE(case_.messages.texts(), QStringList());
     }
 };
 
