@@ -3,7 +3,9 @@
 // (offscreen), through the real opening code, against the raw fetch of the
 // same object rows from the same database (SQLite's own interface on the
 // file, or libpq on the server). Prints the medians, their
-// ratio and the memory the open list holds; then the update of the last
+// ratio, the processor time the opening took in the program's thread (and
+// in the server's process serving it, read from /proc: a local server), and
+// the memory the open list holds; then the update of the last
 // object's row after a save (the row and the column widths), and the main
 // window's auction list of 1,000 auctions of 1,000 objects each against its
 // one query run raw, and the main window's loading in a new process.
@@ -39,9 +41,11 @@
 #include <QTest>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <vector>
 
 using namespace klubbix;
@@ -87,6 +91,33 @@ double rawFetchMs(const TestEnvironment &env, const QString &auction, int *rows)
 double heapInUseMiB()
 {
     return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+// Processor time of `clock` so far, in ms.
+double cpuMs(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+// Processor time the server's process `pid` (this connection's) has run,
+// in ms; 0 without one.
+double backendCpuMs(qint64 pid)
+{
+    if (pid <= 0)
+        return 0;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+    double ns = 0;
+    in >> ns;
+    return ns / 1e6;
+}
+// The server's process serving this program's connection.
+qint64 backendPid()
+{
+    QSqlQuery q(gblConnection());
+    if (!q.exec(QStringLiteral("SELECT pg_backend_pid()")) || !q.next())
+        return 0;
+    return q.value(0).toLongLong();
 }
 
 // Auctions enough for the main window's list, `objects` objects each.
@@ -215,7 +246,7 @@ static int measure(int runs, int argc, char **argv)
 
     for (int size : sizes) {
         const QString auction = QStringLiteral("Auktion %1").arg(size);
-        std::vector<double> fetch, open, shown, memory, rewrite, faults;
+        std::vector<double> fetch, open, shown, memory, rewrite, faults, ownCpu, serverCpu;
         int rows = 0;
         for (int run = 0; run < runs; ++run)
             fetch.push_back(rawFetchMs(env, auction, &rows));
@@ -231,12 +262,16 @@ static int measure(int runs, int argc, char **argv)
             }
             main.MSFlexGrid1->setRow(row);
 
+            const qint64 backend = BenchEngine() == SqlEngine::Server ? backendPid() : 0;
             const double heapBefore = heapInUseMiB();
             const double faultsBefore = PagesFaultedIn();
+            const double thread0 = cpuMs(CLOCK_THREAD_CPUTIME_ID), backend0 = backendCpuMs(backend);
             QElapsedTimer clock;
             clock.start();
             main.MSFlexGrid1_DblClick();
             open.push_back(clock.nsecsElapsed() / 1e6);
+            ownCpu.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0);
+            serverCpu.push_back(backendCpuMs(backend) - backend0);
             frmAddObject *list = frmAddObject::Instance();
             if (!list || !QTest::qWaitForWindowExposed(list)) {
                 std::fprintf(stderr, "the object list did not open\n");
@@ -270,6 +305,14 @@ static int measure(int runs, int argc, char **argv)
         std::printf("  opening (handler):    median %.1f ms\n", openMs);
         std::printf("  opening until shown:  median %.1f ms\n", Median(shown));
         std::printf("  ratio opening/raw:    %.1f\n", fetchMs > 0 ? openMs / fetchMs : 0.0);
+        // What the opening's time was spent on, so that a slower opening can
+        // be told from a busier machine.
+        if (BenchEngine() == SqlEngine::Server)
+            std::printf("  processor time:       median %.1f ms in the program's thread, %.1f ms in the server's "
+                        "process\n",
+                        Median(ownCpu), Median(serverCpu));
+        else
+            std::printf("  processor time:       median %.1f ms in the program's thread\n", Median(ownCpu));
         std::printf("  memory of the list:   median %.1f MiB (%.2f KiB per object)\n", Median(memory),
                     listed > 0 ? Median(memory) * 1024.0 / listed : 0.0);
         std::printf("  pages faulted in:     median %.0f\n", Median(faults));
