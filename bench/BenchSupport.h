@@ -284,6 +284,20 @@ inline int MeasureOnBothEngines(const std::function<int()> &measure)
     return failed;
 }
 
+// The main of a benchmark whose `static int measure(int runs)` runs on both
+// engines (MeasureOnBothEngines): the heap set as every program sets it
+// first, offscreen unless a platform is set, `fallbackRuns` runs unless the
+// command line names another number.
+#define BENCH_MAIN_ON_BOTH_ENGINES(fallbackRuns)                                                              \
+    int main(int argc, char **argv)                                                                          \
+    {                                                                                                        \
+        ConfigureProgramHeap();                                                                              \
+        UseOffscreenUnlessSet();                                                                             \
+        QApplication app(argc, argv);                                                                        \
+        const int runs = RunsFromArguments(argc, argv, (fallbackRuns));                                      \
+        return MeasureOnBothEngines([runs] { return measure(runs); });                                       \
+    }
+
 // First use in a new process: the benchmark starts itself again `children`
 // times with `arguments`; each child inherits the private HOME and data
 // source, opens the database itself (OpenInheritedDatabase) and prints its
@@ -344,6 +358,34 @@ inline bool OpenInheritedDatabase()
     }
     std::fprintf(stderr, "could not open the database\n");
     return false;
+}
+
+// Customers 1 to `count` (Anna Berg each), the buyers the benchmarks sell to.
+inline bool AddBenchCustomers(int count)
+{
+    for (int customer = 1; customer <= count; ++customer)
+        if (!BenchExec(QStringLiteral("INSERT INTO kund (kundnr, förnamn, efternamn) VALUES (?, 'Anna', 'Berg')"),
+                       {customer}))
+            return false;
+    return true;
+}
+
+// Whether each of the `runs` lots of the open auction from number `first` on
+// meets `condition` (an SQL condition on `objekt`); says which check failed.
+inline bool EveryLotFrom(int first, int runs, const QString &condition, const char *failure)
+{
+    QSqlQuery lots(gblConnection());
+    if (!lots.exec(QStringLiteral("SELECT count(*) FROM objekt WHERE auktionsnamn = '%1' AND objektnr >= %2 AND "
+                                  "objektnr < %3 AND %4")
+                       .arg(gblCurrentAuction)
+                       .arg(first)
+                       .arg(first + runs)
+                       .arg(condition)) ||
+        !lots.next() || lots.value(0).toInt() != runs) {
+        std::fprintf(stderr, "%s\n", failure);
+        return false;
+    }
+    return true;
 }
 
 // The open auction the payment and document benchmarks sell in: VAT 25 %,

@@ -10,7 +10,7 @@
 // and on the database server, median of the runs (each on the next lot).
 // Usage: bench_cash_sale [runs] (default 30).
 
-#include "bench/BenchSupport.h"
+#include "bench/ObjectViewBench.h"
 
 #include "klubbix/objects/frmVisaObjekt.h"
 #include "platform/core/ProgramFolder.h"
@@ -41,12 +41,6 @@ bool fillObjects(int from, int to)
                      {gblCurrentAuction});
 }
 
-void clerkPause()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
 // F9 (`print`) or F11 on `runs` lots from `first`, each timed from the key
 // until the command is done; the median. F11 leaves the view on the lot:
 // the next one is shown untimed. Negative when a lot was not sold as it
@@ -62,26 +56,18 @@ double cashSalesMs(klubbix::frmVisaObjekt *view, bool print, int first, int runs
         QElapsedTimer clock;
         clock.start();
         (print ? view->mnuKvittoTillSkrivare : view->mnuKvittoTillExcel)->trigger();
-        clerkPause();
+        ClerkPause();
         times.push_back(clock.nsecsElapsed() / 1e6);
         if (!print)
             view->mnuNästaObjekt->trigger();
-        clerkPause();
+        ClerkPause();
         if (view->TboxObjektnr->text() != ObjectNumberText(number + 1)) {
             std::fprintf(stderr, "the view did not move on from %d\n", number);
             return -1;
         }
     }
-    QSqlQuery sold(gblConnection());
-    if (!sold.exec(QStringLiteral("SELECT count(*) FROM objekt WHERE auktionsnamn = '%1' AND objektnr >= %2 AND "
-                                  "objektnr < %3 AND betald = 'Ja'")
-                       .arg(gblCurrentAuction)
-                       .arg(first)
-                       .arg(first + runs)) ||
-        !sold.next() || sold.value(0).toInt() != runs) {
-        std::fprintf(stderr, "not every lot was sold\n");
+    if (!EveryLotFrom(first, runs, QStringLiteral("betald = 'Ja'"), "not every lot was sold"))
         return -1;
-    }
     return Median(times);
 }
 
@@ -94,12 +80,9 @@ static int measure(int runs)
     if (!OpenBenchDatabase(env))
         return 1;
     OpenBenchAuction();
-    gblCurrentAuctionDate = QStringLiteral("2024-05-01");
-    gblSettings.StandardTabOrder = -1;
-    gblSettings.AutoPrintSmallReceipt = 0;
+    PrepareObjectDesk(env);
     gblSettings.ReceiptCopies = QStringLiteral("1");
     SetProgramFolder(QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR));
-    OpenLog(env.root() + QStringLiteral("/objektlogg.txt"));
     RecordingOutput output;
     SetDocumentOutput(&output);
     SetPrinterChooser([] {
@@ -116,23 +99,15 @@ static int measure(int runs)
     if (!RefreshServerStatistics())
         return 1;
 
-    struct Size {
-        const char *name;
-        int objects;
-    };
     int first = 1;
-    for (const Size size : {Size{"1k objects", 1000}, Size{"100k objects", 100000}}) {
+    for (const AuctionSize &size : kObjectViewSizes) {
         if (size.objects > 1000) {
             DbTransaction fill;
             if (!fillObjects(1001, size.objects) || !fill.commit() || !RefreshServerStatistics())
                 return 1;
         }
-        gblCurrentObjectNumber = first;
-        klubbix::frmVisaObjekt *view = klubbix::frmVisaObjekt::Open();
+        klubbix::frmVisaObjekt *view = OpenActiveView(first);
         if (!view)
-            return 1;
-        view->activateWindow();
-        if (!QTest::qWaitForWindowActive(view))
             return 1;
         // One sale first, outside the figures: the first statements of a
         // connection are prepared then.
@@ -157,11 +132,4 @@ static int measure(int runs)
     return 0;
 }
 
-int main(int argc, char **argv)
-{
-    ConfigureProgramHeap(); // as every program does first
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    const int runs = RunsFromArguments(argc, argv, 30);
-    return MeasureOnBothEngines([runs] { return measure(runs); });
-}
+BENCH_MAIN_ON_BOTH_ENGINES(30)

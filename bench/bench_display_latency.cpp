@@ -135,11 +135,4 @@ static int measure(int saves)
     return 0;
 }
 
-int main(int argc, char **argv)
-{
-    ConfigureProgramHeap(); // as every program does first
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    const int saves = RunsFromArguments(argc, argv, 20);
-    return MeasureOnBothEngines([saves] { return measure(saves); });
-}
+BENCH_MAIN_ON_BOTH_ENGINES(20)

@@ -11,7 +11,7 @@
 // write transaction of its own, through SQLite's own interface or libpq.
 // Usage: bench_hammer_save [runs] (default 50).
 
-#include "bench/BenchSupport.h"
+#include "bench/ObjectViewBench.h"
 
 #include "klubbix/objects/frmVisaObjekt.h"
 #include "shared/core/ObjectNumbers.h"
@@ -107,12 +107,6 @@ double rawServerSavesMs(double number)
 // runs what the last key left for it (the stored row read after a save, the
 // repaint) before the next key comes. Everything it has to do is done and
 // timed; no idle wait is.
-void clerkPause()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
 // The hammer saves through the view on `runs` objects from `first`, each
 // timed from the first key until the next object is shown; the median.
 // Negative when the view did not save or move on.
@@ -128,13 +122,13 @@ double viewSavesMs(klubbix::frmVisaObjekt *view, int first, int runs)
         QElapsedTimer clock;
         clock.start();
         QTest::keyClicks(view->tboxPrisIKr, kPrice);
-        clerkPause();
+        ClerkPause();
         QTest::keyClick(view->tboxPrisIKr, Qt::Key_Return);
-        clerkPause();
+        ClerkPause();
         QTest::keyClicks(view->tboxAuktionsnr, kBuyer);
-        clerkPause();
+        ClerkPause();
         QTest::keyClick(view->tboxAuktionsnr, Qt::Key_Return);
-        clerkPause();
+        ClerkPause();
         times.push_back(clock.nsecsElapsed() / 1e6);
         if (view->TboxObjektnr->text() != next) {
             std::fprintf(stderr, "the view did not move on from %d\n", number);
@@ -142,16 +136,8 @@ double viewSavesMs(klubbix::frmVisaObjekt *view, int first, int runs)
         }
     }
     // Every save stored.
-    QSqlQuery stored(gblConnection());
-    if (!stored.exec(QStringLiteral("SELECT count(*) FROM objekt WHERE auktionsnamn = '%1' AND objektnr >= %2 AND "
-                                    "objektnr < %3 AND pris = '700' AND kundnr_köp = '5'")
-                         .arg(gblCurrentAuction)
-                         .arg(first)
-                         .arg(first + runs)) ||
-        !stored.next() || stored.value(0).toInt() != runs) {
-        std::fprintf(stderr, "not every save was stored\n");
+    if (!EveryLotFrom(first, runs, QStringLiteral("pris = '700' AND kundnr_köp = '5'"), "not every save was stored"))
         return -1;
-    }
     return Median(times);
 }
 
@@ -164,37 +150,24 @@ static int measure(int runs)
     if (!OpenBenchDatabase(env))
         return 1;
     OpenBenchAuction();
-    gblCurrentAuctionDate = QStringLiteral("2024-05-01");
-    gblSettings.StandardTabOrder = -1;
-    gblSettings.AutoPrintSmallReceipt = 0;
-    OpenLog(env.root() + QStringLiteral("/objektlogg.txt"));
+    PrepareObjectDesk(env);
     {
         DbTransaction fill;
-        for (int customer = 1; customer <= 200; ++customer)
-            ExecOrFail("INSERT INTO kund (kundnr, förnamn, efternamn) VALUES (?, 'Anna', 'Berg')", {customer});
-        if (!fillObjects(1, 1000) || !fill.commit())
+        if (!AddBenchCustomers(200) || !fillObjects(1, 1000) || !fill.commit())
             return 1;
     }
     if (!RefreshServerStatistics())
         return 1;
 
-    struct Size {
-        const char *name;
-        int objects;
-    };
     int first = 1;
-    for (const Size size : {Size{"1k objects", 1000}, Size{"100k objects", 100000}}) {
+    for (const AuctionSize &size : kObjectViewSizes) {
         if (size.objects > 1000) {
             DbTransaction fill;
             if (!fillObjects(1001, size.objects) || !fill.commit() || !RefreshServerStatistics())
                 return 1;
         }
-        gblCurrentObjectNumber = first;
-        klubbix::frmVisaObjekt *view = klubbix::frmVisaObjekt::Open();
+        klubbix::frmVisaObjekt *view = OpenActiveView(first);
         if (!view)
-            return 1;
-        view->activateWindow();
-        if (!QTest::qWaitForWindowActive(view))
             return 1;
         view->tboxPrisIKr->setFocus();
         // One save first, outside the figures: the first statements of a
@@ -228,11 +201,4 @@ static int measure(int runs)
     return 0;
 }
 
-int main(int argc, char **argv)
-{
-    ConfigureProgramHeap(); // as every program does first
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    const int runs = RunsFromArguments(argc, argv, 50);
-    return MeasureOnBothEngines([runs] { return measure(runs); });
-}
+BENCH_MAIN_ON_BOTH_ENGINES(50)

@@ -216,11 +216,4 @@ static int measure(int runs)
     return 0;
 }
 
-int main(int argc, char **argv)
-{
-    ConfigureProgramHeap(); // as every program does first
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    const int runs = RunsFromArguments(argc, argv, 5);
-    return MeasureOnBothEngines([runs] { return measure(runs); });
-}
+BENCH_MAIN_ON_BOTH_ENGINES(5)

@@ -232,9 +232,7 @@ static int measure(int runs)
     OpenBenchAuction();
     {
         DbTransaction fill;
-        for (int customer = 1; customer <= 200; ++customer)
-            ExecOrFail("INSERT INTO kund (kundnr, förnamn, efternamn) VALUES (?, 'Anna', 'Berg')", {customer});
-        if (!fillObjects(1, kSmall) || !fillReceiptLines(kSmall) || !fill.commit())
+        if (!AddBenchCustomers(200) || !fillObjects(1, kSmall) || !fillReceiptLines(kSmall) || !fill.commit())
             return 1;
     }
     if (!RefreshServerStatistics())
