@@ -154,9 +154,38 @@ private Q_SLOTS:
         QCOMPARE(view->tboxAuktionsnr->text(), "5");
         QVERIFY(!view->Command1->isEnabled());
         QVERIFY(view->bSparat);
+        // The clerk is where a load puts him, the stored price selected.
+        QTRY_COMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+        QCOMPARE(view->tboxPrisIKr->selectedText(), "700");
         view->mnuNästaObjekt_Click();
         QVERIFY2(desk.messages.shown.isEmpty(), qPrintable(desk.messages.texts().join(" | ")));
         QCOMPARE(view->LoadedObjectNumber(), std::optional<double>(3));
+    }
+
+    // Spara, clicked, is refused and disabled while it holds the focus: the
+    // key the clerk types next must not reach "Kvitto F9" beside it (a Space
+    // there sells the lot for cash) but the price box, as after a load.
+    void aKeyAfterARefusedSparaSellsNothing()
+    {
+        frmVisaObjekt *view = openView(2);
+        QVERIFY(activate(view));
+        QCOMPARE(OtherDesk({"view-save", kAuction, "2", "tboxPrisIKr=700"}), QStringList{"saved"});
+        view->tboxPrisIKr->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+        {
+            RealMessageBoxes boxes;
+            TypeBriskly(view, "900");
+            ClickThroughBoxes(boxes, view, view->Command1->mapTo(view, view->Command1->rect().center()));
+            QTest::qWait(kBriskKeyPause);
+            QCOMPARE(boxes.texts, QStringList{ChangedElsewhereText(EditedRow::Object, {{"Pris", "700"}})});
+            TypeBriskly(view, " ");
+            QTest::qWait(kBriskKeyPause);
+            QCOMPARE(boxes.texts.size(), 1);
+        }
+        desk.messages.install();
+        QCOMPARE(TableRows("inkomster"), QStringList());
+        QCOMPARE(objectRow(2).value("betald").toString(), "Nej");
+        QCOMPARE(view->tboxPrisIKr->text(), " ");
     }
 };
 
