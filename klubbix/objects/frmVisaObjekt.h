@@ -290,6 +290,9 @@ private:
     // After a save refused because another workstation changed what it
     // wrote: says what is stored now, and shows it.
     void showChangedElsewhere(const QList<StaleColumn> &stale);
+    // After a refusal that showed the stored lot: the focus in the price
+    // box, selected, as after a load.
+    void focusAsAfterLoad();
     // After a save that wrote `expected`: a change another workstation made
     // to another field is shown, and becomes what the next save compares
     // with (the object loaded again where it changes the price or fees, or

@@ -10,6 +10,7 @@
 #include "platform/documents/DocumentOutput.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/core/modLang.h"
+#include "shared/core/Money.h"
 #include "shared/data/modFilSparning.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -25,8 +26,16 @@ void frmVisaObjekt::smallReceipt(const QString &printer, const QString &pdfFile)
     output.mode = OutputMode::Print;
     output.printer.printer = printer;
     output.printer.pdfFile = pdfFile;
-    const SmallReceiptAmounts amounts{tboxPrisIKr->text(),    tboxKöpareAvg->text(),   tboxMoms->text(),
-                                      tboxSlagAvgift->text(), tboxDroitDeSuit->text(), tboxPrisInkMoms->text()};
+    // Each amount in the whole kronor the total counts it with and a cash
+    // sale books (the royalty box's 61,7 is paid as 61): the receipt's rows
+    // add up to what it says was paid. A box that holds no number is printed
+    // as it stands (an empty one leaves its cell empty).
+    auto paid = [](const QLineEdit *box) {
+        const std::optional<qint64> kronor = IntOfNumberText(box->text());
+        return kronor ? QString::number(*kronor) : box->text();
+    };
+    const SmallReceiptAmounts amounts{paid(tboxPrisIKr),    paid(tboxKöpareAvg),   paid(tboxMoms),
+                                      paid(tboxSlagAvgift), paid(tboxDroitDeSuit), paid(tboxPrisInkMoms)};
     WriteSmallReceipt(ProgramFolder(), amounts, output);
 }
 

@@ -388,6 +388,7 @@ void frmVisaObjekt::showDeletedElsewhere()
 {
     MsgBox(DeletedElsewhereText(EditedRow::Object), QMessageBox::Critical);
     showGone(true);
+    focusAsAfterLoad();
 }
 
 void frmVisaObjekt::showGone(bool gone)
@@ -459,7 +460,18 @@ void frmVisaObjekt::showChangedElsewhere(const QList<StaleColumn> &stale)
     }
     MsgBox(ChangedElsewhereText(EditedRow::Object, fields), QMessageBox::Warning);
     // The stored row, and with it what the next save compares with.
-    loadObject(loadedRow_.rowId);
+    if (loadObject(loadedRow_.rowId))
+        focusAsAfterLoad();
+}
+
+void frmVisaObjekt::focusAsAfterLoad()
+{
+    // Where a load puts the clerk: the price box, its text selected. Not
+    // left where the refused command was: "Spara", disabled now, would hand
+    // its focus on to "Kvitto F9", and the Space or Enter typed next would
+    // start a cash sale. The box the focus leaves does not act on the lot
+    // just shown (sendBack).
+    sendBack(tboxPrisIKr);
 }
 
 void frmVisaObjekt::showStoredRow(const ObjectRow &expected)

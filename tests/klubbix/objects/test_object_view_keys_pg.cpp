@@ -154,9 +154,59 @@ private Q_SLOTS:
         QCOMPARE(view->tboxAuktionsnr->text(), "5");
         QVERIFY(!view->Command1->isEnabled());
         QVERIFY(view->bSparat);
+        // The clerk is where a load puts him, the stored price selected.
+        QTRY_COMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+        QCOMPARE(view->tboxPrisIKr->selectedText(), "700");
         view->mnuNästaObjekt_Click();
         QVERIFY2(desk.messages.shown.isEmpty(), qPrintable(desk.messages.texts().join(" | ")));
         QCOMPARE(view->LoadedObjectNumber(), std::optional<double>(3));
+    }
+
+    // Spara, clicked, is refused and disabled while it holds the focus (the
+    // lot changed or deleted at the other desk): the key the clerk types
+    // next must not reach "Kvitto F9" beside it (a Space there sells the lot
+    // for cash, or says again that it is gone) but the price box, as after
+    // a load.
+    void aKeyAfterARefusedSparaSellsNothing_data()
+    {
+        QTest::addColumn<QStringList>("otherDesk");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("priceAfterSpace");
+        QTest::newRow("changed elsewhere")
+            << QStringList{"view-save", kAuction, "2", "tboxPrisIKr=700"}
+            << ChangedElsewhereText(EditedRow::Object, {{"Pris", "700"}}) << " ";
+        // The lot that is gone keeps what the clerk typed, read-only.
+        QTest::newRow("deleted elsewhere") << QStringList{"delete-object", kAuction, "2"}
+                                           << DeletedElsewhereText(EditedRow::Object) << "900";
+    }
+
+    void aKeyAfterARefusedSparaSellsNothing()
+    {
+        QFETCH(QStringList, otherDesk);
+        QFETCH(QString, refusal);
+        QFETCH(QString, priceAfterSpace);
+        frmVisaObjekt *view = openView(2);
+        QVERIFY(activate(view));
+        const QStringList done = OtherDesk(otherDesk);
+        QCOMPARE(done.size(), 1);
+        QVERIFY2(done.first() == "saved" || done.first() == "deleted", qPrintable(done.join(u' ')));
+        view->tboxPrisIKr->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+        {
+            RealMessageBoxes boxes;
+            TypeBriskly(view, "900");
+            ClickThroughBoxes(boxes, view, view->Command1->mapTo(view, view->Command1->rect().center()));
+            QTest::qWait(kBriskKeyPause);
+            QCOMPARE(boxes.texts, QStringList{refusal});
+            QTRY_COMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+            TypeBriskly(view, " ");
+            QTest::qWait(kBriskKeyPause);
+            QCOMPARE(boxes.texts, QStringList{refusal});
+        }
+        desk.messages.install();
+        QCOMPARE(TableRows("inkomster"), QStringList());
+        QCOMPARE(TableRows("kvitto"), QStringList());
+        QCOMPARE(view->tboxPrisIKr->text(), priceAfterSpace);
     }
 };
 

@@ -204,8 +204,16 @@ private slots:
         QCOMPARE(output.calls.last().printer.printer, QString("Standard"));
         const XlsxSheet s = sheetOf(output.delivered().last());
         QCOMPARE(s.cell("C4").text, QString("1234"));
-        QCOMPARE(s.cell("C8").text, QString("61,7"));
+        // The window shows the royalty's decimals; the receipt states the
+        // whole kronor the total counts and F9 books, so its rows add up to
+        // what it says was paid.
+        QCOMPARE(view->tboxDroitDeSuit->text(), QString("61,7"));
+        QCOMPARE(s.cell("C8").text, QString("61"));
         QCOMPARE(s.cell("C10").text, view->tboxPrisInkMoms->text());
+        qint64 rows = 0;
+        for (const char *cell : {"C4", "C5", "C6", "C7", "C8"})
+            rows += s.cell(cell).text.toLongLong();
+        QCOMPARE(QString::number(rows), s.cell("C10").text);
 
         view->Command10->click();
         QCOMPARE(dialogs, 1);
