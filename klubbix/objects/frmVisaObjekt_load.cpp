@@ -160,9 +160,8 @@ bool frmVisaObjekt::loadObject(std::optional<qint64> rowId)
     showStoredFields(row);
     DROITDESUITE = row.droitDeSuite;
 
-    // The fees. The threshold is asked on every load for its notice; the
-    // rate only when the royalty applies.
-    GetDdsThreshold();
+    // The fees, from the royalty's settings as they stand; their notices
+    // come once the lot is shown (below).
     const ObjectFees computed =
         ObjectFeesAtLoad(StoredObjectPrice{row.price, row.topBid, row.buyBack, row.droitDeSuite}, fees,
                          CurrentDdsSettings());
@@ -170,8 +169,6 @@ bool frmVisaObjekt::loadObject(std::optional<qint64> rowId)
         const QString value = row.buyBack.trimmed() == QLatin1String("1") ? row.topBid : row.price;
         return fail(Translate(QStringLiteral("Objektets pris är inget tal:")) + u' ' + value);
     }
-    if (computed.royaltyApplies)
-        GetDdsRate();
     tboxDroitDeSuit->setText(computed.royaltyApplies ? computed.royaltyText() : QStringLiteral("0"));
     tboxPrisIKr->setText(computed.priceText);
     if (fees.vatFree) {
@@ -218,6 +215,13 @@ bool frmVisaObjekt::loadObject(std::optional<qint64> rowId)
     Command1->setEnabled(false);
     loadedRow_ = row;
     shown_ = shownFields();
+    // The royalty's notices: the threshold on every load, the rate when the
+    // royalty applies. Asked once the lot is shown whole and clean, so that
+    // no notice stands over a window still holding the last lot's price, or
+    // a refused save's typed one with Spara enabled.
+    GetDdsThreshold();
+    if (computed.royaltyApplies)
+        GetDdsRate();
     // The box the clerk is in shows the object just loaded: it stands
     // selected as when he comes into it (F4 or F5 from the price box).
     SelectOnEntry::Reenter(focusWidget());

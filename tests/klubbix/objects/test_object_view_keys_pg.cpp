@@ -162,6 +162,39 @@ private Q_SLOTS:
         QCOMPARE(view->LoadedObjectNumber(), std::optional<double>(3));
     }
 
+    // With the royalty's threshold at 0 (as a new database has it) every
+    // load says so in a box of its own. After a refused save the reload's
+    // box stands over the stored lot with nothing to save, not over the
+    // typed price with Spara enabled.
+    void theReloadsNoticeStandsOverTheStoredLot()
+    {
+        gblSettings.DdsThreshold = 0;
+        frmVisaObjekt *view = openView(2);
+        QVERIFY(activate(view));
+        QCOMPARE(OtherDesk({"view-save", kAuction, "2", "tboxPrisIKr=700"}), QStringList{"saved"});
+        view->tboxPrisIKr->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+        const QString notice =
+            "Gräns för DDS är för tillfället satt till 0. Värdet ändarar du i systeminställningarna.";
+        QStringList behind;
+        {
+            RealMessageBoxes boxes;
+            boxes.whileShown = [&] {
+                behind << view->tboxPrisIKr->text() + (view->Command1->isEnabled() ? " Spara" : "");
+            };
+            TypeBriskly(view, "900");
+            PressBriskly(view, Qt::Key_Return);
+            QTest::qWait(kBriskKeyPause);
+            // The price's recalculation, the refusal, the reload.
+            QCOMPARE(boxes.texts,
+                     QStringList({notice, ChangedElsewhereText(EditedRow::Object, {{"Pris", "700"}}), notice}));
+        }
+        desk.messages.install();
+        QCOMPARE(behind.last(), "700");
+        QVERIFY(!view->Command1->isEnabled());
+        QVERIFY(view->bSparat);
+    }
+
     // Spara, clicked, is refused and disabled while it holds the focus (the
     // lot changed or deleted at the other desk): the key the clerk types
     // next must not reach "Kvitto F9" beside it (a Space there sells the lot
