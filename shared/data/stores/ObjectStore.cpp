@@ -550,12 +550,20 @@ RowEdit HammerEdit(const ObjectRow &loaded, const ObjectRow &wanted, const QList
     // The sale's fields go together: a save that sells the lot otherwise
     // (its price, buyer or buy-back) checks the paid mark too, so that a lot
     // another workstation marked paid or unpaid meanwhile is not sold on
-    // unseen.
+    // unseen; and a save that marks it paid or unpaid checks what sold it,
+    // so that no lot is marked paid (or booked) at a price or to a buyer
+    // another workstation put there since the clerk saw it.
+    auto isSaleColumn = [](Member member) {
+        return std::any_of(kSaleColumns.cbegin(), kSaleColumns.cend(),
+                           [&](TextMember m) { return Member(m) == member; });
+    };
     const bool sold = std::any_of(kSaleColumns.cbegin(), kSaleColumns.cend(), [&](TextMember m) { return written(m); });
+    const bool paidWritten = written(Member(&ObjectRow::paid));
     bool priceWritten = false;
     for (Member member : hammerEditColumns()) {
         ColumnEdit column{nameOf(member), valueOf(loaded, member), valueOf(wanted, member)};
-        if (!written(member) && !(sold && member == Member(&ObjectRow::paid)))
+        if (!written(member) && !(sold && member == Member(&ObjectRow::paid)) &&
+            !(paidWritten && isSaleColumn(member)))
             continue;
         // Two desks cannot both have taken the payment.
         column.claim = column.column == paid && wanted.paid == QLatin1String("Ja");

@@ -133,6 +133,41 @@ private Q_SLOTS:
         }
     }
 
+    // The other way round: another desk changed lot 10's price since A
+    // showed it; A marks it paid (Ja and Spara) or sells it for cash (F9):
+    // refused naming the price, nothing marked, saved or booked.
+    void aPaidMarkOnAPriceChangedElsewhereIsRefused_data()
+    {
+        QTest::addColumn<bool>("cash");
+        QTest::newRow("Ja and Spara") << false;
+        QTest::newRow("F9") << true;
+    }
+    void aPaidMarkOnAPriceChangedElsewhereIsRefused()
+    {
+        using namespace fields;
+        QFETCH(bool, cash);
+        InsertObject(10, {{"pris", "750"}, {"top_bud", "750"}}, kAuction);
+        InsertObject(11, {}, kAuction);
+        frmVisaObjekt *view = ov::openView(10);
+        QVERIFY(view);
+        ExecOrFail("UPDATE objekt SET pris = '800' WHERE objektnr = 10");
+        if (cash) {
+            view->mnuKvittoTillSkrivare->trigger();
+        } else {
+            view->optJa->setChecked(true);
+            QVERIFY(!view->Command1_Click());
+        }
+        QCOMPARE(desk.messages.texts(),
+                 QStringList{"Objektet har ändrats på en annan arbetsplats sedan det visades: Pris 800. Ingenting "
+                             "har sparats; objektet visas nu som det är sparat."});
+        QCOMPARE(column(10, "betald"), QString("Nej"));
+        QCOMPARE(column(10, "pris"), QString("800"));
+        QCOMPARE(TableRows("inkomster"), QStringList());
+        QCOMPARE(TableRows("kvitto"), QStringList());
+        QVERIFY(view->optNej->isChecked());
+        QCOMPARE(view->tboxPrisIKr->text(), QString("800"));
+    }
+
     // A lot at 333 in an auction with a buyer's fee of 18 % (hammer fee 20):
     // the window shows the fee and total when it loads, while the printer
     // dialog of F9 is open, on the receipt, in the payment row and as the
