@@ -2,6 +2,7 @@
 
 #include "klubbix/main/SystemInfo.h"
 #include "platform/ui/Twips.h"
+#include "shared/ui/FirstSize.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSysInfo>
+
+#include <algorithm>
 
 namespace klubbix {
 
@@ -29,6 +32,7 @@ frmWindowVersion::frmWindowVersion(QWidget *parent) : QDialog(parent)
     // A fixed tool window: no minimise or maximise button, no task-bar entry.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(Px(kWidthTwips), Px(kHeightTwips));
+    FitFirstSizeToContents(this);
 
     auto *label = new QLabel(this);
     label->setObjectName(QStringLiteral("Label1_0"));
@@ -85,7 +89,14 @@ void frmWindowVersion::Form_Load()
         Label1[i]->move(Px(120), Px(230 + 300 * i));
         Label1[i]->setText(captions.at(i));
         Label1[i]->adjustSize();
-        Text1[i]->setGeometry(Px(1600), Px(200 + 300 * i), Px(3900), Px(285));
+    }
+    // The boxes stand in one column right of the widest caption; the window
+    // widens for them as it first shows.
+    int boxesLeft = Px(1600);
+    for (const QLabel *label : std::as_const(Label1))
+        boxesLeft = std::max(boxesLeft, label->geometry().right() + 1 + Px(60));
+    for (int i = 0; i < kRows; ++i) {
+        Text1[i]->setGeometry(boxesLeft, Px(200 + 300 * i), Px(3900), Px(285));
         Label1[i]->show();
         Text1[i]->show();
     }
