@@ -229,7 +229,7 @@ QStringList CutTexts(QWidget *window)
             continue;
         QHeaderView *header = grid->horizontalHeader();
         if (grid->horizontalScrollBar()->isVisible())
-            found << grid->objectName() + QStringLiteral(": columns wider than the grid");
+            found << grid->objectName() + QStringLiteral(": columns wider than the grid (%1 for %2)").arg(grid->viewport()->width()).arg(header->length());
         for (int col = 0; col < grid->cols(); ++col) {
             const int width = grid->columnWidth(col);
             if (width == 0 || grid->isColumnHidden(col))
