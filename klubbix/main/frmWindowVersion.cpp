@@ -2,7 +2,6 @@
 
 #include "klubbix/main/SystemInfo.h"
 #include "platform/ui/Twips.h"
-#include "shared/ui/FirstSize.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,7 +31,6 @@ frmWindowVersion::frmWindowVersion(QWidget *parent) : QDialog(parent)
     // A fixed tool window: no minimise or maximise button, no task-bar entry.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(Px(kWidthTwips), Px(kHeightTwips));
-    FitFirstSizeToContents(this);
 
     auto *label = new QLabel(this);
     label->setObjectName(QStringLiteral("Label1_0"));
@@ -90,11 +88,12 @@ void frmWindowVersion::Form_Load()
         Label1[i]->setText(captions.at(i));
         Label1[i]->adjustSize();
     }
-    // The boxes stand in one column right of the widest caption; the window
-    // widens for them as it first shows.
+    // The boxes stand in one column right of the widest caption, and the
+    // window is wider by as much as the column moves.
     int boxesLeft = Px(1600);
     for (const QLabel *label : std::as_const(Label1))
         boxesLeft = std::max(boxesLeft, label->geometry().right() + 1 + Px(60));
+    setFixedSize(Px(kWidthTwips) + boxesLeft - Px(1600), height());
     for (int i = 0; i < kRows; ++i) {
         Text1[i]->setGeometry(boxesLeft, Px(200 + 300 * i), Px(3900), Px(285));
         Label1[i]->show();

@@ -1,10 +1,11 @@
-// The main program's busiest windows as they first show on this system's
-// fonts, in Swedish and in English (the customer list and the object list
-// wider than designed where their rows of controls need it): no label or
-// button cuts its text or reaches past its parent, no tool bar covers another
-// control or hides buttons behind its overflow arrow, and no grid cuts a
-// heading or a value (a long name may lose its middle when its tool tip holds
-// it whole).
+// The main program's windows as they first show on this system's fonts, in
+// Swedish and in English (wider than designed where what they hold needs
+// it), on every page of their tabs: no label, button, check box, radio,
+// group box title or tab cuts its text, reaches past its parent or lies
+// under a neighbour, no tool bar covers another control or hides buttons
+// behind its overflow arrow, and no grid cuts a heading or a value (a long
+// name may lose its middle when its tool tip holds it whole) or scrolls
+// sideways.
 
 #include "klubbix/bids/frmAnbud.h"
 #include "klubbix/bids/frmTaBortAnbud.h"
@@ -245,7 +246,9 @@ private Q_SLOTS:
         // The customer list's fourteen columns are wider than its window by
         // design: its grid scrolls.
         if (window == "frmAddKund")
-            found.removeAll(QStringLiteral("MSFlexGrid1: columns wider than the grid"));
+            found.removeIf([](const QString &fault) {
+                return fault.startsWith(QStringLiteral("MSFlexGrid1: columns wider than the grid"));
+            });
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
     }
 };
