@@ -87,9 +87,8 @@ int roomFor(int width, QWidget *parent);
 
 // Makes `part` `more` wider and returns how much wider its window must be for
 // it. A control its layout places gets the width as its minimum, which the
-// layout's own minimum then holds; one placed by hand keeps its left edge,
-// moves back inside its parent as far as the parent has room, and makes the
-// parent wider where it has not.
+// layout's own minimum then holds; one placed by hand keeps its left edge and
+// makes its parent wider where it passes the parent's edge.
 int widen(QWidget *part, int more)
 {
     if (more <= 0)
@@ -103,8 +102,6 @@ int widen(QWidget *part, int more)
     QWidget *parent = part->parentWidget();
     QRect place = part->geometry();
     place.setWidth(place.width() + more);
-    if (place.right() >= parent->width())
-        place.moveLeft(std::max(0, parent->width() - place.width()));
     part->setGeometry(place);
     return roomFor(place.right() + 1, parent);
 }
