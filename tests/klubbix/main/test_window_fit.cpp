@@ -53,6 +53,7 @@
 #include <QDebug>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -72,10 +73,10 @@ QWidget *startShowing(const std::function<void(frmStart *)> &then)
     return main;
 }
 
-template <typename Window>
-QWidget *shownNew()
+template <typename Window, typename... Arguments>
+QWidget *shownNew(Arguments... arguments)
 {
-    auto *window = new Window();
+    auto *window = new Window(arguments...);
     window->show();
     return window;
 }
@@ -161,6 +162,13 @@ const std::map<std::string, std::function<QWidget *(const QString &auction)>> &o
         {"frmUtskrift", [](const QString &) { return shownNew<frmUtskrift>(); }},
         {"frmChooseLangToMailvik", [](const QString &) { return shownNew<frmChooseLangToMailvik>(); }},
         {"frmInstallningar", [](const QString &) { return frmInstallningar::Open(nullptr, false); }},
+        {"frmShowLangShooser",
+         [](const QString &) {
+             // The splash the chooser stands over, its start-up not run.
+             auto *splash = new frmSplash(false);
+             splash->Timer1->stop();
+             return shownNew<frmShowLangShooser>(splash);
+         }},
         {"frmSiteMapp",
          [](const QString &) {
              frmSiteMapp *map = frmSiteMapp::Instance();
