@@ -240,3 +240,9 @@ void FitFirstSizeToContents(QWidget *window)
     window->setProperty(kAskedAt, window->size());
     window->installEventFilter(new FitWhenShown(window));
 }
+
+void SizesItsOwnTexts(QWidget *window)
+{
+    if (window)
+        window->setProperty(kFitted, true);
+}

@@ -3,7 +3,7 @@
 // get their room as the window first shows, around the window's centre; a
 // window that already has room, one its code sized after asking (to the
 // size its user stored), and one shown again after its user narrowed it
-// keep their sizes.
+// keep their sizes, and so does a screen that scales its texts itself.
 
 #include "shared/ui/FirstSize.h"
 #include "tests/support/CutTexts.h"
@@ -90,6 +90,15 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&restored));
         QCoreApplication::processEvents();
         QCOMPARE(restored.size(), QSize(260, 180));
+
+        // A screen that scales its texts itself to its size.
+        HandPlacedRow screen(200);
+        SizesItsOwnTexts(&screen);
+        FitFirstSizeToContents(&screen);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QCoreApplication::processEvents();
+        QCOMPARE(screen.size(), QSize(200, 200));
     }
 
     void aFixedSizeWindowStaysFixedAtItsNewSize()
