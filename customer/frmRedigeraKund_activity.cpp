@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace customer {
@@ -71,8 +72,16 @@ void frmRedigeraKund::ReDimFlexGrid1()
     for (const Column &column : kColumns)
         captions << Translate(QString::fromUtf8(column.caption));
     MSFlexGrid1->setFormatString(captions.join(QStringLiteral(" | ")));
-    for (int col = 0; col < int(std::size(kColumns)); ++col)
+    int columns = 0;
+    for (int col = 0; col < int(std::size(kColumns)); ++col) {
         MSFlexGrid1->setColWidthTwips(col, kColumns[col].twips);
+        columns += MSFlexGrid1->columnWidth(col);
+    }
+    // Every column side by side, a heading wider in translation included,
+    // with room for the bar that scrolls a long list: the card is as wide as
+    // its activities need.
+    MSFlexGrid1->setMinimumWidth(columns + 2 * MSFlexGrid1->frameWidth() +
+                                 MSFlexGrid1->verticalScrollBar()->sizeHint().width());
     MSFlexGrid1->setRows(1);
 }
 

@@ -3,6 +3,7 @@
 #include "display/Colours.h"
 #include "display/frmStart.h"
 #include "shared/core/WebSite.h"
+#include "shared/ui/FirstSize.h"
 #include "platform/ui/Twips.h"
 
 #include "platform/ui/MessageBox.h"
@@ -78,6 +79,8 @@ LiveScreen::LiveScreen(const QString &name, int blinkMs, int designWidthTwips, i
 {
     setObjectName(name);
     setWindowTitle(ScreenCaption());
+    // Its texts grow and shrink with the screen it fills.
+    SizesItsOwnTexts(this);
     resize(Px(designWidthTwips), Px(designHeightTwips));
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

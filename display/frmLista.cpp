@@ -9,6 +9,7 @@
 #include "shared/core/ObjectNumbers.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/core/modLang.h"
+#include "shared/ui/FirstSize.h"
 #include "shared/ui/TranslateForm.h"
 #include "shared/data/stores/AuctionReads.h"
 #include "shared/data/stores/ObjectStore.h"
@@ -41,6 +42,8 @@ frmLista::frmLista()
 {
     setObjectName(QStringLiteral("frmLista"));
     setWindowTitle(ScreenCaption(QStringLiteral("Klubbix - Display - ")));
+    // Its list and texts follow the width of the screen it fills.
+    SizesItsOwnTexts(this);
     resize(Px(11505), Px(8430));
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace display {
 
 namespace {
@@ -257,13 +259,18 @@ void frmStart::buildTopArea(QWidget *central)
     lstGammalAuktion->setGeometry(112, 22, 236, 136);
     FitRowsToTallLetters(lstGammalAuktion);
 
-    MakePicture(QStringLiteral("Picture20"), ComputerPicture(), central)->move(Px(5300), kLineY - 22);
+    QWidget *computer = MakePicture(QStringLiteral("Picture20"), ComputerPicture(), central);
+    computer->move(Px(5300), kLineY - 22);
     auto *poll = MakeLabel(QStringLiteral("Label2"), QStringLiteral("POLL INTERVALL"), central);
     QFont small = poll->font();
     small.setPointSize(7);
     small.setBold(true);
     poll->setFont(small);
-    poll->setGeometry(Px(5300) - 22, kLineY + 26, 110, 14);
+    // Under the computer, as wide as its text, clear of the list of
+    // auctions on its left.
+    poll->adjustSize();
+    poll->move(std::max(computer->geometry().center().x() - poll->width() / 2, lstGammalAuktion->geometry().right() + 4),
+               kLineY + 26);
 
     // The line from the computer along the three monitors.
     MakeLine(central, QRect(Px(kPicture1Start), kLineY + 3, Px(10300) - Px(kPicture1Start), 2));

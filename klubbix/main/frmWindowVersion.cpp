@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QSysInfo>
 
+#include <algorithm>
+
 namespace klubbix {
 
 namespace {
@@ -85,7 +87,15 @@ void frmWindowVersion::Form_Load()
         Label1[i]->move(Px(120), Px(230 + 300 * i));
         Label1[i]->setText(captions.at(i));
         Label1[i]->adjustSize();
-        Text1[i]->setGeometry(Px(1600), Px(200 + 300 * i), Px(3900), Px(285));
+    }
+    // The boxes stand in one column right of the widest caption, and the
+    // window is wider by as much as the column moves.
+    int boxesLeft = Px(1600);
+    for (const QLabel *label : std::as_const(Label1))
+        boxesLeft = std::max(boxesLeft, label->geometry().right() + 1 + Px(60));
+    setFixedSize(Px(kWidthTwips) + boxesLeft - Px(1600), height());
+    for (int i = 0; i < kRows; ++i) {
+        Text1[i]->setGeometry(boxesLeft, Px(200 + 300 * i), Px(3900), Px(285));
         Label1[i]->show();
         Text1[i]->show();
     }

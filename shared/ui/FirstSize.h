@@ -17,3 +17,7 @@ class QWidget;
 // Fits `window` as it first shows (at once when it shows already); once per
 // window, however often it is called.
 void FitFirstSizeToContents(QWidget *window);
+
+// Leaves `window` at the size its code gives it, never fitted: a screen that
+// places and scales its texts itself to whatever size it has.
+void SizesItsOwnTexts(QWidget *window);

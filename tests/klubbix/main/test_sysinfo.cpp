@@ -367,6 +367,12 @@ private Q_SLOTS:
                     QVERIFY(w->Text1[i]->isReadOnly());
                 }
                 places << w->Label1[12]->pos() << w->Text1[12]->pos();
+                // The boxes in one column, right of every caption.
+                for (int i = 0; i < w->Label1.size(); ++i) {
+                    QCOMPARE(w->Text1[i]->x(), w->Text1[12]->x());
+                    QVERIFY(w->Label1[i]->geometry().right() < w->Text1[i]->x());
+                    QVERIFY(w->rect().contains(w->Text1[i]->geometry()));
+                }
                 testNote = w->Text1[6]->toolTip();
                 QVERIFY(!w->Command1->isVisible());
             });
@@ -376,7 +382,10 @@ private Q_SLOTS:
         QCOMPARE(captions, VersionWindowCaptions());
         QCOMPARE(captions.size(), 13);
         QCOMPARE(captions.last(), QStringLiteral("GetWinVer returns"));
-        QCOMPARE(places, (QList<QPoint>{QPoint(8, 255), QPoint(107, 253)}));
+        // Where designed, the column further right where a caption needs it.
+        QCOMPARE(places.value(0), QPoint(8, 255));
+        QCOMPARE(places.value(1).y(), 253);
+        QVERIFY(places.value(1).x() >= 107);
         // This is no Windows: the system's own names, the family tests False.
         QCOMPARE(values.mid(0, 3), (QStringList{QSysInfo::prettyProductName(), QSysInfo::productVersion(),
                                                 QSysInfo::kernelVersion()}));

@@ -1,209 +1,184 @@
-// The main program's busiest windows as they first show on this system's
-// fonts, in Swedish and in English (the customer list and the object list
-// wider than designed where their rows of controls need it): no label or
-// button cuts its text or reaches past its parent, no tool bar covers another
-// control or hides buttons behind its overflow arrow, and no grid cuts a
-// heading or a value (a long name may lose its middle when its tool tip holds
-// it whole).
+// The main program's windows as they first show on this system's fonts, in
+// Swedish and in English (wider than designed where what they hold needs
+// it), on every page of their tabs: no label, button, check box, radio,
+// group box title or tab cuts its text, reaches past its parent or lies
+// under a neighbour, no tool bar covers another control or hides buttons
+// behind its overflow arrow, and no grid cuts a heading or a value (a long
+// name may lose its middle when its tool tip holds it whole) or scrolls
+// sideways.
 
+#include "klubbix/bids/frmAnbud.h"
+#include "klubbix/bids/frmTaBortAnbud.h"
+#include "klubbix/bids/frmTelefonbud.h"
 #include "klubbix/customers/frmAddKund.h"
+#include "klubbix/customers/frmKategori.h"
+#include "klubbix/customers/frmKundDubletter.h"
+#include "klubbix/customers/frmSaljare.h"
+#include "klubbix/customers/frmSokKund.h"
+#include "klubbix/main/frmAboutBox.h"
+#include "klubbix/main/frmChangeAuctionName.h"
+#include "klubbix/main/frmSplash.h"
 #include "klubbix/main/frmStart.h"
+#include "klubbix/main/frmWindowVersion.h"
 #include "klubbix/objects/frmAddObject.h"
+#include "klubbix/objects/frmChangeObjektnr.h"
+#include "klubbix/objects/frmExtraText.h"
 #include "klubbix/objects/frmNewObject.h"
+#include "klubbix/objects/frmObjektInfo.h"
+#include "klubbix/objects/frmPicture.h"
+#include "klubbix/objects/frmSokning.h"
 #include "klubbix/objects/frmVisaObjekt.h"
-#include "platform/ui/FlexGrid.h"
+#include "klubbix/payments/frmBetalning.h"
+#include "klubbix/payments/frmEtiketter.h"
+#include "klubbix/payments/frmExportera.h"
+#include "klubbix/payments/frmImporteraExcel.h"
+#include "klubbix/payments/frmKassaRapport.h"
+#include "klubbix/payments/frmUtskrift.h"
+#include "klubbix/settings/frmChooseLangToMailvik.h"
+#include "klubbix/settings/frmInstallningar.h"
+#include "klubbix/settings/frmShowLangShooser.h"
+#include "klubbix/settings/frmSiteMapp.h"
+#include "klubbix/settings/frmSprakAdmin.h"
+#include "klubbix/settings/frmSprakLaggTill.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "tests/klubbix/main/MainTestSupport.h"
+#include "tests/support/CutTexts.h"
 #include "tests/support/Messages.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetTestSupport.h"
 
-#include <QAbstractButton>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QHeaderView>
-#include <QLabel>
+#include <QDebug>
 #include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
-#include <QStyleOptionButton>
-#include <QStyleOptionHeader>
 #include <QTest>
-#include <QToolBar>
-#include <QToolButton>
+#include <QTimer>
 
 #include <functional>
+#include <map>
 #include <utility>
+
 
 namespace {
 
-// The visible text of a button: the mnemonic "&" is not drawn.
-QString shownText(QString text)
+// The main window loaded and shown, then `then` done on it.
+QWidget *startShowing(const std::function<void(frmStart *)> &then)
 {
-    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
-    text.remove(u'&');
-    text.replace(u'\x01', u'&');
-    return text;
+    auto *main = new frmStart();
+    main->Form_Load();
+    main->show();
+    if (then)
+        then(main);
+    return main;
 }
 
-// Where a control, visible in `window`, shows less than its whole text;
-// empty when it shows all of it.
-QString cutText(QWidget *widget)
+template <typename Window, typename... Arguments>
+QWidget *shownNew(Arguments... arguments)
 {
-    if (auto *label = qobject_cast<QLabel *>(widget)) {
-        if (label->text().isEmpty() || !label->pixmap().isNull())
-            return {};
-        const bool cut = label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
-                                           : label->sizeHint().width() > label->width() ||
-                                                 label->sizeHint().height() > label->height() + 2;
-        return cut ? QStringLiteral("label \"%1\" %2x%3 needs %4x%5")
-                         .arg(label->text())
-                         .arg(label->width())
-                         .arg(label->height())
-                         .arg(label->sizeHint().width())
-                         .arg(label->sizeHint().height())
-                   : QString();
-    }
-    auto *button = qobject_cast<QAbstractButton *>(widget);
-    if (!button || button->text().isEmpty())
-        return {};
-    const QString text = shownText(button->text());
-    QRect room;
-    int needed = button->fontMetrics().horizontalAdvance(text);
-    if (auto *push = qobject_cast<QPushButton *>(button)) {
-        QStyleOptionButton option;
-        option.initFrom(push);
-        option.text = push->text();
-        option.icon = push->icon();
-        option.iconSize = push->iconSize();
-        room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
-        if (!push->icon().isNull())
-            needed += push->iconSize().width() + 4;
-    } else if (auto *check = qobject_cast<QCheckBox *>(button)) {
-        QStyleOptionButton option;
-        option.initFrom(check);
-        option.text = check->text();
-        room = check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check);
-    } else if (auto *radio = qobject_cast<QRadioButton *>(button)) {
-        QStyleOptionButton option;
-        option.initFrom(radio);
-        option.text = radio->text();
-        room = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
-    } else {
-        // Tool buttons: their own size hint is what they need.
-        if (button->sizeHint().width() > button->width())
-            return QStringLiteral("button \"%1\" %2 wide needs %3").arg(text).arg(button->width()).arg(button->sizeHint().width());
-        return {};
-    }
-    if (needed > room.width())
-        return QStringLiteral("button \"%1\" has %2 for %3").arg(text).arg(room.width()).arg(needed);
-    return {};
+    auto *window = new Window(arguments...);
+    window->show();
+    return window;
 }
 
-// The room a cell's text keeps from its cell's sides.
-int cellMargin(const QWidget *grid)
+template <typename Window>
+QWidget *loadedAndShown()
 {
-    return grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    auto *window = new Window();
+    window->Form_Load();
+    window->show();
+    return window;
 }
 
-// Whether `a` is `b` or lies inside it.
-bool within(const QWidget *a, const QWidget *b)
+// Each window of the program, opened as its user opens it (without waiting
+// where it opens modally), by its row's name.
+const std::map<std::string, std::function<QWidget *(const QString &auction)>> &openers()
 {
-    for (const QWidget *w = a; w; w = w->parentWidget())
-        if (w == b)
-            return true;
-    return false;
-}
-
-QRect inWindow(const QWidget *widget, const QWidget *window)
-{
-    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
-}
-
-// Every fault of the kinds above in the window as it is shown now.
-QStringList faults(QWidget *window)
-{
-    QStringList found;
-    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
-    for (QWidget *widget : widgets) {
-        if (!widget->isVisibleTo(window) || widget->window() != window)
-            continue;
-        const QString cut = cutText(widget);
-        if (!cut.isEmpty())
-            found << widget->objectName() + QStringLiteral(": ") + cut;
-        // A control reaching past its parent is cut off by it.
-        const bool control = qobject_cast<QLabel *>(widget) || qobject_cast<QAbstractButton *>(widget) ||
-                             qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget);
-        if (control && widget->parentWidget() && !widget->parentWidget()->inherits("QToolBar") &&
-            !widget->parentWidget()->rect().contains(widget->geometry()))
-            found << widget->objectName() + QStringLiteral(": reaches past its parent");
-    }
-    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
-        if (!bar->isVisibleTo(window))
-            continue;
-        // The overflow arrow shows when the buttons do not fit.
-        for (QToolButton *extension : bar->findChildren<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
-            if (extension->isVisibleTo(window))
-                found << bar->objectName() + QStringLiteral(": buttons behind the overflow arrow");
-        const QRect barRect = inWindow(bar, window);
-        for (QWidget *widget : widgets) {
-            if (!widget->isVisibleTo(window) || widget->window() != window || within(widget, bar) ||
-                within(bar, widget))
-                continue;
-            const bool control = qobject_cast<QLabel *>(widget) || qobject_cast<QAbstractButton *>(widget) ||
-                                 qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractScrollArea *>(widget);
-            if (control && inWindow(widget, window).intersects(barRect))
-                found << bar->objectName() + QStringLiteral(" covers ") + widget->objectName();
-        }
-    }
-    for (FlexGrid *grid : window->findChildren<FlexGrid *>()) {
-        if (!grid->isVisibleTo(window))
-            continue;
-        QHeaderView *header = grid->horizontalHeader();
-        if (grid->horizontalScrollBar()->isVisible())
-            found << grid->objectName() + QStringLiteral(": columns wider than the grid");
-        for (int col = 0; col < grid->cols(); ++col) {
-            const int width = grid->columnWidth(col);
-            if (width == 0 || grid->isColumnHidden(col))
-                continue;
-            // The heading: the room the style gives its label.
-            const QString heading = grid->textMatrix(0, col);
-            QStyleOptionHeader option;
-            option.initFrom(header);
-            option.orientation = Qt::Horizontal;
-            option.section = col;
-            option.text = heading;
-            option.rect = QRect(0, 0, width, header->height());
-            const int room = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
-            const int needed = header->fontMetrics().horizontalAdvance(heading);
-            if (!heading.trimmed().isEmpty() && needed > room)
-                found << grid->objectName() + QStringLiteral(": heading \"%1\" has %2 for %3").arg(heading).arg(room).arg(needed);
-            // The cells: a text cut, unless the grid elides it and the
-            // cell's tool tip holds it whole.
-            for (int row = 1; row < grid->rows(); ++row) {
-                grid->setRow(row);
-                grid->setCol(col);
-                const QString text = grid->text();
-                if (text.isEmpty())
-                    continue;
-                QFont font = grid->font();
-                font.setBold(grid->cellFontBold());
-                int cellNeeded = QFontMetrics(font).horizontalAdvance(text) + 2 * cellMargin(grid);
-                if (!grid->cellPicture().isNull())
-                    cellNeeded += grid->cellPicture().width() + cellMargin(grid);
-                const bool elidedWithTip =
-                    grid->textElideMode() != Qt::ElideNone && grid->toolTipMatrix(row, col) == text;
-                if (cellNeeded > width && !elidedWithTip)
-                    found << grid->objectName() + QStringLiteral(": cell \"%1\" has %2 for %3").arg(text).arg(width).arg(cellNeeded);
-            }
-        }
-    }
-    return found;
+    static const std::map<std::string, std::function<QWidget *(const QString &)>> table{
+        {"frmStart, auction list", [](const QString &) { return startShowing(nullptr); }},
+        {"frmStart, object search",
+         [](const QString &) {
+             return startShowing([](frmStart *main) {
+                 main->showFunction("Search");
+                 main->tboxSearch->setText("Vas");
+                 main->cmdSearch_Click();
+             });
+         }},
+        {"frmStart, new auction",
+         [](const QString &) { return startShowing([](frmStart *main) { main->showFunction("NyAuktion"); }); }},
+        {"frmAddObject",
+         [](const QString &auction) -> QWidget * {
+             frmAddObject *list = frmAddObject::Load();
+             QString error;
+             if (!list->FillForOpening(auction, {}, &error))
+                 qWarning() << error;
+             list->show();
+             return list;
+         }},
+        {"frmNewObject", [](const QString &) { return frmNewObject::Open(); }},
+        {"frmVisaObjekt",
+         [](const QString &) {
+             gblCurrentObjectNumber = 12.1;
+             return frmVisaObjekt::Open();
+         }},
+        {"frmAddKund", [](const QString &) { return frmAddKund::Show(); }},
+        {"frmAnbud",
+         [](const QString &) {
+             frmAnbud *bids = frmAnbud::Load();
+             bids->show();
+             return bids;
+         }},
+        {"frmTaBortAnbud", [](const QString &) { return shownNew<frmTaBortAnbud>(); }},
+        {"frmTelefonbud", [](const QString &) { return shownNew<frmTelefonbud>(); }},
+        {"frmKategori", [](const QString &) { return frmKategori::Show(); }},
+        {"frmKundDubletter", [](const QString &) { return frmKundDubletter::ShowBeside(); }},
+        {"frmSaljare", [](const QString &) { return frmSaljare::OpenFrom(nullptr); }},
+        {"frmSokKund", [](const QString &) { return loadedAndShown<frmSokKund>(); }},
+        {"frmAboutBox", [](const QString &) { return frmAboutBox::Open(); }},
+        {"frmChangeAuctionName", [](const QString &) { return frmChangeAuctionName::Open(); }},
+        {"frmWindowVersion", [](const QString &) { return loadedAndShown<frmWindowVersion>(); }},
+        {"frmChangeObjektnr", [](const QString &) { return loadedAndShown<frmChangeObjektnr>(); }},
+        {"frmExtraText", [](const QString &) { return loadedAndShown<frmExtraText>(); }},
+        {"frmObjektInfo",
+         [](const QString &auction) {
+             auto *info = new frmObjektInfo();
+             info->gblAuktionsNamn = auction;
+             info->gblObjektNr = QStringLiteral("12.1");
+             info->show();
+             return info;
+         }},
+        {"frmPicture", [](const QString &) { return loadedAndShown<frmPicture>(); }},
+        {"frmSokning", [](const QString &) { return frmSokning::Open(); }},
+        {"frmBetalning", [](const QString &) { return frmBetalning::Show(); }},
+        {"frmEtiketter",
+         [](const QString &) {
+             frmEtiketter *labels = frmEtiketter::Load();
+             labels->show();
+             return labels;
+         }},
+        {"frmExportera", [](const QString &) { return shownNew<frmExportera>(); }},
+        {"frmImporteraExcel", [](const QString &) { return shownNew<frmImporteraExcel>(); }},
+        {"frmKassaRapport", [](const QString &) { return frmKassaRapport::Show(); }},
+        {"frmUtskrift", [](const QString &) { return shownNew<frmUtskrift>(); }},
+        {"frmChooseLangToMailvik", [](const QString &) { return shownNew<frmChooseLangToMailvik>(); }},
+        {"frmInstallningar", [](const QString &) { return frmInstallningar::Open(nullptr, false); }},
+        {"frmShowLangShooser",
+         [](const QString &) {
+             // The splash the chooser stands over, its start-up not run.
+             auto *splash = new frmSplash(false);
+             splash->Timer1->stop();
+             return shownNew<frmShowLangShooser>(splash);
+         }},
+        {"frmSiteMapp",
+         [](const QString &) {
+             frmSiteMapp *map = frmSiteMapp::Instance();
+             map->show();
+             return map;
+         }},
+        {"frmSprakAdmin", [](const QString &) { return frmSprakAdmin::ShowModeless(); }},
+        {"frmSprakLaggTill", [](const QString &) { return shownNew<frmSprakLaggTill>(); }},
+    };
+    return table;
 }
 
 } // namespace
@@ -241,15 +216,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("language");
-        for (const auto &[name, language] : {std::pair{"Svenska", 1}, std::pair{"English", 2}}) {
-            QTest::addRow("frmStart, auction list, %s", name) << "start" << language;
-            QTest::addRow("frmStart, object search, %s", name) << "search" << language;
-            QTest::addRow("frmStart, new auction, %s", name) << "new auction" << language;
-            QTest::addRow("frmAddObject, %s", name) << "objects" << language;
-            QTest::addRow("frmNewObject, %s", name) << "new object" << language;
-            QTest::addRow("frmVisaObjekt, %s", name) << "view" << language;
-            QTest::addRow("frmAddKund, %s", name) << "customers" << language;
-        }
+        for (const auto &[name, language] : {std::pair{"Svenska", 1}, std::pair{"English", 2}})
+            for (const auto &[window, open] : openers())
+                QTest::addRow("%s, %s", window.c_str(), name) << QString::fromStdString(window) << language;
     }
 
     void windowsShowTheirTexts()
@@ -277,41 +246,17 @@ private Q_SLOTS:
         gblCurrentAuction = auction;
         gblCurrentAuctionDate = QStringLiteral("2024-05-01");
 
-        QWidget *shown = nullptr;
-        if (window == "start" || window == "search" || window == "new auction") {
-            auto *main = new frmStart();
-            main->Form_Load();
-            main->show();
-            if (window == "search") {
-                main->showFunction("Search");
-                main->tboxSearch->setText("Vas");
-                main->cmdSearch_Click();
-            } else if (window == "new auction") {
-                main->showFunction("NyAuktion");
-            }
-            shown = main;
-        } else if (window == "objects") {
-            frmAddObject *list = frmAddObject::Load();
-            QString error;
-            QVERIFY2(list->FillForOpening(auction, {}, &error), qPrintable(error));
-            list->show();
-            shown = list;
-        } else if (window == "new object") {
-            shown = frmNewObject::Open();
-        } else if (window == "customers") {
-            shown = frmAddKund::Show();
-        } else {
-            gblCurrentObjectNumber = 12.1;
-            shown = frmVisaObjekt::Open();
-        }
+        QWidget *shown = openers().at(window.toStdString())(auction);
         QVERIFY(shown);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         QCoreApplication::processEvents();
-        QStringList found = faults(shown);
+        QStringList found = CutTextsOnEveryTab(shown);
         // The customer list's fourteen columns are wider than its window by
         // design: its grid scrolls.
-        if (window == "customers")
-            found.removeAll(QStringLiteral("MSFlexGrid1: columns wider than the grid"));
+        if (window == "frmAddKund")
+            found.removeIf([](const QString &fault) {
+                return fault.startsWith(QStringLiteral("MSFlexGrid1: columns wider than the grid"));
+            });
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
     }
 };
