@@ -154,7 +154,10 @@ private slots:
         QStringList columns;
         for (const ColumnEdit &column : edit.edits)
             columns << column.column;
-        QCOMPARE(columns, QStringList({"betald", "betald_datum", "top_bud", "pris", "kundnr_köp", "skick"}));
+        // Bought-back is unchanged but checked: the paid mark is written,
+        // and what sold the lot goes with it.
+        QCOMPARE(columns,
+                 QStringList({"betald", "betald_datum", "top_bud", "pris", "kundnr_köp", "återköp", "skick"}));
         // The time, and the total that goes with the price written.
         QCOMPARE(edit.stamps.size(), 2);
         QVERIFY(!ObjectStore::DerivedTotalEdit(edit, loaded, wanted));
