@@ -48,11 +48,7 @@ private Q_SLOTS:
 
     void windowsShowTheirTexts_data()
     {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<int>("language");
-        for (const auto &[name, language] : {std::pair{"Svenska", 1}, std::pair{"English", 2}})
-            for (const auto &[window, open] : openers())
-                QTest::addRow("%s, %s", window.c_str(), name) << QString::fromStdString(window) << language;
+        AddWindowsInBothLanguages(openers());
     }
 
     void windowsShowTheirTexts()

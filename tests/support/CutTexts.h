@@ -8,6 +8,9 @@
 // scrolling sideways. One line for each fault, naming the control.
 
 #include <QStringList>
+#include <QTest>
+
+#include <utility>
 
 class QWidget;
 
@@ -16,3 +19,14 @@ QStringList CutTexts(QWidget *window);
 // CutTexts on each page of each tab control as well, turned to in turn (the
 // faults of the page first shown without a page's name).
 QStringList CutTextsOnEveryTab(QWidget *window);
+
+// The rows of a table of windows (names to openers), each window in Swedish
+// (language 1) and in English (2): columns "window" and "language".
+template <class Openers> void AddWindowsInBothLanguages(const Openers &openers)
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("language");
+    for (const auto &[name, language] : {std::pair{"Svenska", 1}, std::pair{"English", 2}})
+        for (const auto &[window, open] : openers)
+            QTest::addRow("%s, %s", window.c_str(), name) << QString::fromStdString(window) << language;
+}
