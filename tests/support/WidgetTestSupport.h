@@ -23,6 +23,17 @@
 
 enum class SettingsFile { Untouched, Loaded };
 
+// Every window the test opened deleted now: the top-level widgets without
+// a parent. A combo box's open list is top-level too, but its box deletes
+// it; deleted before its box, the box's own clean-up touches freed memory.
+inline void DeleteEveryWindow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (!window->parentWidget())
+            window->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // openUpgradedDatabase, optionally the settings file (auktion.sav) loaded,
 // then translation on in `language` with lang.sav loaded. False when the
 // database could not be opened or upgraded or the settings not loaded.

@@ -204,9 +204,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        for (QWidget *window : QApplication::topLevelWidgets())
-            window->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeleteEveryWindow();
         CloseDatabaseConnection();
         folder_.reset();
         env_.reset();

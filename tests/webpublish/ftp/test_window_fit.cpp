@@ -44,9 +44,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        for (QWidget *window : QApplication::topLevelWidgets())
-            window->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeleteEveryWindow();
         SetProgramEndHandler({});
         SetMessageHook({});
         CloseDatabaseConnection();

@@ -4,6 +4,7 @@
 
 #include "shared/ui/ProgramEnd.h"
 #include "tests/support/CutTexts.h"
+#include "tests/support/WidgetTestSupport.h"
 #include "tests/webpublish/pageron/PageronTestSupport.h"
 #include "webpublish/pageron/Program.h"
 #include "webpublish/pageron/frm1.h"
@@ -101,9 +102,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        for (QWidget *window : QApplication::topLevelWidgets())
-            window->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeleteEveryWindow();
         CloseWebSettings();
         SetMessageHook({});
         SetProgramEndHandler({});
