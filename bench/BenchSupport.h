@@ -375,13 +375,13 @@ inline bool AddBenchCustomers(int count)
 inline bool EveryLotFrom(int first, int runs, const QString &condition, const char *failure)
 {
     QSqlQuery lots(gblConnection());
-    if (!lots.exec(QStringLiteral("SELECT count(*) FROM objekt WHERE auktionsnamn = '%1' AND objektnr >= %2 AND "
-                                  "objektnr < %3 AND %4")
-                       .arg(gblCurrentAuction)
-                       .arg(first)
-                       .arg(first + runs)
-                       .arg(condition)) ||
-        !lots.next() || lots.value(0).toInt() != runs) {
+    lots.prepare(QStringLiteral("SELECT count(*) FROM objekt WHERE auktionsnamn = ? AND objektnr >= ? AND "
+                                "objektnr < ? AND ") +
+                 condition);
+    lots.addBindValue(gblCurrentAuction);
+    lots.addBindValue(first);
+    lots.addBindValue(first + runs);
+    if (!lots.exec() || !lots.next() || lots.value(0).toInt() != runs) {
         std::fprintf(stderr, "%s\n", failure);
         return false;
     }

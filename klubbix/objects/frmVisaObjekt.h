@@ -53,6 +53,7 @@ class QToolButton;
 namespace klubbix {
 
 struct CashSaleRequest;
+struct BookedCashSale;
 
 // One valid advance bid as the bid panel lists it.
 struct PanelBid {
@@ -233,6 +234,9 @@ private:
     // A cash receipt on a lot whose sale was booked before: says so, with its
     // receipt number, and delivers that receipt again when the clerk wants.
     void bookedBefore(const CashSaleRequest &request, bool print);
+    // A booked sale's receipts delivered; the next object once the printer
+    // had them.
+    void deliverCashReceipts(const CashSaleRequest &request, BookedCashSale &booked, bool print);
     void smallReceipt(const QString &printer, const QString &pdfFile);
     enum class Move { Previous, Next, Slider, Typed };
 

@@ -144,13 +144,19 @@ void frmVisaObjekt::cashReceipt(bool print)
             bookedBefore(request, print);
         return;
     }
-    wait.emplace();
+    wait.reset();
+    deliverCashReceipts(request, booked, print);
+}
+
+void frmVisaObjekt::deliverCashReceipts(const CashSaleRequest &request, BookedCashSale &booked, bool print)
+{
+    std::optional<WaitCursor> wait(std::in_place);
     const PaymentOutcome outcome = DeliverCashSale(request, booked);
+    wait.reset();
     if (!outcome.message.isEmpty()) {
-        tell(outcome.message);
+        MsgBox(outcome.message, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
         return;
     }
-    wait.reset();
     // The next object only once the receipts went out.
     if (print)
         mnuNästaObjekt_Click();
@@ -184,15 +190,7 @@ void frmVisaObjekt::bookedBefore(const CashSaleRequest &request, bool print)
     if (MsgBox(paid + u'\n' + again, QMessageBox::Question, QString(), QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes)
         return;
-    wait.emplace();
-    const PaymentOutcome outcome = DeliverCashSale(request, booked);
-    wait.reset();
-    if (!outcome.message.isEmpty()) {
-        MsgBox(outcome.message, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
-        return;
-    }
-    if (print)
-        mnuNästaObjekt_Click();
+    deliverCashReceipts(request, booked, print);
 }
 
 } // namespace klubbix
