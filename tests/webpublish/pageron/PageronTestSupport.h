@@ -9,8 +9,10 @@
 #include "tests/support/WidgetTestSupport.h"
 #include "webpublish/pageron/HtmlPage.h"
 
+#include <QApplication>
 #include <QStringList>
 #include <QVariant>
+#include <QWidget>
 
 namespace pageron_test {
 
@@ -108,5 +110,16 @@ public:
     TestEnvironment env;
     TestProgramFolder folder;
 };
+
+// The one shown top-level window of a class.
+template <typename T>
+T *shown()
+{
+    T *found = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<T *>(widget); window && window->isVisible())
+            found = window;
+    return found;
+}
 
 } // namespace pageron_test

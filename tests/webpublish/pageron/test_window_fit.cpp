@@ -25,21 +25,6 @@
 using namespace pageron;
 using namespace pageron_test;
 
-namespace {
-
-// The one shown top-level window of a class.
-template <typename T>
-T *shown()
-{
-    T *found = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<T *>(widget); window && window->isVisible())
-            found = window;
-    return found;
-}
-
-} // namespace
-
 class PageronWindowFitTest : public QObject
 {
     Q_OBJECT

@@ -39,17 +39,6 @@ using namespace pageron_test;
 
 namespace {
 
-// The one shown top-level window of a class.
-template <typename T>
-T *shown()
-{
-    T *found = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<T *>(widget); window && window->isVisible())
-            found = window;
-    return found;
-}
-
 // Runs the animation by hand (the real timer is stopped) until `ticks` ticks
 // have run in all. The real timer may have ticked once already: step 3 lets
 // the events run after showing step 4, and a slow machine takes longer than
