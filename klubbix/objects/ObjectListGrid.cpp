@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace klubbix {
@@ -38,6 +40,66 @@ int walkToObjectRow(const FlexGrid &grid, const QString &number)
     if (empty >= 1 && (own < 1 || empty < own))
         return empty;
     return own;
+}
+
+// Where a row for `number` goes in a list that has none (addItem's index),
+// as RewriteObjectListRow says. Only a save whose object has no row walks
+// the list.
+int placeInNumberOrder(const FlexGrid &grid, double number)
+{
+    int below = -1;
+    int above = -1;
+    double belowValue = 0;
+    double aboveValue = 0;
+    for (int row = 1; row < grid.rows(); ++row) {
+        const std::optional<double> value = ParseObjectNumber(grid.textMatrix(row, kColObjectNumber));
+        if (!value)
+            continue;
+        if (*value < number && (below < 0 || *value > belowValue)) {
+            below = row;
+            belowValue = *value;
+        } else if (*value > number && (above < 0 || *value < aboveValue)) {
+            above = row;
+            aboveValue = *value;
+        }
+    }
+    const int end = grid.rows();
+    const int last = end - 1;
+    if (below >= 1 && above >= 1)
+        return std::abs(below - above) == 1 ? std::max(below, above) : end;
+    // The highest number: last after its neighbour, or first in a list in
+    // descending order.
+    if (below >= 1)
+        return below == 1 && last > 1 ? 1 : end;
+    // The lowest number: first before its neighbour, or last.
+    if (above == 1)
+        return 1;
+    return end;
+}
+
+// Gives object `number` a row in a list that has none under its number:
+// row `former` moved (when given), or else a new empty row, at its place in
+// number order; the cursor stays on the object it was on. The row's index.
+int giveRow(FlexGrid &grid, double number, int former)
+{
+    int cursor = grid.row();
+    const bool onFormer = former >= 1 && cursor == former;
+    // Taken out first: its old number must not count as a neighbour.
+    if (former >= 1) {
+        grid.removeItem(former);
+        if (cursor > former)
+            --cursor;
+    }
+    const int at = placeInNumberOrder(grid, number);
+    grid.addItem(QStringList(), at);
+    if (onFormer)
+        cursor = at;
+    else if (cursor >= at)
+        ++cursor;
+    // (A cursor on the header is the grid's to place.)
+    if (cursor >= 1 && grid.row() != cursor)
+        grid.setRow(cursor);
+    return at;
 }
 
 } // namespace
@@ -216,15 +278,43 @@ ObjectListFillResult FillObjectGrid(FlexGrid &grid, const ObjectListFill &fill)
 }
 
 bool RewriteObjectListRow(FlexGrid &grid, const ObjectRow &object, bool hasAdvanceBids, const QPixmap &bidIcon,
-                          QString *error, int *writtenRow)
+                          QString *error, int *writtenRow, std::optional<double> listedAs)
 {
-    const QString number = ObjectNumberText(object.number.value_or(0));
-    const int row = walkToObjectRow(grid, number);
-    if (row < 1 || !WriteObjectRow(grid, row, object, PaidText::JaOrNej, hasAdvanceBids ? bidIcon : QPixmap())) {
+    const double value = object.number.value_or(0);
+    const QString number = ObjectNumberText(value);
+    if (grid.cols() < kObjectGridColumns) {
         if (error)
             *error = Translate(QStringLiteral("Objektet finns inte i objektlistan.")) + u' ' + number;
         return false;
     }
+    if (writtenRow)
+        *writtenRow = -1;
+    int row = walkToObjectRow(grid, number);
+    if (row < 1 && object.rowId) {
+        // A row is added for the lot only as it is stored now: the caller
+        // knew it by the number it was loaded under, which another
+        // workstation may have changed since (the list may list it under
+        // the new one, or under this one no longer), or it deleted the lot.
+        const DbResult<std::optional<ObjectRow>> now = ObjectStore::ReadObjectRow(gblConnection(), *object.rowId);
+        if (now && !now->has_value())
+            return true;
+        if (now && (*now)->number && (*now)->number != object.number) {
+            ObjectRow renumbered = **now;
+            renumbered.rowId.reset(); // read once
+            const DbResult<bool> bids =
+                ObjectStore::HasAdvanceBids(gblConnection(), renumbered.auction, *renumbered.number);
+            return RewriteObjectListRow(grid, renumbered, bids ? *bids : hasAdvanceBids, bidIcon, error, writtenRow,
+                                        object.number);
+        }
+    }
+    if (row < 1) {
+        // Renumbered elsewhere: the row it was listed under is its own.
+        const int former = listedAs && *listedAs != value
+                               ? grid.findRow(ObjectNumberText(*listedAs), kColObjectNumber)
+                               : -1;
+        row = giveRow(grid, value, former);
+    }
+    WriteObjectRow(grid, row, object, PaidText::JaOrNej, hasAdvanceBids ? bidIcon : QPixmap());
     grid.setColAlignment(kColDescription, FlexGrid::flexAlignLeftCenter);
     if (writtenRow)
         *writtenRow = row;

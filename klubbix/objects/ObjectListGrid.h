@@ -89,15 +89,29 @@ ObjectListFillResult FillObjectGrid(FlexGrid &grid, const ObjectListFill &fill);
 // An object's row is found by walking down from row 1 until the number cell
 // reads the object's number as the list shows it ("12,1") or is empty.
 
-// Writes `object` into the row the walk stops at (the object's own row, or
-// else the first row with an empty number cell) with WriteObjectRow: "Ja" or
+// Writes `object` into its row of the list with WriteObjectRow: "Ja" or
 // "Nej" in "Betalt", the row's styles, the bid icon in column 0 when
-// `hasAdvanceBids`, the description column left-aligned. False, with the
-// reason in *error ("Objektet finns inte i objektlistan." and the number),
-// when the walk runs past the last row; nothing is written then.
-// `*writtenRow`, when given, gets the row written.
+// `hasAdvanceBids`, the description column left-aligned. Its row is the one
+// the walk stops at (the object's own row, or else the first row with an
+// empty number cell). A list without it (filled before another workstation
+// added or imported the object) gets a row for it: between the rows of the
+// next lower and the next higher number where these stand side by side (the
+// list in number order, ascending as its reload fills it or descending as
+// the new-object dialog sorts it), first or last beside the one of them that
+// ends the list, and at the end of a list in any other order. `listedAs`,
+// when given, is the number the caller last knew the object by: where the
+// list has no row under the object's own number, its row under `listedAs`
+// is the object's (renumbered at another workstation since) and follows it
+// to its number and place. Before a row is added, an object with its row's
+// identity is read again: one deleted meanwhile gets no row, and one
+// renumbered meanwhile is written as stored now, under its new number, its
+// row under the number given following it. The grid's cursor stays
+// on the object it was on, wherever rows are added or moved. False, with
+// the reason in *error, only for a grid that cannot hold an object row;
+// nothing is written then. `*writtenRow`, when given, gets the row written,
+// or -1.
 bool RewriteObjectListRow(FlexGrid &grid, const ObjectRow &object, bool hasAdvanceBids, const QPixmap &bidIcon,
-                          QString *error, int *writtenRow = nullptr);
+                          QString *error, int *writtenRow = nullptr, std::optional<double> listedAs = std::nullopt);
 
 // Reads object `number` of gblCurrentAuction and whether it has advance bids
 // from the database and rewrites its row with the overload above, keeping

@@ -931,13 +931,14 @@ void frmAddObject::OpenObjectView()
 void frmAddObject::KeepRowUpToDate(frmVisaObjekt *view)
 {
     QPointer<frmAddObject> guard(this);
-    view->setListRowWriter([guard](const ObjectRow &row, bool hasBids, QString *error) {
+    view->setListRowWriter([guard](const ObjectRow &row, bool hasBids, std::optional<double> listedAs, QString *error) {
         if (!guard)
             return true; // no list to keep up to date
         int written = -1;
-        if (!RewriteObjectListRow(*guard->MSFlexGrid1, row, hasBids, guard->BidIcon(), error, &written))
+        if (!RewriteObjectListRow(*guard->MSFlexGrid1, row, hasBids, guard->BidIcon(), error, &written, listedAs))
             return false;
-        guard->FitColumnsToRow(written);
+        if (written >= 1)
+            guard->FitColumnsToRow(written);
         return true;
     });
 }

@@ -84,10 +84,14 @@ public:
 
     ~frmVisaObjekt() override;
 
-    // Rewrites the object list's row of a saved object. Returns false with a
-    // description when it could not; the save then reports it (the object is
-    // stored all the same).
-    using ListRowWriter = std::function<bool(const ObjectRow &row, bool hasAdvanceBids, QString *error)>;
+    // Rewrites the object list's row of a saved object, as stored; a list
+    // without it gives it one. `listedAs`, when given, is the number the
+    // view showed the object under before it was renumbered at another
+    // workstation: its row follows it. Returns false with a description when
+    // the list cannot show the object; the save then reports it (the object
+    // is stored all the same).
+    using ListRowWriter = std::function<bool(const ObjectRow &row, bool hasAdvanceBids,
+                                             std::optional<double> listedAs, QString *error)>;
     void setListRowWriter(ListRowWriter writer);
 
     // The number of the object the view shows; nullopt before a load has
@@ -302,10 +306,9 @@ private:
     // with (the object loaded again where it changes the price or fees, or
     // its number).
     void showStoredRow(const ObjectRow &expected);
-    void rewriteListRow(const ObjectRow &row);
-    // Says what the object list could not show of the lot, when that was
-    // held back (holdListMessage_) and no later save said it.
-    void sayHeldListMessage();
+    // The object list's row of the lot stored as `row` (listRowWriter_);
+    // `listedAs` as ListRowWriter has it.
+    void rewriteListRow(const ObjectRow &row, std::optional<double> listedAs = std::nullopt);
 
     // Runs a handler of the clerk's key or click. When it showed a message
     // box, the view is the clerk's again afterwards (without a window manager
@@ -359,14 +362,6 @@ private:
     ShownFields shown_;
     // Set by a save until the stored row has been shown (or a load came).
     bool refreshPending_ = false;
-    // Set while the price box's Enter saves; from then until the lot's next
-    // save or load the chain waits in the buyer box, where the clerk is
-    // typing: a row the object list lacks is not said then, but held
-    // (heldListMessage_) for the buyer's Enter, whose save says it, or for
-    // leaving the lot.
-    bool priceEnterSaving_ = false;
-    bool holdListMessage_ = false;
-    QString heldListMessage_;
     bool loadFailed_ = false;
     // The lot shown was deleted at another workstation (showDeletedElsewhere).
     bool objectGone_ = false;

@@ -80,9 +80,6 @@ void frmVisaObjekt::moveTo(Move move)
             return;
     }
 
-    // The lot is left: what the list could not show of it is said now.
-    sayHeldListMessage();
-
     if (move == Move::Previous)
         showBidOnlyWarning(false);
 
@@ -143,10 +140,7 @@ bool frmVisaObjekt::enterPressed(QWidget *control)
     }
     if (control == tboxPrisIKr) {
         cmdRäknaOm_Click();
-        priceEnterSaving_ = true;
-        const bool saved = chainSave();
-        priceEnterSaving_ = false;
-        if (!saved)
+        if (!chainSave())
             return true;
         MoveFocus(tboxAuktionsnr);
         // Moving away from the buyer box by anything but its Enter asks

@@ -72,7 +72,6 @@ bool frmVisaObjekt::loadObject(std::optional<qint64> rowId)
 {
     // The load shows the stored row itself.
     refreshPending_ = false;
-    holdListMessage_ = false;
     std::optional<WaitCursor> wait;
     wait.emplace();
     // The captions are the window's own and the language does not change

@@ -107,7 +107,6 @@ bool frmVisaObjekt::save(const SaleBooking &bookSale)
         return false;
     }
     const double number = *loadedNumber_;
-    holdListMessage_ = priceEnterSaving_;
     // What the clerk changed in this window since the load (or the last
     // save) is checked; what he did not touch is stored as it was, whatever
     // it holds (an imported description with an apostrophe, a seller who is
@@ -489,8 +488,9 @@ void frmVisaObjekt::showStoredRow(const ObjectRow &expected)
         return;
     const ObjectRow &row = **stored;
     // Renumbered at another workstation: the lot saved is shown under the
-    // number it has now.
+    // number it has now, and so is its row in the object list.
     if (row.number != expected.number) {
+        rewriteListRow(row, expected.number);
         loadObject(row.rowId);
         return;
     }
@@ -517,7 +517,7 @@ void frmVisaObjekt::showStoredRow(const ObjectRow &expected)
     SelectOnEntry::Reenter(focusWidget());
 }
 
-void frmVisaObjekt::rewriteListRow(const ObjectRow &row)
+void frmVisaObjekt::rewriteListRow(const ObjectRow &row, std::optional<double> listedAs)
 {
     if (!listRowWriter_)
         return;
@@ -527,24 +527,12 @@ void frmVisaObjekt::rewriteListRow(const ObjectRow &row)
         reportDatabaseError(hasBids.error());
         return;
     }
-    // Each rewrite says the list's state afresh.
-    heldListMessage_.clear();
+    // A lot the list lacks (added or imported at another workstation since
+    // the list was filled) gets its row there: nothing for the clerk to do,
+    // so no box stands in the way of the keys he types on.
     QString error;
-    if (listRowWriter_(row, *hasBids, &error))
-        return;
-    if (holdListMessage_)
-        heldListMessage_ = error;
-    else
+    if (!listRowWriter_(row, *hasBids, listedAs, &error))
         MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
-}
-
-void frmVisaObjekt::sayHeldListMessage()
-{
-    holdListMessage_ = false;
-    if (heldListMessage_.isEmpty())
-        return;
-    const QString message = std::exchange(heldListMessage_, QString());
-    MsgBox(message, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
 }
 
 // --- Closing --------------------------------------------------------------------------
@@ -564,7 +552,6 @@ void frmVisaObjekt::closeEvent(QCloseEvent *event)
             return;
         }
     }
-    sayHeldListMessage();
     event->accept();
     emit closed();
 }

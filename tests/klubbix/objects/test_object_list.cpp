@@ -13,6 +13,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/core/CurrentAuction.h"
 #include "shared/core/modLang.h"
+#include "shared/core/ObjectNumbers.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
 #include "tests/support/ProgramState.h"
@@ -349,6 +350,86 @@ private Q_SLOTS:
         QCOMPARE(grid().textMatrix(1, kColObjectNumber), QString());
         QCOMPARE(grid().textMatrix(1, kColDescription), QString("[Glas] Vas"));
         QVERIFY(messages.isEmpty());
+    }
+
+    // A saved object the list has no row for (added, imported or
+    // renumbered at another workstation since the list was filled) gets
+    // one where the list's order puts it; a row under the number the saver
+    // knew it by follows it. The cursor stays on the object it was on, and
+    // the rows are found by number afterwards.
+    void aSavedObjectWithoutARowGetsOne_data()
+    {
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<double>("listedAs"); // 0: not given
+        QTest::addColumn<QString>("cursorOn");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("between, ascending") << QStringList{"1", "2", "4"} << 3.0 << 0.0 << "4"
+                                            << QStringList{"1", "2", "3", "4"};
+        QTest::newRow("lowest, ascending") << QStringList{"2", "3"} << 1.0 << 0.0 << "2"
+                                           << QStringList{"1", "2", "3"};
+        QTest::newRow("highest, ascending") << QStringList{"1", "2"} << 12.5 << 0.0 << "2"
+                                            << QStringList{"1", "2", "12,5"};
+        QTest::newRow("between, descending") << QStringList{"4", "2", "1"} << 3.0 << 0.0 << "1"
+                                             << QStringList{"4", "3", "2", "1"};
+        QTest::newRow("highest, descending") << QStringList{"2", "1"} << 3.0 << 0.0 << "1"
+                                             << QStringList{"3", "2", "1"};
+        QTest::newRow("lowest, descending") << QStringList{"3", "2"} << 1.0 << 0.0 << "3"
+                                            << QStringList{"3", "2", "1"};
+        QTest::newRow("one row") << QStringList{"5"} << 7.0 << 0.0 << "5" << QStringList{"5", "7"};
+        QTest::newRow("empty list") << QStringList{} << 7.0 << 0.0 << "" << QStringList{"7"};
+        QTest::newRow("sorted otherwise: at the end") << QStringList{"1", "4", "3"} << 2.0 << 0.0 << "3"
+                                                      << QStringList{"1", "4", "3", "2"};
+        QTest::newRow("renumbered up") << QStringList{"1", "2", "3", "4"} << 3.5 << 2.0 << "3"
+                                       << QStringList{"1", "3", "3,5", "4"};
+        QTest::newRow("renumbered next to its old place") << QStringList{"1", "2", "3"} << 2.5 << 2.0 << "3"
+                                                          << QStringList{"1", "2,5", "3"};
+        QTest::newRow("renumbered down, the cursor on it") << QStringList{"1", "2", "3"} << 0.5 << 3.0 << "3"
+                                                           << QStringList{"0,5", "1", "2"};
+        // The list has a row under the new number: that row is the object's.
+        QTest::newRow("renumbered, its number listed") << QStringList{"1", "2", "3"} << 3.0 << 2.0 << "1"
+                                                       << QStringList{"1", "2", "3"};
+        QTest::newRow("renumbered, the old number not listed") << QStringList{"1", "3"} << 2.0 << 9.0 << "3"
+                                                               << QStringList{"1", "2", "3"};
+    }
+
+    void aSavedObjectWithoutARowGetsOne()
+    {
+        QFETCH(QStringList, listed);
+        QFETCH(double, number);
+        QFETCH(double, listedAs);
+        QFETCH(QString, cursorOn);
+        QFETCH(QStringList, after);
+        FlexGrid list;
+        LayoutObjectGrid(list);
+        list.setRows(int(listed.size()) + 1);
+        for (int row = 1; row <= listed.size(); ++row) {
+            list.setTextMatrix(row, kColObjectNumber, listed[row - 1]);
+            list.setTextMatrix(row, kColPrice, "0");
+        }
+        list.keepRowLookup(kColObjectNumber);
+        if (!cursorOn.isEmpty())
+            list.setRow(list.findRow(cursorOn));
+        list.setCol(kColBuyer);
+
+        ObjectRow saved = PlainObject(number, kAuction);
+        saved.buyer = "7";
+        saved.price = "1200";
+        QString error;
+        int written = -1;
+        QVERIFY(RewriteObjectListRow(list, saved, false, QPixmap(), &error, &written,
+                                     listedAs ? std::optional<double>(listedAs) : std::nullopt));
+        QCOMPARE(column(list, kColObjectNumber), after);
+        QCOMPARE(written, list.findRow(ObjectNumberText(number)));
+        QCOMPARE(list.textMatrix(written, kColBuyer), QString("7"));
+        QCOMPARE(list.textMatrix(written, kColPrice), QString("1 200"));
+        QCOMPARE(list.textMatrix(written, kColDescription), QString("[Glas] Vas"));
+        for (int row = 1; row < list.rows(); ++row)
+            QCOMPARE(list.findRow(list.textMatrix(row, kColObjectNumber)), row);
+        if (!cursorOn.isEmpty())
+            QCOMPARE(list.textMatrix(list.row(), kColObjectNumber),
+                     cursorOn == ObjectNumberText(listedAs) ? ObjectNumberText(number) : cursorOn);
+        QCOMPARE(list.col(), int(kColBuyer));
     }
 
     // A save widens the columns its row needs more room in, the description

@@ -1,16 +1,19 @@
 // The object view's keyboard flow while another desk works the same auction,
 // on both engines: the other desk is a real process (tests/support/
-// klubbix_probe.cpp) on the same data source. A buyer typed on a lot that
-// desk added since this desk's object list was filled is stored at the
-// first Enter; a save refused because that desk changed the lot leaves the
-// view showing the stored lot as loaded, with nothing to save.
+// klubbix_probe.cpp) on the same data source. Every price and buyer typed on
+// lots that desk added or renumbered since this desk's object list was
+// filled is stored as typed, the list gets their rows and no box stands in
+// the way of the keys; a save refused because that desk changed the lot
+// leaves the view showing the stored lot as loaded, with nothing to save.
 
 #include "klubbix/objects/ObjectListGrid.h"
 #include "klubbix/objects/frmAddObject.h"
+#include "platform/ui/FlexGrid.h"
 #include "shared/core/ChangedElsewhere.h"
 #include "tests/klubbix/objects/ObjectViewFixture.h"
 #include "tests/support/BothEngines.h"
 #include "tests/support/ClerkHands.h"
+#include "tests/support/Rows.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -34,6 +37,25 @@ QStringList OtherDesk(const QStringList &command)
         return {QStringLiteral("the other desk failed: ") + lines.join(u' ') +
                 QString::fromUtf8(desk.readAllStandardError())};
     return lines;
+}
+
+// The object list's rows: number, buyer and price of each.
+QStringList ListRows(const frmAddObject *list)
+{
+    QStringList rows;
+    const FlexGrid &grid = *list->MSFlexGrid1;
+    for (int row = 1; row < grid.rows(); ++row)
+        rows << QStringList{grid.textMatrix(row, kColObjectNumber), grid.textMatrix(row, kColBuyer),
+                            grid.textMatrix(row, kColPrice)}
+                    .join(u'/');
+    return rows;
+}
+
+// Price and buyer stored on lot `number`.
+QString Sale(double number)
+{
+    const QVariantMap row = ov::objectRow(number);
+    return row.value("pris").toString() + u'/' + row.value("kundnr_köp").toString();
 }
 
 } // namespace
@@ -77,45 +99,112 @@ private Q_SLOTS:
         env.reset();
     }
 
+    // The object list, filled now, shown, with the view opened on `lot`
+    // from it as the clerk opens it, the price box his.
+    frmVisaObjekt *openFromList(frmAddObject *list, const QString &lot)
+    {
+        QString error;
+        if (!list->FillForOpening(kAuction, {}, &error)) {
+            qWarning("%s", qPrintable(error));
+            return nullptr;
+        }
+        list->show();
+        list->MSFlexGrid1->setRow(list->MSFlexGrid1->findRow(lot, kColObjectNumber));
+        list->MSFlexGrid1_DblClick();
+        frmVisaObjekt *view = frmVisaObjekt::Instance();
+        return activate(view) ? view : nullptr;
+    }
+
+    // The clerk's keys at a brisk pace, each to whatever has the keyboard
+    // then (a box the keys brought up takes those typed on): the texts of
+    // the boxes shown.
+    QStringList typeOn(const QString &keys)
+    {
+        KeysThroughBoxes hands;
+        SetMessageHook({});
+        hands.type(keys);
+        desk.messages.install();
+        return hands.texts;
+    }
+
     // This desk's object list was filled before the other desk added lots 4
     // and 5 (no reload here since). The auctioneer's clerk opens lot 4 by its
     // number and types the price, Enter, the buyer, Enter, at a brisk pace:
-    // the price and the buyer are both stored at the first try, and the list
-    // lacking the lot's row is said once the lot is done, not in a box that
-    // the buyer's digits run into.
+    // the price and the buyer are both stored at the first try, the list
+    // gets the lot's row, and nothing stands in the way of the next lot.
     void aBuyerTypedOnALotAddedElsewhereIsStored()
     {
         frmAddObject *list = frmAddObject::Load();
-        QString error;
-        QVERIFY2(list->FillForOpening(kAuction, {}, &error), qPrintable(error));
-        list->show();
         const QString go = env->root() + "/go";
         QFile(go).open(QIODevice::WriteOnly);
+        frmVisaObjekt *view = openFromList(list, "3");
+        QVERIFY(view);
         QCOMPARE(OtherDesk({"new-objects", kAuction, "4", "5", go}), QStringList({"ready", "stored 4", "stored 5"}));
 
-        // Lot 3 opened from the list, as the clerk opens the view.
-        list->MSFlexGrid1->setRow(list->MSFlexGrid1->findRow("3", kColObjectNumber));
-        list->MSFlexGrid1_DblClick();
-        frmVisaObjekt *view = frmVisaObjekt::Instance();
-        QVERIFY(activate(view));
         view->TboxObjektnr->setFocus();
         view->TboxObjektnr->selectAll();
-        QStringList texts;
-        {
-            KeysThroughBoxes hands;
-            SetMessageHook({});
-            hands.type("4\n500\n7\n\n");
-            texts = hands.texts;
-        }
-        desk.messages.install();
-        const QVariantMap sold = objectRow(4);
-        QCOMPARE(sold.value("pris").toString(), "500");
-        QCOMPARE(sold.value("kundnr_köp").toString(), "7");
-        QCOMPARE(texts, QStringList{"Objektet finns inte i objektlistan. 4"});
+        QCOMPARE(typeOn("4\n500\n7\n"), QStringList());
+        QCOMPARE(Sale(4), "500/7");
+        QCOMPARE(ListRows(list), QStringList({"1//0", "2//0", "3//0", "4/7/500"}));
         // On to the next lot, its price ready to be typed over.
         QCOMPARE(view->LoadedObjectNumber(), std::optional<double>(5));
         QTRY_COMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
         QCOMPARE(view->tboxPrisIKr->selectedText(), "0");
+    }
+
+    // The clerk sells lot 20 and goes on through the Enter chain while the
+    // other desk adds lots 21 to 26 (after his first price). Each lot's
+    // price and buyer are stored as typed on it, each imported lot sold
+    // gets its row in this desk's list in number order, and no box comes
+    // between the keys: none swallows a price, none turns the next digits
+    // into another lot's price and buyer.
+    void everyPriceAndBuyerTypedIsStoredWhileAnotherDeskAddsLots()
+    {
+        for (qint64 customer : {1, 2, 9})
+            insertCustomer(customer);
+        insertObject(20);
+        frmAddObject *list = frmAddObject::Load();
+        frmVisaObjekt *view = openFromList(list, "20");
+        QVERIFY(view);
+        view->tboxPrisIKr->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+
+        QCOMPARE(typeOn("2200\n"), QStringList());
+        const QString go = env->root() + "/go";
+        QFile(go).open(QIODevice::WriteOnly);
+        QCOMPARE(OtherDesk({"new-objects", kAuction, "21", "26", go}),
+                 QStringList({"ready", "stored 21", "stored 22", "stored 23", "stored 24", "stored 25", "stored 26"}));
+        QCOMPARE(typeOn("1\n5000\n2\n300\n9\n"), QStringList());
+
+        QCOMPARE(QStringList({Sale(20), Sale(21), Sale(22), Sale(23)}),
+                 QStringList({"2200/1", "5000/2", "300/9", "0/"}));
+        QCOMPARE(ListRows(list),
+                 QStringList({"1//0", "2//0", "3//0", "20/1/2 200", "21/2/5 000", "22/9/300"}));
+        QCOMPARE(view->LoadedObjectNumber(), std::optional<double>(23));
+        QTRY_COMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+    }
+
+    // The other desk renumbers the lot the view shows (2 to 3,5) before the
+    // clerk types its price. The sale goes to that lot under its new number,
+    // its row in this desk's list follows it there, and the chain goes on
+    // to the next lot without a box.
+    void aLotRenumberedElsewhereKeepsItsRowAndTheChainGoesOn()
+    {
+        insertCustomer(9);
+        insertObject(4);
+        insertObject(5);
+        frmAddObject *list = frmAddObject::Load();
+        frmVisaObjekt *view = openFromList(list, "2");
+        QVERIFY(view);
+        QCOMPARE(OtherDesk({"renumber", kAuction, "2", "3.5"}), QStringList{"renumbered"});
+        view->tboxPrisIKr->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view->tboxPrisIKr);
+
+        QCOMPARE(typeOn("500\n7\n300\n9\n"), QStringList());
+        QCOMPARE(QStringList({Sale(3.5), Sale(4), Sale(5)}), QStringList({"500/7", "300/9", "0/"}));
+        QCOMPARE(StoredText("SELECT count(*) FROM objekt WHERE objektnr = 2"), "0");
+        QCOMPARE(ListRows(list), QStringList({"1//0", "3//0", "3,5/7/500", "4/9/300", "5//0"}));
+        QCOMPARE(view->LoadedObjectNumber(), std::optional<double>(5));
     }
 
     // The other desk sells lot 2 while this view shows it unsold; the

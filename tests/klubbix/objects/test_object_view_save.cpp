@@ -38,8 +38,9 @@ struct ListGrid {
     }
     void attach(frmVisaObjekt *view)
     {
-        view->setListRowWriter([this](const ObjectRow &row, bool hasBids, QString *error) {
-            return RewriteObjectListRow(grid, row, hasBids, icon, error);
+        view->setListRowWriter([this](const ObjectRow &row, bool hasBids, std::optional<double> listedAs,
+                                      QString *error) {
+            return RewriteObjectListRow(grid, row, hasBids, icon, error, nullptr, listedAs);
         });
     }
     QStringList row(int r) const
@@ -419,14 +420,40 @@ private slots:
         QCOMPARE(list.row(2).at(0), "5");
         QCOMPARE(list.row(1).at(0), "6");
 
-        // No such row at all: reported, the object stays saved.
+        // No such row at all (the list filled before another workstation
+        // added the object): the object gets its row, in number order, and
+        // nothing is said.
         ListGrid other({"6"});
         other.attach(view);
         view->tboxPrisIKr->setText("200");
         QVERIFY(view->Command1_Click());
-        QCOMPARE(messages.texts(), QStringList{"Objektet finns inte i objektlistan. 5"});
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
         QCOMPARE(objectRow(5).value("pris").toString(), "200");
-        QCOMPARE(other.row(1).at(4), "");
+        QCOMPARE(other.grid.rows(), 3);
+        QCOMPARE(other.row(1).mid(0, 1) + other.row(1).mid(4), QStringList({"5", "200", "Nej"}));
+        QCOMPARE(other.row(2), QStringList({"6", "", "", "", "", ""}));
+    }
+
+    // Another workstation renumbers the lot shown (5 to 7) and this
+    // workstation's list is filled again after it: the save lists the lot
+    // under its new number, and adds no row for the number it has no more.
+    void aLotRenumberedElsewhereIsListedUnderItsNewNumber()
+    {
+        insertObject(5);
+        insertObject(6);
+        insertObject(8);
+        frmVisaObjekt *view = openView(5);
+        QVERIFY(view);
+        ExecOrFail("UPDATE objekt SET objektnr = ? WHERE auktionsnamn = ? AND objektnr = ?", {7.0, kAuction, 5.0});
+        ListGrid list({"6", "7", "8"});
+        list.attach(view);
+        view->tboxPrisIKr->setText("400");
+        QVERIFY(view->Command1_Click());
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(" | ")));
+        QCOMPARE(objectRow(7).value("pris").toString(), "400");
+        QCOMPARE(list.grid.rows(), 4);
+        QCOMPARE(list.row(2).mid(0, 1) + list.row(2).mid(4), QStringList({"7", "400", "Nej"}));
+        QCOMPARE(list.row(1).at(0) + list.row(3).at(0), "68");
     }
 
     void theNumberBoxOnlyNavigates()
