@@ -64,8 +64,12 @@ class UnusableDatabaseTest : public QObject
         holder_.start(QStringLiteral("sqlite3"), {env_->databaseFile()});
         if (!holder_.waitForStarted())
             return false;
+        // The pragma says the mode it set first.
         holder_.write("PRAGMA locking_mode = EXCLUSIVE;\nBEGIN EXCLUSIVE;\n.print locked\n");
-        return holder_.waitForReadyRead(kHangLimitMs) && holder_.readLine().trimmed() == "locked";
+        while (holder_.canReadLine() || holder_.waitForReadyRead(kHangLimitMs))
+            if (holder_.readLine().trimmed() == "locked")
+                return true;
+        return false;
     }
 
 private Q_SLOTS:
