@@ -223,8 +223,9 @@ bool SnapshotDatabase(const QString &databaseFile, const QString &target, Databa
 // written to `target` as SnapshotDatabase writes it. For an SQLite data source
 // that is a copy of `databaseFile`; for a server, an SQLite file of the same
 // tables made from one snapshot of the server database, readable by this user
-// alone; the program's connection is opened for it and closed again, so call
-// it only while none is open (KlubbixFTP, klubbix-move).
+// alone (an empty one is refused, as OpenFilledDatabase refuses it); the
+// program's connection is opened for it and closed again, so call it only
+// while none is open (KlubbixFTP, klubbix-move).
 bool SnapshotDataSource(const QString &name, const QString &databaseFile, const QString &target,
                         DatabaseCopyFailure *failure = nullptr, HeldCopy *held = nullptr);
 // A copy of the database in use by this program (an upload reads it): it keeps
