@@ -1,11 +1,13 @@
 // An auction database that cannot be used when a program starts: on a disk
 // too full for what an opening writes beside it (a small tmpfs; skipped
-// where the machine does not allow mounting one), or locked by another
-// program for the whole wait. Every program and klubbix-move says why in
-// the user's language, not in the driver's English ("disk I/O error",
-// "database is locked"), ends with a status that is not 0 (the FTP
-// publisher keeps its window for another try) and leaves nothing beside the
-// file: no log, no index of the log, no lock file.
+// where the machine does not allow mounting one), locked by another program
+// for the whole wait, or an empty server database that Klubbix has not set
+// up yet. Every program and klubbix-move says why in the user's language,
+// not in the driver's or the server's words ("disk I/O error", "database is
+// locked", "relation does not exist"), ends with a status that is not 0 (the
+// FTP publisher keeps its window for another try) and leaves nothing beside
+// the file (no log, no index of the log, no lock file) and nothing in the
+// server database.
 
 #include "tests/support/FileProbes.h"
 #include "tests/support/RunningProgram.h"
@@ -24,7 +26,7 @@
 
 namespace {
 
-enum class Unusable { FullDisk, Locked };
+enum class Unusable { FullDisk, Locked, EmptyServer };
 
 } // namespace
 
@@ -95,9 +97,13 @@ private Q_SLOTS:
         QTest::addColumn<Unusable>("unusable");
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("arguments");
-        for (const Unusable unusable : {Unusable::FullDisk, Unusable::Locked}) {
-            const char *what = unusable == Unusable::FullDisk ? "full disk" : "locked";
-            QTest::addRow("%s: Klubbix", what) << unusable << "Klubbix" << QStringList();
+        for (const Unusable unusable : {Unusable::FullDisk, Unusable::Locked, Unusable::EmptyServer}) {
+            const char *what = unusable == Unusable::FullDisk ? "full disk"
+                : unusable == Unusable::Locked                ? "locked"
+                                                              : "empty server database";
+            // Klubbix sets an empty server database up.
+            if (unusable != Unusable::EmptyServer)
+                QTest::addRow("%s: Klubbix", what) << unusable << "Klubbix" << QStringList();
             QTest::addRow("%s: Customer", what) << unusable << "Customer" << QStringList{"1", "Vår"};
             QTest::addRow("%s: display", what) << unusable << "display" << QStringList();
             QTest::addRow("%s: pageron", what) << unusable << "pageron" << QStringList();
@@ -123,19 +129,26 @@ private Q_SLOTS:
             if (!mounted_)
                 QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs here (%1)").arg(why)));
         }
-        // The house's database as Klubbix leaves it, at rest, with the data
-        // source written for it with a short wait for the lock; no program
-        // holds its lock file, which the last one left there.
-        QVERIFY(env_->openUpgradedDatabase());
-        CloseDatabaseConnection();
-        QVERIFY(env_->writeDataSourceByHand(env_->databaseFile(), {}, 1000));
-        QVERIFY(QFile::remove(env_->databaseFolder() + QStringLiteral("/KlubbaV2.ldb")));
         QString reason;
+        if (unusable == Unusable::EmptyServer) {
+            USE_SERVER_DATA_SOURCE(*env_);
+            reason = QStringLiteral("Databasen %1 på servern är tom: Klubbix lägger upp den vid sin start, eller så "
+                                    "flyttas en databas dit med klubbix-move to-server.")
+                         .arg(env_->serverDatabase());
+        } else {
+            // The house's database as Klubbix leaves it, at rest, with the
+            // data source written for it with a short wait for the lock; no
+            // program holds its lock file, which the last one left there.
+            QVERIFY(env_->openUpgradedDatabase());
+            CloseDatabaseConnection();
+            QVERIFY(env_->writeDataSourceByHand(env_->databaseFile(), {}, 1000));
+            QVERIFY(QFile::remove(env_->databaseFolder() + QStringLiteral("/KlubbaV2.ldb")));
+        }
         if (unusable == Unusable::FullDisk) {
             QVERIFY(fillTheDiskBut(16 * 1024));
             reason = QStringLiteral("Det går inte att skriva i databasmappen %1: disken är full")
                          .arg(env_->databaseFolder());
-        } else {
+        } else if (unusable == Unusable::Locked) {
             QVERIFY(lockTheFile());
             reason = QStringLiteral("Databasen är låst av ett annat program, som inte släppte den under hela "
                                     "väntetiden. Försök igen när det programmet är klart.");
@@ -165,14 +178,20 @@ private Q_SLOTS:
         QVERIFY2(said.contains(reason), qPrintable(trace));
         QCOMPARE(said.count(reason), 1);
         QVERIFY2(!said.contains(QStringLiteral("[SQLite]")) && !said.contains(QStringLiteral("I/O error")) &&
-                     !said.contains(QStringLiteral("is locked")),
+                     !said.contains(QStringLiteral("is locked")) && !said.contains(QStringLiteral("existerar inte")),
                  qPrintable(said));
         if (command)
             QVERIFY(!QFile::exists(target));
-        // Nothing left beside the file, and the file as it was.
+        // Nothing left beside the file (or in the shared folder), and the
+        // file as it was; nothing made in the server database.
         QCOMPARE(FolderState(env_->databaseFolder()), before);
+        if (unusable == Unusable::EmptyServer)
+            QCOMPARE(env_->queryServer(QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                                                      "c.relnamespace WHERE n.nspname NOT IN ('pg_catalog', "
+                                                      "'information_schema', 'pg_toast')")),
+                     QStringLiteral("0"));
     }
 };
 
 QTEST_GUILESS_MAIN(UnusableDatabaseTest)
-#include "test_unusable_database_at_start.moc"
+#include "test_unusable_database_at_start_pg.moc"
