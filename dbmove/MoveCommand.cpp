@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace dbmove {
 namespace {
@@ -66,11 +67,13 @@ bool noOtherSessions(QTextStream &err)
     return false;
 }
 
-// Opens the data source; false after saying why.
-bool openDataSource(QTextStream &err)
+// Opens the data source, an empty server database too where `empty` may be
+// (the one a move fills); false after saying why.
+enum class Empty { Refused, Taken };
+bool openDataSource(QTextStream &err, Empty empty)
 {
     DatabaseOpenFailure why;
-    if (!OpenDatabaseConnection(kName, &why)) {
+    if (!(empty == Empty::Taken ? OpenDatabaseConnection(kName, &why) : OpenFilledDatabase(kName, &why))) {
         err << Translate(QStringLiteral("Det gick inte att ansluta till databasen:")) << ' ' << why.file << ": "
             << why.reason << '\n';
         return false;
@@ -88,7 +91,7 @@ bool openServer(QTextStream &err)
             << '\n';
         return false;
     }
-    return openDataSource(err);
+    return openDataSource(err, Empty::Taken);
 }
 
 int toServer(const QString &file, QTextStream &out, QTextStream &err)
@@ -110,6 +113,9 @@ int toServer(const QString &file, QTextStream &out, QTextStream &err)
     // in it: what it wrote after the move would be in the file alone. Held
     // until the move is done, so that no program opens it meanwhile.
     PresenceLock soleUse;
+    // The lock file the move made beside the file goes again, whatever
+    // came of it.
+    const auto leaveNothing = qScopeGuard([&soleUse] { soleUse.abandon(); });
     bool inUse = false;
     QString why;
     if (!TakeSoleUse(source, &soleUse, &inUse, &why)) {
@@ -160,7 +166,7 @@ int toFile(const QString &file, QTextStream &out, QTextStream &err)
     }
     // From a server, or from the SQLite file the data source names, also
     // while programs write to it.
-    if (!openDataSource(err))
+    if (!openDataSource(err, Empty::Refused))
         return 1;
     const bool fromFile = DialectOfDataSource(kName).databaseIsAFile();
     const QString source = fromFile ? GetDatabaseFilePath() : QString();
@@ -180,16 +186,18 @@ int toFile(const QString &file, QTextStream &out, QTextStream &err)
     // (what such a run left under the passing name goes first).
     const QString unfinished = target + QStringLiteral(".tmp");
     RemoveAbandonedCopy(unfinished);
+    // The file of the data source stays where it is: it is copied, not moved.
+    const QString failed = fromFile ? Translate(QStringLiteral("Kopieringen misslyckades; ingen fil har skrivits:"))
+                                    : Translate(QStringLiteral("Flytten misslyckades; ingen fil har skrivits:"));
     DatabaseCopyFailure failure;
     HeldCopy copy;
     QString error;
     if (!SnapshotDataSource(kName, source, unfinished, &failure, &copy)) {
-        err << Translate(QStringLiteral("Flytten misslyckades; ingen fil har skrivits:")) << ' ' << failure.text << '\n';
+        err << failed << ' ' << failure.text << '\n';
         return 1;
     }
     if (!copy.keepAs(target, &error)) {
-        err << Translate(QStringLiteral("Flytten misslyckades; ingen fil har skrivits:")) << ' ' << target << ": "
-            << error << '\n';
+        err << failed << ' ' << target << ": " << error << '\n';
         return 1;
     }
     QList<TableRowCount> copied;
@@ -197,7 +205,10 @@ int toFile(const QString &file, QTextStream &out, QTextStream &err)
         err << error << '\n';
         return 1;
     }
-    report(out, Translate(QStringLiteral("Flyttat från %1 till %2, raderna räknade i varje tabell:")).arg(where, target),
+    report(out,
+           (fromFile ? Translate(QStringLiteral("Kopierat från %1 till %2, raderna räknade i varje tabell:"))
+                     : Translate(QStringLiteral("Flyttat från %1 till %2, raderna räknade i varje tabell:")))
+               .arg(where, target),
            copied);
     return 0;
 }

@@ -63,7 +63,7 @@ std::optional<int> frmSplash::Form_Load()
     UseTheDatabaseUsersLanguage(QString::fromLatin1(kDataSourceName), TranslationRule::CompanionProgram);
     DatabaseOpenFailure failure;
     QString why;
-    if (!OpenDatabaseConnection(kDataSourceName, &failure)) {
+    if (!OpenFilledDatabase(kDataSourceName, &failure)) {
         if (!failure.folderNotWritable) {
             ShowWhyNoDatabase(Translate(QStringLiteral("Hittar inte Klubbix-databas. Installera Klubbix och prova "
                                                        "igen. Programmet kommer nu att avslutas.")),

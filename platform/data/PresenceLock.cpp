@@ -6,18 +6,28 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-PresenceLock::~PresenceLock() { release(); }
+namespace {
 
-bool PresenceLock::acquire(const QString &path, int operation)
+constexpr int kRounds = 1000;
+
+// Opens the lock file `name`, making it when it is not there (*made then
+// set); -1 with errno set when it can be neither opened nor made.
+int openLockFile(const QByteArray &name, bool *made)
 {
-    release();
-    const QByteArray name = QFile::encodeName(path);
     // The lock file is shared by every user of the database folder; one that
     // another user created may be read-only to us, and flock needs no write
     // access. O_CLOEXEC: programs we start must not inherit our presence.
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    *made = false;
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        *made = true;
+        return fd;
+    }
+    if (errno == EEXIST)
+        fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
         const int refused = errno;
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
@@ -26,18 +36,56 @@ bool PresenceLock::acquire(const QString &path, int operation)
         if (fd < 0 && errno == ENOENT)
             errno = refused;
     }
-    if (fd < 0)
-        return false;
-    int rc;
-    do {
-        rc = ::flock(fd, operation);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        ::close(fd);
-        return false;
+    return fd;
+}
+
+// Whether `fd` is still the file named `name` (not removed, nor replaced).
+bool stillNamed(int fd, const QByteArray &name)
+{
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino;
+}
+
+} // namespace
+
+PresenceLock::~PresenceLock() { release(); }
+
+bool PresenceLock::acquire(const QString &path, int operation)
+{
+    release();
+    const QByteArray name = QFile::encodeName(path);
+    // Each round lost to a removal is another program's failed opening: a
+    // few at most.
+    for (int round = 0; round < kRounds; ++round) {
+        bool made = false;
+        const int fd = openLockFile(name, &made);
+        if (fd < 0)
+            return false;
+        int rc;
+        do {
+            rc = ::flock(fd, operation);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return false;
+        }
+        // A program whose opening failed removed the file between our open
+        // and our lock: this lock is on a file nobody else sees.
+        if (!stillNamed(fd, name)) {
+            ::close(fd);
+            continue;
+        }
+        fd_ = fd;
+        path_ = name;
+        made_ = made;
+        return true;
     }
-    fd_ = fd;
-    return true;
+    errno = ESTALE;
+    return false;
 }
 
 bool PresenceLock::acquireShared(const QString &path) { return acquire(path, LOCK_SH); }
@@ -51,4 +99,16 @@ void PresenceLock::release()
         ::close(fd_);
         fd_ = -1;
     }
+    path_.clear();
+    made_ = false;
+}
+
+void PresenceLock::abandon()
+{
+    // Removed only while held exclusively: whoever opened it meanwhile finds
+    // it gone once it has its lock, and takes one on a new file. A file that
+    // was there before is not ours to remove.
+    if (fd_ >= 0 && made_ && ::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(path_.constData());
+    release();
 }

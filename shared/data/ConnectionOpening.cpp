@@ -289,13 +289,13 @@ bool walFileAtRest(const QString &file, const QByteArray &header)
 
 // Why the SQLite file `file` is not an auction database of ours, in the
 // user's words; empty when it may be one. Only what is certain refuses: an
-// empty file (the driver would make it an empty database, writing into it)
-// and an SQLite file without any of the delivered tables, or with a table of
-// one of our names that is not ours. The file is only read: no journal mode,
-// pragma or lock file is written and nothing is made beside it, so another
-// system's file stays as it was, for its own user too. Each table read, with
-// its columns, goes to *read (left empty when the tables could not be
-// read).
+// empty file (the driver would make it an empty database, writing into it),
+// a file that is no SQLite database at all, and an SQLite file without any
+// of the delivered tables, or with a table of one of our names that is not
+// ours. The file is only read: no journal mode, pragma or lock file is
+// written and nothing is made beside it, so another system's file stays as
+// it was, for its own user too. Each table read, with its columns, goes to
+// *read (left empty when the tables could not be read).
 QString notOurDatabaseFile(const QString &file, TableColumns *read = nullptr)
 {
     const QFileInfo info(file);
@@ -311,8 +311,16 @@ QString notOurDatabaseFile(const QString &file, TableColumns *read = nullptr)
         if (!opened.open(QIODevice::ReadOnly))
             return {};
         header = opened.read(20);
-        if (!header.startsWith(QByteArray("SQLite format 3", 16)))
-            return {};
+    }
+    // Every SQLite 3 file begins so; SQLite would only say, in English, that
+    // any other "is not a database". A house's own Access file from before
+    // (Jet's or its successor's) is named as such.
+    if (!header.startsWith(QByteArray("SQLite format 3", 16))) {
+        const QByteArray engine = header.mid(4, 15);
+        if (engine == "Standard Jet DB" || engine == "Standard ACE DB")
+            return refusal.arg(Translate(QStringLiteral("den är en Access-databas, inte en SQLite-databas som "
+                                                        "programmen använder")));
+        return refusal.arg(Translate(QStringLiteral("den är ingen SQLite-databas")));
     }
     // Even a read-only connection makes the log and its index beside a file
     // in WAL mode, owned by whoever reads and so not writable to another
@@ -375,9 +383,11 @@ QString openOdbcConnection(const QString &name, const std::function<QString(cons
     return failure.trimmed();
 }
 
-// Which database an opening accepts: any of ours (the main program brings an
-// older one up to date), or only one as this release's upgrade leaves it.
-enum class Age { Any, Current };
+// Which database an opening accepts: an empty server database too (the
+// main program makes its tables, a move fills it), any of ours that holds its
+// tables (the main program brings an older one up to date), or only one as
+// this release's upgrade leaves it.
+enum class Age { Empty, Any, Current };
 
 // Opens a server data source: the server answers, the database is there and
 // speaks UTF-8, and the data source names the shared folder.
@@ -408,7 +418,7 @@ bool openServerConnection(const QString &name, Age age, DatabaseOpenFailure *why
     // The server answered and the database is there, but cannot serve: its
     // own reason, not the driver's.
     QString refusal;
-    bool older = false;
+    bool notSetUp = false;
     const QString failure = openOdbcConnection(
         name,
         [&](const QSqlDatabase &db) {
@@ -416,14 +426,22 @@ bool openServerConnection(const QString &name, Age age, DatabaseOpenFailure *why
             TableColumns tables;
             if (refusal.isEmpty())
                 refusal = foreignServerDatabase(db, database, &tables);
+            // Ours, and without a table: nobody has set it up yet.
+            if (refusal.isEmpty() && age != Age::Empty && tables.isEmpty()) {
+                notSetUp = true;
+                refusal = Translate(QStringLiteral("Databasen %1 på servern är tom: Klubbix lägger upp den vid sin "
+                                                   "start, eller så flyttas en databas dit med klubbix-move "
+                                                   "to-server."))
+                              .arg(database);
+            }
             if (refusal.isEmpty() && age == Age::Current)
-                refusal = olderDatabase(db, tables, &older);
+                refusal = olderDatabase(db, tables, &notSetUp);
             return refusal;
         },
         DialectOfDataSource(name).connectionAttributes());
     if (!failure.isEmpty()) {
         if (why)
-            why->notSetUp = older;
+            why->notSetUp = notSetUp;
         if (!refusal.isEmpty())
             return fail(refusal);
         return fail(Translate(QStringLiteral("Servern svarar inte eller har ingen sådan databas:")) + u' ' + failure);
@@ -590,13 +608,17 @@ bool openDatabase(const QString &name, Age age, DatabaseOpenFailure *why)
     }
     // The file's log, the log's index and the presence lock are written
     // beside it by every program, even one that only reads: a folder that
-    // cannot be written is the reason, not a lock file that could not be
-    // made there nor the engine's complaint that follows.
-    if (const QString refusal = CannotWriteInFolder(info.absolutePath()); !refusal.isEmpty()) {
-        if (why)
+    // cannot be written, or a disk without room for them, is the reason, not
+    // a lock file that could not be made there nor the engine's complaint
+    // that follows ("disk I/O error").
+    const auto folderRefusal = [&]() {
+        const QString refusal = CannotWriteInFolder(info.absolutePath());
+        if (!refusal.isEmpty() && why)
             why->folderNotWritable = true;
+        return refusal;
+    };
+    if (const QString refusal = folderRefusal(); !refusal.isEmpty())
         return fail(file, refusal);
-    }
     requireDurableCommits(name);
 
     ConnectionState &s = state();
@@ -608,7 +630,12 @@ bool openDatabase(const QString &name, Age age, DatabaseOpenFailure *why)
     const QString failure = openOdbcConnection(
         name, [&file](const QSqlDatabase &db) { return DialectOf(db).connectionFault(db, file); });
     if (!failure.isEmpty()) {
-        s.presence.release();
+        // Nothing of a failed opening stays beside the file: the lock file
+        // goes when this opening made it and no other program holds it.
+        s.presence.abandon();
+        // A disk that filled up since the check above is the reason.
+        if (const QString refusal = folderRefusal(); !refusal.isEmpty())
+            return fail(file, refusal);
         return fail(file, failure);
     }
     s.name = name;
@@ -621,6 +648,11 @@ bool openDatabase(const QString &name, Age age, DatabaseOpenFailure *why)
 } // namespace
 
 bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why)
+{
+    return openDatabase(name, Age::Empty, why);
+}
+
+bool OpenFilledDatabase(const QString &name, DatabaseOpenFailure *why)
 {
     return openDatabase(name, Age::Any, why);
 }
@@ -656,14 +688,29 @@ QString CannotWriteInFolder(const QString &folder)
                                        .arg(QSysInfo::machineHostName())
                                        .arg(QCoreApplication::applicationPid());
     const QByteArray name = QFile::encodeName(probe);
+    // The room an opening of the database writes beside it before its first
+    // statement (the log's index alone takes 32 KiB) and the log's first
+    // pages: on a disk with less, SQLite fails with a bare "disk I/O error",
+    // leaving the log and its index behind, and the first save would fail.
+    constexpr qsizetype kRoomToOpen = 64 * 1024;
     int error = 0;
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = errno;
     } else {
-        if (::write(fd, "x", 1) != 1)
+        const QByteArray room(kRoomToOpen, '\0');
+        for (qsizetype done = 0; done < room.size() && error == 0;) {
+            const ssize_t n = ::write(fd, room.constData() + done, size_t(room.size() - done));
+            if (n > 0)
+                done += n;
+            else if (n == 0)
+                error = ENOSPC;
+            else if (errno != EINTR)
+                error = errno;
+        }
+        // A network folder may report a full disk only when the file closes.
+        if (::close(fd) != 0 && error == 0 && errno != EINTR)
             error = errno;
-        ::close(fd);
         ::unlink(name.constData());
     }
     if (error == 0)

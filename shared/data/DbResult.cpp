@@ -29,6 +29,18 @@ QString dbErrorText(const QSqlError &error)
 
 QString dbReasonText(const QSqlError &error)
 {
+    // Why a database cannot be opened, where the engine's own words would be
+    // all the user reads: a file that is no database, one another program
+    // keeps locked, a disk without room.
+    if (IsNotADatabase(error))
+        return Translate(QStringLiteral("Filen är ingen databas som programmen kan läsa: den är ingen SQLite-databas, "
+                                        "eller så är den skadad."));
+    if (IsLockWaitOver(error))
+        return Translate(QStringLiteral("Databasen är låst av ett annat program, som inte släppte den under hela "
+                                        "väntetiden. Försök igen när det programmet är klart."));
+    if (IsDiskFull(error))
+        return Translate(
+            QStringLiteral("Disken där databasen ligger är full. Gör plats på disken och försök igen."));
     return dbErrorText(QSqlError(QString(), error.databaseText(), error.type(), error.nativeErrorCode()));
 }
 

@@ -15,10 +15,11 @@
 // refused, each give one message in the user's language instead, whatever the
 // driver said.
 QString dbErrorText(const QSqlError &error);
-// The same without Qt's note after the driver's words ("QODBC: Unable to
-// connect"), which only says again, in English, that it failed: for a
-// reason that stands inside a sentence of ours, such as why a database
-// cannot be opened.
+// Why a database cannot be opened, in the user's language: a file that is
+// no database (or a damaged one), a file another program keeps locked for
+// the whole wait, a full disk; otherwise as dbErrorText, without Qt's note
+// after the driver's words ("QODBC: Unable to connect"), which only says
+// again, in English, that it failed.
 QString dbReasonText(const QSqlError &error);
 
 // The refusal of a text longer than its column holds, in the chosen language:

@@ -452,7 +452,11 @@ bool SnapshotDatabase(const QString &databaseFile, const QString &target, Databa
         return reportCopyFailure(failure, {error, presenceLockFailure(databaseFile, error)});
     }
     const Failure problem = snapshotInto(databaseFile, target, held);
-    return problem.isSet() ? reportCopyFailure(failure, problem) : true;
+    if (!problem.isSet())
+        return true;
+    // A copy that failed leaves nothing beside the database either.
+    presence.abandon();
+    return reportCopyFailure(failure, problem);
 }
 
 bool SnapshotDataSource(const QString &name, const QString &databaseFile, const QString &target,
@@ -461,7 +465,7 @@ bool SnapshotDataSource(const QString &name, const QString &databaseFile, const 
     if (DialectOfDataSource(name).databaseIsAFile())
         return SnapshotDatabase(databaseFile, target, failure, held);
     DatabaseOpenFailure why;
-    if (!OpenDatabaseConnection(name, &why))
+    if (!OpenFilledDatabase(name, &why))
         return reportCopyFailure(failure, {ENOTCONN, why.file + QStringLiteral(": ") + why.reason});
     const Failure problem = snapshotInto(QString(), target, held);
     CloseDatabaseConnection();

@@ -682,11 +682,17 @@ public:
         return engineSql(QStringLiteral("SELECT pg_database_size(current_database())"));
     }
 
-    // Client sessions only: the server's own workers (autovacuum) are no one.
+    // Every other client's session on the database, whatever role it logs
+    // in as. A role that is neither a superuser nor a member of
+    // pg_read_all_stats (the workstations' role) sees the session of another
+    // role with its database and role, but not its kind (null): such a
+    // session counts. The server's own workers (autovacuum) log in as no
+    // role and are no one.
     EngineSql otherConnectionsStatement() const override
     {
         return engineSql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
-                                        "pid <> pg_backend_pid() AND backend_type = 'client backend'"));
+                                        "pid <> pg_backend_pid() AND usesysid IS NOT NULL AND (backend_type = "
+                                        "'client backend' OR backend_type IS NULL)"));
     }
 
     EngineSql versionStatement() const override { return engineSql(QStringLiteral("SHOW server_version")); }

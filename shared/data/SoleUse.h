@@ -20,7 +20,7 @@
 bool TakeSoleUse(const QString &file, PresenceLock *lock, bool *inUse, QString *why);
 
 // How many other sessions are connected to the server database of the open
-// connection: every program on every workstation holds one while it runs
-// (an administrator's own session counts too). Nothing to count on SQLite,
-// where the presence lock tells: 0 there.
+// connection: every program on every workstation holds one while it runs,
+// whatever role it logs in as (an administrator's own session counts too).
+// Nothing to count on SQLite, where the presence lock tells: 0 there.
 DbResult<qint64> OtherServerSessions();

@@ -373,3 +373,6 @@ bool OpenWatchedConnection(QSqlDatabase &db, const QString &name);
 // That socket of the connection of `driver`; invalid when none was noted.
 ConnectionSocket ConnectionSocketOf(const QSqlDriver *driver);
 bool IsDiskFull(const QSqlError &error);
+// True when the file opened is no database (or one damaged past reading):
+// only a database that is a file can be that (SqliteDialect.cpp).
+bool IsNotADatabase(const QSqlError &error);

@@ -234,3 +234,10 @@ const SqlDialect &SqlDialect::Sqlite()
     static const SqliteDialect dialect;
     return dialect;
 }
+
+// SQLITE_NOTADB ("file is not a database", once "file is encrypted or is not
+// a database"), which the driver gives in SQLite's words and number.
+bool IsNotADatabase(const QSqlError &error)
+{
+    return error.databaseText().contains(QLatin1String("is not a database"));
+}

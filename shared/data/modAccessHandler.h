@@ -73,20 +73,22 @@ struct DatabaseOpenFailure {
     bool notSetUp = false;
 };
 // Opens the connection to the data source; false on any failure (a missing
-// data source or database file included), with the reason in *why. A
+// data source or database file included), with the reason in *why. An empty
+// server database is opened (the main program's upgrade makes its tables). A
 // database that is not an auction database (another system's SQLite file or
 // server database, an empty file) is refused before anything is written into
 // it (see NotAnAuctionDatabaseFile). A user data source written without the
 // full commit sync (by an earlier version) gets it first.
 bool OpenDatabaseConnection(const QString &name, DatabaseOpenFailure *why = nullptr);
 // Why the programs cannot write in `folder`, in the user's words with the
-// folder; empty when they can. A file is made there and removed again.
+// folder; empty when they can. A file of the room an opening of the database
+// needs beside it is written there and removed again, so that a full disk
+// is named as such.
 QString CannotWriteInFolder(const QString &folder);
 // Why the SQLite file `file` is not an auction database, in the user's words
-// (an empty file, one without any of the delivered tables, or one with a
-// table of one of our names that is not ours); empty when it may be one, or
-// when it is no SQLite file at all (SQLite says so when it is opened). The
-// file is only read.
+// (an empty file, one that is no SQLite database at all, one without any of
+// the delivered tables, or one with a table of one of our names that is not
+// ours); empty when it may be one. The file is only read.
 QString NotAnAuctionDatabaseFile(const QString &file);
 // Only the main program sets the database up: at its start it registers the
 // data source when there is none (ConnectAtStartUp) and brings the database
@@ -103,6 +105,11 @@ QString NotAnAuctionDatabaseFile(const QString &file);
 // database unnoticed. False when no connection was made, with the reason in
 // *why.
 bool ConnectAtStartUp(const QString &name, const QString &programFolder, DatabaseOpenFailure *why);
+// OpenDatabaseConnection for a program that reads what the main program
+// keeps there, of any version: an empty server database, which only the main
+// program sets up (or a move fills), is refused with why->notSetUp and its
+// name.
+bool OpenFilledDatabase(const QString &name, DatabaseOpenFailure *why);
 // OpenDatabaseConnection for a program that needs the database as this
 // release's upgrade leaves it: a database that lacks a table or column the
 // upgrade makes (or, on a server, what the upgrade makes for the programs'
@@ -216,8 +223,9 @@ bool SnapshotDatabase(const QString &databaseFile, const QString &target, Databa
 // written to `target` as SnapshotDatabase writes it. For an SQLite data source
 // that is a copy of `databaseFile`; for a server, an SQLite file of the same
 // tables made from one snapshot of the server database, readable by this user
-// alone; the program's connection is opened for it and closed again, so call
-// it only while none is open (KlubbixFTP, klubbix-move).
+// alone (an empty one is refused, as OpenFilledDatabase refuses it); the
+// program's connection is opened for it and closed again, so call it only
+// while none is open (KlubbixFTP, klubbix-move).
 bool SnapshotDataSource(const QString &name, const QString &databaseFile, const QString &target,
                         DatabaseCopyFailure *failure = nullptr, HeldCopy *held = nullptr);
 // A copy of the database in use by this program (an upload reads it): it keeps

@@ -4,9 +4,12 @@
 // non-empty server database, an existing file and a database holding auction
 // names or customer numbers twice are refused; a move that
 // fails leaves the server database as it was; a database another program
-// still has open is not moved, either way. From a data source of an SQLite
-// file, to-file copies the file while programs write to it.
+// still has open is not moved, either way, whatever role that program logs
+// in as; an empty server database is not written into a file. From a data
+// source of an SQLite file, to-file copies the file while programs write to
+// it, and says it copied.
 
+#include "platform/data/OdbcDsn.h"
 #include "shared/core/Schema.h"
 #include "shared/data/modAccessHandler.h"
 #include "tests/support/FileProbes.h"
@@ -15,7 +18,9 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
+#include <QUuid>
 
 namespace {
 
@@ -394,12 +399,81 @@ private slots:
         QCOMPARE(SqliteProgram(target, "SELECT count(*) FROM auktion"), "3");
     }
 
+    // The workstations' role is no superuser, and so sees of another role's
+    // session only that it is there. A desk whose data source logs in under
+    // a role of its own, and an administrator's psql as the server's
+    // superuser, are connected all the same: the move refuses, either way.
+    void aSessionOfAnotherRoleIsSeen()
+    {
+        TestEnvironment env;
+        const QString source = env.root() + "/source.mdb";
+        QVERIFY(QFile::copy(TestEnvironment::deliveredDatabase(), source));
+        QFile(source).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        USE_SERVER_DATA_SOURCE(env);
+        const QString id = QUuid::createUuid().toString(QUuid::Id128);
+        const QString workstations = "klubbix_ws_" + id;
+        const QString desk = "kassan_" + id;
+        QCOMPARE(env.runOnServerDatabase("CREATE ROLE " + workstations + " LOGIN; CREATE ROLE " + desk +
+                                         " LOGIN; ALTER DATABASE " + env.serverDatabase() + " OWNER TO " +
+                                         workstations),
+                 QString());
+        const auto dropRoles = qScopeGuard([&] {
+            env.runOnServerDatabase("REASSIGN OWNED BY " + workstations + " TO klubbix; DROP OWNED BY " +
+                                    workstations);
+            env.runOnServerDatabase("DROP ROLE " + workstations);
+            env.runOnServerDatabase("DROP ROLE " + desk);
+        });
+        QString error;
+        QVERIFY2(SetUserDataSourceAttribute(kDataSourceName, "UserName", workstations, &error), qPrintable(error));
+        QCOMPARE(env.queryServer("SELECT rolsuper FROM pg_roles WHERE rolname = '" + workstations + "'"), "f");
+
+        const QString where = "databasen " + env.serverDatabase() + " på servern " + TestEnvironment::testServerSocket();
+        const QString target = env.root() + "/back.mdb";
+        for (const QStringList &move : {QStringList{"to-server", source}, QStringList{"to-file", target}}) {
+            for (const QString &role : {desk, QStringLiteral("klubbix")}) {
+                QProcess session;
+                session.start("psql", {"-X", "-q", "-h", TestEnvironment::testServerSocket(), "-U", role, "-d",
+                                       env.serverDatabase()});
+                QVERIFY(session.waitForStarted());
+                QTRY_COMPARE(otherSessions(env), QString("1"));
+                const MoveRun refused = runMove(move);
+                QVERIFY2(refused.code == 1, qPrintable(move.constFirst() + " beside " + role + ": " + refused.out));
+                QVERIFY2(refused.err.contains("Andra program är anslutna till " + where + " (anslutningar: 1)."),
+                         qPrintable(refused.err));
+                QVERIFY(!QFileInfo::exists(target));
+                session.closeWriteChannel();
+                QVERIFY(session.waitForFinished(kHangLimitMs));
+                QTRY_COMPARE(otherSessions(env), QString("0"));
+            }
+            if (move.constFirst() == QLatin1String("to-server")) {
+                QCOMPARE(env.queryServer("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema()"), "0");
+                const MoveRun moved = runMove(move);
+                QVERIFY2(moved.code == 0, qPrintable(moved.err));
+            }
+        }
+        const MoveRun back = runMove({"to-file", target});
+        QVERIFY2(back.code == 0, qPrintable(back.err));
+    }
+
     void refusalsAndFailures()
     {
         TestEnvironment env;
         USE_SERVER_DATA_SOURCE(env);
         QCOMPARE(runMove({}).code, 2);
         QCOMPARE(runMove({"to-server"}).code, 2);
+
+        // An empty server database has nothing to write into a file: said so
+        // in the user's words (not the server's nor the driver's), and no
+        // file written.
+        const QString fromEmpty = env.root() + "/tom.mdb";
+        const MoveRun empty = runMove({"to-file", fromEmpty});
+        QCOMPARE(empty.code, 1);
+        QVERIFY2(empty.err.contains("Databasen " + env.serverDatabase() + " på servern är tom: Klubbix lägger upp den "
+                                    "vid sin start") &&
+                     !empty.err.contains("existerar inte") && !empty.err.contains("does not exist"),
+                 qPrintable(empty.err));
+        QVERIFY(!QFileInfo::exists(fromEmpty));
+        QVERIFY(!QFileInfo::exists(fromEmpty + ".tmp"));
 
         const MoveRun missing = runMove({"to-server", env.root() + "/finns-inte.mdb"});
         QCOMPARE(missing.code, 1);
@@ -470,6 +544,10 @@ private slots:
         const MoveRun copied = runMove({"to-file", copy});
         QVERIFY2(copied.code == 0, qPrintable(copied.err));
         QVERIFY2(copied.out.contains("  auktion: 1\n"), qPrintable(copied.out));
+        // The file stays the programs' database: copied, not moved.
+        QVERIFY2(copied.out.startsWith("Kopierat från " + database + " till " + copy) &&
+                     !copied.out.contains("Flyttat"),
+                 qPrintable(copied.out));
         QCOMPARE(SqliteProgram(copy, "SELECT namn FROM auktion"), "Vårauktion");
         QCOMPARE(SqliteProgram(copy, "PRAGMA quick_check"), "ok");
         QVERIFY(writer.holding());

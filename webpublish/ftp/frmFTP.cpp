@@ -296,7 +296,7 @@ void frmFTP::LogLine(const QString &text)
 bool frmFTP::readDatabasePath(QString *error)
 {
     DatabaseOpenFailure failure;
-    if (!OpenDatabaseConnection(QString::fromLatin1(kDataSourceName), &failure)) {
+    if (!OpenFilledDatabase(QString::fromLatin1(kDataSourceName), &failure)) {
         *error = QStringLiteral("Det gick inte att öppna datakällan %1 eller dess databas.")
                      .arg(QString::fromLatin1(kDataSourceName)) +
             DescribeOpenFailure(failure);

@@ -181,8 +181,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("file missing") << "missing" << "mappen eller filen finns inte";
-        // SQLite's own words: the only ones there are.
-        QTest::newRow("random bytes") << "random" << "file is not a database";
+        QTest::newRow("random bytes") << "random"
+                                      << "Filen är ingen auktionsdatabas: den är ingen SQLite-databas.";
         // A file that is not ours is refused, and nothing is written into it.
         QTest::newRow("empty file") << "empty" << "Filen är ingen auktionsdatabas: den är tom.";
         QTest::newRow("another program's database")

@@ -230,7 +230,7 @@ private Q_SLOTS:
         QTest::newRow("first start") << "" << true << "";
         QTest::newRow("shared file there") << "present" << true << "";
         QTest::newRow("shared file missing") << "missing" << false << "mappen eller filen finns inte";
-        QTest::newRow("shared file of random bytes") << "random" << false << "file is not a database";
+        QTest::newRow("shared file of random bytes") << "random" << false << notOurs.arg("den är ingen SQLite-databas");
         QTest::newRow("shared file is a folder") << "folder" << false << "sökvägen är en mapp";
         QTest::newRow("shared file empty") << "empty" << false << notOurs.arg("den är tom");
         QTest::newRow("shared file of another program")
@@ -286,7 +286,8 @@ private Q_SLOTS:
         }
         QVERIFY(!IsDatabaseOpen());
         QVERIFY2(why.reason.contains(reason), qPrintable(why.reason));
-        QCOMPARE(why.reason.count(QStringLiteral("auktionsdatabas:")), registered == "empty" || registered == "foreign");
+        QCOMPARE(why.reason.count(QStringLiteral("auktionsdatabas:")),
+                 registered == "empty" || registered == "foreign" || registered == "random");
         QVERIFY2(!why.reason.contains("QODBC") && !why.reason.contains("Unable to"), qPrintable(why.reason));
         QVERIFY(!why.folderNotWritable);
         QCOMPARE(why.file, registered == "unnamed" ? QString() : shared);

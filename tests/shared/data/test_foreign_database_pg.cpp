@@ -1,6 +1,8 @@
 // Another system's database named by the data source by mistake (an SQLite
 // file, or a database on the server holding tables of its own, or a file
-// with a `kund` table of its own): every program and klubbix-move refuses it
+// with a `kund` table of its own, or a file that is no SQLite database at
+// all: a house's old Access file, random bytes, or an SQLite header with
+// nothing readable behind it): every program and klubbix-move refuses it
 // with its own message before anything is written into it, the reason in the
 // user's language and words and said once, and ends with a status that is
 // not 0 (the FTP publisher keeps its window for another try). The file keeps
@@ -35,8 +37,39 @@ const QString kDatabaseFailure = QStringLiteral(
 
 // The other system's database: tables of its own, none of ours, or (on the
 // file alone) a `kund` table of its own beside them, its user's language
-// English.
-enum class Foreign { OwnTables, OwnKund };
+// English; or a file SQLite cannot read: an Access database, random bytes,
+// the header of an SQLite file and nothing readable behind it.
+enum class Foreign { OwnTables, OwnKund, AccessFile, RandomBytes, DamagedSqlite };
+
+// Bytes that look like nothing (the same in every run).
+QByteArray Noise(int size)
+{
+    QByteArray bytes;
+    quint32 x = 2463534242u;
+    while (bytes.size() < size) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        bytes.append(char(x & 0xff));
+    }
+    return bytes;
+}
+
+// The file of `kind` (one SQLite cannot read) at `file`.
+bool WriteUnreadableFile(Foreign kind, const QString &file)
+{
+    QByteArray bytes = Noise(8192);
+    if (kind == Foreign::AccessFile)
+        bytes.replace(0, 20, QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
+    if (kind == Foreign::DamagedSqlite) {
+        // SQLite's header with a page size no SQLite file has, in the
+        // journal mode of old (neither the write-ahead log nor a reader
+        // that could make files beside it).
+        bytes.replace(0, 20, QByteArray("SQLite format 3\x00\x00\x03\x01\x01", 20));
+    }
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
 
 // The other system's own user, and a workstation user who is neither that
 // user nor the test's, when the test may run as others.
@@ -122,11 +155,18 @@ private Q_SLOTS:
                            "will therefore close.");
         for (const auto &[server, wal, foreign] :
              {std::tuple(false, false, Foreign::OwnTables), std::tuple(false, true, Foreign::OwnTables),
-              std::tuple(true, false, Foreign::OwnTables), std::tuple(false, false, Foreign::OwnKund)}) {
-            const char *engine = foreign == Foreign::OwnKund ? "SQLite with its own kund, English"
+              std::tuple(true, false, Foreign::OwnTables), std::tuple(false, false, Foreign::OwnKund),
+              std::tuple(false, false, Foreign::AccessFile), std::tuple(false, false, Foreign::RandomBytes),
+              std::tuple(false, false, Foreign::DamagedSqlite)}) {
+            const char *engine = foreign == Foreign::OwnKund   ? "SQLite with its own kund, English"
+                : foreign == Foreign::AccessFile              ? "an Access file"
+                : foreign == Foreign::RandomBytes             ? "random bytes"
+                : foreign == Foreign::DamagedSqlite           ? "an SQLite header and nothing readable"
                 : server                                      ? "server"
                 : wal                                         ? "SQLite in WAL mode"
                                                               : "SQLite";
+            const bool unreadable = foreign == Foreign::AccessFile || foreign == Foreign::RandomBytes ||
+                foreign == Foreign::DamagedSqlite;
             const bool english = foreign == Foreign::OwnKund;
             QTest::addRow("%s: Klubbix", engine)
                 << server << wal << foreign << "Klubbix" << QStringList()
@@ -142,11 +182,14 @@ private Q_SLOTS:
                             : display);
             // The publisher speaks Swedish only.
             QTest::addRow("%s: KlubbixFTP", engine) << server << wal << foreign << "KlubbixFTP" << QStringList() << ftp;
-            // On the file: the file to move; on the server: the database to
-            // write into a new file. The file argument is filled in below.
+            // On the file: the file to move (a file SQLite cannot read: the
+            // data source's, to copy); on the server: the database to write
+            // into a new file. The file argument is filled in below.
+            const bool fromDataSource = server || unreadable;
             QTest::addRow("%s: klubbix-move", engine)
-                << server << wal << foreign << "klubbix-move" << QStringList{server ? "to-file" : "to-server"}
-                << (server ? QStringLiteral("Det gick inte att ansluta till databasen:") : QStringLiteral(": "));
+                << server << wal << foreign << "klubbix-move"
+                << QStringList{fromDataSource ? "to-file" : "to-server"}
+                << (fromDataSource ? QStringLiteral("Det gick inte att ansluta till databasen:") : QStringLiteral(": "));
         }
     }
 
@@ -196,6 +239,17 @@ private Q_SLOTS:
                                         "telefonnr, mobilnr, telearb, faxnr, kundtyp, ovrigt, PROVISION, SLAGAVGIFT, "
                                         "som den har i en auktionsdatabas (dess kolumner: kundnr, namn, epost). "
                                         "Ingenting har skrivits i den.");
+        } else if (foreign != Foreign::OwnTables) {
+            QVERIFY(WriteUnreadableFile(foreign, file));
+            QVERIFY(env_->writeDataSourceByHand(file));
+            reason = foreign == Foreign::AccessFile
+                ? QStringLiteral("Filen är ingen auktionsdatabas: den är en Access-databas, inte en SQLite-databas som "
+                                 "programmen använder. Ingenting har skrivits i den.")
+                : foreign == Foreign::RandomBytes
+                ? QStringLiteral("Filen är ingen auktionsdatabas: den är ingen SQLite-databas. Ingenting har skrivits "
+                                 "i den.")
+                : QStringLiteral("Filen är ingen databas som programmen kan läsa: den är ingen SQLite-databas, eller "
+                                 "så är den skadad.");
         } else {
             const QString made = SqliteProgram(
                 file, (wal ? QStringLiteral("PRAGMA journal_mode = WAL; ") : QString()) +
@@ -223,7 +277,7 @@ private Q_SLOTS:
             QVERIFY(folderBefore.contains(QStringLiteral("other.db")));
         const QString target = env_->root() + QStringLiteral("/moved.mdb");
         if (command)
-            arguments << (server ? target : file);
+            arguments << (arguments.constFirst() == QLatin1String("to-file") ? target : file);
 
         const TestProgramFolder folder(env_->root(), false, {program});
         int exitCode = -1;
@@ -256,7 +310,7 @@ private Q_SLOTS:
             QCOMPARE(SqliteProgramAs(other, file,
                                      QStringLiteral("INSERT INTO customers VALUES (3); PRAGMA journal_mode;")),
                      QStringLiteral("wal"));
-        } else {
+        } else if (foreign == Foreign::OwnTables || foreign == Foreign::OwnKund) {
             QCOMPARE(SqliteProgram(file, QStringLiteral("PRAGMA journal_mode")),
                      wal ? QStringLiteral("wal") : QStringLiteral("delete"));
         }
@@ -278,11 +332,12 @@ private Q_SLOTS:
         // Said once and in the user's words: in the message (the log lines
         // before it are the program's own), or on the command's screen.
         const QString said = command ? trace : trace.mid(trace.indexOf(QStringLiteral("MSGBOX ")));
-        const QString notOurs = reason.startsWith(QLatin1String("The file"))
-            ? QStringLiteral("not an auction database")
-            : QStringLiteral("ingen auktionsdatabas");
+        const QString notOurs = reason.startsWith(QLatin1String("The file")) ? QStringLiteral("not an auction database")
+            : foreign == Foreign::DamagedSqlite ? QStringLiteral("ingen databas som programmen kan läsa")
+                                                : QStringLiteral("ingen auktionsdatabas");
         QCOMPARE(said.count(notOurs), 1);
-        QVERIFY2(!said.contains(QStringLiteral("Cannot open")) && !said.contains(QStringLiteral("QODBC")),
+        QVERIFY2(!said.contains(QStringLiteral("Cannot open")) && !said.contains(QStringLiteral("QODBC")) &&
+                     !said.contains(QStringLiteral("[SQLite]")),
                  qPrintable(said));
         if (command && !server)
             QVERIFY2(trace.contains(file + QStringLiteral(": ") + reason), qPrintable(trace));
