@@ -9,8 +9,6 @@
 
 #include "bench/BenchSupport.h"
 
-#include "shared/data/modCheckVersions.h"
-
 #include <cstdio>
 
 namespace {
@@ -46,27 +44,6 @@ bool removeTheColumn()
     return strip.commit() && RefreshServerStatistics();
 }
 
-// The upgrade as the main program runs it at its start, timed; -1 when it
-// failed or was not needed.
-double upgradeMs()
-{
-    int shown = 0;
-    SetMessageHook([&shown](const ShownMessage &message) {
-        if (message.icon != QMessageBox::Information)
-            std::fprintf(stderr, "the upgrade said: %s\n", qPrintable(message.text));
-        ++shown;
-        return QMessageBox::Ok;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    const bool upgraded = UpgradeDatabaseSchema();
-    const double ms = clock.nsecsElapsed() / 1e6;
-    SetMessageHook({});
-    if (!upgraded || shown != 1 || !IndexesPresent())
-        return -1;
-    return ms;
-}
-
 // The columns and indexes the upgrade adds, as one transaction.
 const char kRawStatements[] = "BEGIN; ALTER TABLE kvitto ADD COLUMN OBJEKT_RAD INTEGER; "
                               "ALTER TABLE inkomster ADD COLUMN OBJEKT_RAD INTEGER; "
@@ -91,26 +68,20 @@ double rawSqliteMs(const QString &file)
     return ok ? ms : -1;
 }
 
+// On a connection of its own: each run's database is a new one.
 double rawServerMs()
 {
-    const QByteArray info = QStringLiteral("host=%1 dbname=%2 user=klubbix")
-                                .arg(TestEnvironment::testServerSocket(), BenchServerDatabase())
-                                .toUtf8();
-    PGconn *connection = PQconnectdb(info.constData());
-    if (PQstatus(connection) != CONNECTION_OK) {
-        std::fprintf(stderr, "raw server connection failed: %s\n", PQerrorMessage(connection));
-        PQfinish(connection);
+    RawServer server;
+    if (!server.connection())
         return -1;
-    }
     QElapsedTimer clock;
     clock.start();
-    PGresult *made = PQexec(connection, kRawStatements);
+    PGresult *made = PQexec(server.connection(), kRawStatements);
     const double ms = clock.nsecsElapsed() / 1e6;
     const bool ok = PQresultStatus(made) == PGRES_COMMAND_OK;
     if (!ok)
-        std::fprintf(stderr, "raw columns: %s\n", PQerrorMessage(connection));
+        std::fprintf(stderr, "raw columns: %s\n", PQerrorMessage(server.connection()));
     PQclear(made);
-    PQfinish(connection);
     return ok ? ms : -1;
 }
 
@@ -125,7 +96,7 @@ static int measure(int runs)
         if (!OpenBenchDatabase(env) || !fillRows() || !removeTheColumn())
             return 1;
         gblSettings.SchemaVersion = ProgramVersionText();
-        upgrade.push_back(upgradeMs());
+        upgrade.push_back(TimedUpgradeMs(IndexesPresent));
         if (upgrade.back() < 0 || !removeTheColumn())
             return 1;
         if (BenchEngine() == SqlEngine::Server) {
