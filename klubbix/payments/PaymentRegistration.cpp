@@ -249,12 +249,17 @@ struct LotPayment
     qint64 receiptNumber = 0;
     // What its cash sale booked.
     std::optional<PaymentAmounts> charged;
+    // Its cash sale was booked by an earlier release: its receipt is found
+    // by the words of its lines (readOlderReceiptNumber), which no later
+    // write changes, so outside the write lock.
+    bool byWords = false;
 };
 
 // How the stored lot `object`, which the view loaded paid with the buyer
-// `storedBuyer`, was paid. A lot paid by its buyer at the desk stays so,
-// whatever its buyer box says later: a receipt line of the desk names it.
-// False with the reason in *error.
+// `storedBuyer`, was paid (but the receipt number of a sale an earlier
+// release booked: see LotPayment::byWords). A lot paid by its buyer at the
+// desk stays so, whatever its buyer box says later: a receipt line of the
+// desk names it. False with the reason in *error.
 bool readLotPayment(const ObjectRow &object, const QString &storedBuyer, LotPayment *payment, QString *error)
 {
     const qint64 key = object.rowId.value_or(-1);
@@ -270,11 +275,11 @@ bool readLotPayment(const ObjectRow &object, const QString &storedBuyer, LotPaym
     if (*cash) {
         payment->by = LotPayment::By::CashSale;
         payment->charged = (*cash)->amounts;
-        // A sale booked by an earlier release is found by its receipt's words.
+        payment->byWords = !(*cash)->byKey;
+        if (payment->byWords)
+            return true;
         const DbResult<std::optional<qint64>> number =
-            (*cash)->byKey ? PaymentStore::ReadLotReceiptNumber(gblConnection(), key, PaymentStore::LotReceipts::CashSale)
-                           : PaymentStore::ReadOlderCashReceiptNumber(gblConnection(), object.auction, object.seller,
-                                                                      CashReceiptLineTexts(receiptRowOf(object)));
+            PaymentStore::ReadLotReceiptNumber(gblConnection(), key, PaymentStore::LotReceipts::CashSale);
         if (!number)
             return failed(number);
         payment->receiptNumber = number->value_or(0);
@@ -385,6 +390,16 @@ bool ReadBookedCashSale(const CashSaleRequest &request, BookedCashSale *booked, 
     transaction.rollback();
     if (payment.by == LotPayment::By::Nothing)
         return true;
+    if (payment.byWords) {
+        // The receipt of a sale an earlier release booked, by its lines' words.
+        const DbResult<std::optional<qint64>> number = PaymentStore::ReadOlderCashReceiptNumber(
+            gblConnection(), object.auction, object.seller, CashReceiptLineTexts(receiptRowOf(object)));
+        if (!number) {
+            *error = number.errorText();
+            return false;
+        }
+        payment.receiptNumber = number->value_or(0);
+    }
     CashReceiptData &data = booked->data;
     if (!SelectCashReceiptOf(receiptRowOf(object), payment.receiptNumber, &data, error))
         return false;

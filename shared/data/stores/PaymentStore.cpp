@@ -120,8 +120,8 @@ QString cashSalePaymentStatement()
 // description naming the object.
 QString olderCashSalePaymentStatement()
 {
-    return kPaymentAmounts + table(Schema::kInkomster) + " WHERE auktionsnamn = ? AND beskrivning IN (" +
-        wordMarks() + ") AND " + CommonName("KUNDNR_KÖP") + " IS NULL AND " + lotKey() + " IS NULL";
+    return kPaymentAmounts + table(Schema::kInkomster) + " WHERE auktionsnamn = ? AND beskrivning = ? AND " +
+        CommonName("KUNDNR_KÖP") + " IS NULL AND " + lotKey() + " IS NULL";
 }
 
 // A lot's receipt lines by its key: a cash receipt's have buyer "0", the
@@ -278,14 +278,16 @@ DbResult<std::optional<CashSalePayment>> ReadCashSalePayment(const QSqlDatabase 
         return keyed.error();
     if (*keyed)
         return std::optional<CashSalePayment>(CashSalePayment{**keyed, true});
-    if (descriptions.isEmpty())
-        return std::optional<CashSalePayment>();
-    DbResult<std::optional<PaymentAmounts>> older = readFirst(
-        db, olderCashSalePaymentStatement(), QVariantList{auction} + wordValues(descriptions), paymentAmounts);
-    if (!older)
-        return older.error();
-    if (*older)
-        return std::optional<CashSalePayment>(CashSalePayment{**older, false});
+    // One description at a time: each is found through the index (the
+    // statement runs under the write lock).
+    for (const QString &description : descriptions) {
+        DbResult<std::optional<PaymentAmounts>> older =
+            readFirst(db, olderCashSalePaymentStatement(), {auction, description}, paymentAmounts);
+        if (!older)
+            return older.error();
+        if (*older)
+            return std::optional<CashSalePayment>(CashSalePayment{**older, false});
+    }
     return std::optional<CashSalePayment>();
 }
 
@@ -327,8 +329,7 @@ QStringList WriteLockStatements()
 {
     return {addressStatement(), buyerObjectsStatement(BuyerObjects::NotPaid), unpaidObjectStatement(),
             auctionObjectStatement(), cashSalePaymentStatement(), olderCashSalePaymentStatement(),
-            lotReceiptNumberStatement(LotReceipts::CashSale), lotReceiptNumberStatement(LotReceipts::PaymentDesk),
-            olderCashReceiptNumberStatement()};
+            lotReceiptNumberStatement(LotReceipts::CashSale), lotReceiptNumberStatement(LotReceipts::PaymentDesk)};
 }
 
 } // namespace PaymentStore

@@ -152,6 +152,8 @@ DbResult<std::optional<qint64>> ReadLotReceiptNumber(const QSqlDatabase &db, qin
 // The greatest receipt number of the cash receipts of an earlier release
 // (lines without a key) of `auction` for the seller `seller` with one of
 // `lines` (the line's words, one per language); nullopt when there is none.
+// It reads the auction's receipt lines: not for inside the write lock (no
+// line without a key is written any more).
 DbResult<std::optional<qint64>> ReadOlderCashReceiptNumber(const QSqlDatabase &db, const QString &auction,
                                                            const QString &seller, const QStringList &lines);
 
