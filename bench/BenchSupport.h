@@ -9,6 +9,7 @@
 #include "shared/core/CurrentAuction.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/SqlDialect.h"
+#include "shared/data/modCheckVersions.h"
 #include "shared/data/modFilSparning.h"
 #include "tests/support/BothEngines.h"
 #include "tests/support/TestEnvironment.h"
@@ -176,6 +177,28 @@ inline std::vector<std::pair<std::string, std::array<double, 2>>> &BenchFigures(
 {
     static std::vector<std::pair<std::string, std::array<double, 2>>> figures;
     return figures;
+}
+
+// The schema upgrade as the main program runs it at its start, timed from
+// the call until it is committed, in ms; -1 when it failed, was not needed
+// (it shows one message when it ran) or `done` says it left its work undone.
+inline double TimedUpgradeMs(const std::function<bool()> &done)
+{
+    int shown = 0;
+    SetMessageHook([&shown](const ShownMessage &message) {
+        if (message.icon != QMessageBox::Information)
+            std::fprintf(stderr, "the upgrade said: %s\n", qPrintable(message.text));
+        ++shown;
+        return QMessageBox::Ok;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const bool upgraded = UpgradeDatabaseSchema();
+    const double ms = clock.nsecsElapsed() / 1e6;
+    SetMessageHook({});
+    if (!upgraded || shown != 1 || !done())
+        return -1;
+    return ms;
 }
 
 // Notes one of the main figures for the table at the end.

@@ -11,8 +11,6 @@
 
 #include "bench/BenchSupport.h"
 
-#include "shared/data/modCheckVersions.h"
-
 #include <cstdio>
 
 namespace {
@@ -72,21 +70,7 @@ bool removeTheKey()
 // failed or was not needed.
 double upgradeMs()
 {
-    int shown = 0;
-    SetMessageHook([&shown](const ShownMessage &message) {
-        if (message.icon != QMessageBox::Information)
-            std::fprintf(stderr, "the upgrade said: %s\n", qPrintable(message.text));
-        ++shown;
-        return QMessageBox::Ok;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    const bool upgraded = UpgradeDatabaseSchema();
-    const double ms = clock.nsecsElapsed() / 1e6;
-    SetMessageHook({});
-    if (!upgraded || shown != 1 || !RowKeysPresent(gblConnection()))
-        return -1;
-    return ms;
+    return TimedUpgradeMs([] { return RowKeysPresent(gblConnection()); });
 }
 
 // The making anew alone, raw, on the SQLite file `file` whose objects have no

@@ -235,9 +235,11 @@ protected:
 
 private:
     void cashReceipt(bool print);
-    // A cash receipt on a lot whose sale was booked before: says so, with its
-    // receipt number, and delivers that receipt again when the clerk wants.
-    void bookedBefore(const CashSaleRequest &request, bool print);
+    // A cash receipt on a lot whose sale was booked before (`booked`, as
+    // ReadBookedCashSale read it): says so, with its receipt number, and
+    // delivers that receipt again when the clerk wants, on the printer he
+    // then chooses unless `printerChosen`.
+    void bookedBefore(CashSaleRequest request, BookedCashSale &booked, bool print, bool printerChosen);
     // A booked sale's receipts delivered; the next object once the printer
     // had them.
     void deliverCashReceipts(const CashSaleRequest &request, BookedCashSale &booked, bool print);

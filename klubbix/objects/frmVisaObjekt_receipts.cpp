@@ -107,6 +107,21 @@ void frmVisaObjekt::cashReceipt(bool print)
     request.bookIncome = print;
     request.templateFolder = ProgramFolder();
     request.output.mode = print ? OutputMode::Print : OutputMode::Show;
+    // A paid lot is said to be paid, with its receipt number, before any
+    // printer is asked for: only a receipt the clerk wants again needs one.
+    if (request.storedPaid) {
+        BookedCashSale booked;
+        QString error;
+        if (!ReadBookedCashSale(request, &booked, &error)) {
+            tell(error);
+            return;
+        }
+        if (booked.bookedBefore) {
+            wait.reset();
+            bookedBefore(request, booked, print, false);
+            return;
+        }
+    }
     // The dialog comes first: a cancel changes nothing.
     if (print) {
         wait.reset();
@@ -140,8 +155,15 @@ void frmVisaObjekt::cashReceipt(bool print)
             bSparat = wasSaved;
             Command1->setEnabled(saveWasEnabled);
         }
-        if (booked.bookedBefore)
-            bookedBefore(request, print);
+        // Booked at another desk since it was asked above.
+        if (booked.bookedBefore) {
+            BookedCashSale before;
+            QString error;
+            if (!ReadBookedCashSale(request, &before, &error))
+                MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+            else if (before.bookedBefore)
+                bookedBefore(request, before, print, true);
+        }
         return;
     }
     wait.reset();
@@ -162,17 +184,8 @@ void frmVisaObjekt::deliverCashReceipts(const CashSaleRequest &request, BookedCa
         mnuNästaObjekt_Click();
 }
 
-void frmVisaObjekt::bookedBefore(const CashSaleRequest &request, bool print)
+void frmVisaObjekt::bookedBefore(CashSaleRequest request, BookedCashSale &booked, bool print, bool printerChosen)
 {
-    BookedCashSale booked;
-    QString error;
-    std::optional<WaitCursor> wait(std::in_place);
-    const bool read = ReadBookedCashSale(request, &booked, &error);
-    wait.reset();
-    if (!read) {
-        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
-        return;
-    }
     const qint64 number = booked.data.receiptNumber;
     const QString nothing = Translate(QStringLiteral("Inget har registrerats."));
     if (number == 0) {
@@ -181,7 +194,9 @@ void frmVisaObjekt::bookedBefore(const CashSaleRequest &request, bool print)
     }
     const QString paid = Translate(QStringLiteral("Objektet är redan betalt med kvittonummer")) + u' ' +
                          QString::number(number) + QStringLiteral(". ") + nothing;
-    if (request.copies <= 0) {
+    // The payment desk's receipt is the buyer's, of all he paid for: it is
+    // not printed here.
+    if (booked.paidAtTheDesk || request.copies <= 0) {
         MsgBox(paid, QMessageBox::Information);
         return;
     }
@@ -190,6 +205,11 @@ void frmVisaObjekt::bookedBefore(const CashSaleRequest &request, bool print)
     if (MsgBox(paid + u'\n' + again, QMessageBox::Question, QString(), QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes)
         return;
+    if (print && !printerChosen) {
+        request.output.printer = ChoosePrinter(this);
+        if (request.output.printer.cancelled)
+            return;
+    }
     deliverCashReceipts(request, booked, print);
 }
 

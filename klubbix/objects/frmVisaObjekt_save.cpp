@@ -294,7 +294,13 @@ bool frmVisaObjekt::save(const SaleBooking &bookSale)
     }
     if (shownNow.buyBack != shown_.buyBack)
         wanted.buyBack = buyBack ? QStringLiteral("1") : QStringLiteral("0");
-    wanted.tillTotal = fees->total;
+    // A paid lot's total is what was paid: a save that leaves what sold it
+    // (its price, buyer and buy-back) and its paid mark keeps the total as
+    // booked, whatever the fees are now. A cash sale stores what it books.
+    const bool paidAsBooked = loadedRow_.paid == QLatin1String("Ja") && paid == QLatin1String("Ja") && !bookSale &&
+                              shownNow.price == shown_.price && shownNow.buyer == shown_.buyer &&
+                              shownNow.buyBack == shown_.buyBack;
+    wanted.tillTotal = paidAsBooked ? loadedRow_.tillTotal : fees->total;
     if (shownNow.paid != shown_.paid) {
         wanted.paid = paid;
         wanted.paidDate = paid == QLatin1String("Ja") ? now : QString();

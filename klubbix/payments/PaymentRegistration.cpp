@@ -200,20 +200,20 @@ PaymentOutcome RegisterPayment(const PaymentRequest &request)
 
 namespace {
 
-// The descriptions a cash sale of the object numbered `number` is booked
-// under: in the interface's language (what is written now) and in Swedish.
+// The descriptions a cash sale of the object numbered `number` may have been
+// booked under: in Swedish and in every interface language.
 QStringList cashSaleDescriptions(const QString &number)
 {
-    QStringList texts{Translate(QStringLiteral("Betalning av objekt:")) + number,
-                      QStringLiteral("Betalning av objekt:") + number};
-    texts.removeDuplicates();
+    QStringList texts;
+    for (const QString &words : TranslationsOf(QStringLiteral("Betalning av objekt:")))
+        texts << words + number;
     return texts;
 }
 
 BuyerObjectRow receiptRowOf(const ObjectRow &object)
 {
-    return {object.number.value_or(0), object.description, object.buyer, object.seller,
-            object.price,              object.paid,        object.droitDeSuite};
+    return {object.number.value_or(0), object.description, object.buyer, object.seller, object.price,
+            object.paid,               object.droitDeSuite, object.rowId};
 }
 
 // The lot `objectRow` as stored, with its number; false with the reason in
@@ -233,13 +233,70 @@ bool readSoldObject(qint64 objectRow, ObjectRow *object, QString *error)
     return true;
 }
 
-} // namespace
-
-DbResult<std::optional<PaymentAmounts>> BookedCashSalePayment(const ObjectRow &object)
+// How a stored paid lot was paid: read by its key, under the write lock;
+// the rows of an earlier release, which carry no key, by their words (the
+// income row's description and the receipt line in any interface language).
+struct LotPayment
 {
-    return PaymentStore::ReadCashSalePayment(gblConnection(), object.auction,
-                                             cashSaleDescriptions(ObjectNumberText(object.number.value_or(0))));
+    enum class By {
+        Nothing,     // marked paid with nothing booked: a cash sale books it
+        CashSale,    // the object view's cash sale booked it
+        PaymentDesk, // its buyer paid at the payment desk
+    };
+    By by = By::Nothing;
+    // The receipt it was paid under; 0 when no receipt line of it is found
+    // (printed with no copies).
+    qint64 receiptNumber = 0;
+    // What its cash sale booked.
+    std::optional<PaymentAmounts> charged;
+    // Its cash sale was booked by an earlier release: its receipt is found
+    // by the words of its lines (readOlderReceiptNumber), which no later
+    // write changes, so outside the write lock.
+    bool byWords = false;
+};
+
+// How the stored lot `object`, which the view loaded paid with the buyer
+// `storedBuyer`, was paid (but the receipt number of a sale an earlier
+// release booked: see LotPayment::byWords). A lot paid by its buyer at the
+// desk stays so, whatever its buyer box says later: a receipt line of the
+// desk names it. False with the reason in *error.
+bool readLotPayment(const ObjectRow &object, const QString &storedBuyer, LotPayment *payment, QString *error)
+{
+    const qint64 key = object.rowId.value_or(-1);
+    auto failed = [error](const auto &result) {
+        *error = result.errorText();
+        return false;
+    };
+    const DbResult<std::optional<PaymentStore::CashSalePayment>> cash = PaymentStore::ReadCashSalePayment(
+        gblConnection(), key, object.auction, cashSaleDescriptions(ObjectNumberText(object.number.value_or(0))));
+    if (!cash)
+        return failed(cash);
+    *payment = LotPayment();
+    if (*cash) {
+        payment->by = LotPayment::By::CashSale;
+        payment->charged = (*cash)->amounts;
+        payment->byWords = !(*cash)->byKey;
+        if (payment->byWords)
+            return true;
+        const DbResult<std::optional<qint64>> number =
+            PaymentStore::ReadLotReceiptNumber(gblConnection(), key, PaymentStore::LotReceipts::CashSale);
+        if (!number)
+            return failed(number);
+        payment->receiptNumber = number->value_or(0);
+        return true;
+    }
+    const DbResult<std::optional<qint64>> desk =
+        PaymentStore::ReadLotReceiptNumber(gblConnection(), key, PaymentStore::LotReceipts::PaymentDesk);
+    if (!desk)
+        return failed(desk);
+    if (*desk || !storedBuyer.trimmed().isEmpty()) {
+        payment->by = LotPayment::By::PaymentDesk;
+        payment->receiptNumber = desk->value_or(0);
+    }
+    return true;
 }
+
+} // namespace
 
 bool BookCashSale(const CashSaleRequest &request, BookedCashSale *booked, QString *error)
 {
@@ -261,24 +318,16 @@ bool BookCashSale(const CashSaleRequest &request, BookedCashSale *booked, QStrin
         *error = SeveralRowsText(EditedRow::Object);
         return false;
     }
-    if (request.storedPaid && !request.storedBuyer.trimmed().isEmpty()) {
-        booked->bookedBefore = true;
-        error->clear();
-        return false;
-    }
     if (request.storedPaid) {
-        const DbResult<std::optional<PaymentAmounts>> payment = BookedCashSalePayment(object);
-        if (!payment) {
-            *error = payment.errorText();
+        LotPayment payment;
+        if (!readLotPayment(object, request.storedBuyer, &payment, error))
             return false;
-        }
-        if (*payment) {
+        if (payment.by != LotPayment::By::Nothing) {
             booked->bookedBefore = true;
             error->clear();
             return false;
         }
     }
-    const QString number = ObjectNumberText(*object.number);
     if (!SelectCashReceiptOf(receiptRowOf(object), 0, &data, error))
         return false;
     const DbResult<qint64> receiptNumber = RegistrationStore::NextReceiptNumber(gblConnection());
@@ -302,40 +351,64 @@ bool BookCashSale(const CashSaleRequest &request, BookedCashSale *booked, QStrin
     }
     // The receipt states the amounts the view charged, those booked here.
     data.charged = chargedTotals({whole[0], whole[1], whole[2], whole[3], whole[4], whole[5]}, data);
+    // The description in the interface's language, as it has always been
+    // written; the lot is known by its key, whatever its number or the
+    // language become.
     if (request.bookIncome &&
         !InsertIncome(data.auction, QString(), QString::number(whole[0]), QString::number(whole[1]),
                       QString::number(whole[2]), QString::number(whole[3]), QString::number(whole[4]),
-                      QString::number(whole[5]), QStringLiteral("Kontant"), cashSaleDescriptions(number).first(),
-                      error))
+                      QString::number(whole[5]), QStringLiteral("Kontant"),
+                      Translate(QStringLiteral("Betalning av objekt:")) + ObjectNumberText(*object.number), error,
+                      object.rowId))
         return false;
     return true;
 }
 
 bool ReadBookedCashSale(const CashSaleRequest &request, BookedCashSale *booked, QString *error)
 {
-    ObjectRow object;
-    if (!readSoldObject(request.objectRow, &object, error))
-        return false;
-    const DbResult<std::optional<PaymentAmounts>> payment = BookedCashSalePayment(object);
-    if (!payment) {
-        *error = payment.errorText();
+    *booked = BookedCashSale();
+    // Under the write lock, as the booking reads it: no sale is half booked.
+    DbWriteTransaction transaction;
+    if (!transaction.isActive()) {
+        *error = dbErrorText(transaction.lastError());
         return false;
     }
-    const BuyerObjectRow sold = receiptRowOf(object);
-    const DbResult<std::optional<qint64>> receiptNumber = PaymentStore::ReadCashReceiptNumber(
-        gblConnection(), object.auction, object.seller, CashReceiptLineTexts(sold));
-    if (!receiptNumber) {
-        *error = receiptNumber.errorText();
+    const DbResult<std::optional<ObjectRow>> read = ObjectStore::ReadObjectRow(gblConnection(), request.objectRow);
+    if (!read) {
+        *error = read.errorText();
         return false;
+    }
+    // A lot deleted elsewhere has nothing booked to tell of: the save that
+    // would sell it says it is gone.
+    if (!read->has_value() || !(*read)->number)
+        return true;
+    const ObjectRow &object = **read;
+    LotPayment payment;
+    if (!readLotPayment(object, request.storedBuyer, &payment, error))
+        return false;
+    // Ended before anything is said or printed.
+    transaction.rollback();
+    if (payment.by == LotPayment::By::Nothing)
+        return true;
+    if (payment.byWords) {
+        // The receipt of a sale an earlier release booked, by its lines' words.
+        const DbResult<std::optional<qint64>> number = PaymentStore::ReadOlderCashReceiptNumber(
+            gblConnection(), object.auction, object.seller, CashReceiptLineTexts(receiptRowOf(object)));
+        if (!number) {
+            *error = number.errorText();
+            return false;
+        }
+        payment.receiptNumber = number->value_or(0);
     }
     CashReceiptData &data = booked->data;
-    if (!SelectCashReceiptOf(sold, receiptNumber->value_or(0), &data, error))
+    if (!SelectCashReceiptOf(receiptRowOf(object), payment.receiptNumber, &data, error))
         return false;
     // The receipt states what the sale booked (the lot may have changed
     // since: what was charged stands).
-    if (*payment)
-        data.charged = chargedTotals(**payment, data);
+    if (payment.charged)
+        data.charged = chargedTotals(*payment.charged, data);
     booked->bookedBefore = true;
+    booked->paidAtTheDesk = payment.by == LotPayment::By::PaymentDesk;
     return true;
 }
 

@@ -69,20 +69,23 @@ QString NothingToPayMessage();
 //      written as paid: a new receipt number, the cash receipt's `kvitto`
 //      rows of every copy and, when `bookIncome`, the income row (whole
 //      amounts of the view's boxes, the royalty by its whole part, no buyer,
-//      "Kontant"). The save, the paid mark and the booking are committed
-//      together or not at all, so that a lot another desk paid meanwhile
-//      (the save then refuses) is never booked twice;
+//      "Kontant"), each naming the lot by its lasting key. The save, the paid
+//      mark and the booking are committed together or not at all, so that a
+//      lot another desk paid meanwhile (the save then refuses) is never
+//      booked twice;
 //   2. DeliverCashSale, after the commit: the cash receipt from the house's
 //      template, stating those same amounts, converted once and printed
 //      `copies` times or shown. A receipt that does not go out never undoes
 //      the sale: the outcome says so.
-// A lot whose sale is booked already is not booked again (BookedBefore): its
-// receipt can be delivered again under its own number (ReadBookedCashSale,
-// then DeliverCashSale).
+// A lot whose sale is booked already, or that its buyer paid for at the
+// payment desk, is not booked again (ReadBookedCashSale, asked before any
+// printer dialog, and BookCashSale under the same write lock as the booking):
+// a cash sale's receipt can be delivered again under its own number
+// (DeliverCashSale).
 struct CashSaleRequest
 {
-    // The object's row (ObjectRow::rowId): the receipt and the income name
-    // the number it has when it is sold.
+    // The object's row (ObjectRow::rowId): its lasting key, which the receipt
+    // lines and the income row name.
     qint64 objectRow = 0;
     // The lot was stored paid before this sale (the view showed it so, and
     // its save checked it still was): a sale booked for it is not booked
@@ -104,25 +107,22 @@ struct CashSaleRequest
 struct BookedCashSale
 {
     CashReceiptData data;
-    // Step 1 found the lot's sale booked already and booked nothing.
+    // The lot's sale was found booked already, and nothing was booked.
     bool bookedBefore = false;
+    // It was paid at the payment desk, under that desk's receipt (whose
+    // number data.receiptNumber holds when a line of it names the lot):
+    // no cash receipt of it is delivered.
+    bool paidAtTheDesk = false;
 };
-
-// Whether the stored lot `object` (paid, found by its row) has its sale booked:
-// a cash sale's payment row of its auction names its number. This is how a
-// booked sale is known, on databases of every age: the payment rows name
-// the lot they were booked for, and no other row is written without a buyer.
-// Nullopt when it has none.
-DbResult<std::optional<PaymentAmounts>> BookedCashSalePayment(const ObjectRow &object);
 
 // Step 1: false with the reason in *error (the caller rolls back); false
 // with no reason and `bookedBefore` set when the lot's sale is booked
-// already.
+// already (ReadBookedCashSale then reads it).
 bool BookCashSale(const CashSaleRequest &request, BookedCashSale *booked, QString *error);
-// After step 1 found the sale booked before (and the transaction ended): the
-// lot as stored and what its sale booked, with the number of the cash receipt
-// it was sold under (0 when no receipt line of the lot is found: printed
-// with no copies, or the lot changed since). False with the reason in *error.
+// Whether the sale of the lot, stored paid, is booked already, read in a
+// write transaction of its own: when it is, `bookedBefore` is set and *booked
+// holds the lot as stored with the number of the receipt it was paid under
+// and what its cash sale booked. False with the reason in *error.
 bool ReadBookedCashSale(const CashSaleRequest &request, BookedCashSale *booked, QString *error);
 // Step 2: registered, with the receipt number and, when the receipt did not
 // go out, the message that says so.

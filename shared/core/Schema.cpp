@@ -87,6 +87,7 @@ constexpr Column kKvittoColumns[] = {
     {"kundnr_köp", "TEXT", 0, false, D},
     {"kundnr_sälj", "TEXT", 0, false, D},
     {"txt", "TEXT", 0, false, D},
+    {"OBJEKT_RAD", "INTEGER", 0, false, U},
 };
 
 constexpr Column kKategoriColumns[] = {
@@ -148,7 +149,7 @@ constexpr Column kInkomsterColumns[] = {
     {"SUMMA_AVGIFT", "INTEGER", 0, false, U}, {"SUMMA_MOMS", "INTEGER", 0, false, U},
     {"SUMMA_DDS", "INTEGER", 0, false, U},    {"TOTAL_SUMMA", "INTEGER", 0, false, U},
     {"DATUM", "TEXT", 20, true, U},           {"BESKRIVNING", "TEXT", 255, true, U},
-    {"TYP", "TEXT", 255, true, U},
+    {"TYP", "TEXT", 255, true, U},           {"OBJEKT_RAD", "INTEGER", 0, false, U},
 };
 
 constexpr Column kTelefonBudColumns[] = {
@@ -222,8 +223,13 @@ std::span<const char *const> UpgradeIndexStatements()
         "CREATE INDEX IF NOT EXISTS kostnader_kund ON kostnader (auktionsnamn, kundnr)",
         "CREATE INDEX IF NOT EXISTS telefon_bud_objekt ON telefon_bud (auktionsnamn, objektnummer)",
         // Whether an object's cash sale is booked, read under the write lock
-        // before a cash receipt books it.
+        // before a cash receipt books it: by the lot's key, and a row of an
+        // earlier release (which has none) by its words.
         "CREATE INDEX IF NOT EXISTS inkomster_beskrivning ON inkomster (auktionsnamn, beskrivning)",
+        "CREATE INDEX IF NOT EXISTS inkomster_objekt_rad ON inkomster (objekt_rad)",
+        // The receipts a lot was sold or paid under, read by its key under
+        // the write lock.
+        "CREATE INDEX IF NOT EXISTS kvitto_objekt_rad ON kvitto (objekt_rad)",
         // The categories of all auctions, which every object view reads as
         // it loads a lot: walked from one value to the next, so that the list
         // costs what its distinct values cost, not what every object does.

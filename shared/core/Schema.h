@@ -5,7 +5,7 @@
 // given here.
 //
 // Eight tables come with the delivered database file; the schema upgrade
-// creates the other six and adds columns to four delivered ones. Which is
+// creates the other six and adds columns to five delivered ones. Which is
 // which is recorded per column, so the delivered file, the upgrade and the
 // tests all read one description.
 
@@ -41,6 +41,12 @@ struct Table {
 // (SQLite's rowid, which a column of that name declared INTEGER PRIMARY KEY
 // AUTOINCREMENT stands for; the server's identity column `rowid`).
 inline constexpr const char *kRowKey = "rowid";
+
+// The column of `kvitto` and `inkomster` that names the lot a receipt line or
+// a cash sale's payment row is for, by the lot's lasting key (kRowKey of
+// `objekt`): the lot is found so whatever its number, words or buyer become.
+// Null in the rows of earlier releases and in a payment of several lots.
+inline constexpr const char *kLotKey = "OBJEKT_RAD";
 
 // All 14 tables as the upgrade leaves them, columns in stored order.
 std::span<const Table> Tables();

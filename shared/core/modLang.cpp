@@ -90,6 +90,21 @@ QString TranslateCompanion(const QString &text)
     return Lookup(text, TranslationRule::CompanionProgram);
 }
 
+QStringList TranslationsOf(const QString &text)
+{
+    QStringList texts{text};
+    for (const TranslationRow &row : gblTranslationTable) {
+        if (TrimPlainBlanks(row[0]) != QStringView(text))
+            continue;
+        for (int column = 1; column < kTranslationColumns; ++column)
+            if (const QString cell = Trimmed(row[column]); !cell.isEmpty())
+                texts << cell;
+        break;
+    }
+    texts.removeDuplicates();
+    return texts;
+}
+
 void LoadTranslations()
 {
     if (!gblTranslationOn)

@@ -48,6 +48,11 @@ QString Translate(const QString &text);
 // matched entry's cell comes back even when it is empty.
 QString TranslateCompanion(const QString &text);
 
+// The text and its text in every language of the loaded table that has one,
+// each once, the text first: what a row written in any interface language
+// may hold. Independent of gblTranslationOn and the chosen language.
+QStringList TranslationsOf(const QString &text);
+
 // Reads lang.sav into gblTranslationTable. A missing or unreadable file gives
 // an empty table, so every text comes back unchanged; cells beyond the
 // eleventh on a line are ignored. Qt's own texts (standard buttons and

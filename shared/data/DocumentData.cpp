@@ -35,6 +35,7 @@ QList<ReceiptLine> ObjectLines(const QList<BuyerObjectRow> &objects, qint64 rece
         line.kundnrKöp = buyer;
         line.kundnrSälj = object.kundnrSälj;
         line.txt = lineText(price, object, separator);
+        line.objectRow = object.rowId;
         lines.append(line);
     }
     return lines;
@@ -263,9 +264,9 @@ ReceiptStore::DocumentRows DocumentRowsOf(const CashReceiptData &data)
 
 QStringList CashReceiptLineTexts(const BuyerObjectRow &object)
 {
-    QStringList texts{lineText(Translate(QStringLiteral("Pris:")), object, kCashLineSeparator),
-                      lineText(QStringLiteral("Pris:"), object, kCashLineSeparator)};
-    texts.removeDuplicates();
+    QStringList texts;
+    for (const QString &price : TranslationsOf(QStringLiteral("Pris:")))
+        texts << lineText(price, object, kCashLineSeparator);
     return texts;
 }
 

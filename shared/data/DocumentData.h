@@ -123,16 +123,16 @@ bool SelectCustomerCard(const QString &customerNumber, std::optional<QStringList
 void AskRoyaltySettings(const QList<BuyerObjectRow> &objects, const OpenAuctionTerms &terms);
 
 // The rows a buyer document leaves behind: one `kvitto` line per listed
-// object ("Pris: <price>.   <description>", the buyer's number or empty),
-// and for an invoice of a buyer his invoice date.
+// object ("Pris: <price>.   <description>", the buyer's number or empty, the
+// object's key), and for an invoice of a buyer his invoice date.
 ReceiptStore::DocumentRows DocumentRowsOf(const BuyerDocumentData &data);
 // The cash receipt's: one line per object ("Pris: <price>.  <description>"),
-// buyer "0".
+// buyer "0", the object's key.
 ReceiptStore::DocumentRows DocumentRowsOf(const CashReceiptData &data);
 
-// The `kvitto` line a cash receipt writes for `object`, in the interface's
-// language and in Swedish (once when they are the same): how the receipt a
-// lot was sold under is found again.
+// The `kvitto` line a cash receipt writes for `object`, in Swedish and in
+// every language of lang.sav, each once: how the receipt a lot was sold
+// under by an earlier release (whose lines carry no key) is found again.
 QStringList CashReceiptLineTexts(const BuyerObjectRow &object);
 
 // Writes `rows` for `copies` copies on the program's connection, inside the

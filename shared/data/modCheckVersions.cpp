@@ -132,8 +132,12 @@ constexpr UpgradeStep kSteps[] = {
     /* 81 */ {Add, "TELEFON_BUD", "NOTERING", Text, 255, true},
     /* 82 */ {Add, "TELEFON_BUD", "AUKTIONSNAMN", Text, 255, true},
     /* 83 */ {Drop, "TELEFON_BUD", "temp"},
+    // The lot each receipt line and each cash sale's payment row is for, by
+    // its lasting key (Schema::kLotKey); rows written before stay without.
+    /* 84 */ {Add, "kvitto", "OBJEKT_RAD", Long, 0},
+    /* 85 */ {Add, "INKOMSTER", "OBJEKT_RAD", Long, 0},
 };
-static_assert(std::size(kSteps) == 83);
+static_assert(std::size(kSteps) == 85);
 
 // The default language names of the dictionary ("Språk2 " is spelled so in
 // every database that has one).

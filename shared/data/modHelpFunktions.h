@@ -95,11 +95,14 @@ bool RenameAuction(const QString &oldName, const QString &newName);
 // Inserts one income row dated today. The six amounts are whole kronor, blanks
 // between thousands allowed ("12 500"); an empty or non-numeric amount, or a
 // text too long for its column, writes nothing and gives false. The buyer's
-// number is stored empty (NULL) when it is empty or not digits.
+// number is stored empty (NULL) when it is empty or not digits. A cash sale's
+// row names its lot by the lot's key (`objectRow`); a payment of a buyer's
+// objects names none.
 bool InsertIncome(const QString &auctionName, const QString &buyerNumber, const QString &priceSum,
                   const QString &hammerFeeSum, const QString &buyerFeeSum, const QString &vatSum,
                   const QString &ddsSum, const QString &total, const QString &paymentKind,
-                  const QString &description, QString *error = nullptr);
+                  const QString &description, QString *error = nullptr,
+                  std::optional<qint64> objectRow = std::nullopt);
 
 // Writes the mailing list for Mailvik: one line "efternamn;förnamn;
 // företagsnamn;epost" per customer who has an e-mail address and has not

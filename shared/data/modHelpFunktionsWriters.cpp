@@ -179,7 +179,7 @@ bool RenameAuction(const QString &oldName, const QString &newName)
 bool InsertIncome(const QString &auctionName, const QString &buyerNumber, const QString &priceSum,
                   const QString &hammerFeeSum, const QString &buyerFeeSum, const QString &vatSum,
                   const QString &ddsSum, const QString &total, const QString &paymentKind,
-                  const QString &description, QString *error)
+                  const QString &description, QString *error, std::optional<qint64> objectRow)
 {
     struct Amount {
         const QString &text;
@@ -223,11 +223,12 @@ bool InsertIncome(const QString &auctionName, const QString &buyerNumber, const 
     Statement query(gblConnection());
     const QVariantList bound = {BoundText(auctionName), buyer, values.at(0), values.at(1), values.at(2), values.at(3),
                                 values.at(4), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
-                                BoundText(paymentKind), BoundText(description), values.at(5)};
+                                BoundText(paymentKind), BoundText(description), values.at(5),
+                                objectRow ? QVariant(*objectRow) : QVariant(QMetaType::fromType<qint64>())};
     if (!query.run("INSERT INTO " + CommonName(Schema::kInkomster) +
                        " (auktionsnamn, \"KUNDNR_KÖP\", summa_pris, summa_slag, summa_avgift, summa_moms,"
-                       " summa_dds, datum, typ, beskrivning, total_summa)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       " summa_dds, datum, typ, beskrivning, total_summa, " +
+                       QString::fromLatin1(Schema::kLotKey).toLower() + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    bound)) {
         setError(error, dbErrorText(query.lastError()));
         return false;

@@ -220,11 +220,14 @@ private slots:
         ExecOrFail("INSERT INTO språk (LANG_1, LANG_2) VALUES (?, ?)", {"Stol", "Chair"});
         ExecOrFail("INSERT INTO UTGIFTER (KUNDNR, SUMMA_UTBETALT, DATUM, BESKRIVNING, TYP) VALUES (?, ?, ?, ?, ?)",
                    {7, "100", "2026-12-14", "Utbetalning", "S"});
-        ExecOrFail("INSERT INTO INKOMSTER (KUNDNR_KÖP, TOTAL_SUMMA, DATUM, BESKRIVNING, TYP) VALUES (?, ?, ?, ?, ?)",
-                   {7, 1500, "2026-12-14", "Betalning", "K"});
+        // A cash sale's payment row and receipt line name their lot.
+        ExecOrFail("INSERT INTO INKOMSTER (KUNDNR_KÖP, TOTAL_SUMMA, DATUM, BESKRIVNING, TYP, OBJEKT_RAD) "
+                   "VALUES (?, ?, ?, ?, ?, ?)",
+                   {7, 1500, "2026-12-14", "Betalning", "K", 1});
         ExecOrFail("INSERT INTO TELEFON_BUD (KUNDNR, OBJEKTNUMMER, NOTERING, AUKTIONSNAMN) VALUES (?, ?, ?, ?)",
                    {7, 1.5, "ring", "Vår"});
-        ExecOrFail("INSERT INTO kvitto (kvittonr, auktionsnamn, txt) VALUES (?, ?, ?)", {1, "Vår", "kvitto"});
+        ExecOrFail("INSERT INTO kvitto (kvittonr, auktionsnamn, txt, OBJEKT_RAD) VALUES (?, ?, ?, ?)",
+                   {1, "Vår", "kvitto", 1});
         CloseDatabaseConnection();
         const QString source = env.databaseFile();
 

@@ -1,9 +1,12 @@
 #include "shared/data/stores/PaymentStore.h"
 
 #include "shared/core/Schema.h"
+#include "shared/core/modLang.h"
 #include "shared/data/stores/StoreSql.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace PaymentStore {
 
@@ -18,7 +21,8 @@ namespace {
 
 // The columns of a BuyerObjectRow, in its order.
 const QString kObjectColumns =
-    QStringLiteral("objektnr, beskrivning, kundnr_köp, kundnr_sälj, pris, betald, droitdesuit");
+    QStringLiteral("objektnr, beskrivning, kundnr_köp, kundnr_sälj, pris, betald, droitdesuit, ") +
+    QString::fromLatin1(Schema::kRowKey);
 
 QString addressStatement()
 {
@@ -81,25 +85,61 @@ QString deskObjectsStatement(bool oneDesk)
         " ORDER BY objektnr, rowid";
 }
 
-// A cash sale's payment row: no buyer, its description naming the object.
+// The lot's key, as statements name the column.
+QString lotKey()
+{
+    return QString::fromLatin1(Schema::kLotKey).toLower();
+}
+
+// As many marks as a word has forms: Swedish and each language of lang.sav.
+QString wordMarks()
+{
+    return store_sql::repeated(QStringLiteral("?"), kTranslationColumns);
+}
+
+// `texts` (at least one) as the values of wordMarks(): each once, the last
+// repeated.
+QVariantList wordValues(const QStringList &texts)
+{
+    QVariantList values;
+    for (qsizetype i = 0; i < kTranslationColumns; ++i)
+        values << texts.value(std::min(i, texts.size() - 1));
+    return values;
+}
+
+const QString kPaymentAmounts =
+    QStringLiteral("SELECT summa_pris, summa_slag, summa_avgift, summa_moms, summa_dds, total_summa FROM ");
+
+// A cash sale's payment row by the lot's key.
 QString cashSalePaymentStatement()
 {
-    return "SELECT summa_pris, summa_slag, summa_avgift, summa_moms, summa_dds, total_summa FROM " +
-        table(Schema::kInkomster) + " WHERE auktionsnamn = ? AND beskrivning = ? AND " + CommonName("KUNDNR_KÖP") +
-        " IS NULL";
+    return kPaymentAmounts + table(Schema::kInkomster) + " WHERE " + lotKey() + " = ?";
 }
 
-// A cash receipt's lines: buyer "0", one line per object and copy.
-QString cashReceiptNumberStatement()
+// A cash sale's payment row of an earlier release: no key, no buyer, its
+// description naming the object.
+QString olderCashSalePaymentStatement()
+{
+    return kPaymentAmounts + table(Schema::kInkomster) + " WHERE auktionsnamn = ? AND beskrivning = ? AND " +
+        CommonName("KUNDNR_KÖP") + " IS NULL AND " + lotKey() + " IS NULL";
+}
+
+// A lot's receipt lines by its key: a cash receipt's have buyer "0", the
+// payment desk's receipts a buyer and a number (its lists and invoices 0).
+QString lotReceiptNumberStatement(LotReceipts which)
+{
+    return "SELECT max(kvittonr) FROM " + table(Schema::kKvitto) + " WHERE " + lotKey() + " = ? AND " +
+        (which == LotReceipts::CashSale ? QStringLiteral("kundnr_köp = '0'")
+                                        : QStringLiteral("kundnr_köp <> '0' AND kundnr_köp <> '' AND kvittonr > 0"));
+}
+
+// A cash receipt's lines of an earlier release: no key, buyer "0", one line
+// per object and copy.
+QString olderCashReceiptNumberStatement()
 {
     return "SELECT max(kvittonr) FROM " + table(Schema::kKvitto) +
-        " WHERE auktionsnamn = ? AND kundnr_köp = '0' AND kundnr_sälj = ? AND txt IN (?, ?)";
-}
-
-// The two values of an "IN (?, ?)": one, or the first two, of `texts`.
-QVariantList twoOf(const QStringList &texts)
-{
-    return {texts.value(0), texts.value(texts.size() > 1 ? 1 : 0)};
+        " WHERE auktionsnamn = ? AND kundnr_köp = '0' AND kundnr_sälj = ? AND txt IN (" + wordMarks() + ") AND " +
+        lotKey() + " IS NULL";
 }
 
 // --- The rows ------------------------------------------------------------------------
@@ -114,6 +154,7 @@ BuyerObjectRow objectRow(const QSqlQuery &query)
     r.pris = textOf(query.value(4));
     r.betald = textOf(query.value(5));
     r.droitdesuit = textOf(query.value(6));
+    r.rowId = query.value(7).toLongLong();
     return r;
 }
 
@@ -205,35 +246,62 @@ DbResult<QList<CashDeskRow>> ReadCashDeskObjects(const QSqlDatabase &db, const Q
     });
 }
 
-DbResult<std::optional<PaymentAmounts>> ReadCashSalePayment(const QSqlDatabase &db, const QString &auction,
-                                                           const QStringList &descriptions)
+namespace {
+
+PaymentAmounts paymentAmounts(const QSqlQuery &query)
 {
-    // One description at a time: each is found through the index (the
-    // statement runs under the write lock).
-    for (const QString &description : descriptions) {
-        DbResult<std::optional<PaymentAmounts>> payment =
-            readFirst(db, cashSalePaymentStatement(), {auction, description}, [](const QSqlQuery &query) {
-                return PaymentAmounts{query.value(0).toLongLong(), query.value(1).toLongLong(),
-                                     query.value(2).toLongLong(), query.value(3).toLongLong(),
-                                     query.value(4).toLongLong(), query.value(5).toLongLong()};
-            });
-        if (!payment || *payment)
-            return payment;
-    }
-    return std::optional<PaymentAmounts>();
+    return PaymentAmounts{query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toLongLong(),
+                          query.value(3).toLongLong(), query.value(4).toLongLong(), query.value(5).toLongLong()};
 }
 
-DbResult<std::optional<qint64>> ReadCashReceiptNumber(const QSqlDatabase &db, const QString &auction,
-                                                      const QString &seller, const QStringList &lines)
+// The number a `max(kvittonr)` statement reads; nullopt for none.
+DbResult<std::optional<qint64>> greatestNumber(const QSqlDatabase &db, const QString &statement,
+                                               const QVariantList &values)
 {
     DbResult<std::optional<QVariant>> greatest =
-        readFirst(db, cashReceiptNumberStatement(), QVariantList{auction, seller} + twoOf(lines),
-                  [](const QSqlQuery &query) { return query.value(0); });
+        readFirst(db, statement, values, [](const QSqlQuery &query) { return query.value(0); });
     if (!greatest)
         return greatest.error();
     if (!*greatest || (*greatest)->isNull())
         return std::optional<qint64>();
     return std::optional<qint64>((*greatest)->toLongLong());
+}
+
+} // namespace
+
+DbResult<std::optional<CashSalePayment>> ReadCashSalePayment(const QSqlDatabase &db, qint64 objectRow,
+                                                            const QString &auction, const QStringList &descriptions)
+{
+    DbResult<std::optional<PaymentAmounts>> keyed =
+        readFirst(db, cashSalePaymentStatement(), {objectRow}, paymentAmounts);
+    if (!keyed)
+        return keyed.error();
+    if (*keyed)
+        return std::optional<CashSalePayment>(CashSalePayment{**keyed, true});
+    // One description at a time: each is found through the index (the
+    // statement runs under the write lock).
+    for (const QString &description : descriptions) {
+        DbResult<std::optional<PaymentAmounts>> older =
+            readFirst(db, olderCashSalePaymentStatement(), {auction, description}, paymentAmounts);
+        if (!older)
+            return older.error();
+        if (*older)
+            return std::optional<CashSalePayment>(CashSalePayment{**older, false});
+    }
+    return std::optional<CashSalePayment>();
+}
+
+DbResult<std::optional<qint64>> ReadLotReceiptNumber(const QSqlDatabase &db, qint64 objectRow, LotReceipts which)
+{
+    return greatestNumber(db, lotReceiptNumberStatement(which), {objectRow});
+}
+
+DbResult<std::optional<qint64>> ReadOlderCashReceiptNumber(const QSqlDatabase &db, const QString &auction,
+                                                           const QString &seller, const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return std::optional<qint64>();
+    return greatestNumber(db, olderCashReceiptNumberStatement(), QVariantList{auction, seller} + wordValues(lines));
 }
 
 QStringList Statements()
@@ -251,13 +319,17 @@ QStringList Statements()
             deskObjectsStatement(false),
             deskObjectsStatement(true),
             cashSalePaymentStatement(),
-            cashReceiptNumberStatement()};
+            olderCashSalePaymentStatement(),
+            lotReceiptNumberStatement(LotReceipts::CashSale),
+            lotReceiptNumberStatement(LotReceipts::PaymentDesk),
+            olderCashReceiptNumberStatement()};
 }
 
 QStringList WriteLockStatements()
 {
     return {addressStatement(), buyerObjectsStatement(BuyerObjects::NotPaid), unpaidObjectStatement(),
-            auctionObjectStatement(), cashSalePaymentStatement()};
+            auctionObjectStatement(), cashSalePaymentStatement(), olderCashSalePaymentStatement(),
+            lotReceiptNumberStatement(LotReceipts::CashSale), lotReceiptNumberStatement(LotReceipts::PaymentDesk)};
 }
 
 } // namespace PaymentStore

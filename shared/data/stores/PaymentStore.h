@@ -43,6 +43,8 @@ struct BuyerObjectRow
     QString pris;
     QString betald;
     QString droitdesuit;
+    // The lot's lasting key (Schema::kRowKey), which its receipt lines name.
+    std::optional<qint64> rowId;
 };
 
 // Which of the buyer's objects a read lists.
@@ -117,18 +119,43 @@ DbResult<QList<CashDeskRow>> ReadCashDeskObjects(const QSqlDatabase &db, const Q
                                                  const std::optional<QString> &desk);
 
 // --- Cash sales -------------------------------------------------------------
+// A lot's sale is known by the lot's lasting key (Schema::kLotKey), which its
+// receipt lines and its cash sale's payment row carry; rows of an earlier
+// release carry none and are known by their words.
 
-// The payment row of a cash sale booked in `auction` (one without a buyer)
-// whose description is one of `descriptions` (the texts the sale of one
-// object may be booked under); nullopt when there is none.
-DbResult<std::optional<PaymentAmounts>> ReadCashSalePayment(const QSqlDatabase &db, const QString &auction,
-                                                           const QStringList &descriptions);
+// The payment row of a cash sale (one without a buyer), and whether it was
+// found by the lot's key.
+struct CashSalePayment
+{
+    PaymentAmounts amounts;
+    bool byKey = false;
+};
 
-// The greatest receipt number of the cash receipts of `auction` (buyer "0")
-// with one of `lines` (at most two) for the seller `seller`; nullopt when
-// there is none.
-DbResult<std::optional<qint64>> ReadCashReceiptNumber(const QSqlDatabase &db, const QString &auction,
-                                                      const QString &seller, const QStringList &lines);
+// The payment row of the cash sale of the lot whose key is `objectRow`: the
+// row that names the key; else a row of an earlier release (without a key)
+// of `auction` whose description is one of `descriptions` (the words the
+// sale may have been booked under, one per language). Nullopt when there is
+// none.
+DbResult<std::optional<CashSalePayment>> ReadCashSalePayment(const QSqlDatabase &db, qint64 objectRow,
+                                                            const QString &auction, const QStringList &descriptions);
+
+// Whose receipts of a lot a read takes.
+enum class LotReceipts {
+    CashSale,    // the object view's cash receipts (buyer "0")
+    PaymentDesk, // the payment desk's numbered receipts of a buyer
+};
+
+// The greatest receipt number of the lot's receipts of that kind, by the
+// lines that name its key; nullopt when there is none.
+DbResult<std::optional<qint64>> ReadLotReceiptNumber(const QSqlDatabase &db, qint64 objectRow, LotReceipts which);
+
+// The greatest receipt number of the cash receipts of an earlier release
+// (lines without a key) of `auction` for the seller `seller` with one of
+// `lines` (the line's words, one per language); nullopt when there is none.
+// It reads the auction's receipt lines: not for inside the write lock (no
+// line without a key is written any more).
+DbResult<std::optional<qint64>> ReadOlderCashReceiptNumber(const QSqlDatabase &db, const QString &auction,
+                                                           const QString &seller, const QStringList &lines);
 
 // Every statement this store runs, each once.
 QStringList Statements();

@@ -20,7 +20,8 @@ namespace {
 QString lineStatement(qsizetype rows)
 {
     return "INSERT INTO " + table(Schema::kKvitto) + " (kvittonr, datum, tid, auktionsnamn, kundnr_köp, kundnr_sälj, "
-        "txt) VALUES " + repeated(QStringLiteral("(?, ?, ?, ?, ?, ?, ?)"), rows);
+        "txt, " + QString::fromLatin1(Schema::kLotKey).toLower() + ") VALUES " +
+        repeated(QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)"), rows);
 }
 
 QString invoiceDateUpdate()
@@ -43,10 +44,11 @@ DbResult<void> InsertReceiptLines(const QSqlDatabase &db, const QList<ReceiptLin
     for (qsizetype first = 0; first < lines.size(); first += kRowsPerStatement) {
         const qsizetype rows = std::min(kRowsPerStatement, lines.size() - first);
         QVariantList values;
-        values.reserve(rows * 7);
+        values.reserve(rows * 8);
         for (const ReceiptLine &line : lines.mid(first, rows))
             values << line.kvittonr << date << time << line.auktionsnamn << line.kundnrKöp << line.kundnrSälj
-                   << line.txt;
+                   << line.txt
+                   << (line.objectRow ? QVariant(*line.objectRow) : QVariant(QMetaType::fromType<qint64>()));
         if (!query.run(lineStatement(rows), values))
             return query.lastError();
     }

@@ -23,6 +23,9 @@ struct ReceiptLine
     QString kundnrKöp;       // empty for a receipt without a buyer
     QString kundnrSälj;
     QString txt;
+    // The lot of the line by its lasting key (Schema::kLotKey); none on a
+    // line that names no stored lot.
+    std::optional<qint64> objectRow;
 };
 
 namespace ReceiptStore {

@@ -6,9 +6,9 @@
 // option as stored; a lot number several rows hold is refused.
 
 #include "tests/klubbix/test_one_sale_one_booking_pg/Cases.h"
+#include "tests/klubbix/test_one_sale_one_booking_pg/Sales.h"
 
 #include "platform/data/OdbcDsn.h"
-#include "platform/documents/XlsxReader.h"
 #include "shared/core/ChangedElsewhere.h"
 #include "shared/data/SqlDialect.h"
 #include "tests/klubbix/objects/ObjectViewFixture.h"
@@ -35,25 +35,10 @@ QString column(double lot, const char *name)
                       {kAuction, lot});
 }
 
-qint64 incomeRows() { return QueryCount(QStringLiteral("SELECT count(*) FROM inkomster")); }
-
-// The receipt numbers of the `kvitto` rows, in the order written.
-QStringList receiptNumbers()
-{
-    QStringList numbers;
-    QSqlQuery query(gblConnection());
-    query.exec(QStringLiteral("SELECT kvittonr FROM kvitto ORDER BY kvittonr"));
-    while (query.next())
-        numbers << query.value(0).toString();
-    return numbers;
-}
-
-// The receipt number a delivered cash receipt states ("Kvitto nr: 3").
-QString statedNumber(const QByteArray &receipt)
-{
-    const std::optional<XlsxSheet> sheet = ReadXlsxSheet(receipt);
-    return sheet ? sheet->cell(QStringLiteral("H2")).text : QStringLiteral("<unreadable>");
-}
+using one_sale::IncomeRows;
+using one_sale::PaidWithNumber;
+using one_sale::ReceiptNumbers;
+using one_sale::StatedNumber;
 
 // The next line a running desk prints; empty when none comes.
 QString nextLine(QProcess &desk)
@@ -62,11 +47,6 @@ QString nextLine(QProcess &desk)
         if (!desk.waitForReadyRead(120000))
             return QString();
     return QString::fromUtf8(desk.readLine()).trimmed();
-}
-
-QString paidWithNumber(int number)
-{
-    return QStringLiteral("Objektet är redan betalt med kvittonummer %1. Inget har registrerats.").arg(number);
 }
 
 } // namespace booking
@@ -136,12 +116,12 @@ private Q_SLOTS:
         const qsizetype tried = desk.output.delivered().size();
         view->mnuKvittoTillSkrivare->trigger();
         QCOMPARE(desk.messages.texts(),
-                 QStringList{paidWithNumber(1) + "\nVill du skriva ut kvittot igen med samma nummer?"});
+                 QStringList{PaidWithNumber(1) + "\nVill du skriva ut kvittot igen med samma nummer?"});
         QCOMPARE(desk.output.delivered().size(), tried + 1);
-        QCOMPARE(statedNumber(desk.output.delivered().last()), QString("Kvitto nr: 1"));
-        QCOMPARE(incomeRows(), qint64(1));
+        QCOMPARE(StatedNumber(desk.output.delivered().last()), QString("Kvitto nr: 1"));
+        QCOMPARE(IncomeRows(), qint64(1));
         QCOMPARE(StoredText("SELECT total_summa FROM inkomster"), QString("1477"));
-        QCOMPARE(receiptNumbers(), QStringList{"1"});
+        QCOMPARE(ReceiptNumbers(), QStringList{"1"});
         // The receipt went out: on to the next lot, as after any F9.
         QCOMPARE(view->TboxObjektnr->text(), QString("11"));
 
@@ -153,10 +133,10 @@ private Q_SLOTS:
         desk.messages.answers << QMessageBox::No;
         view->mnuKvittoTillExcel->trigger();
         QCOMPARE(desk.messages.texts(),
-                 QStringList{paidWithNumber(1) + "\nVill du visa kvittot igen med samma nummer?"});
+                 QStringList{PaidWithNumber(1) + "\nVill du visa kvittot igen med samma nummer?"});
         QCOMPARE(desk.output.delivered().size(), tried + 1);
-        QCOMPARE(receiptNumbers(), QStringList{"1"});
-        QCOMPARE(incomeRows(), qint64(1));
+        QCOMPARE(ReceiptNumbers(), QStringList{"1"});
+        QCOMPARE(IncomeRows(), qint64(1));
     }
 
     // F9's move to the next lot lands on a lot another desk (a program of
@@ -182,11 +162,11 @@ private Q_SLOTS:
         desk.messages.answers << QMessageBox::No;
         view->mnuKvittoTillSkrivare->trigger();
         QCOMPARE(desk.messages.texts(),
-                 QStringList{paidWithNumber(1) + "\nVill du skriva ut kvittot igen med samma nummer?"});
+                 QStringList{PaidWithNumber(1) + "\nVill du skriva ut kvittot igen med samma nummer?"});
         QCOMPARE(QueryCount("SELECT count(*) FROM inkomster WHERE beskrivning = ?", {"Betalning av objekt:11"}),
                  qint64(1));
-        QCOMPARE(incomeRows(), qint64(2));
-        QCOMPARE(receiptNumbers(), QStringList({"1", "2"}));
+        QCOMPARE(IncomeRows(), qint64(2));
+        QCOMPARE(ReceiptNumbers(), QStringList({"1", "2"}));
         QCOMPARE(view->TboxObjektnr->text(), QString("11"));
     }
 
@@ -206,8 +186,8 @@ private Q_SLOTS:
             command->trigger();
             QCOMPARE(desk.messages.texts(), QStringList{"Objektet är redan betalt. Inget har registrerats."});
             QCOMPARE(column(12, "kundnr_köp"), QString("5"));
-            QCOMPARE(incomeRows(), qint64(0));
-            QCOMPARE(receiptNumbers(), QStringList{});
+            QCOMPARE(IncomeRows(), qint64(0));
+            QCOMPARE(ReceiptNumbers(), QStringList{});
             QVERIFY(desk.output.delivered().isEmpty());
         }
     }
@@ -236,12 +216,12 @@ private Q_SLOTS:
             view->mnuKvittoTillExcel->trigger();
         }
         QCOMPARE(column(10, "betald"), QString("Ja"));
-        QCOMPARE(incomeRows(), qint64(0));
+        QCOMPARE(IncomeRows(), qint64(0));
 
         view->mnuKvittoTillSkrivare->trigger();
         QVERIFY2(desk.messages.shown.isEmpty(), qPrintable(desk.messages.texts().join(" | ")));
-        QCOMPARE(incomeRows(), qint64(1));
-        QCOMPARE(statedNumber(desk.output.delivered().last()), QString("Kvitto nr: %1").arg(receipt));
+        QCOMPARE(IncomeRows(), qint64(1));
+        QCOMPARE(StatedNumber(desk.output.delivered().last()), QString("Kvitto nr: %1").arg(receipt));
 
         ov::closeView();
         view = ov::openView(10);
@@ -249,8 +229,8 @@ private Q_SLOTS:
         desk.messages.answers << QMessageBox::No;
         view->mnuKvittoTillSkrivare->trigger();
         QCOMPARE(desk.messages.texts(),
-                 QStringList{paidWithNumber(receipt) + "\nVill du skriva ut kvittot igen med samma nummer?"});
-        QCOMPARE(incomeRows(), qint64(1));
+                 QStringList{PaidWithNumber(receipt) + "\nVill du skriva ut kvittot igen med samma nummer?"});
+        QCOMPARE(IncomeRows(), qint64(1));
     }
 
     // F9 is refused or fails (the price is no number, the booking fails in
@@ -324,8 +304,8 @@ private Q_SLOTS:
         QCOMPARE(column(12, "pris"), QString("500"));
         QCOMPARE(column(12, "betald"), QString("Nej"));
         QCOMPARE(column(12, "betald_datum"), QString("<null>"));
-        QCOMPARE(incomeRows(), qint64(0));
-        QCOMPARE(receiptNumbers(), QStringList());
+        QCOMPARE(IncomeRows(), qint64(0));
+        QCOMPARE(ReceiptNumbers(), QStringList());
     }
 
     // An older database holds lot 70 twice in the auction: F9 and F11 on the
@@ -345,8 +325,8 @@ private Q_SLOTS:
             QVERIFY(view->optNej->isChecked());
         }
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 70 AND betald = 'Nej'"), qint64(2));
-        QCOMPARE(incomeRows(), qint64(0));
-        QCOMPARE(receiptNumbers(), QStringList());
+        QCOMPARE(IncomeRows(), qint64(0));
+        QCOMPARE(ReceiptNumbers(), QStringList());
         QVERIFY(desk.output.delivered().isEmpty());
     }
 };

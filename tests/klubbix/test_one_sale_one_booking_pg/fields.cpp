@@ -5,6 +5,7 @@
 // total stored in another form never refuses a save.
 
 #include "tests/klubbix/test_one_sale_one_booking_pg/Cases.h"
+#include "tests/klubbix/test_one_sale_one_booking_pg/Sales.h"
 
 #include "platform/documents/XlsxReader.h"
 #include "tests/klubbix/objects/ObjectViewFixture.h"
@@ -12,7 +13,6 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRadioButton>
 
 #include <memory>
@@ -28,29 +28,14 @@ QString column(double lot, const char *name)
                       {kAuction, lot});
 }
 
-// Another desk, a program of its own, runs `command` on lot (or buyer)
-// `number` once the test lets it; its last line.
+// Another desk runs `command` on lot (or buyer) `number` once the test lets
+// it; its last line.
 QString otherDesk(const TestEnvironment &env, const QString &command, int number)
 {
     const QString go = env.root() + "/go-" + command;
-    QProcess desk;
     QStringList arguments{command, kAuction, QString::number(number), QString::number(number)};
     arguments << (command == "cash-sales" ? QStringList{"F9", go} : QStringList{go});
-    desk.start(QStringLiteral(KLUBBIX_PROBE), arguments);
-    QString said;
-    for (;;) {
-        while (desk.canReadLine()) {
-            said = QString::fromUtf8(desk.readLine()).trimmed();
-            if (said.startsWith("ready"))
-                QFile(command == "cash-sales" ? go + u'.' + QString::number(number) : go).open(QIODevice::WriteOnly);
-        }
-        if (!desk.waitForReadyRead(120000))
-            break;
-    }
-    desk.waitForFinished(120000);
-    if (desk.canReadLine())
-        said = QString::fromUtf8(desk.readAll()).trimmed().section(u'\n', -1);
-    return said;
+    return one_sale::OtherDesk(arguments, command == "cash-sales" ? go + u'.' + QString::number(number) : go);
 }
 
 const QString kPaidElsewhere = QStringLiteral("Objektet har ändrats på en annan arbetsplats sedan det visades: "

@@ -41,8 +41,11 @@ void fillTheServer()
     ExecOrFail("INSERT INTO kund (kundnr, förnamn, efternamn) VALUES (?, ?, ?)", {7, "Örjan", "Ängström"});
     ExecOrFail("INSERT INTO TELEFON_BUD (KUNDNR, OBJEKTNUMMER, NOTERING, AUKTIONSNAMN) VALUES (?, ?, ?, ?)",
                {7, 10.1, "ring", "Vår"});
-    ExecOrFail("INSERT INTO INKOMSTER (KUNDNR_KÖP, TOTAL_SUMMA, DATUM, BESKRIVNING, TYP) VALUES (?, ?, ?, ?, ?)",
-               {7, 1500, "2026-12-14", "Betalning", "K"});
+    ExecOrFail("INSERT INTO INKOMSTER (KUNDNR_KÖP, TOTAL_SUMMA, DATUM, BESKRIVNING, TYP, OBJEKT_RAD) "
+               "VALUES (?, ?, ?, ?, ?, ?)",
+               {7, 1500, "2026-12-14", "Betalning", "K", qint64(4294967298)});
+    ExecOrFail("INSERT INTO kvitto (kvittonr, auktionsnamn, txt, OBJEKT_RAD) VALUES (?, ?, ?, ?)",
+               {3, "Vår", "Pris: 1 200.  Stol", qint64(4294967298)});
 }
 
 } // namespace
@@ -98,7 +101,8 @@ private slots:
             {"SELECT objektnr = 0.1 + 0.2, beskrivning IS NULL FROM objekt WHERE objektnr < 1", "1|1"},
             {"SELECT kundnr, typeof(kundnr), förnamn, efternamn FROM kund", "7|integer|Örjan|Ängström"},
             {"SELECT KUNDNR, OBJEKTNUMMER, NOTERING FROM TELEFON_BUD", "7|10.1|ring"},
-            {"SELECT KUNDNR_KÖP, TOTAL_SUMMA, DATUM, TYP FROM INKOMSTER", "7|1500|2026-12-14|K"},
+            {"SELECT KUNDNR_KÖP, TOTAL_SUMMA, DATUM, TYP, OBJEKT_RAD FROM INKOMSTER", "7|1500|2026-12-14|K|4294967298"},
+            {"SELECT kvittonr, OBJEKT_RAD, typeof(OBJEKT_RAD) FROM kvitto", "3|4294967298|integer"},
             {"SELECT LANG_2_DEF, LANG_3_DEF = 'Språk2 ' FROM inställningar", "Språk 1|1"},
             // The delivered indexes too.
             {"SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'objekt_auktion'", "1"},

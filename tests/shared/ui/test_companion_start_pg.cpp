@@ -42,9 +42,9 @@ const QString kOlder[] = {
 // order, and how many more.
 const QString kDeliveredLacks[] = {
     QStringLiteral("objekt.BESKRIVNING_EXTRA, objekt.SKICK, objekt.REDOVISAD, objekt.BETALD_DATUM, "
-                   "objekt.REDOVISAD_DATUM och 18 till"),
+                   "objekt.REDOVISAD_DATUM och 19 till"),
     QStringLiteral("objekt.BESKRIVNING_EXTRA, objekt.SKICK, objekt.REDOVISAD, objekt.BETALD_DATUM, "
-                   "objekt.REDOVISAD_DATUM and 18 more"),
+                   "objekt.REDOVISAD_DATUM and 19 more"),
 };
 
 enum class Database { NoDataSource, DeliveredFile, FileWithoutLand, ServerWithoutLand };
