@@ -434,14 +434,17 @@ void frmAddKund::Command7_Click()
     if (!file)
         return;
     QString error;
+    SheetImportEnd end;
     bool ok = false;
     {
         WaitCursor wait;
-        ok = ImportCustomersFromExcel(*file, &error);
+        ok = ImportCustomersFromExcel(*file, &error, &end);
     }
     // The list is not reloaded: the new customers show after a reload.
     if (ok)
-        MsgBox(Translate(QStringLiteral("Importen klar!")), QMessageBox::Information, QString(), QMessageBox::Ok, this);
+        MsgBox(ImportDoneText(Translate(QStringLiteral("Importen klar!")), Translate(QStringLiteral("Inlästa kunder: %1.")),
+                              end),
+               ImportDoneIcon(end), QString(), QMessageBox::Ok, this);
     else
         MsgBox(Translate(QStringLiteral("Fel inträffade vid import av data.")) + u' ' + error, QMessageBox::Critical,
                QString(), QMessageBox::Ok, this);

@@ -11,7 +11,7 @@
 
 namespace klubbix {
 
-bool ImportCustomersFromExcel(const QString &path, QString *error)
+bool ImportCustomersFromExcel(const QString &path, QString *error, SheetImportEnd *end)
 {
     const auto sheet = ReadWorkbookSheet(path, error);
     if (!sheet)
@@ -26,11 +26,14 @@ bool ImportCustomersFromExcel(const QString &path, QString *error)
     }
     static const QRegularExpression whole(QStringLiteral("^\\s*(\\d{1,15})\\s*$"));
     qint64 added = 0;
-    for (int row = 1;; ++row) {
+    int emptyRow = kCustomerSheetFirstRow;
+    for (int row = kCustomerSheetFirstRow;; ++row) {
         const auto cell = [&](int column) { return SheetCellText(*sheet, column, row).remove(u'\''); };
         const QString a = cell(1);
-        if (a.isEmpty())
+        if (a.isEmpty()) {
+            emptyRow = row;
             break;
+        }
         const QString rowText = Translate(QStringLiteral("Rad")) + u' ' + QString::number(row) + QStringLiteral(": ");
         const auto match = whole.match(a);
         if (!match.hasMatch()) {
@@ -70,6 +73,8 @@ bool ImportCustomersFromExcel(const QString &path, QString *error)
     // the file holds them itself.
     AnalyzeTableAfterAdding(QString::fromUtf8(Schema::kKund), added);
     FoldLogWhenIdle();
+    if (end)
+        *end = EndOfSheetImport(*sheet, emptyRow, kCustomerSheetColumns, added);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "klubbix/payments/ExcelFiles.h"
 
+#include "platform/documents/WorkbookReader.h"
 #include "platform/ui/TallLetters.h"
 #include "shared/core/modLang.h"
 
@@ -44,6 +45,30 @@ QListWidget *NewExcelLogList(QWidget *parent)
     list->setUniformItemSizes(true);
     FitRowsToTallLetters(list);
     return list;
+}
+
+SheetImportEnd EndOfSheetImport(const XlsxSheet &sheet, int emptyRow, int lastColumn, qint64 stored)
+{
+    return {stored, emptyRow, FirstRowWithText(sheet, emptyRow, lastColumn)};
+}
+
+QString ImportDoneText(const QString &done, const QString &countText, const SheetImportEnd &end)
+{
+    QString text = done + QStringLiteral("\n\n") + QString(countText).arg(end.stored);
+    // The end at the empty row stays; the clerk learns that what lies below
+    // it is not in the database.
+    if (end.unreadRow)
+        text += u'\n'
+                + Translate(QStringLiteral("Importen slutade vid rad %1, där kolumn A är tom. Rader med data från den "
+                                           "raden och nedåt lästes inte in; den första är rad %2."))
+                      .arg(end.emptyRow)
+                      .arg(*end.unreadRow);
+    return text;
+}
+
+QMessageBox::Icon ImportDoneIcon(const SheetImportEnd &end)
+{
+    return end.unreadRow ? QMessageBox::Warning : QMessageBox::Information;
 }
 
 } // namespace klubbix

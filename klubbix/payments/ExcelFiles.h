@@ -1,8 +1,9 @@
 #pragma once
-// The open-file dialog of the Excel imports, and the run of events during a
-// long export or import.
+// The open-file dialog of the Excel imports, the run of events during a
+// long export or import, and what an import says when it is done.
 
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QString>
 
 #include <functional>
@@ -10,6 +11,7 @@
 
 class QListWidget;
 class QWidget;
+class XlsxSheet;
 
 namespace klubbix {
 
@@ -37,5 +39,24 @@ private:
 // line high, so that a log of 50,000 lines is not measured line by line on
 // each paint.
 QListWidget *NewExcelLogList(QWidget *parent);
+
+// How an import that reads a sheet down to its first row whose column A is
+// empty ended: the rows it stored, that row, and the first row from there
+// down that still holds data (in the columns the import reads), which the
+// import did not read.
+struct SheetImportEnd {
+    qint64 stored = 0;
+    int emptyRow = 0;
+    std::optional<int> unreadRow;
+};
+// The end of an import of `sheet` that stopped at `emptyRow` after storing
+// `stored` rows; it reads the columns 1 to `lastColumn`.
+SheetImportEnd EndOfSheetImport(const XlsxSheet &sheet, int emptyRow, int lastColumn, qint64 stored);
+// The message an import that ended so shows: `done` (its own words), the
+// count of rows stored in `countText` ("%1" for the number), and, where rows
+// with data were left below the empty row, that they were not read, naming
+// the first. The icon: information, or a warning where rows were left.
+QString ImportDoneText(const QString &done, const QString &countText, const SheetImportEnd &end);
+QMessageBox::Icon ImportDoneIcon(const SheetImportEnd &end);
 
 } // namespace klubbix

@@ -230,13 +230,16 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
         Label4->setText(QStringLiteral("Importerar data från objekt ") + QString::number(row + 1));
     };
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    int emptyRow = kObjectSheetFirstRow;
     for (int row = kObjectSheetFirstRow;; ++row) {
         // An empty cell is the empty text, never null, as every other writer
         // of objects stores it.
         const auto cell = [&](int column) { return BoundText(SheetCellText(*sheet, column, row)); };
         const QString a = cell(1);
-        if (a.isEmpty())
+        if (a.isEmpty()) {
+            emptyRow = row;
             break;
+        }
         if (cell(3).isEmpty()) {
             transaction.rollback();
             MsgBox(Translate(QStringLiteral("Vissa fält saknar data. Import avbruten. Korrigera Excel-ark och försök "
@@ -345,6 +348,7 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
     }
     if (imported > 0)
         showRow(imported);
+    const SheetImportEnd end = EndOfSheetImport(*sheet, emptyRow, kObjectSheetColumns, emptyRow - kObjectSheetFirstRow);
     if (const auto written = inserter.finish(); !written) {
         transaction.rollback();
         failed(written.errorText());
@@ -356,10 +360,11 @@ void frmImporteraExcel::ImportObjectsFromExcel(const QString &path)
     }
     // A server plans the object searches for the rows the table holds now;
     // the file holds them itself.
-    AnalyzeTableAfterAdding(QString::fromUtf8(Schema::kObjekt), imported > 0 ? imported - kObjectSheetFirstRow + 1 : 0);
+    AnalyzeTableAfterAdding(QString::fromUtf8(Schema::kObjekt), end.stored);
     FoldLogWhenIdle();
-    MsgBox(Translate(QStringLiteral("Import av data är klar. Auktionen måste nu startas om!")), QMessageBox::Information,
-           QString(), QMessageBox::Ok, this);
+    MsgBox(ImportDoneText(Translate(QStringLiteral("Import av data är klar. Auktionen måste nu startas om!")),
+                          Translate(QStringLiteral("Inlästa objekt: %1.")), end),
+           ImportDoneIcon(end), QString(), QMessageBox::Ok, this);
 }
 
 void frmImporteraExcel::closeEvent(QCloseEvent *event)

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -526,4 +527,19 @@ QString SheetCellText(const XlsxSheet &sheet, int column, int row)
     default:
         return cell->text;
     }
+}
+
+std::optional<int> FirstRowWithText(const XlsxSheet &sheet, int fromRow, int lastColumn)
+{
+    const std::vector<XlsxRow> &rows = sheet.rows();
+    auto row = std::lower_bound(rows.cbegin(), rows.cend(), fromRow,
+                                [](const XlsxRow &r, int number) { return r.number < number; });
+    for (; row != rows.cend(); ++row)
+        for (const int column : row->columns) {
+            if (column > lastColumn)
+                break;
+            if (!SheetCellText(sheet, column, row->number).trimmed().isEmpty())
+                return row->number;
+        }
+    return std::nullopt;
 }

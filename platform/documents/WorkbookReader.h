@@ -43,3 +43,8 @@ std::optional<XlsxSheet> ReadWorkbookSheet(const QString &path, QString *error, 
 // a decimal comma in at most 15 significant digits ("12,1", "1500", "0"), a
 // date as "yyyy-MM-dd", a text as stored; an empty cell gives "".
 QString SheetCellText(const XlsxSheet &sheet, int column, int row);
+
+// The first row from `fromRow` down (1-based) with a cell in columns 1 to
+// `lastColumn` whose text (SheetCellText) holds more than white space;
+// nullopt when there is none.
+std::optional<int> FirstRowWithText(const XlsxSheet &sheet, int fromRow, int lastColumn);

@@ -127,7 +127,7 @@ public:
                            "-c idle_in_transaction_session_timeout=%6 "
                            "-c tcp_keepalives_idle=%2 -c tcp_keepalives_interval=%3 -c tcp_keepalives_count=4 "
                            "-c tcp_user_timeout=%4'}")
-                .arg(qMax(waits.connectSeconds, 2))
+                .arg(waits.connectTimeOutSeconds())
                 .arg(idle)
                 .arg(interval)
                 .arg(silence * 1000)
@@ -149,7 +149,7 @@ public:
         const std::chrono::milliseconds limit = LongServerWork::active()
             ? std::chrono::milliseconds(qint64(waits.longWorkSeconds) * 1000)
             : std::chrono::milliseconds(waits.lockWaitMs + waits.answerMarginMs);
-        const std::chrono::milliseconds grace(qMax(waits.connectSeconds, 2) * 1000 + 1000);
+        const std::chrono::milliseconds grace(waits.cancelGraceMs());
         return std::make_unique<StatementDeadline>(
             limit, grace, ConnectionSocketOf(driver),
             StatementCancel{driver->property(kCancelRouteProperty).toString(),

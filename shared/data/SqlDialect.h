@@ -80,6 +80,18 @@ struct ServerWaits {
     // statements of an import are rows in batches, each as short as any
     // other write, and keep the ordinary bound.
     int longWorkSeconds = 3600;
+
+    // The client library takes no connect time-out below 2 s.
+    constexpr int connectTimeOutSeconds() const { return connectSeconds < 2 ? 2 : connectSeconds; }
+    // The time a statement's cancel gets before the connection is dropped:
+    // the cancel's own connect time-out and a second.
+    constexpr int cancelGraceMs() const { return connectTimeOutSeconds() * 1000 + 1000; }
+    // The longest a statement waits for a server that acknowledges what is
+    // sent but never answers: its deadline, then the cancel's grace, then
+    // the connection is dropped (the README's 46 seconds). A silent server
+    // is noticed sooner, within silenceSeconds; a server that restarted cuts
+    // the session at once.
+    constexpr int noAnswerBoundMs() const { return lockWaitMs + answerMarginMs + cancelGraceMs(); }
 };
 // The waits the server connections opened from now on get; tests shorten
 // them.

@@ -123,6 +123,14 @@ void ServerRelay::stall()
     wake();
 }
 
+void ServerRelay::afterProgramMessages(int messages, std::function<void(ServerRelay &)> then)
+{
+    std::lock_guard lock(mutex_);
+    messagesBeforeThen_ = messages;
+    then_ = std::move(then);
+    wake();
+}
+
 void ServerRelay::holdNewConnections()
 {
     std::lock_guard lock(mutex_);
@@ -219,13 +227,27 @@ void ServerRelay::run()
             if (pair == pairs_.end() || pair->held)
                 continue;
             const bool fromClient = pair->client == watched[i].fd;
+            if (!fromClient && messagesBeforeThen_ == 0)
+                continue;
             if (!forward(watched[i].fd, fromClient ? pair->server : pair->client)) {
                 ::close(pair->client);
                 ::close(pair->server);
                 if (pair->wasHeld)
                     ++heldEnded_;
                 pairs_.erase(pair);
+            } else if (fromClient && messagesBeforeThen_ > 0) {
+                --messagesBeforeThen_;
             }
+        }
+        if (messagesBeforeThen_ == 0 && then_) {
+            // The change of mode takes the lock itself.
+            auto then = std::move(then_);
+            then_ = {};
+            messagesBeforeThen_ = -1;
+            mutex_.unlock();
+            then(*this);
+            mutex_.lock();
+            continue;
         }
         if (watched[1].revents & POLLIN) {
             const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);

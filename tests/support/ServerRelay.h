@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -53,6 +54,12 @@ public:
     // them; their transactions end). After a stall, or for connections held,
     // what was held back goes on. Every new connection is forwarded.
     void resume();
+    // After the next `messages` reads the relay forwards from the programs to
+    // the server (a statement is one, unless it is long), `then` runs on the
+    // relay's thread (silence(), stall(), restartKeepingHeld()), so that the
+    // server stops answering in the middle of an action; the answer to the
+    // last forwarded one is not passed on then.
+    void afterProgramMessages(int messages, std::function<void(ServerRelay &)> then);
     // The connections programs have tried to open through the relay so far:
     // each one it accepted, and each attempt a silence dropped (a program's
     // repeated tries of one attempt count each), so that a check can tell
@@ -85,6 +92,8 @@ private:
     enum class Mode { Forwarding, Silent, Stalled };
     Mode mode_ = Mode::Forwarding;
     bool holdNew_ = false;
+    int messagesBeforeThen_ = -1;
+    std::function<void(ServerRelay &)> then_;
     std::atomic<int> takenIn_{0};
     std::atomic<int> heldEnded_{0};
     std::atomic<bool> stop_{false};

@@ -48,6 +48,9 @@ const QString kGeneralFailure = QStringLiteral(
     "Fel inträffade vid import av data. Se log för vidare ledtråd till var felet kan ligga. Korrigera sedan i "
     "Excel-dokument och prova igen.");
 const QString kImported = QStringLiteral("Import av data är klar. Auktionen måste nu startas om!");
+// The import's done message for `count` objects read, with nothing left
+// below the empty row.
+QString imported(int count) { return kImported + QStringLiteral("\n\nInlästa objekt: %1.").arg(count); }
 const QString kMissing =
     QStringLiteral("Vissa fält saknar data. Import avbruten. Korrigera Excel-ark och försök igen!");
 const QString kColumnG =
@@ -466,7 +469,7 @@ private Q_SLOTS:
         messages.clear();
         gblCurrentAuction = kOther;
         import(path);
-        QCOMPARE(messages.texts(), QStringList{kImported});
+        QCOMPARE(messages.texts(), QStringList{imported(13)});
         QCOMPARE(objects(kOther), 13);
         QCOMPARE((*ObjectStore::ReadObject(gblConnection(), kOther, 4))->description, QString(32766, u'x') + ellipsis);
     }
@@ -515,7 +518,7 @@ private Q_SLOTS:
         messages.clear();
         gblCurrentAuction = kOther;
         const QStringList log = import(path);
-        QCOMPARE(messages.texts(), QStringList{kImported});
+        QCOMPARE(messages.texts(), QStringList{imported(2)});
         QCOMPARE(log.size(), 2);
         QVERIFY2(log[1].startsWith("12.1, Vas s lock ,  42 ,  1500 ,  Nej , "), qPrintable(log[1]));
 
@@ -645,7 +648,7 @@ private Q_SLOTS:
                                                       {2.5, QVariant(), "10", QVariant(), QVariant(), QVariant(), "0"}}));
         frmImporteraExcel w;
         import(path, &w);
-        QCOMPARE(messages.texts(), QStringList{kImported});
+        QCOMPARE(messages.texts(), QStringList{imported(2)});
         QCOMPARE(w.Label4->text(), QString("Importerar data från objekt 5"));
         const auto one = ObjectStore::ReadObject(gblConnection(), kAuction, 1);
         QVERIFY(one && *one);
@@ -684,7 +687,7 @@ private Q_SLOTS:
         const Cells cells = objectSheet({objectRow(7.0, 1500.0), objectRow("8", "1500,75"), blankEstimate, fullBoxes,
                                          blankBoxes, emptyBoxes, objectRow("999999999999999")});
         import(writeSheet(dir.filePath("typed.xlsx"), cells));
-        QCOMPARE(messages.texts(), QStringList{kImported});
+        QCOMPARE(messages.texts(), QStringList{imported(7)});
         const auto numbers = ObjectStore::ReadObjectNumbers(gblConnection(), kAuction);
         QVERIFY(numbers);
         QCOMPARE(*numbers, (QList<double>{7, 8, 9, 10.5, 11.5, 12.1, 999999999999999}));
@@ -704,7 +707,8 @@ private Q_SLOTS:
     void sampleSheet()
     {
         import(QStringLiteral(KLUBBIX_BUILD_PROGRAM_DIR "/Auktion.xlsx"));
-        QCOMPARE(messages.texts(), QStringList{kImported});
+        QCOMPARE(messages.texts(), QStringList{imported(4)});
+        QCOMPARE(messages.shown[0].icon, QMessageBox::Information);
         QCOMPARE(objects(kAuction), 4);
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE objektnr = 2.1 AND droitdesuit = '0'"), 1);
     }
@@ -718,13 +722,57 @@ private Q_SLOTS:
         QVERIFY(!w.Command2->isEnabled());
         const QString path = writeSheet(dir.filePath("empty.xlsx"), objectSheet({}));
         import(path, &w);
-        QCOMPARE(messages.texts(), QStringList{kImported});
+        QCOMPARE(messages.texts(), QStringList{imported(0)});
         QCOMPARE(objects(kAuction), 0);
         // A later cancel keeps the chosen file.
         chosen.reset();
         w.Command1_Click();
         QVERIFY(w.Command2->isEnabled());
         QVERIFY(w.Label5->text().endsWith("empty.xlsx"));
+    }
+
+    // The import ends at the first row whose column A is empty, as before;
+    // the clerk is told how many lots were read and, where rows with data
+    // lie below that row (in the columns read, A to M), that they were not
+    // read, the first of them named. Lots 10-12 of a sheet holding 10-15.
+    void anEmptyRowEndsTheImportAndTheClerkIsTold_data()
+    {
+        QTest::addColumn<Cells>("cells");
+        QTest::addColumn<QString>("message");
+        const QString told = imported(3) + QStringLiteral(
+            "\nImporten slutade vid rad 6, där kolumn A är tom. Rader med data från den raden och nedåt lästes inte "
+            "in; den första är rad %1.");
+        const QList<QVariantList> above{objectRow(10), objectRow(11), objectRow(12)};
+        QTest::newRow("an empty row before more lots")
+            << objectSheet(above + QList<QVariantList>{{}, objectRow(13), objectRow(14), objectRow(15)})
+            << told.arg(7);
+        QTest::newRow("empty rows before a lot far below")
+            << objectSheet(above + QList<QVariantList>(20, QVariantList{}) + QList<QVariantList>{objectRow(13)})
+            << told.arg(26);
+        // A lot whose number is missing: the import ends at its own row.
+        QVariantList noNumber = objectRow(QVariant());
+        QTest::newRow("a lot without its number")
+            << objectSheet(above + QList<QVariantList>{noNumber, objectRow(14)}) << told.arg(6);
+        QTest::newRow("a lot's description alone below")
+            << objectSheet(above + QList<QVariantList>{{}, {QVariant(), "Vas"}}) << told.arg(7);
+        // Nothing a lot is read from: blanks, and a note beyond column M.
+        QVariantList blanks{"  ", " ", QVariant(), "\t"};
+        QVariantList note(13);
+        note << "anteckning";
+        QTest::newRow("blanks and a note past M below")
+            << objectSheet(above + QList<QVariantList>{{}, blanks, note}) << imported(3);
+    }
+    void anEmptyRowEndsTheImportAndTheClerkIsTold()
+    {
+        QFETCH(Cells, cells);
+        QFETCH(QString, message);
+        import(writeSheet(dir.filePath(QString("gap%1.xlsx").arg(QTest::currentDataTag()).remove(' ')), cells));
+        QCOMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(messages.shown[0].icon,
+                 message == imported(3) ? QMessageBox::Information : QMessageBox::Warning);
+        const auto numbers = ObjectStore::ReadObjectNumbers(gblConnection(), kAuction);
+        QVERIFY(numbers);
+        QCOMPARE(*numbers, (QList<double>{10, 11, 12}));
     }
 
     // A path longer than the window loses its middle, never the file's name;
@@ -759,7 +807,7 @@ private Q_SLOTS:
         chosen = path;
         frmAddKund *w = frmAddKund::Show();
         w->Command7_Click();
-        QCOMPARE(messages.texts(), QStringList{"Importen klar!"});
+        QCOMPARE(messages.texts(), QStringList{"Importen klar!\n\nInlästa kunder: 3."});
         QCOMPARE(messages.shown[0].icon, QMessageBox::Information);
         QSqlQuery q(gblConnection());
         QVERIFY(q.exec("SELECT kundnr, företagsnamn, efternamn, förnamn, ovrigt, PROVISION, SLAGAVGIFT, "
@@ -777,6 +825,25 @@ private Q_SLOTS:
         QCOMPARE(rows[3].section('|', 0, 0), QString("30"));
         QCOMPARE(rows[4].section('|', 0, 0), QString("31"));
         QCOMPARE(rows[4].section('|', 3, 3), QString("Cy"));
+        w->close();
+    }
+
+    // The same for the customer import, from its row 1 and its columns A to
+    // R: the customers above the empty row are stored, and the clerk is told
+    // of the one below.
+    void customerImportToldOfRowsBelowAnEmptyRow()
+    {
+        chosen = writeSheet(dir.filePath("kundgap.xlsx"),
+                            {{1.0, QVariant(), QVariant(), "Bo"}, {2.0, QVariant(), QVariant(), "Cy"}, {}, {},
+                             {3.0, QVariant(), QVariant(), "Di"}});
+        frmAddKund *w = frmAddKund::Show();
+        w->Command7_Click();
+        QCOMPARE(messages.texts(),
+                 QStringList{"Importen klar!\n\nInlästa kunder: 2.\nImporten slutade vid rad 3, där kolumn A är tom. "
+                             "Rader med data från den raden och nedåt lästes inte in; den första är rad 5."});
+        QCOMPARE(messages.shown[0].icon, QMessageBox::Warning);
+        QCOMPARE(QueryCount("SELECT count(*) FROM kund"), 2);
+        QCOMPARE(QueryCount("SELECT count(*) FROM kund WHERE kundnr = 3"), 0);
         w->close();
     }
 

@@ -95,7 +95,8 @@ private Q_SLOTS:
         frmImporteraExcel importer;
         importer.ImportObjectsFromExcel(objectBook);
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].text, QStringLiteral("Import av data är klar. Auktionen måste nu startas om!"));
+        QCOMPARE(shown[0].text,
+                 QStringLiteral("Import av data är klar. Auktionen måste nu startas om!\n\nInlästa objekt: 3."));
         QCOMPARE(QueryCount("SELECT count(*) FROM objekt"), qint64(3));
         QTRY_VERIFY(analysed("objekt"));
 

@@ -109,7 +109,8 @@ private Q_SLOTS:
         frmImporteraExcel importer;
         importer.ImportObjectsFromExcel(path);
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].text, QStringLiteral("Import av data är klar. Auktionen måste nu startas om!"));
+        QCOMPARE(shown[0].text,
+                 QStringLiteral("Import av data är klar. Auktionen måste nu startas om!\n\nInlästa objekt: 2."));
         for (const double number : {4.5, 12.1}) {
             const auto copy = ObjectStore::ReadObject(gblConnection(), kOther, number);
             QVERIFY2(copy && *copy, qPrintable(QString::number(number)));

@@ -93,7 +93,7 @@ private Q_SLOTS:
                                             {{171, "Sak 171", "0", "7", "", "", "0", "V"}}, kObjectSheetFirstRow);
             QVERIFY(!book.isEmpty());
             QCOMPARE(otherDesk({"import-objects", kAuction, book}),
-                     QString("imported: Import av data är klar. Auktionen måste nu startas om!"));
+                     QString("imported: Import av data är klar. Auktionen måste nu startas om!  Inlästa objekt: 1."));
         }
         QCOMPARE(stored("beskrivning", 171), QString("Sak 171"));
         const QStringList lots = TableRows("objekt");
