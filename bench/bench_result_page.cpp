@@ -1,10 +1,9 @@
 // pageron's result page of an auction of 10,000 objects (descriptions of
 // eight words, a dictionary of 5,000 words), written to its file through the
 // real page writer: untranslated (Swedish) and translated into English, beside
-// the page's object rows read raw from the same database (SQLite's own
-// interface on the file, libpq on the server), and on SQLite the raw read
-// plus one dictionary statement per word as the page once did it (on a tenth
-// of the objects, scaled up). Once on SQLite, once on the server.
+// the page's object rows read raw from the same file with SQLite's own
+// interface, and the raw read plus one dictionary statement per word as the
+// page once did it (on a tenth of the objects, scaled up).
 //
 //   build-dir/bin/bench_result_page [runs] [objects]
 //
@@ -93,10 +92,18 @@ double perWordStatementMs(int objects, int share)
     return clock.nsecsElapsed() / 1e6 * objects / share;
 }
 
-int measure(int runs, int objects)
+} // namespace
+
+int main(int argc, char **argv)
 {
+    ConfigureProgramHeap(); // as every program does first
+    UseOffscreenUnlessSet();
+    QApplication app(argc, argv);
+    const int runs = RunsFromArguments(argc, argv, 7);
+    const int objects = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10000;
+
     TestEnvironment env;
-    if (!OpenBenchDatabase(env) || !fill(objects) || !RefreshServerStatistics())
+    if (!OpenBenchDatabase(env) || !fill(objects))
         return 1;
     const QString folder = env.root() + QStringLiteral("/out");
     QDir().mkpath(folder);
@@ -134,9 +141,7 @@ int measure(int runs, int objects)
             pageSize = options.PageText.size();
         }
     }
-    // The old way's statement is SQLite's own.
-    const double perWord =
-        BenchEngine() == SqlEngine::Sqlite ? perWordStatementMs(objects, std::max(1, objects / 10)) : -1;
+    const double perWord = perWordStatementMs(objects, std::max(1, objects / 10));
 
     std::printf("result page of %d objects (%d dictionary words, page %lld characters), %d runs:\n", objects,
                 kDictionaryWords, qlonglong(pageSize), runs);
@@ -144,23 +149,6 @@ int measure(int runs, int objects)
     std::printf("  the page's read of the rows:      median %.1f ms\n", Median(read));
     std::printf("  untranslated page (written):      median %.1f ms\n", Median(swedish));
     std::printf("  translated page (written):        median %.1f ms\n", Median(english));
-    if (perWord >= 0)
-        std::printf("  one statement per word (old way): %.0f ms\n", perWord);
-    RecordFigure(QStringLiteral("the page's read of the rows"), Median(read));
-    RecordFigure(QStringLiteral("untranslated page"), Median(swedish));
-    RecordFigure(QStringLiteral("translated page"), Median(english));
-    RecordFigure(QStringLiteral("raw read of the rows"), Median(raw));
+    std::printf("  one statement per word (old way): %.0f ms\n", perWord);
     return 0;
-}
-
-} // namespace
-
-int main(int argc, char **argv)
-{
-    ConfigureProgramHeap(); // as every program does first
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    const int runs = RunsFromArguments(argc, argv, 7);
-    const int objects = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10000;
-    return MeasureOnBothEngines([runs, objects] { return measure(runs, objects); });
 }

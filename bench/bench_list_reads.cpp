@@ -1,0 +1,123 @@
+// The long lists of one auction read as the programs read them, without
+// their windows: the object list's rows (in chunks, as the object list
+// window fills its grid), the object export's rows and the result page's
+// rows, of an auction of 1,000 and of 100,000 objects. Beside them the raw
+// read of the same rows and columns from the same database (SQLite's own
+// interface on the file, libpq on the server). On SQLite and on the server.
+//
+//   build-dir/bin/bench_list_reads [runs] [size ...]
+//
+// Sizes given after the runs replace 1,000 and 100,000.
+
+#include "bench/BenchSupport.h"
+#include "shared/data/modAccessHandler.h"
+#include "shared/data/stores/ObjectStore.h"
+#include "shared/data/stores/ResultPageReads.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Objects as a house's auction holds them: every column the three lists read
+// filled, a sold third, a description of some forty letters.
+bool addObjects(const QString &auction, int objects)
+{
+    DbTransaction transaction;
+    return BenchExec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                    "INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, pris, kundnr_sälj, "
+                                    "kundnr_köp, betald, återköp, typ, droitdesuit, utropspris, bevakningspris, "
+                                    "SKICK, START_PRICE, CATEGORY, BESKRIVNING_EXTRA, datum) SELECT ?, i, 'Tavla, "
+                                    "olja på duk, förgylld ram, signerad nr ' || i, CASE WHEN i % 3 = 0 THEN "
+                                    "CAST(100 + i % 5000 AS TEXT) ELSE '0' END, CAST(1 + i % 700 AS TEXT), CASE "
+                                    "WHEN i % 3 = 0 THEN CAST(1 + i % 900 AS TEXT) ELSE '' END, CASE WHEN i % 6 = 0 "
+                                    "THEN 'Ja' ELSE 'Nej' END, '0', 'V', '0', '500', '400', 'Fin', '100', 'Konst', "
+                                    "CASE WHEN i % 10 = 0 THEN 'Proveniens: ett dödsbo i Västerås' ELSE '' END, "
+                                    "'2024-04-01 10:00:00' FROM n")
+                         .arg(objects),
+                     {auction}) &&
+        transaction.commit();
+}
+
+struct Read
+{
+    const char *name;
+    const char *raw; // the same rows and columns read raw
+    std::function<qint64(const QString &auction)> rows; // -1 on a failure
+};
+
+const Read kReads[] = {
+    {"object list",
+     "SELECT objektnr, kundnr_sälj, beskrivning, CATEGORY, kundnr_köp, pris, betald, återköp, typ FROM objekt "
+     "WHERE auktionsnamn = ? ORDER BY objektnr",
+     [](const QString &auction) {
+         const DbResult<qint64> handed =
+             ObjectStore::ForEachListRow(gblConnection(), auction, [](const ObjectRow &) { return true; });
+         return handed ? *handed : -1;
+     }},
+    {"export's objects",
+     "SELECT objektnr, beskrivning, pris, kundnr_sälj, bevakningspris, utropspris, droitdesuit, typ, kundnr_köp, "
+     "BESKRIVNING_EXTRA, SKICK, START_PRICE, CATEGORY FROM objekt WHERE auktionsnamn = ? ORDER BY objektnr",
+     [](const QString &auction) {
+         const DbResult<QList<ObjectRow>> rows = ObjectStore::ReadSheetObjects(gblConnection(), auction);
+         return rows ? qint64(rows->size()) : -1;
+     }},
+    {"result page's objects",
+     "SELECT objektnr, beskrivning, kundnr_köp, pris, utropspris FROM objekt WHERE auktionsnamn = ? ORDER BY "
+     "objektnr",
+     [](const QString &auction) {
+         const DbResult<QList<ResultPageObject>> rows =
+             ResultPageReads::ReadResultPageObjects(gblConnection(), auction);
+         return rows ? qint64(rows->size()) : -1;
+     }},
+};
+
+int measure(int runs, const std::vector<int> &sizes)
+{
+    TestEnvironment env;
+    if (!OpenBenchDatabase(env))
+        return 1;
+    for (const int size : sizes) {
+        const QString auction = QStringLiteral("Lista %1").arg(size);
+        if (!addObjects(auction, size) || !RefreshServerStatistics())
+            return 1;
+        std::printf("%d objects, median of %d:\n", size, runs);
+        for (const Read &read : kReads) {
+            std::vector<double> ours, raw;
+            for (int run = 0; run < runs; ++run) {
+                QElapsedTimer clock;
+                clock.start();
+                const qint64 rows = read.rows(auction);
+                ours.push_back(clock.nsecsElapsed() / 1e6);
+                int rawRows = 0;
+                raw.push_back(RawPeerMs(env.databaseFile(), QString::fromUtf8(read.raw), {auction}, &rawRows));
+                if (rows != size || rawRows != size)
+                    return std::fprintf(stderr, "%s: %lld rows read, %d raw\n", read.name, qlonglong(rows), rawRows), 1;
+            }
+            std::printf("  %-24s %9.2f ms   raw: %8.2f ms\n", read.name, Median(ours), Median(raw));
+            std::fflush(stdout);
+            RecordFigure(QStringLiteral("%1 of %2").arg(QString::fromUtf8(read.name)).arg(size), Median(ours));
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ConfigureProgramHeap(); // as every program does first
+    UseOffscreenUnlessSet();
+    QApplication app(argc, argv);
+    const int runs = RunsFromArguments(argc, argv, 7);
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(std::max(1, std::atoi(argv[i])));
+    if (sizes.empty())
+        sizes = {1000, 100000};
+    return MeasureOnBothEngines([runs, &sizes] { return measure(runs, sizes); });
+}
