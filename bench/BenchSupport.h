@@ -31,11 +31,13 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -326,6 +328,36 @@ inline std::vector<double> MedianOfChildren(int children, const QStringList &arg
     for (const std::vector<double> &column : figures)
         medians.push_back(Median(column));
     return medians;
+}
+
+// Processor time this thread has run so far, in ms: what a piece of work cost
+// it, whatever else the machine ran meanwhile.
+inline double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+// The server's process serving this program's connection; 0 on SQLite.
+inline qint64 ServerProcessId()
+{
+    if (BenchEngine() != SqlEngine::Server)
+        return 0;
+    QSqlQuery q(gblConnection());
+    if (!q.exec(QStringLiteral("SELECT pg_backend_pid()")) || !q.next())
+        return 0;
+    return q.value(0).toLongLong();
+}
+// Processor time the server's process `pid` (ServerProcessId) has run so
+// far, in ms (read from /proc: a local server); 0 without one.
+inline double ServerProcessCpuMs(qint64 pid)
+{
+    if (pid <= 0)
+        return 0;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+    double ns = 0;
+    in >> ns;
+    return ns / 1e6;
 }
 
 // Pages this process has faulted in so far (minor faults: memory taken

@@ -85,22 +85,29 @@ int measure(int runs, const std::vector<int> &sizes)
         const QString auction = QStringLiteral("Lista %1").arg(size);
         if (!addObjects(auction, size) || !RefreshServerStatistics())
             return 1;
-        std::printf("%d objects, median of %d:\n", size, runs);
+        std::printf("%d objects, median of %d (processor time: the program's thread + the server's process):\n",
+                    size, runs);
+        const qint64 server = ServerProcessId();
         for (const Read &read : kReads) {
-            std::vector<double> ours, raw;
+            std::vector<double> ours, cpu, raw;
             for (int run = 0; run < runs; ++run) {
+                const double thread0 = ThreadCpuMs(), server0 = ServerProcessCpuMs(server);
                 QElapsedTimer clock;
                 clock.start();
                 const qint64 rows = read.rows(auction);
                 ours.push_back(clock.nsecsElapsed() / 1e6);
+                cpu.push_back(ThreadCpuMs() - thread0 + ServerProcessCpuMs(server) - server0);
                 int rawRows = 0;
                 raw.push_back(RawPeerMs(env.databaseFile(), QString::fromUtf8(read.raw), {auction}, &rawRows));
                 if (rows != size || rawRows != size)
                     return std::fprintf(stderr, "%s: %lld rows read, %d raw\n", read.name, qlonglong(rows), rawRows), 1;
             }
-            std::printf("  %-24s %9.2f ms   raw: %8.2f ms\n", read.name, Median(ours), Median(raw));
+            std::printf("  %-24s %9.2f ms   processor %9.2f ms   raw: %8.2f ms\n", read.name, Median(ours),
+                        Median(cpu), Median(raw));
             std::fflush(stdout);
-            RecordFigure(QStringLiteral("%1 of %2").arg(QString::fromUtf8(read.name)).arg(size), Median(ours));
+            const QString name = QStringLiteral("%1 of %2").arg(QString::fromUtf8(read.name)).arg(size);
+            RecordFigure(name, Median(ours));
+            RecordFigure(name + QStringLiteral(", processor"), Median(cpu));
         }
     }
     return 0;

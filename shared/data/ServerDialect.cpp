@@ -320,7 +320,7 @@ public:
         const QString rows = engineForm(head + QStringLiteral("FROM ") + from, refusal);
         if (rows.isNull())
             return {};
-        return engineSql(QStringLiteral("SELECT string_agg(listed, chr(30) || chr(30)), count(*) FROM (SELECT "
+        return engineSql(QStringLiteral("SELECT count(*), string_agg(listed, chr(30) || chr(30)) FROM (SELECT "
                                         "concat_ws(chr(31), %1) AS listed %2) AS listed_rows")
                              .arg(values.join(QStringLiteral(", ")), rows.mid(head.size())));
     }

@@ -211,8 +211,8 @@ public:
 
     // ---- Reads the engines word apart
 
-    // One statement that gives every row of `from` as one text, and the
-    // number of rows as its second value: each value of `columns` followed
+    // One statement that gives the number of rows of `from`, and every row
+    // as one text as its second value: each value of `columns` followed
     // by the unit separator (character 31), null as the empty text, and a
     // NUL, record separator (character 30) or unit separator inside a value
     // written as the record separator and '0', 'r' or 'u'; the rows joined

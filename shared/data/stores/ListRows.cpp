@@ -197,18 +197,15 @@ DbResult<qint64> ReadListRows(const QSqlDatabase &db, const QStringList &columns
     RecordRanListRows(columns, from);
     if (!query.next())
         return query.lastError().isValid() ? DbResult<qint64>(query.lastError()) : DbResult<qint64>(0);
+    // The count first, as Qt reads a number (one it cannot read counts no
+    // rows, and a list then fails), then the list straight from the
+    // statement.
+    const qint64 rows = query.value(0).toLongLong();
     const OdbcTextForm form = query.dialect().longTextForm();
     QSqlError error;
-    const std::optional<QByteArray> list = ReadWholeTextUnits(query.query(), 0, &error, form);
+    const std::optional<QByteArray> list = ReadWholeTextUnits(query.query(), 1, &error, form);
     if (!list)
         return error;
-    const std::optional<QByteArray> counted = ReadWholeTextUnits(query.query(), 1, &error, form);
-    if (!counted)
-        return error;
-    // A count that is no number counts no rows: a list then fails.
-    const qint64 rows = form == OdbcTextForm::Wide
-        ? QStringView(reinterpret_cast<const char16_t *>(counted->constData()), counted->size() / 2).toLongLong()
-        : counted->toLongLong();
     return SplitListRows(list->isNull() ? QByteArrayView() : QByteArrayView(*list), form, rows, columns.size(), onRow);
 }
 
