@@ -23,26 +23,6 @@
 
 namespace {
 
-// Objects as a house's auction holds them: every column the three lists read
-// filled, a sold third, a description of some forty letters.
-bool addObjects(const QString &auction, int objects)
-{
-    DbTransaction transaction;
-    return BenchExec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                    "INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, pris, kundnr_sälj, "
-                                    "kundnr_köp, betald, återköp, typ, droitdesuit, utropspris, bevakningspris, "
-                                    "SKICK, START_PRICE, CATEGORY, BESKRIVNING_EXTRA, datum) SELECT ?, i, 'Tavla, "
-                                    "olja på duk, förgylld ram, signerad nr ' || i, CASE WHEN i % 3 = 0 THEN "
-                                    "CAST(100 + i % 5000 AS TEXT) ELSE '0' END, CAST(1 + i % 700 AS TEXT), CASE "
-                                    "WHEN i % 3 = 0 THEN CAST(1 + i % 900 AS TEXT) ELSE '' END, CASE WHEN i % 6 = 0 "
-                                    "THEN 'Ja' ELSE 'Nej' END, '0', 'V', '0', '500', '400', 'Fin', '100', 'Konst', "
-                                    "CASE WHEN i % 10 = 0 THEN 'Proveniens: ett dödsbo i Västerås' ELSE '' END, "
-                                    "'2024-04-01 10:00:00' FROM n")
-                         .arg(objects),
-                     {auction}) &&
-        transaction.commit();
-}
-
 struct Read
 {
     const char *name;
@@ -83,7 +63,7 @@ int measure(int runs, const std::vector<int> &sizes)
         return 1;
     for (const int size : sizes) {
         const QString auction = QStringLiteral("Lista %1").arg(size);
-        if (!addObjects(auction, size) || !RefreshServerStatistics())
+        if (!AddBenchObjects(auction, size) || !RefreshServerStatistics())
             return 1;
         std::printf("%d objects, median of %d (processor time: the program's thread + the server's process):\n",
                     size, runs);
@@ -115,16 +95,4 @@ int measure(int runs, const std::vector<int> &sizes)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    ConfigureProgramHeap(); // as every program does first
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    const int runs = RunsFromArguments(argc, argv, 7);
-    std::vector<int> sizes;
-    for (int i = 2; i < argc; ++i)
-        sizes.push_back(std::max(1, std::atoi(argv[i])));
-    if (sizes.empty())
-        sizes = {1000, 100000};
-    return MeasureOnBothEngines([runs, &sizes] { return measure(runs, sizes); });
-}
+BENCH_MAIN_ON_BOTH_ENGINES_WITH_SIZES(7, 1000, 100000)
