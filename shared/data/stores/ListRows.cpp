@@ -64,7 +64,6 @@ enum class Handed { Next, Stopped, Broken };
 
 // Splits each row's text into its values, checks that they are all there,
 // puts back what travelled as pairs and hands them on.
-
 class RowTexts
 {
 public:
