@@ -32,11 +32,13 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -321,6 +323,44 @@ inline int MeasureOnBothEngines(const std::function<int()> &measure)
         return MeasureOnBothEngines([runs] { return measure(runs); });                                       \
     }
 
+// The sizes named after the runs on the command line, else `fallback`.
+inline std::vector<int> SizesFromArguments(int argc, char **argv, const std::vector<int> &fallback)
+{
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(std::max(1, std::atoi(argv[i])));
+    return sizes.empty() ? fallback : sizes;
+}
+
+// BENCH_MAIN_ON_BOTH_ENGINES for a `static int measure(int runs, const
+// std::vector<int> &sizes)`: the sizes after the runs, else those listed.
+#define BENCH_MAIN_ON_BOTH_ENGINES_WITH_SIZES(fallbackRuns, ...)                                             \
+    int main(int argc, char **argv)                                                                          \
+    {                                                                                                        \
+        ConfigureProgramHeap();                                                                              \
+        UseOffscreenUnlessSet();                                                                             \
+        QApplication app(argc, argv);                                                                        \
+        const int runs = RunsFromArguments(argc, argv, (fallbackRuns));                                      \
+        const std::vector<int> sizes = SizesFromArguments(argc, argv, {__VA_ARGS__});                       \
+        return MeasureOnBothEngines([runs, &sizes] { return measure(runs, sizes); });                        \
+    }
+
+// Objects 1 to `objects` of `auction`, every column the object sheet has
+// filled (a description of some thirty letters, unsold), in one transaction.
+inline bool AddBenchObjects(const QString &auction, int objects)
+{
+    DbTransaction transaction;
+    return BenchExec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                    "INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, pris, kundnr_sälj, "
+                                    "kundnr_köp, betald, återköp, typ, droitdesuit, utropspris, bevakningspris, "
+                                    "SKICK, START_PRICE, CATEGORY, datum) SELECT ?, i, 'Objekt nummer ' || i || ' "
+                                    "med en beskrivning', '0', CAST(1 + i % 700 AS TEXT), '', 'Nej', '0', 'V', '0', "
+                                    "'500', '400', 'Fin', '100', 'Konst', '2024-04-01 10:00:00' FROM n")
+                         .arg(objects),
+                     {auction}) &&
+        transaction.commit();
+}
+
 // First use in a new process: the benchmark starts itself again `children`
 // times with `arguments`; each child inherits the private HOME and data
 // source, opens the database itself (OpenInheritedDatabase) and prints its
@@ -349,6 +389,36 @@ inline std::vector<double> MedianOfChildren(int children, const QStringList &arg
     for (const std::vector<double> &column : figures)
         medians.push_back(Median(column));
     return medians;
+}
+
+// Processor time this thread has run so far, in ms: what a piece of work cost
+// it, whatever else the machine ran meanwhile.
+inline double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+// The server's process serving this program's connection; 0 on SQLite.
+inline qint64 ServerProcessId()
+{
+    if (BenchEngine() != SqlEngine::Server)
+        return 0;
+    QSqlQuery q(gblConnection());
+    if (!q.exec(QStringLiteral("SELECT pg_backend_pid()")) || !q.next())
+        return 0;
+    return q.value(0).toLongLong();
+}
+// Processor time the server's process `pid` (ServerProcessId) has run so
+// far, in ms (read from /proc: a local server); 0 without one.
+inline double ServerProcessCpuMs(qint64 pid)
+{
+    if (pid <= 0)
+        return 0;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+    double ns = 0;
+    in >> ns;
+    return ns / 1e6;
 }
 
 // Pages this process has faulted in so far (minor faults: memory taken

@@ -47,20 +47,6 @@ using namespace klubbix;
 
 namespace {
 
-bool addObjects(const QString &auction, int objects)
-{
-    DbTransaction transaction;
-    return BenchExec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                               "INSERT INTO objekt (auktionsnamn, objektnr, beskrivning, pris, kundnr_sälj, "
-                               "kundnr_köp, betald, återköp, typ, droitdesuit, utropspris, bevakningspris, SKICK, "
-                               "START_PRICE, CATEGORY, datum) SELECT ?, i, 'Objekt nummer ' || i || ' med en "
-                               "beskrivning', '0', CAST(1 + i % 700 AS TEXT), '', 'Nej', '0', 'V', '0', '500', "
-                               "'400', 'Fin', '100', 'Konst', '2024-04-01 10:00:00' FROM n")
-                    .arg(objects),
-                {auction}) &&
-           transaction.commit();
-}
-
 qint64 countObjects(const QString &auction)
 {
     const DbResult<qint64> count = ObjectStore::CountObjects(gblConnection(), auction);
@@ -227,14 +213,14 @@ static int measure(int runs, const std::vector<int> &sizes)
 
     const int tableObjects = qEnvironmentVariableIntValue("BENCH_EXCEL_TABLE_OBJECTS");
     if (tableObjects > 0) {
-        if (!addObjects(QStringLiteral("Arkiv"), tableObjects) || !RefreshServerStatistics())
+        if (!AddBenchObjects(QStringLiteral("Arkiv"), tableObjects) || !RefreshServerStatistics())
             return 1;
         std::printf("%d objects of another auction in the table\n", tableObjects);
     }
     std::map<int, Figures> figures;
     for (int size : sizes) {
         const QString source = QStringLiteral("Källa %1").arg(size);
-        if (!addObjects(source, size) || !RefreshServerStatistics())
+        if (!AddBenchObjects(source, size) || !RefreshServerStatistics())
             return 1;
         Figures &f = figures[size];
         for (int run = 0; run < runs; ++run) {
@@ -302,16 +288,4 @@ static int measure(int runs, const std::vector<int> &sizes)
     return 0;
 }
 
-int main(int argc, char **argv)
-{
-    ConfigureProgramHeap(); // as every program does first
-    UseOffscreenUnlessSet();
-    QApplication app(argc, argv);
-    const int runs = RunsFromArguments(argc, argv, 3);
-    std::vector<int> sizes;
-    for (int i = 2; i < argc; ++i)
-        sizes.push_back(std::max(1, std::atoi(argv[i])));
-    if (sizes.empty())
-        sizes = {1000, 10000, 50000};
-    return MeasureOnBothEngines([&] { return measure(runs, sizes); });
-}
+BENCH_MAIN_ON_BOTH_ENGINES_WITH_SIZES(3, 1000, 10000, 50000)

@@ -93,33 +93,6 @@ double heapInUseMiB()
     return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
-// Processor time of `clock` so far, in ms.
-double cpuMs(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-// Processor time the server's process `pid` (this connection's) has run,
-// in ms; 0 without one.
-double backendCpuMs(qint64 pid)
-{
-    if (pid <= 0)
-        return 0;
-    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-    double ns = 0;
-    in >> ns;
-    return ns / 1e6;
-}
-// The server's process serving this program's connection.
-qint64 backendPid()
-{
-    QSqlQuery q(gblConnection());
-    if (!q.exec(QStringLiteral("SELECT pg_backend_pid()")) || !q.next())
-        return 0;
-    return q.value(0).toLongLong();
-}
-
 // Auctions enough for the main window's list, `objects` objects each.
 bool addListAuctions(int count, int objects)
 {
@@ -262,16 +235,16 @@ static int measure(int runs, int argc, char **argv)
             }
             main.MSFlexGrid1->setRow(row);
 
-            const qint64 backend = BenchEngine() == SqlEngine::Server ? backendPid() : 0;
+            const qint64 backend = BenchEngine() == SqlEngine::Server ? ServerProcessId() : 0;
             const double heapBefore = heapInUseMiB();
             const double faultsBefore = PagesFaultedIn();
-            const double thread0 = cpuMs(CLOCK_THREAD_CPUTIME_ID), backend0 = backendCpuMs(backend);
+            const double thread0 = ThreadCpuMs(), backend0 = ServerProcessCpuMs(backend);
             QElapsedTimer clock;
             clock.start();
             main.MSFlexGrid1_DblClick();
             open.push_back(clock.nsecsElapsed() / 1e6);
-            ownCpu.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0);
-            serverCpu.push_back(backendCpuMs(backend) - backend0);
+            ownCpu.push_back(ThreadCpuMs() - thread0);
+            serverCpu.push_back(ServerProcessCpuMs(backend) - backend0);
             frmAddObject *list = frmAddObject::Instance();
             if (!list || !QTest::qWaitForWindowExposed(list)) {
                 std::fprintf(stderr, "the object list did not open\n");

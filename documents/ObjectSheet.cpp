@@ -56,7 +56,7 @@ QString ObjectSheetLogLine(const ObjectRow &row)
 
 QByteArray WriteObjectSheet(const QList<ObjectRow> &rows,
                             const std::function<void(const ObjectRow &row, int nextRow)> &written, QString *error,
-                            QList<ObjectSheetCut> *cut)
+                            QList<ObjectSheetChange> *changed)
 {
     XlsxBook book;
     lxw_worksheet *sheet = book.sheet();
@@ -122,11 +122,11 @@ QByteArray WriteObjectSheet(const QList<ObjectRow> &rows,
         if (written)
             written(object, row + 1);
     }
-    if (cut) {
-        for (const XlsxBook::Cell &cell : book.cutCells()) {
+    if (changed) {
+        for (const XlsxBook::Cell &cell : book.changedCells()) {
             const qsizetype index = cell.row - (kObjectSheetFirstRow - 1);
             if (index >= 0 && index < rows.size())
-                cut->append({shownNumber(rows[index]), headers[cell.col]});
+                changed->append({shownNumber(rows[index]), headers[cell.col], cell.cut, cell.leftOut});
         }
     }
     return book.finish(error);

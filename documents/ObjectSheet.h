@@ -19,19 +19,23 @@ inline constexpr int kObjectSheetColumns = 13;
 // as text (null as empty), joined by ", ".
 QString ObjectSheetLogLine(const ObjectRow &row);
 
-// A text of an object that the sheet holds cut, because it is longer than a
-// cell holds (CellText.h): the object's number as shown ("12,1") and the
-// header of the column.
-struct ObjectSheetCut
+// A text of an object that the sheet does not hold as stored (CellText.h):
+// the object's number as shown ("12,1"), the header of the column, and
+// whether it was cut (longer than a cell holds) or lost characters a cell
+// cannot hold (a NUL or another control character), or both.
+struct ObjectSheetChange
 {
     QString number;
     QString column;
+    bool cut = false;
+    bool leftOut = false;
 };
 
 // Writes `rows` as the object sheet and gives the workbook's bytes. After
 // each object `written(row, nextRow)` is called with the object and the
-// 1-based number of the next free row. The texts cut go into *cut (when
-// given), in sheet order. Empty with the reason in *error on a failure.
+// 1-based number of the next free row. The texts not written as stored go
+// into *changed (when given), in sheet order. Empty with the reason in
+// *error on a failure.
 QByteArray WriteObjectSheet(const QList<ObjectRow> &rows,
                             const std::function<void(const ObjectRow &row, int nextRow)> &written, QString *error,
-                            QList<ObjectSheetCut> *cut = nullptr);
+                            QList<ObjectSheetChange> *changed = nullptr);

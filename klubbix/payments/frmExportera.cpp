@@ -87,26 +87,50 @@ frmExportera::frmExportera(QWidget *parent) : QDialog(parent)
 
 namespace {
 
-// Names the texts the sheet holds cut: the first ones by object and column,
-// the rest counted.
-QString cutTextsNote(const QList<ObjectSheetCut> &cut)
+// Names the texts of `changed` that `which` tells: the first ones by object
+// and column, the rest counted; empty when there are none.
+QString namedTexts(const QList<ObjectSheetChange> &changed, bool ObjectSheetChange::*which)
 {
     constexpr qsizetype kNamed = 10;
     QStringList named;
-    for (qsizetype i = 0; i < std::min(cut.size(), kNamed); ++i)
-        named << Translate(QStringLiteral("Objekt %1: kolumnen %2")).arg(cut[i].number, cut[i].column);
+    qsizetype more = 0;
+    for (const ObjectSheetChange &text : changed) {
+        if (!(text.*which))
+            continue;
+        if (named.size() < kNamed)
+            named << Translate(QStringLiteral("Objekt %1: kolumnen %2")).arg(text.number, text.column);
+        else
+            ++more;
+    }
     QString list = named.join(u'\n');
-    if (cut.size() > kNamed)
-        list = Translate(QStringLiteral("%1 och %2 till")).arg(list, QString::number(cut.size() - kNamed));
-    return Translate(QStringLiteral("Dessa texter är längre än de %1 tecken en cell rymmer och har kortats; de slutar "
-                                    "med \"…\":"))
-               .arg(FormatAmount(qint64(kCellTextLimit))) +
-           u'\n' + list;
+    if (more > 0)
+        list = Translate(QStringLiteral("%1 och %2 till")).arg(list, QString::number(more));
+    return list;
+}
+
+// What the sheet does not hold as the database does: the texts cut, then
+// those that lost characters a cell cannot hold.
+QString changedTextsNote(const QList<ObjectSheetChange> &changed)
+{
+    QStringList notes;
+    if (const QString cut = namedTexts(changed, &ObjectSheetChange::cut); !cut.isEmpty())
+        notes << Translate(QStringLiteral("Dessa texter är längre än de %1 tecken en cell rymmer och har kortats; de "
+                                          "slutar med \"…\":"))
+                         .arg(FormatAmount(qint64(kCellTextLimit))) +
+                     u'\n' + cut;
+    // A NUL or another control character (another program's, an older
+    // file's): the sheet holds the text without it, and an import of the
+    // sheet would store it so.
+    if (const QString leftOut = namedTexts(changed, &ObjectSheetChange::leftOut); !leftOut.isEmpty())
+        notes << Translate(QStringLiteral("Dessa texter har tecken som en cell inte kan rymma och är skrivna utan "
+                                          "dem:")) +
+                     u'\n' + leftOut;
+    return notes.join(QStringLiteral("\n\n"));
 }
 
 } // namespace
 
-bool frmExportera::ExportObjectsToExcel(QString *error, QString *file, QList<ObjectSheetCut> *cut)
+bool frmExportera::ExportObjectsToExcel(QString *error, QString *file, QList<ObjectSheetChange> *changed)
 {
     WaitCursor wait;
     const auto rows = ObjectStore::ReadSheetObjects(gblConnection(), gblCurrentAuction);
@@ -129,7 +153,7 @@ bool frmExportera::ExportObjectsToExcel(QString *error, QString *file, QList<Obj
                 }
             });
         },
-        error, cut);
+        error, changed);
     if (titleTouched && titleWindow)
         titleWindow->setWindowTitle(title);
     if (xlsx.isEmpty())
@@ -154,8 +178,8 @@ void frmExportera::Command3_Click()
     Command4->setEnabled(false);
     QString error;
     QString file;
-    QList<ObjectSheetCut> cut;
-    const bool ok = ExportObjectsToExcel(&error, &file, &cut);
+    QList<ObjectSheetChange> changed;
+    const bool ok = ExportObjectsToExcel(&error, &file, &changed);
     running_ = false;
     Command3->setEnabled(true);
     Command4->setEnabled(true);
@@ -165,10 +189,11 @@ void frmExportera::Command3_Click()
         QString text = Translate(QStringLiteral("Export klar!"));
         if (!file.isEmpty())
             text += u'\n' + Translate(QStringLiteral("Filen ligger här:")) + u'\n' + QDir::toNativeSeparators(file);
-        // A text longer than a cell holds is in the sheet cut: an import of
-        // the sheet would store it so.
-        if (!cut.isEmpty())
-            text += QStringLiteral("\n\n") + cutTextsNote(cut);
+        // A text the sheet does not hold as stored (cut, or without
+        // characters a cell cannot hold): an import of the sheet would store
+        // it so.
+        if (!changed.isEmpty())
+            text += QStringLiteral("\n\n") + changedTextsNote(changed);
         MsgBox(text, QMessageBox::Information, QString(), QMessageBox::Ok, this);
     } else {
         // The reason comes in the words of the database or the workbook

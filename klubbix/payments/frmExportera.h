@@ -7,7 +7,7 @@
 #include <QList>
 #include <QPointer>
 
-struct ObjectSheetCut;
+struct ObjectSheetChange;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -22,11 +22,11 @@ public:
     explicit frmExportera(QWidget *parent = nullptr);
 
     // Exports the open auction's objects; false with the reason in *error,
-    // else the shown workbook's file in *file and the texts the sheet holds
-    // cut in *cut (each when given).
+    // else the shown workbook's file in *file and the texts the sheet does
+    // not hold as stored in *changed (each when given).
     // The window named by titleWindow shows the next free row in its title
     // during the run and gets its title back afterwards.
-    bool ExportObjectsToExcel(QString *error, QString *file = nullptr, QList<ObjectSheetCut> *cut = nullptr);
+    bool ExportObjectsToExcel(QString *error, QString *file = nullptr, QList<ObjectSheetChange> *changed = nullptr);
 
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;

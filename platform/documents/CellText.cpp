@@ -3,9 +3,11 @@
 #include "platform/core/WholeCharacters.h"
 #include "platform/documents/XmlText.h"
 
-QString CellText(QStringView text, bool *cut)
+QString CellText(QStringView text, bool *cut, bool *leftOut)
 {
     QString value = XmlAllowedText(text);
+    if (leftOut)
+        *leftOut = value.size() != text.size();
     const bool tooLong = value.size() > kCellTextLimit;
     if (cut)
         *cut = tooLong;

@@ -7,7 +7,7 @@
 // writer puts its texts through CellText: the workbook is written, with the
 // long text cut where it no longer fits and ending in "…" to show it. A
 // writer whose workbook is read back (the object export) also says which
-// cells it cut.
+// cells it cut, and which lost characters XML cannot hold.
 
 #include <QString>
 #include <QStringView>
@@ -17,5 +17,6 @@ inline constexpr qsizetype kCellTextLimit = 32767;
 // `text` as a cell gets it: without the characters XML cannot hold
 // (XmlText.h) and, when longer than kCellTextLimit, its first characters
 // followed by "…", kCellTextLimit at most, never half of a character that
-// takes two units. *cut (when given) tells whether it was cut.
-QString CellText(QStringView text, bool *cut = nullptr);
+// takes two units. *cut (when given) tells whether it was cut, *leftOut
+// (when given) whether characters XML cannot hold were left out.
+QString CellText(QStringView text, bool *cut = nullptr, bool *leftOut = nullptr);

@@ -54,9 +54,10 @@ void XlsxBook::text(int row, int col, const QString &text, lxw_format *format)
     if (!sheet_)
         return;
     bool cut = false;
-    const QString value = CellText(text, &cut);
-    if (cut)
-        cutCells_.append({row, col});
+    bool leftOut = false;
+    const QString value = CellText(text, &cut, &leftOut);
+    if (cut || leftOut)
+        changedCells_.append({row, col, cut, leftOut});
     if (value.isEmpty()) {
         if (format)
             check(worksheet_write_blank(sheet_, row, col, format));

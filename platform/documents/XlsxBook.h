@@ -39,7 +39,8 @@ public:
 
     // Cells by address ("A1") or by 0-based row and column. A null format
     // leaves the cell's row or column format in effect. A text longer than a
-    // cell holds is written cut (CellText.h), and its cell noted in cutCells().
+    // cell holds is written cut, one with characters XML cannot hold without
+    // them (CellText.h), and its cell noted in changedCells().
     void text(int row, int col, const QString &value, lxw_format *format = nullptr);
     void number(int row, int col, double value, lxw_format *format = nullptr);
     void formula(int row, int col, const QString &formula, double cached, lxw_format *format = nullptr);
@@ -49,13 +50,16 @@ public:
     // Notes the first failure of a libxlsxwriter call.
     void check(lxw_error result);
 
-    // The cells whose text was cut, 0-based, in the order they were written.
+    // The cells whose text is not the one given, 0-based, in the order they
+    // were written: cut, or without characters XML cannot hold, or both.
     struct Cell
     {
         int row;
         int col;
+        bool cut;
+        bool leftOut;
     };
-    const QList<Cell> &cutCells() const { return cutCells_; }
+    const QList<Cell> &changedCells() const { return changedCells_; }
 
     // Closes the workbook and returns its bytes; empty with the reason in
     // *error on a failure. The workbook cannot be written to afterwards.
@@ -69,5 +73,5 @@ private:
     lxw_error firstError_ = LXW_NO_ERROR;
     QMap<int, double> columnWidths_; // stored widths by column
     QMap<int, double> rowHeights_;   // by row: the greater of the height set and what its texts need
-    QList<Cell> cutCells_;
+    QList<Cell> changedCells_;
 };

@@ -146,18 +146,21 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     sqlite3_result_int(context, likeMatch(*pattern, 0, text, 0, escape) ? 1 : 0);
 }
 
-// list_row(a, b, ...): one row of a list as one text, the values joined by
+// list_row(a, b, ...): one row of a list as one text, each value followed by
 // the unit separator (character 31). A null gives the empty text, a number
-// SQLite's text form of it, and a unit or record separator (30, which joins
-// rows) inside a value becomes a blank, so the reader can split the rows and
-// their values again. A long list is read through
-// ODBC, whose cost is per value fetched, and a row built here costs one
-// allocation instead of the dozens an expression of replace() and || makes.
+// SQLite's text form of it, a blob its bytes. Every byte of a value is kept:
+// the three a list cannot carry as they are go as two, the record separator
+// (30, which joins rows) and then a letter: a NUL (which the ODBC driver
+// takes for the end of the whole list) as 30 '0', a record separator as 30
+// 'r' and a unit separator as 30 'u' (ListRows.h reads them back). A long
+// list is read through ODBC, whose cost is per value fetched, and a row built
+// here costs one allocation instead of the dozens an expression of replace()
+// and || makes.
 void listRowFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     constexpr char kRecordSeparator = 0x1e;
     constexpr char kUnitSeparator = 0x1f;
-    sqlite3_int64 total = argc > 1 ? argc - 1 : 0;
+    sqlite3_int64 total = argc;
     for (int i = 0; i < argc; ++i) {
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
             continue;
@@ -166,7 +169,8 @@ void listRowFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
             sqlite3_result_error_nomem(context);
             return;
         }
-        total += sqlite3_value_bytes(argv[i]);
+        // Room for every byte written as two.
+        total += 2 * sqlite3_int64(sqlite3_value_bytes(argv[i]));
     }
     auto *out = static_cast<char *>(sqlite3_malloc64(sqlite3_uint64(total) + 1));
     if (!out) {
@@ -175,14 +179,20 @@ void listRowFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     }
     char *end = out;
     for (int i = 0; i < argc; ++i) {
-        if (i > 0)
-            *end++ = kUnitSeparator;
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
-            continue;
-        const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(argv[i]));
-        const int size = sqlite3_value_bytes(argv[i]);
-        for (int b = 0; b < size; ++b)
-            *end++ = bytes[b] == kUnitSeparator || bytes[b] == kRecordSeparator ? ' ' : bytes[b];
+        if (sqlite3_value_type(argv[i]) != SQLITE_NULL) {
+            const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(argv[i]));
+            const int size = sqlite3_value_bytes(argv[i]);
+            for (int b = 0; b < size; ++b) {
+                const char c = bytes[b];
+                if (static_cast<unsigned char>(c) <= kUnitSeparator && (c == 0 || c >= kRecordSeparator)) {
+                    *end++ = kRecordSeparator;
+                    *end++ = c == 0 ? '0' : c == kRecordSeparator ? 'r' : 'u';
+                } else {
+                    *end++ = c;
+                }
+            }
+        }
+        *end++ = kUnitSeparator;
     }
     *end = 0;
     sqlite3_result_text64(context, out, sqlite3_uint64(end - out), sqlite3_free, SQLITE_UTF8);

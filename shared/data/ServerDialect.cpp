@@ -294,29 +294,34 @@ public:
 
     EngineSql listRowsStatement(const QStringList &columns, const QString &from, QString *refusal) const override
     {
-        // As list_row: null as the empty text, a separator inside a value as
-        // a blank. The aggregate takes the rows in the order the inner
-        // statement sorted them (an aggregate over a sorted subquery with no
-        // join keeps it). Each value and the rows' source are read from the
-        // common form; only what joins them is the server's own.
+        // As list_row: null as the empty text, each value followed by the
+        // unit separator, a separator inside a value as the record separator
+        // and a letter (a text here holds no NUL). The aggregate takes the
+        // rows in the order the inner statement sorted them (an aggregate
+        // over a sorted subquery with no join keeps it). Each value and the
+        // rows' source are read from the common form; only what joins them is
+        // the server's own.
         QStringList values;
         for (const QString &column : columns) {
             const QString value = engineForm(column, refusal);
             if (value.isNull())
                 return {};
             // Two replace() calls: the server's translate() costs twice as
-            // much per value, a third of a long list's time.
-            values
-                << QStringLiteral("replace(replace(coalesce((%1)::text, ''), chr(30), ' '), chr(31), ' ')").arg(value);
+            // much per value, a third of a long list's time. The record
+            // separator first, since the second one writes it.
+            values << QStringLiteral("replace(replace(coalesce((%1)::text, ''), chr(30), chr(30) || 'r'), chr(31), "
+                                     "chr(30) || 'u')")
+                          .arg(value);
         }
+        values << QStringLiteral("''");
         // The rows' source read as the end of a statement: a FROM clause
         // alone is no statement.
         const QString head = QStringLiteral("SELECT 1 ");
         const QString rows = engineForm(head + QStringLiteral("FROM ") + from, refusal);
         if (rows.isNull())
             return {};
-        return engineSql(QStringLiteral("SELECT string_agg(listed, chr(30)) FROM (SELECT concat_ws(chr(31), %1) AS "
-                                        "listed %2) AS listed_rows")
+        return engineSql(QStringLiteral("SELECT count(*), string_agg(listed, chr(30) || chr(30)) FROM (SELECT "
+                                        "concat_ws(chr(31), %1) AS listed %2) AS listed_rows")
                              .arg(values.join(QStringLiteral(", ")), rows.mid(head.size())));
     }
 

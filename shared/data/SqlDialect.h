@@ -223,12 +223,14 @@ public:
 
     // ---- Reads the engines word apart
 
-    // One statement that gives every row of `from` as one text: the values
-    // of `columns` joined by the unit separator (character 31), null as the
-    // empty text and a separator inside a value as a blank, the rows joined
-    // by the record separator (character 30) in the order `from` gives them;
-    // null when there is no row. `columns` and `from` are in the common form;
-    // *refusal is set when they are not.
+    // One statement that gives the number of rows of `from`, and every row
+    // as one text as its second value: each value of `columns` followed
+    // by the unit separator (character 31), null as the empty text, and a
+    // NUL, record separator (character 30) or unit separator inside a value
+    // written as the record separator and '0', 'r' or 'u'; the rows joined
+    // by two record separators in the order `from` gives them; null when
+    // there is no row (ListRows.h reads it). `columns` and `from` are in the
+    // common form; *refusal is set when they are not.
     virtual EngineSql listRowsStatement(const QStringList &columns, const QString &from, QString *refusal) const = 0;
     // A statement whose one value changes whenever the tables change.
     virtual EngineSql changeStampStatement() const = 0;

@@ -122,9 +122,9 @@ public:
         // list_row is the programs' own function of the connection. The rows
         // come to group_concat in the order of the inner statement: an ORDER
         // BY there keeps SQLite from merging the two.
-        return engineSql(
-            QStringLiteral("SELECT group_concat(listed, char(30)) FROM (SELECT list_row(%1) AS listed FROM %2)")
-                .arg(columns.join(QStringLiteral(", ")), from));
+        return engineSql(QStringLiteral("SELECT count(*), group_concat(listed, char(30, 30)) FROM (SELECT "
+                                        "list_row(%1) AS listed FROM %2)")
+                             .arg(columns.join(QStringLiteral(", ")), from));
     }
 
     EngineSql changeStampStatement() const override { return engineSql(QStringLiteral("PRAGMA data_version")); }

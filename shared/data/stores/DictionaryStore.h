@@ -102,9 +102,8 @@ DbResult<qint64> ImportRows(const QSqlDatabase &db, const QList<DictionaryRow> &
 // Every row that has a Swedish word, in the table's own order, with its
 // translation into LANG_2 .. LANG_5 (`language` 1 .. 4): `onRow` gets the
 // word, the translation and whether the translation cell is null (a null
-// word is left out). The views are valid during the call only; a unit or
-// record separator inside a text reads as a blank (ListRows.h). Gives the
-// number of rows read.
+// word is left out). The views are valid during the call only; each text
+// comes as stored (ListRows.h). Gives the number of rows read.
 DbResult<qint64> ReadTranslations(const QSqlDatabase &db, int language,
                                   const std::function<void(QStringView word, QStringView translation, bool isNull)> &onRow);
 

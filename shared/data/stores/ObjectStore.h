@@ -163,9 +163,9 @@ DbResult<std::optional<ObjectRow>> FindObject(const QSqlDatabase &db, const QStr
 
 // Hands every object of the auction to `onRow` in object-number order, as the
 // object list shows it: number, seller, description, category, buyer, price,
-// paid, buy-back and type, a null text read as the empty one and the unit
-// separator (char 31) inside a text as a blank. `onRow` returning false stops
-// the listing (not a failure). Gives the number of rows handed over.
+// paid, buy-back and type, a null text read as the empty one and every other
+// text as stored (ListRows.h). `onRow` returning false stops the listing (not
+// a failure). Gives the number of rows handed over.
 DbResult<qint64> ForEachListRow(const QSqlDatabase &db, const QString &auction,
                                 const std::function<bool(const ObjectRow &)> &onRow);
 // The object `number` of the auction as ForEachListRow gives it; nullopt when

@@ -120,7 +120,7 @@ class ObjectListTest : public QObject
         insertObject(kAuction, {1, "100", "Vas", "Glas", "300", "1500", "Nej", "0", "V"});
         insertObject(kAuction, {2, "101", "Tavla", "Konst", "301", "25000", "Ja", "0", "V"});
         insertObject(kAuction, {3, "100", "Lampa", "Belysning", "302", "900", "Nej", "1", "V"});
-        // A unit separator inside a text shows as a blank and moves no column.
+        // A unit separator inside a text stays in it and moves no column.
         insertObject(kAuction, {7, "102", QString("Bok") + QChar(0x1f) + "del 2", "Böcker", "", "", "", "0", "V"});
         insertObject(kAuction, {10.1, "104", "Ring", "Smycken", "", "1200", "Nej", "0", "A"});
         insertObject(kAuction, {12, "101", "rad ett\r\nrad två", QString(), "", "", "Nej", "0", "V"});
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(column(grid(), kColObjectNumber), QStringList({"1", "2", "3", "7", "10,1", "12", "12,7"}));
         QCOMPARE(column(grid(), kColSeller), QStringList({"100", "101", "100", "102", "104", "101", "103"}));
         QCOMPARE(column(grid(), kColDescription),
-                 QStringList({"[Glas] Vas", "[Konst] Tavla", "[Belysning] Lampa", "[Böcker] Bok del 2", "[Smycken] Ring",
+                 QStringList({"[Glas] Vas", "[Konst] Tavla", "[Belysning] Lampa", QString("[Böcker] Bok") + QChar(0x1f) + "del 2", "[Smycken] Ring",
                               "[] rad ett rad två", "[Möbler] Stol"}));
         QCOMPARE(column(grid(), kColBuyer), QStringList({"300", "301", "302", "", "", "", ""}));
         QCOMPARE(column(grid(), kColPrice), QStringList({"1 500", "25 000", "900", "", "1 200", "", ""}));

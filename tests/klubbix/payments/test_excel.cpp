@@ -474,6 +474,40 @@ private Q_SLOTS:
         QCOMPARE((*ObjectStore::ReadObject(gblConnection(), kOther, 4))->description, QString(32766, u'x') + ellipsis);
     }
 
+    // A NUL and the list's own separators in the texts of a few lots, as an
+    // older file or another program leaves them: every lot is exported, each
+    // such text without the characters a cell cannot hold, and the message
+    // names them (also a text both cut and changed so).
+    void exportWritesEveryLotPastAnOddByte()
+    {
+        for (int number = 1; number <= 110; ++number)
+            InsertObject(number, {}, kAuction);
+        ExecSqliteOrFail("UPDATE objekt SET beskrivning = 'Vas' || char(0) || 'med lock' WHERE objektnr = 31");
+        ExecSqliteOrFail("UPDATE objekt SET BESKRIVNING_EXTRA = 'a' || char(30) || 'b' || char(31) || 'c' WHERE "
+                         "objektnr = 40");
+        ExecSqliteOrFail("UPDATE objekt SET beskrivning = char(0) || replace(hex(zeroblob(20000)), '0', 'x') WHERE "
+                         "objektnr = 50");
+        frmExportera w;
+        w.titleWindow = nullptr;
+        const QByteArray xlsx = exportAuction(w);
+        QCOMPARE(messages.texts(),
+                 QStringList{"Export klar!\n\nDessa texter är längre än de 32 767 tecken en cell rymmer och har "
+                             "kortats; de slutar med \"…\":\nObjekt 50: kolumnen Beskrivning\n\nDessa texter har "
+                             "tecken som en cell inte kan rymma och är skrivna utan dem:\nObjekt 31: kolumnen "
+                             "Beskrivning\nObjekt 40: kolumnen Beskrivning extra\nObjekt 50: kolumnen Beskrivning"});
+        QCOMPARE(w.List1->count(), 110);
+
+        QString error;
+        const auto sheet = ReadXlsxSheet(xlsx, 0, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        for (int number = 1; number <= 110; ++number)
+            QCOMPARE(SheetCellText(*sheet, 1, number + 2), QString::number(number));
+        QVERIFY(!sheet->has("A113"));
+        QCOMPARE(sheet->cell("B33").text, QString("Vasmed lock"));
+        QCOMPARE(sheet->cell("J42").text, QString("abc"));
+        QCOMPARE(sheet->cell("B52").text, QString(32766, u'x') + QChar(0x2026));
+    }
+
     // --- The import ------------------------------------------------------------------
 
     void roundTrip_data()

@@ -119,11 +119,13 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, cell);
         bool cut = false;
-        QCOMPARE(CellText(text, &cut), cell);
+        bool leftOut = false;
+        QCOMPARE(CellText(text, &cut, &leftOut), cell);
         QCOMPARE(cut, cell != XmlAllowedText(text));
+        QCOMPARE(leftOut, text.contains(u'\u0001'));
 
         // Both writers: the workbook is written, with the cut text, and the
-        // new-workbook writer notes the cell.
+        // new-workbook writer notes the cell, and what it left out.
         XlsxBook book;
         book.text(0, 0, QStringLiteral("Kort"));
         book.text(2, 1, text);
@@ -131,9 +133,13 @@ private Q_SLOTS:
         const QByteArray xlsx = book.finish(&error);
         QVERIFY2(!xlsx.isEmpty(), qPrintable(error));
         QCOMPARE(SheetOf(xlsx).cell("B3").text, cell);
-        QCOMPARE(book.cutCells().size(), cut ? 1 : 0);
-        if (cut)
-            QCOMPARE((QList<int>{book.cutCells()[0].row, book.cutCells()[0].col}), (QList<int>{2, 1}));
+        QCOMPARE(book.changedCells().size(), cut || leftOut ? 1 : 0);
+        if (cut || leftOut) {
+            const XlsxBook::Cell &changed = book.changedCells()[0];
+            QCOMPARE((QList<int>{changed.row, changed.col}), (QList<int>{2, 1}));
+            QCOMPARE(changed.cut, cut);
+            QCOMPARE(changed.leftOut, leftOut);
+        }
 
         std::optional<XlsxTemplate> filled = XlsxTemplate::Read(xlsx, &error);
         QVERIFY2(filled, qPrintable(error));

@@ -533,17 +533,19 @@ private Q_SLOTS:
         QTest::newRow("LIKE bound, one character")
             << select + QString::fromUtf8("förnamn LIKE ? ORDER BY kundnr") << QVariantList{QString::fromUtf8("å_E")}
             << QStringList{QString::fromUtf8("Åke")};
-        // A list row as one text: nulls empty, numbers as SQLite writes them,
-        // a unit separator inside a value a blank, bound values as given.
+        // A list row as one text: each value followed by the unit separator,
+        // nulls empty, numbers as SQLite writes them, a separator inside a
+        // value as the record separator and a letter, bound values as given.
         const QString us(QChar(0x1f));
+        const QString rs(QChar(0x1e));
         QTest::newRow("list_row of a customer")
             << QString::fromUtf8("SELECT list_row(kundnr, förnamn, efternamn, 12.5, ?) FROM kund WHERE kundnr = 1")
-            << QVariantList{QString::fromUtf8("a") + us + QString::fromUtf8("b") + QChar(0x1e)}
+            << QVariantList{QString::fromUtf8("a") + us + QString::fromUtf8("b") + rs}
             << QStringList{QString::fromUtf8("1") + us + QString::fromUtf8("Åke") + us + us + QString::fromUtf8("12.5") +
-                           us + QString::fromUtf8("a b ")};
+                           us + QString::fromUtf8("a") + rs + "u" + QString::fromUtf8("b") + rs + "r" + us};
         QTest::newRow("list_row of one value and of none")
             << QString::fromUtf8("SELECT list_row(förnamn) || '|' || list_row() FROM kund WHERE kundnr = 2")
-            << QVariantList() << QStringList{QString::fromUtf8("Östen|")};
+            << QVariantList() << QStringList{QString::fromUtf8("Östen") + us + "|"};
     }
 
     void caseFoldingThroughTheConnection()

@@ -549,8 +549,8 @@ private slots:
         const std::optional<qint64> after = DatabaseChangeStamp(gblConnection());
         QVERIFY(after && *after != *before);
 
-        // Joined list rows: null as the empty text, separators as blanks,
-        // the inner statement's order kept.
+        // Joined list rows: null as the empty text, separators inside a text
+        // kept, the inner statement's order kept.
         ExecOrFail("INSERT INTO objekt (objektnr, beskrivning, auktionsnamn) VALUES (3, ?, 'Vår'), (2, NULL, 'Vår')",
                    {QString("a") + QChar(30) + "b" + QChar(31) + "c"});
         QStringList rows;
@@ -564,7 +564,7 @@ private slots:
                 return true;
             });
         QVERIFY2(listed.ok(), qPrintable(listed.errorText()));
-        QCOMPARE(rows, (QStringList{"3|a b c|Vår", "2||Vår", "1||Vår"}));
+        QCOMPARE(rows, (QStringList{QString("3|a") + QChar(30) + "b" + QChar(31) + "c|Vår", "2||Vår", "1||Vår"}));
     }
 
     // One writer at a time: a plain transaction and a write outside any

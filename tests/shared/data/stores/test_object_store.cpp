@@ -316,7 +316,7 @@ private slots:
         QCOMPARE(*handed, qint64(3));
         QCOMPARE(numbersOf(listed), QStringList({"1", "2", "3"}));
         const ObjectRow &two = listed[1];
-        QCOMPARE(two.description, QString("Vas  med  lock"));
+        QCOMPARE(two.description, QString("Vas\x1f med\x1e lock"));
         QVERIFY(!two.buyer.isNull() && two.buyer.isEmpty());
         QVERIFY(!two.category.isNull() && two.category.isEmpty());
         QCOMPARE(two.seller, QString("100"));
