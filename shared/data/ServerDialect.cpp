@@ -616,13 +616,16 @@ public:
     // where the table has them, so that the house can tell a lot held twice.
     UniqueKey rowKeyUniqueness(const QString &table, const QStringList &columns) const override
     {
-        const auto has = [&columns](const char *name) { return columns.contains(QLatin1String(name), Qt::CaseInsensitive); };
+        const auto has = [&columns](const char *name) {
+            return columns.contains(QLatin1String(name), Qt::CaseInsensitive);
+        };
         const QString rows = has("auktionsnamn") && has("objektnr")
-            ? QStringLiteral(" || ': ' || string_agg(coalesce(auktionsnamn, '') || ' ' || "
-                             "coalesce(replace(objektnr::text, '.', ','), ''), ' / ' ORDER BY ctid)")
+            ? QStringLiteral(" || ': ' || string_agg(coalesce(o.auktionsnamn, '') || ' ' || "
+                             "coalesce(replace(o.objektnr::text, '.', ','), ''), ' / ' ORDER BY o.ctid)")
             : QString();
-        return {engineSql(QStringLiteral("SELECT rowid::text%1, rowid::text FROM %2 WHERE rowid IS NOT NULL GROUP BY "
-                                         "rowid HAVING count(*) > 1 ORDER BY rowid")
+        return {engineSql(QStringLiteral("SELECT o.rowid::text%1 AS listed, o.rowid::text AS number FROM %2 o WHERE "
+                                         "o.rowid IN (SELECT d.rowid FROM %2 d GROUP BY d.rowid HAVING count(*) > 1) "
+                                         "GROUP BY o.rowid ORDER BY o.rowid")
                               .arg(rows, quotedName(table))),
                 {},
                 QStringLiteral("Flera rader i tabellen %1 har samma radnummer, som ska vara varje rads egen nyckel. "

@@ -276,12 +276,13 @@ public:
     // (its declaration, those of its indexes and triggers), one text a row in
     // the dialect's own form; empty where nothing is needed.
     virtual EngineSql rowKeyDeclarationsStatement() const { return {}; }
-    // Before rowKeyStatements, where the engine's key may find rows of
-    // `table` (its `columns` in stored order) sharing one row number: their
-    // list (`duplicates`: a number with the rows that hold it, then the
-    // number alone, a row each) and the refusal before it (`heldTwice`, with
-    // %1 for the table and %2 for the numbers); `create` is not read. Empty
-    // where the engine never numbers two rows alike.
+    // Where the key rowKeyStatements makes may refuse rows of `table` (its
+    // `columns` in stored order) that share one row number: their list
+    // (`duplicates`: a number with the rows that hold it, then the number
+    // alone, a row each), read when those statements fail, and the refusal
+    // before it (`heldTwice`, with %1 for the table and %2 for the numbers);
+    // `create` is not read. Empty where the engine never numbers two rows
+    // alike.
     virtual UniqueKey rowKeyUniqueness(const QString & /*table*/, const QStringList & /*columns*/) const
     {
         return {};

@@ -383,23 +383,25 @@ bool CreateRowKeysIfMissing(QString *error)
             }
         } // read to its end: the table may be made anew only once nothing reads it
         Statement query(gblConnection());
-        // Rows that share a row number, which the key would refuse, are
-        // listed with what to do, as the other unique keys list theirs.
-        if (const UniqueKey key = query.dialect().rowKeyUniqueness(table, columns); !key.duplicates.isEmpty()) {
-            QStringList held;
-            QStringList numbers;
-            if (!readHeldTwice(key.duplicates, &held, &numbers, error))
-                return false;
-            if (!held.isEmpty())
-                return fail(error, Translate(key.heldTwice).arg(table, numbers.join(QStringLiteral(", "))) + u' ' +
-                                       held.join(QStringLiteral(", ")));
-        }
         QString refusal;
         const EngineSqlList statements = query.dialect().rowKeyStatements(table, columns, declarations, &refusal);
         if (!refusal.isEmpty())
             return fail(error, refusal);
-        if (!query.runEach(statements))
-            return fail(error, engineError(query));
+        if (!query.runEach(statements)) {
+            // Rows that share a row number, which the key refused, are listed
+            // with what to do, as the other unique keys list theirs; looked
+            // for only then (a failed statement leaves its transaction as it
+            // was), so that the key costs no more than its index.
+            const QString failure = engineError(query);
+            QStringList held;
+            QStringList numbers;
+            const UniqueKey key = query.dialect().rowKeyUniqueness(table, columns);
+            if (!key.duplicates.isEmpty() && readHeldTwice(key.duplicates, &held, &numbers, nullptr) &&
+                !held.isEmpty())
+                return fail(error, Translate(key.heldTwice).arg(table, numbers.join(QStringLiteral(", "))) + u' ' +
+                                       held.join(QStringLiteral(", ")));
+            return fail(error, failure);
+        }
         // Made once: a table the key's check did not know again would be
         // made anew at every start.
         if (!rowKeyPresent(gblConnection(), table, &present, error))
