@@ -283,10 +283,7 @@ public:
     // before it (`heldTwice`, with %1 for the table and %2 for the numbers);
     // `create` is not read. Empty where the engine never numbers two rows
     // alike.
-    virtual UniqueKey rowKeyUniqueness(const QString & /*table*/, const QStringList & /*columns*/) const
-    {
-        return {};
-    }
+    virtual UniqueKey rowKeyUniqueness(const QString & /*table*/, const QStringList & /*columns*/) const { return {}; }
     // The statements that give `table` (as the catalogue spells it, with its
     // `columns` in stored order and the `declarations` read) the key, keeping
     // every column with its declaration, every value, row number, index and

@@ -178,11 +178,12 @@ public:
     // other column takes the name the programs reach it by.
     EngineSql rowKeyPresentStatement() const override
     {
-        return engineSql(QStringLiteral(
-            "WITH t(name) AS (SELECT ?) SELECT EXISTS (SELECT 1 FROM t, sqlite_master m, pragma_table_info(t.name) p "
-            "WHERE m.type = 'table' AND m.name = t.name AND m.sql LIKE '%AUTOINCREMENT%' AND %1 AND NOT EXISTS "
-            "(SELECT 1 FROM pragma_table_xinfo(t.name) x WHERE lower(x.name) = 'rowid' AND x.pk = 0))")
-                             .arg(ownIntegerKey()));
+        return engineSql(
+            QStringLiteral("WITH t(name) AS (SELECT ?) SELECT EXISTS (SELECT 1 FROM t, sqlite_master m, "
+                           "pragma_table_info(t.name) p WHERE m.type = 'table' AND m.name = t.name AND m.sql LIKE "
+                           "'%AUTOINCREMENT%' AND %1 AND NOT EXISTS (SELECT 1 FROM pragma_table_xinfo(t.name) x "
+                           "WHERE lower(x.name) = 'rowid' AND x.pk = 0))")
+                .arg(ownIntegerKey()));
     }
     // The table's declaration, the column that is its own integer primary
     // key, the tables whose foreign keys the connection enforces that point

@@ -396,10 +396,10 @@ bool CreateRowKeysIfMissing(QString *error)
             QStringList held;
             QStringList numbers;
             const UniqueKey key = query.dialect().rowKeyUniqueness(table, columns);
-            if (!key.duplicates.isEmpty() && readHeldTwice(key.duplicates, &held, &numbers, nullptr) &&
-                !held.isEmpty())
-                return fail(error, Translate(key.heldTwice).arg(table, numbers.join(QStringLiteral(", "))) + u' ' +
-                                       held.join(QStringLiteral(", ")));
+            if (!key.duplicates.isEmpty() && readHeldTwice(key.duplicates, &held, &numbers, nullptr) && !held.isEmpty())
+                return fail(error,
+                            Translate(key.heldTwice).arg(table, numbers.join(QStringLiteral(", "))) + u' ' +
+                                held.join(QStringLiteral(", ")));
             return fail(error, failure);
         }
         // Made once: a table the key's check did not know again would be
@@ -407,7 +407,8 @@ bool CreateRowKeysIfMissing(QString *error)
         if (!rowKeyPresent(gblConnection(), table, &present, error))
             return false;
         if (!present)
-            return fail(error, Translate(QStringLiteral("Tabellen %1 fick ingen egen nyckel för varje rad.")).arg(table));
+            return fail(error,
+                        Translate(QStringLiteral("Tabellen %1 fick ingen egen nyckel för varje rad.")).arg(table));
     }
     return true;
 }
