@@ -4,7 +4,7 @@
 // index on the row number. Timed from the call until the upgrade is
 // committed: a database of this version made before the key (the settings
 // say it is current), and on SQLite also the delivered file's first upgrade,
-// every step of it. Peer: on SQLite the same making anew run raw through
+// every step of it, and a house's own table with a constraint of its own. Peer: on SQLite the same making anew run raw through
 // SQLite's own interface on a copy of the file; on the server the index made
 // raw through libpq.
 // Usage: bench_row_key_upgrade [runs] (default 5).
@@ -37,8 +37,11 @@ bool fillObjects(bool withCategory)
 
 // The objects' table as this version's upgrade left it before the key: on
 // SQLite without the key column and the category index, on the server with
-// the earlier, not unique, index on the row number.
-bool removeTheKey()
+// the earlier, not unique, index on the row number. `houseConstraint`: on
+// SQLite as a house may have declared it, with a UNIQUE of the auction and
+// the number at the end of its declaration (kept, and checked for every row
+// copied).
+bool removeTheKey(bool houseConstraint = false)
 {
     if (BenchEngine() == SqlEngine::Server)
         return BenchExec(QStringLiteral("DROP INDEX klubbix_objekt_rowid")) &&
@@ -50,6 +53,8 @@ bool removeTheKey()
     QString declared = read.value(0).toString();
     read.finish();
     declared.remove(QStringLiteral(", \"rowid\" INTEGER PRIMARY KEY AUTOINCREMENT"));
+    if (houseConstraint)
+        declared.insert(declared.lastIndexOf(u')'), QStringLiteral(", UNIQUE (\"auktionsnamn\", \"objektnr\")"));
     const QStringList columns = {
         "objektnr", "beskrivning", "kundnr_köp", "kundnr_sälj", "pris", "betald", "återköp", "typ",
         "droitdesuit", "utropspris", "bevakningspris", "top_bud", "datum", "auktionsnamn", "BESKRIVNING_EXTRA",
@@ -139,7 +144,7 @@ double rawServerMs()
 // One engine's measurements (the engine BenchEngine() names).
 static int measure(int runs)
 {
-    std::vector<double> current, delivered, raw;
+    std::vector<double> current, delivered, house, raw;
     for (int run = 0; run < runs; ++run) {
         {
             TestEnvironment env;
@@ -171,6 +176,16 @@ static int measure(int runs)
                 return 1;
             CloseDatabaseConnection();
         }
+        if (BenchEngine() == SqlEngine::Sqlite) {
+            TestEnvironment env;
+            if (!OpenBenchDatabase(env) || !fillObjects(true) || !removeTheKey(true))
+                return 1;
+            gblSettings.SchemaVersion = ProgramVersionText();
+            house.push_back(upgradeMs());
+            if (house.back() < 0)
+                return 1;
+            CloseDatabaseConnection();
+        }
     }
     std::printf("-- %d objects, this version before the key: the upgrade: median %.1f ms (%d runs)\n", kObjects,
                 Median(current), runs);
@@ -181,6 +196,12 @@ static int measure(int runs)
         std::printf("-- %d objects in the delivered file: its first upgrade, every step: median %.1f ms\n", kObjects,
                     Median(delivered));
         RecordFigure(QStringLiteral("first upgrade of the delivered file, 100k"), Median(delivered));
+    }
+    if (!house.empty()) {
+        std::printf("-- %d objects in a house's own table (a UNIQUE of auction and number at its end), before the "
+                    "key: the upgrade: median %.1f ms\n",
+                    kObjects, Median(house));
+        RecordFigure(QStringLiteral("upgrade giving the key to a house's own table, 100k"), Median(house));
     }
     std::fflush(stdout);
     return 0;

@@ -135,7 +135,11 @@ void frmSplash::Timer1_Timer()
         return;
     }
     auto *main = new frmStart();
-    main->Form_Load();
+    if (!main->Form_Load()) {
+        delete main;
+        close();
+        return;
+    }
     main->show();
     close();
 }

@@ -134,7 +134,7 @@ void frmStart::placeTwips(QWidget *widget, int leftTwips, int topTwips) const
     widget->move(Px(leftTwips), Px(topTwips - kWorkAreaTopTwips));
 }
 
-void frmStart::Form_Load()
+bool frmStart::Form_Load()
 {
     std::optional<WaitCursor> wait(std::in_place);
     TranslateForm(this);
@@ -142,7 +142,17 @@ void frmStart::Form_Load()
     restoreGeometryFromSettings();
     LoadSettings();
     OpenLog(gblSettings.LogFilePath);
-    UpgradeDatabaseSchema();
+    bool programEnds = false;
+    UpgradeDatabaseSchema(&programEnds);
+    if (programEnds) {
+        // Its message said why and that the program ends: the auction list
+        // and every window after it would only fail again on the database as
+        // it is, in words of their own. Nothing was changed to be saved.
+        shutDownDone_ = true;
+        CloseDatabaseConnection();
+        EndProgram(1);
+        return false;
+    }
 
     try {
         showFunction(QStringLiteral("TidigareAuktioner"));
@@ -161,6 +171,7 @@ void frmStart::Form_Load()
         wait.reset();
         MsgBox(QString::fromLocal8Bit(failure.what()), QMessageBox::NoIcon, QString(), QMessageBox::Ok, this);
     }
+    return true;
 }
 
 void frmStart::restoreGeometryFromSettings()

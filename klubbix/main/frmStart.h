@@ -51,7 +51,9 @@ public:
     static frmStart *instance();
 
     // --- Life cycle (frmStart.cpp) -------------------------------------------
-    void Form_Load();
+    // False when the program ends instead (the upgrade failed on a database
+    // the programs cannot work on): the window is not to be shown.
+    bool Form_Load();
     // Fits the window's parts to its inner size.
     void Form_Resize();
     // The web-check timer: starts Sidvakt again on every 61st tick.

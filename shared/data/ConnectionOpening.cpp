@@ -662,6 +662,34 @@ bool OpenSetUpDatabase(const QString &name, DatabaseOpenFailure *why)
     return openDatabase(name, Age::Current, why);
 }
 
+QString OpenDatabaseOlderThanThisRelease()
+{
+    if (!IsDatabaseOpen())
+        return Translate(QStringLiteral("Ingen förbindelse med databasen."));
+    const QSqlDatabase db = gblConnection();
+    TableColumns tables;
+    {
+        Statement query(db);
+        if (!query.run(query.dialect().tableNamesStatement()))
+            return dbErrorText(query.lastError());
+        while (query.next())
+            tables[query.value(0).toString()];
+    }
+    Statement query(db);
+    for (auto table = tables.begin(); table != tables.end(); ++table) {
+        if (!query.run(query.dialect().columnNamesStatement(), {table.key()}))
+            return dbErrorText(query.lastError());
+        while (query.next())
+            *table << query.value(0).toString();
+    }
+    // As each opening judges it: a file by its tables and columns, read
+    // before it is opened; a server also by what the upgrade makes there.
+    if (const QStringList missing = missingUpgradeParts(tables); !missing.isEmpty())
+        return olderThanThisRelease(missing);
+    bool older = false;
+    return query.dialect().databaseIsAFile() ? QString() : olderDatabase(db, tables, &older);
+}
+
 QString DataSourceFolder(const QString &name)
 {
     if (!DialectOfDataSource(name).databaseIsAFile())

@@ -616,6 +616,28 @@ public:
                         .arg(quotedName(index), quotedName(table))});
     }
 
+    // A number given twice (the earlier index let an insert that gave the
+    // number itself through): the rows by their auction and object number,
+    // where the table has them, so that the house can tell a lot held twice.
+    UniqueKey rowKeyUniqueness(const QString &table, const QStringList &columns) const override
+    {
+        const auto has = [&columns](const char *name) {
+            return columns.contains(QLatin1String(name), Qt::CaseInsensitive);
+        };
+        const QString rows = has("auktionsnamn") && has("objektnr")
+            ? QStringLiteral(" || ': ' || string_agg(coalesce(o.auktionsnamn, '') || ' ' || "
+                             "coalesce(replace(o.objektnr::text, '.', ','), ''), ' / ' ORDER BY o.ctid)")
+            : QString();
+        return {engineSql(QStringLiteral("SELECT o.rowid::text%1 AS listed, o.rowid::text AS number FROM %2 o WHERE "
+                                         "o.rowid IN (SELECT d.rowid FROM %2 d GROUP BY d.rowid HAVING count(*) > 1) "
+                                         "GROUP BY o.rowid ORDER BY o.rowid")
+                              .arg(rows, quotedName(table))),
+                {},
+                QStringLiteral("Flera rader i tabellen %1 har samma radnummer, som ska vara varje rads egen nyckel. "
+                               "Ge dem nya radnummer först, till exempel med psql: UPDATE %1 SET rowid = DEFAULT "
+                               "WHERE rowid IN (%2); Radnummer och rader:")};
+    }
+
     EngineSql rowKeyHandedOutStatement() const override
     {
         return engineSql(QStringLiteral("SELECT pg_sequence_last_value(pg_get_serial_sequence(quote_ident(?), "

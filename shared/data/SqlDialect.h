@@ -286,15 +286,24 @@ public:
     // the catalogue spells it) has the key: its rows numbered in `rowid` by
     // the engine, no number handed out twice.
     virtual EngineSql rowKeyPresentStatement() const = 0;
-    // What rowKeyStatements needs to know of the table named by every "?":
-    // the declarations of the table (first) and of its indexes and
-    // triggers, one a row; empty where nothing is needed.
+    // What rowKeyStatements needs to know of the table named by the one "?"
+    // (its declaration, those of its indexes and triggers), one text a row in
+    // the dialect's own form; empty where nothing is needed.
     virtual EngineSql rowKeyDeclarationsStatement() const { return {}; }
+    // Where the key rowKeyStatements makes may refuse rows of `table` (its
+    // `columns` in stored order) that share one row number: their list
+    // (`duplicates`: a number with the rows that hold it, then the number
+    // alone, a row each), read when those statements fail, and the refusal
+    // before it (`heldTwice`, with %1 for the table and %2 for the numbers);
+    // `create` is not read. Empty where the engine never numbers two rows
+    // alike.
+    virtual UniqueKey rowKeyUniqueness(const QString & /*table*/, const QStringList & /*columns*/) const { return {}; }
     // The statements that give `table` (as the catalogue spells it, with its
     // `columns` in stored order and the `declarations` read) the key, keeping
     // every column with its declaration, every value, row number, index and
-    // trigger; run in a write transaction. Empty with *refusal set when the
-    // declarations cannot be read so.
+    // trigger; run in a write transaction. Empty with *refusal set, in the
+    // user's language, naming the table's shape and what to do, when the
+    // table cannot be given the key so.
     virtual EngineSqlList rowKeyStatements(const QString &table, const QStringList &columns,
                                            const QStringList &declarations, QString *refusal) const = 0;
     // The greatest key ever handed out in the table named by the one "?",

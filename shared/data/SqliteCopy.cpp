@@ -400,6 +400,16 @@ bool readSourceTables(const SqliteFile &file, QList<SourceTable> *tables, QStrin
             table.columns << column;
             table.declared << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(columns.get(), 1)));
         }
+        // A key that is the table's own integer primary key (which the
+        // upgrade makes the key where a house declared one), under that
+        // column's name: its numbers are the rows' keys all the same.
+        if (!table.rowKey) {
+            SqliteStatement key(file, SqlDialect::Sqlite().rowKeyPresentStatement().text());
+            if (!key.ok())
+                return fail(error, file.message());
+            sqlite3_bind_text(key.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            table.rowKey = key.single() == 1;
+        }
     }
     return true;
 }

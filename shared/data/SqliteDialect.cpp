@@ -15,6 +15,7 @@
 #include "shared/core/modLang.h"
 #include "shared/data/DbResult.h"
 #include "shared/data/PageCache.h"
+#include "shared/data/SqliteKeyedTable.h"
 #include "shared/data/Statement.h"
 
 #include <QFileInfo>
@@ -22,6 +23,23 @@
 #include <QSqlQuery>
 
 namespace {
+
+// The marks of rowKeyDeclarationsStatement's rows.
+constexpr const char *kDeclaredTable = "table:";
+constexpr const char *kOwnKey = "ownkey:";
+constexpr const char *kEnforcedForeign = "foreign:";
+constexpr const char *kReplayed = "replay:";
+
+// The condition that the column p of pragma_table_info(t.name) is the
+// table's rowid: the table's one primary key, declared INTEGER, without an
+// index of its own (which any other primary key has, that of a WITHOUT ROWID
+// table and an "INTEGER PRIMARY KEY DESC" of a column among them).
+QString ownIntegerKey()
+{
+    return QStringLiteral(
+        "p.pk = 1 AND upper(p.type) = 'INTEGER' AND (SELECT count(*) FROM pragma_table_info(t.name) q "
+        "WHERE q.pk > 0) = 1 AND NOT EXISTS (SELECT 1 FROM pragma_index_list(t.name) i WHERE i.origin = 'pk')");
+}
 
 class SqliteDialect final : public SqlDialect
 {
@@ -154,16 +172,37 @@ public:
     {
         return quotedName(QString::fromUtf8(Schema::kRowKey)) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
     }
+    // The table's rowid stands for a column of its own, an integer primary
+    // key (no other primary key beside it, no index of its own for it),
+    // whose numbers AUTOINCREMENT keeps from being handed out again, and no
+    // other column takes the name the programs reach it by.
     EngineSql rowKeyPresentStatement() const override
     {
-        return engineSql(QStringLiteral(
-            "SELECT EXISTS (SELECT 1 FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table' AND "
-            "m.name = ? AND m.sql LIKE '%AUTOINCREMENT%' AND p.pk = 1 AND lower(p.name) = 'rowid')"));
+        return engineSql(
+            QStringLiteral("WITH t(name) AS (SELECT ?) SELECT EXISTS (SELECT 1 FROM t, sqlite_master m, "
+                           "pragma_table_info(t.name) p WHERE m.type = 'table' AND m.name = t.name AND m.sql LIKE "
+                           "'%AUTOINCREMENT%' AND %1 AND NOT EXISTS (SELECT 1 FROM pragma_table_xinfo(t.name) x "
+                           "WHERE lower(x.name) = 'rowid' AND x.pk = 0))")
+                .arg(ownIntegerKey()));
     }
+    // The table's declaration, the column that is its own integer primary
+    // key, the tables whose foreign keys the connection enforces that point
+    // at it, and the declarations of its indexes and triggers, one a row,
+    // each after its mark (rowKeyStatements).
     EngineSql rowKeyDeclarationsStatement() const override
     {
-        return engineSql(QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ? AND sql IS NOT NULL "
-                                        "ORDER BY type <> 'table', rowid"));
+        return engineSql(
+            QStringLiteral(
+                "WITH t(name) AS (SELECT ?) "
+                "SELECT '%1' || m.sql, 1, m.rowid FROM t, sqlite_master m WHERE m.type = 'table' AND m.name = t.name "
+                "UNION ALL SELECT '%2' || p.name, 2, 0 FROM t, pragma_table_info(t.name) p WHERE %3 "
+                "UNION ALL SELECT DISTINCT '%4' || m.name, 3, m.rowid FROM t, sqlite_master m, "
+                "pragma_foreign_key_list(m.name) f WHERE m.type = 'table' AND lower(f.\"table\") = lower(t.name) AND "
+                "(SELECT foreign_keys FROM pragma_foreign_keys) = 1 "
+                "UNION ALL SELECT '%5' || m.sql, 4, m.rowid FROM t, sqlite_master m WHERE m.tbl_name = t.name AND "
+                "m.type <> 'table' AND m.sql IS NOT NULL ORDER BY 2, 3")
+                .arg(QLatin1String(kDeclaredTable), QLatin1String(kOwnKey), ownIntegerKey(),
+                     QLatin1String(kEnforcedForeign), QLatin1String(kReplayed)));
     }
     // What AUTOINCREMENT keeps.
     EngineSql rowKeyHandedOutStatement() const override
@@ -171,30 +210,38 @@ public:
         return engineSql(QStringLiteral("SELECT max(seq) FROM sqlite_sequence WHERE name = ?"));
     }
     // SQLite adds no key to a table that has rows: the table is made anew
-    // with its own declaration and the key, every row copied with its number,
-    // and its indexes and triggers made again as they were declared; its
-    // views see the new table by its name.
+    // from its own declaration with the key (SqliteKeyedTable.h), every row
+    // copied with its number, and its indexes and triggers made again as they
+    // were declared; its views see the new table by its name.
     EngineSqlList rowKeyStatements(const QString &table, const QStringList &columns, const QStringList &declarations,
                                    QString *refusal) const override
     {
-        const QString declaration = declarations.value(0);
-        const qsizetype open = declaration.indexOf(u'(');
-        const qsizetype close = declaration.lastIndexOf(u')');
-        if (columns.isEmpty() || open < 0 || close < open) {
-            *refusal = QStringLiteral("Tabellen %1 kan inte läsas: %2").arg(table, declaration);
-            return {};
+        SqliteTableFacts facts;
+        QStringList replayed;
+        for (const QString &row : declarations) {
+            const auto marked = [&row](const char *mark, QString *value) {
+                if (!row.startsWith(QLatin1String(mark)))
+                    return false;
+                *value = row.mid(qsizetype(qstrlen(mark)));
+                return true;
+            };
+            QString value;
+            if (marked(kDeclaredTable, &value))
+                facts.declaration = value;
+            else if (marked(kOwnKey, &value))
+                facts.ownKey = value;
+            else if (marked(kEnforcedForeign, &value))
+                facts.enforcedForeign << value;
+            else if (marked(kReplayed, &value))
+                replayed << value;
         }
         const QString passing = quotedName(QStringLiteral("klubbix_rowkey_") + table);
-        const QString key = quotedName(QString::fromUtf8(Schema::kRowKey));
-        QStringList names;
-        for (const QString &column : columns)
-            names << quotedName(column);
-        const QString list = names.join(QStringLiteral(", "));
+        SqliteKeyedTable made;
+        if (!MakeSqliteKeyedTable(table, columns, facts, passing, rowKeyClause(), &made, refusal))
+            return {};
         EngineSqlList statements{
-            engineSql(QStringLiteral("CREATE TABLE %1 (%2, %3)")
-                          .arg(passing, declaration.mid(open + 1, close - open - 1), rowKeyClause())),
-            engineSql(QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %2, rowid FROM %4")
-                          .arg(passing, list, key, quotedName(table))),
+            engineSql(made.create),
+            engineSql(made.copy),
             engineSql(QStringLiteral("DROP TABLE %1").arg(quotedName(table))),
             // As the name alone: a view of the table (a house's own) would
             // otherwise be checked while the table is missing, and refuse.
@@ -202,8 +249,8 @@ public:
             engineSql(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(passing, quotedName(table))),
             engineSql(QStringLiteral("PRAGMA legacy_alter_table = OFF")),
         };
-        for (qsizetype i = 1; i < declarations.size(); ++i)
-            statements << engineSql(declarations[i]);
+        for (const QString &declaration : std::as_const(replayed))
+            statements << engineSql(declaration);
         return statements;
     }
 

@@ -117,6 +117,11 @@ bool OpenFilledDatabase(const QString &name, DatabaseOpenFailure *why);
 // it or made beside it (no log, index or presence lock). A data source that
 // is not registered is refused likewise, and never registered here.
 bool OpenSetUpDatabase(const QString &name, DatabaseOpenFailure *why);
+// Why the open database is older than this release as OpenSetUpDatabase
+// judges it (what the upgrade makes that it lacks), in the user's words, or
+// the engine's reason when its catalogue cannot be read; empty when the
+// programs can work on it.
+QString OpenDatabaseOlderThanThisRelease();
 // The folder the workstations share as the data source `name` names it,
 // without opening it: that of its database file, or a server data source's
 // KlubbixFolder; empty when it names none (not registered).

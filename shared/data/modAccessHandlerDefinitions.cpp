@@ -288,15 +288,32 @@ bool CreateEngineSupport(QString *error)
     return true;
 }
 
+namespace {
+
+// The values `duplicates` lists, each held by more than one row: its first
+// value a row, into *held, its second (where it gives one) into *keys.
+bool readHeldTwice(const EngineSql &duplicates, QStringList *held, QStringList *keys, QString *error)
+{
+    Statement query(gblConnection());
+    if (!query.run(duplicates))
+        return fail(error, engineError(query));
+    while (query.next()) {
+        *held << query.value(0).toString();
+        *keys << query.value(1).toString();
+    }
+    return true;
+}
+
+} // namespace
+
 bool CreateUniqueKeys(QString *error)
 {
     Statement query(gblConnection());
     for (const UniqueKey &key : query.dialect().uniqueKeys()) {
-        if (!query.run(key.duplicates))
-            return fail(error, engineError(query));
         QStringList held;
-        while (query.next())
-            held << query.value(0).toString();
+        QStringList keys;
+        if (!readHeldTwice(key.duplicates, &held, &keys, error))
+            return false;
         if (!held.isEmpty())
             return fail(error, Translate(key.heldTwice) + u' ' + held.join(QStringLiteral(", ")));
         if (!query.run(key.create))
@@ -370,8 +387,28 @@ bool CreateRowKeysIfMissing(QString *error)
         const EngineSqlList statements = query.dialect().rowKeyStatements(table, columns, declarations, &refusal);
         if (!refusal.isEmpty())
             return fail(error, refusal);
-        if (!query.runEach(statements))
-            return fail(error, engineError(query));
+        if (!query.runEach(statements)) {
+            // Rows that share a row number, which the key refused, are listed
+            // with what to do, as the other unique keys list theirs; looked
+            // for only then (a failed statement leaves its transaction as it
+            // was), so that the key costs no more than its index.
+            const QString failure = engineError(query);
+            QStringList held;
+            QStringList numbers;
+            const UniqueKey key = query.dialect().rowKeyUniqueness(table, columns);
+            if (!key.duplicates.isEmpty() && readHeldTwice(key.duplicates, &held, &numbers, nullptr) && !held.isEmpty())
+                return fail(error,
+                            Translate(key.heldTwice).arg(table, numbers.join(QStringLiteral(", "))) + u' ' +
+                                held.join(QStringLiteral(", ")));
+            return fail(error, failure);
+        }
+        // Made once: a table the key's check did not know again would be
+        // made anew at every start.
+        if (!rowKeyPresent(gblConnection(), table, &present, error))
+            return false;
+        if (!present)
+            return fail(error,
+                        Translate(QStringLiteral("Tabellen %1 fick ingen egen nyckel för varje rad.")).arg(table));
     }
     return true;
 }

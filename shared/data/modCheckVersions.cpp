@@ -199,7 +199,7 @@ QString describe(const UpgradeStep &step)
     return {};
 }
 
-void reportFailure(const QString &where, const QString &why)
+void reportFailure(const QString &where, const QString &why, bool programEnds)
 {
     QString text = Translate(QStringLiteral("Databasen kunde inte uppdateras. Ingenting har ändrats, och "
                                             "uppdateringen görs om nästa gång programmet startar."));
@@ -207,6 +207,9 @@ void reportFailure(const QString &where, const QString &why)
     if (!where.isEmpty())
         text += where + QStringLiteral(":\n");
     text += why;
+    if (programEnds)
+        text += QStringLiteral("\n\n") +
+            Translate(QStringLiteral("Programmet kan inte arbeta med databasen som den är och avslutas därför."));
     Notify(text, NoticeIcon::Critical);
 }
 
@@ -247,14 +250,16 @@ bool RunUpgradeSteps(QString *where, QString *why)
     if (!CreateEngineSupport(why))
         return false;
     if (!CreateRowKeysIfMissing(why)) {
-        *where = QStringLiteral("Radnycklarna");
+        *where = Translate(QStringLiteral("Radnycklarna"));
         return false;
     }
     return CreateUniqueKeys(why);
 }
 
-bool UpgradeDatabaseSchema()
+bool UpgradeDatabaseSchema(bool *programEnds)
 {
+    if (programEnds)
+        *programEnds = false;
     const QString version = ProgramVersionText();
     // A settings file that says the schema is done, beside a new and empty
     // server database or one an earlier version made (on the server, or
@@ -266,24 +271,30 @@ bool UpgradeDatabaseSchema()
 
     // All steps in one transaction (SQLite's DDL is transactional): the first
     // step that really fails rolls back the whole upgrade.
+    QString where;
+    QString why;
+    bool upgraded = false;
     {
         // It reads the tables and columns there are before it changes them.
         DbWriteTransaction transaction;
         if (!transaction.isActive()) {
-            reportFailure(QString(), connectionError(transaction));
-            return false;
-        }
-        QString where;
-        QString why;
-        if (!RunUpgradeSteps(&where, &why)) {
+            why = connectionError(transaction);
+        } else if (!RunUpgradeSteps(&where, &why)) {
             transaction.rollback();
-            reportFailure(where, why);
-            return false;
+        } else if (!transaction.commit()) {
+            where.clear();
+            why = connectionError(transaction);
+        } else {
+            upgraded = true;
         }
-        if (!transaction.commit()) {
-            reportFailure(QString(), connectionError(transaction));
-            return false;
-        }
+    }
+    if (!upgraded) {
+        // Judged once the upgrade is undone, on the database as it stays.
+        const bool ends = programEnds && !OpenDatabaseOlderThanThisRelease().isEmpty();
+        reportFailure(where, why, ends);
+        if (programEnds)
+            *programEnds = ends;
+        return false;
     }
 
     gblSettings.SchemaVersion = version;

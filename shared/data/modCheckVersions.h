@@ -15,8 +15,12 @@ QString ProgramVersionText();
 // the settings record and says so; when a step fails, rolls everything back,
 // names the step and the reason in a message box and leaves SchemaVersion as
 // it was, so the upgrade runs again at the next start. True when the database
-// is current afterwards.
-bool UpgradeDatabaseSchema();
+// is current afterwards. With `programEnds` (the main program's start): when
+// the upgrade fails and the programs cannot work on the database as it is
+// (OpenDatabaseOlderThanThisRelease), the message says that the program
+// ends, and *programEnds is set, so that the start says no more than that
+// one reason; it stays false otherwise.
+bool UpgradeDatabaseSchema(bool *programEnds = nullptr);
 
 // Every step of the upgrade, in the transaction the caller holds (a write
 // transaction on the shared connection): the delivered tables where missing,

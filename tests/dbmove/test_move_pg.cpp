@@ -11,7 +11,9 @@
 
 #include "platform/data/OdbcDsn.h"
 #include "shared/core/Schema.h"
+#include "platform/core/Notice.h"
 #include "shared/data/modAccessHandler.h"
+#include "shared/data/modCheckVersions.h"
 #include "tests/support/FileProbes.h"
 #include "tests/support/SettingsFileSupport.h"
 #include "tests/support/TestEnvironment.h"
@@ -247,11 +249,36 @@ private slots:
     // handed out twice there: not that of a lot deleted before the move, nor
     // of the newest lot deleted on the server before the move back. A copy
     // of the file (to-file from its own data source, as the backups) keeps
-    // them too.
+    // them too. So does a house's own integer primary key that the upgrade
+    // made the key.
+    void eachLotKeepsItsKeyThereAndBack_data()
+    {
+        QTest::addColumn<bool>("housesOwnKey");
+        QTest::newRow("the programs' key") << false;
+        QTest::newRow("a house's own integer key, made the key") << true;
+    }
     void eachLotKeepsItsKeyThereAndBack()
     {
+        QFETCH(bool, housesOwnKey);
         TestEnvironment env;
-        QVERIFY(env.openUpgradedDatabase());
+        if (housesOwnKey) {
+            QVERIFY(env.openFreshDatabase());
+            QStringList columns;
+            for (const Schema::Column &c : Schema::FindTable(Schema::kObjekt)->columns)
+                if (c.origin == Schema::Origin::Delivered)
+                    columns << QString("\"%1\" %2").arg(QString::fromUtf8(c.name), QString::fromLatin1(c.type));
+            ExecSqliteOrFail("DROP TABLE objekt");
+            ExecSqliteOrFail("CREATE TABLE objekt (" + columns.join(", ") + ", \"ID\" INTEGER PRIMARY KEY)");
+            QStringList notices;
+            SetNoticeSink([&notices](const Notice &notice) { notices << notice.text; });
+            const bool upgraded = UpgradeDatabaseSchema();
+            SetNoticeSink({});
+            QVERIFY(upgraded);
+            QCOMPARE(notices, QStringList{"Databasen har uppdaterats utan problem!"});
+            QVERIFY(!columnsOf(env.databaseFile(), "objekt").contains("rowid"));
+        } else {
+            QVERIFY(env.openUpgradedDatabase());
+        }
         for (int lot = 1; lot <= 4; ++lot)
             ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn, beskrivning) VALUES (?, 'Vår', 'Sak')", {lot});
         ExecOrFail("DELETE FROM objekt WHERE objektnr IN (2, 4)");

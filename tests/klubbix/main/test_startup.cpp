@@ -9,6 +9,7 @@
 #include "klubbix/settings/frmShowLangShooser.h"
 #include "platform/data/OdbcDsn.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/core/Schema.h"
 #include "shared/core/modLang.h"
 #include "shared/data/modAccessHandler.h"
 #include "shared/data/modFilSparning.h"
@@ -18,6 +19,7 @@
 #include "tests/support/Messages.h"
 #include "tests/support/Rows.h"
 #include "tests/support/RunningProgram.h"
+#include "tests/support/SettingsFileSupport.h"
 #include "tests/support/ShownNames.h"
 #include "tests/support/StubProgram.h"
 #include "tests/support/TestEnvironment.h"
@@ -250,6 +252,65 @@ private Q_SLOTS:
         QCOMPARE(ReadDataSourceAttribute(QString::fromLatin1(kDataSourceName), QStringLiteral("Database")),
                  env_->databaseFile());
         QVERIFY(!QFile::exists(folder_->file(QStringLiteral("auktion.sav"))));
+    }
+
+    // The start-up's upgrade that fails says its one reason in the user's
+    // language. On a database the programs cannot work on as it is (older
+    // than them) it also says that the program ends, and ends it (status 1)
+    // without a main window or a second message from the auction list; on
+    // one they can work on the start goes on after it.
+    void aFailedUpgradeIsSaidOnce_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("current");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("Svenska, a database older than the programs")
+            << 1 << false
+            << QStringList{"Databasen kunde inte uppdateras.", "Tabellen objekt har en egen kolumn som heter RowId",
+                           "Programmet kan inte arbeta med databasen som den är och avslutas därför."};
+        QTest::newRow("English, a database older than the programs")
+            << 2 << false
+            << QStringList{"The database could not be updated.", "The table objekt has a column of its own named RowId",
+                           "The program cannot work with the database as it is and will therefore close."};
+        QTest::newRow("Svenska, a database the programs work on")
+            << 1 << true
+            << QStringList{"Databasen kunde inte uppdateras.", "Tabellen objekt har en egen kolumn som heter RowId"};
+    }
+
+    void aFailedUpgradeIsSaidOnce()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, current);
+        QFETCH(QStringList, said);
+        folder_ = std::make_unique<TestProgramFolder>(env_->root());
+        QVERIFY(current ? env_->openUpgradedDatabase() : env_->openFreshDatabase());
+        QStringList columns;
+        for (const Schema::Column &c : Schema::FindTable(Schema::kObjekt)->columns)
+            if (current || c.origin == Schema::Origin::Delivered)
+                columns << QStringLiteral("\"%1\" %2").arg(QString::fromUtf8(c.name), QString::fromLatin1(c.type));
+        ExecSqliteOrFail(QStringLiteral("DROP TABLE objekt"));
+        ExecSqliteOrFail(QStringLiteral("CREATE TABLE objekt (%1, \"RowId\" TEXT)").arg(columns.join(u',')));
+        ExecOrFail(QStringLiteral("INSERT INTO auktion (datum, namn) VALUES ('2024-05-01', 'Vårauktion')"));
+        CloseDatabaseConnection();
+        WriteSettingsFile(env_->databaseFolder(), WithLanguage(qint16(language)));
+
+        RunningProgram klubbix(*env_, *folder_, QStringLiteral("Klubbix"));
+        if (current) {
+            QVERIFY2(klubbix.waitForTrace(QStringLiteral("WINDOW frmStart")), qPrintable(klubbix.trace()));
+            QTest::qWait(500);
+        } else {
+            QVERIFY(klubbix.process.waitForFinished(20000));
+            QCOMPARE(klubbix.process.exitCode(), 1);
+            QVERIFY2(!klubbix.trace().contains(QStringLiteral("WINDOW frmStart")), qPrintable(klubbix.trace()));
+        }
+        const QString trace = klubbix.trace();
+        QCOMPARE(klubbix.shownMessages().size(), 1);
+        QVERIFY2(trace.contains(QStringLiteral("MSGBOX %1: ").arg(int(QMessageBox::Critical)) + said[0]),
+                 qPrintable(trace));
+        for (const QString &words : said)
+            QVERIFY2(trace.contains(words), qPrintable(trace));
+        if (current)
+            QVERIFY2(!trace.contains(QStringLiteral("avslutas")), qPrintable(trace));
     }
 
     void aSecondCopyIsRefusedAndTheFirstGoesOn()

@@ -114,6 +114,14 @@ QStringList driverLogsOfThisProcess()
 // The same on the programs' connection.
 QString valueOf(const QString &sql) { return valueOf(gblConnection(), sql); }
 
+// The objects' index on the row number as the last version made it: not
+// unique.
+void earlierRowNumberIndex(const QSqlDatabase &db)
+{
+    runAsWritten(db, "DROP INDEX klubbix_objekt_rowid");
+    runAsWritten(db, "CREATE INDEX klubbix_objekt_rowid ON objekt (rowid)");
+}
+
 } // namespace
 
 class ServerConnectionTest : public QObject
@@ -474,36 +482,56 @@ private slots:
     }
 
     // The last version's index on the objects' row numbers did not refuse a
-    // number given twice. With the settings file already at this version,
-    // the start-up's upgrade makes it unique, and the next start finds
-    // nothing to do.
+    // number given twice (an insert that gave the number itself). With the
+    // settings file already at this version, the start-up's upgrade lists
+    // the rows that share a number, by auction and object number, and says
+    // what to do, as the other unique keys do, and changes nothing. Done as
+    // it says, it makes the index unique, every row kept, and the next start
+    // finds nothing to do.
     void theObjectsRowNumberBecomesUnique()
     {
         TestEnvironment env;
         USE_SERVER_DATA_SOURCE(env);
         QVERIFY(env.openUpgradedDatabase());
         const QSqlDatabase ours = gblConnection();
-        runAsWritten(ours, "DROP INDEX klubbix_objekt_rowid");
-        runAsWritten(ours, "CREATE INDEX klubbix_objekt_rowid ON objekt (rowid)");
-        ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn) VALUES (1, 'Vår')");
+        earlierRowNumberIndex(ours);
+        ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn) VALUES (12, 'Vår')");
+        ExecOrFail("INSERT INTO objekt (objektnr, auktionsnamn) VALUES (3.5, 'Höst')");
         const QString again = "INSERT INTO objekt (rowid, objektnr, auktionsnamn) OVERRIDING SYSTEM VALUE "
-                              "SELECT rowid, 2, 'Vår' FROM objekt WHERE objektnr = 1";
+                              "SELECT rowid, 12.5, 'Vår' FROM objekt WHERE objektnr = 12";
+        runAsWritten(ours, again);
+        const QString doubled = valueOf(ours, "SELECT rowid FROM objekt WHERE objektnr = 12");
         QVERIFY(!RowKeysPresent(ours));
 
         QStringList notices;
         SetNoticeSink([&notices](const Notice &notice) { notices << notice.text; });
+        const auto unhook = qScopeGuard([] { SetNoticeSink({}); });
         gblSettings.SchemaVersion = ProgramVersionText();
+        QVERIFY(!UpgradeDatabaseSchema());
+        const QStringList refused = std::exchange(notices, {});
+        QCOMPARE(refused.size(), 1);
+        const QString advice = QString("UPDATE objekt SET rowid = DEFAULT WHERE rowid IN (%1);").arg(doubled);
+        const QString listed = QString("Radnycklarna:\nFlera rader i tabellen objekt har samma radnummer, som ska vara "
+                                       "varje rads egen nyckel. Ge dem nya radnummer först, till exempel med psql: %1 "
+                                       "Radnummer och rader: %2: Vår 12 / Vår 12,5")
+                                   .arg(advice, doubled);
+        QVERIFY2(refused[0].endsWith(listed), qPrintable(refused[0]));
+        QVERIFY(!RowKeysPresent(ours));
+        QCOMPARE(valueOf(ours, "SELECT count(*) FROM objekt"), "3");
+
+        runAsWritten(ours, advice);
         const bool upgraded = UpgradeDatabaseSchema();
         const QStringList first = std::exchange(notices, {});
         const bool current = UpgradeDatabaseSchema();
-        SetNoticeSink({});
         QVERIFY(upgraded && current);
         QCOMPARE(first, QStringList{"Databasen har uppdaterats utan problem!"});
         QCOMPARE(notices, QStringList());
 
         QVERIFY(RowKeysPresent(ours));
         QVERIFY(valueOf(ours, again).startsWith("failed"));
-        QCOMPARE(valueOf(ours, "SELECT count(*) FROM objekt"), "1");
+        QCOMPARE(valueOf(ours, "SELECT count(DISTINCT rowid) || ' ' || string_agg(objektnr::text, ' ' ORDER BY "
+                               "objektnr) FROM objekt"),
+                 "3 3.5 12 12.5");
     }
 
     void openedServerServesTheDay()

@@ -89,6 +89,27 @@ bool exec(const QString &sql, const QVariantList &values = {})
     return q.exec();
 }
 
+// The objects' columns with their storage classes, for a house's own
+// declaration of the table: those of the delivered file, or every column
+// this version has.
+QString objectColumns(bool everyColumn)
+{
+    QStringList declared;
+    for (const Schema::Column &c : Schema::FindTable(Schema::kObjekt)->columns)
+        if (everyColumn || c.origin == Schema::Origin::Delivered)
+            declared << QString("\"%1\" %2").arg(QString::fromUtf8(c.name), QString::fromLatin1(c.type));
+    return declared.join(", ");
+}
+
+// Every row of the objects as texts of every one of `columns`, in `order`.
+QVariantList objectRows(const QStringList &columns, const QString &order)
+{
+    QStringList quoted;
+    for (const QString &name : columns)
+        quoted << "quote(\"" + QString(name).replace('"', "\"\"") + "\")";
+    return column("SELECT " + quoted.join(" || '|' || ") + " FROM objekt ORDER BY " + order);
+}
+
 } // namespace
 
 class UpgradeTest : public QObject
@@ -289,6 +310,168 @@ private Q_SLOTS:
         shown.clear();
         QVERIFY(UpgradeDatabaseSchema());
         QCOMPARE(shown.size(), 0);
+    }
+
+    // A house's own objects' table, as its own tools left it, gets the key
+    // in the first upgrade: every row keeps every value and its number (an
+    // integer primary key of its own is the row's number, and becomes the
+    // key), what the table declared still holds, the house's index and view
+    // are there again, no number is handed out twice from then on, and the
+    // next start finds nothing to do.
+    void aHousesOwnTableGetsTheKey_data()
+    {
+        QTest::addColumn<QString>("declared"); // %1: the objects' columns
+        QTest::addColumn<bool>("everyColumn"); // the upgrade's columns among them
+        QTest::addColumn<QString>("key");      // the key's column afterwards
+        QTest::addColumn<bool>("renumbered");  // its rows had no numbers: 1, 2, ... in its key's order
+        QTest::addColumn<QStringList>("refused"); // the last still refused, after the others
+        const QString again = "INSERT INTO objekt (auktionsnamn, objektnr) VALUES ('Vår', 1)";
+        QTest::newRow("a table constraint at the end")
+            << "CREATE TABLE objekt (%1, UNIQUE(\"auktionsnamn\",\"objektnr\"))" << false << "rowid" << false
+            << QStringList{again};
+        QTest::newRow("its own integer primary key")
+            << "CREATE TABLE objekt (%1, \"ID\" INTEGER PRIMARY KEY)" << false << "ID" << false << QStringList();
+        QTest::newRow("its own integer key as a named table constraint")
+            << "CREATE TABLE objekt (%1, id integer NOT NULL, CONSTRAINT nyckel PRIMARY KEY (id DESC) ON CONFLICT ABORT)"
+            << false << "id" << false << QStringList{"INSERT INTO objekt (id, auktionsnamn) VALUES (1, 'X')"};
+        QTest::newRow("a primary key on two columns")
+            << "CREATE TABLE objekt (%1, PRIMARY KEY (auktionsnamn, objektnr))" << false << "rowid" << false
+            << QStringList{again};
+        QTest::newRow("an integer primary key that is not the row's number")
+            << "CREATE TABLE objekt (%1, nr INTEGER PRIMARY KEY DESC)" << false << "rowid" << false
+            << QStringList{"INSERT INTO objekt (nr, auktionsnamn) VALUES (5, 'X')",
+                           "INSERT INTO objekt (nr, auktionsnamn) VALUES (5, 'Y')"};
+        QTest::newRow("a table without row numbers")
+            << "CREATE TABLE objekt (%1, PRIMARY KEY (auktionsnamn, objektnr)) WITHOUT ROWID" << false << "rowid"
+            << true << QStringList{"INSERT INTO objekt (auktionsnamn, objektnr) VALUES (NULL, 7)"};
+        QTest::newRow("a check, a foreign key, odd names, comments, strict")
+            << "CREATE TABLE objekt ( -- the house's own (see\n %1, \"Märkt \"\"kolumn\"\"\" TEXT DEFAULT 'PRIMARY KEY', "
+               "oid TEXT, _rowid_ TEXT, [Gammalt nr] INTEGER /* ) */, CHECK (pris <> 'fel'), "
+               "FOREIGN KEY (kundnr_sälj) REFERENCES kund (kundnr) -- last\n) STRICT"
+            << true << "rowid" << false << QStringList{"INSERT INTO objekt (auktionsnamn, pris) VALUES ('X', 'fel')"};
+    }
+    void aHousesOwnTableGetsTheKey()
+    {
+        QFETCH(QString, declared);
+        QFETCH(bool, everyColumn);
+        QFETCH(QString, key);
+        QFETCH(bool, renumbered);
+        QFETCH(QStringList, refused);
+        freshStart();
+        ExecSqliteOrFail("DROP TABLE objekt");
+        ExecSqliteOrFail(declared.arg(objectColumns(everyColumn)));
+        const QString fill = "INSERT INTO objekt (objektnr, beskrivning, kundnr_sälj, pris, auktionsnamn) "
+                             "VALUES (?, ?, ?, ?, ?)";
+        ExecOrFail(fill, {2.5, "Stol, åäö ÅÄÖ", "7", "1 200", "Vår"});
+        ExecOrFail(fill, {1.0, QVariant(), "8", "0", "Vår"});
+        ExecOrFail(fill, {4.0, QString("a") + QChar(30) + "b'\"\n", "9", "500", "Höst"});
+        ExecOrFail(fill, {3.0, "Matta", "10", "0", "Vår"});
+        ExecOrFail("DELETE FROM objekt WHERE objektnr = 4");
+        ExecSqliteOrFail("CREATE INDEX husets_index ON objekt (beskrivning)");
+        ExecSqliteOrFail("CREATE VIEW husets_vy AS SELECT * FROM objekt");
+        const QStringList before = columnNamesOf("objekt");
+        const QString order = renumbered ? "auktionsnamn, objektnr" : "rowid";
+        const QVariantList stored = objectRows(before, order);
+        const QVariantList numbers = renumbered ? QVariantList{1, 2, 3} : column("SELECT rowid FROM objekt ORDER BY rowid");
+        QCOMPARE(stored.size(), 3);
+        QVERIFY(!RowKeysPresent(gblConnection()));
+
+        QVERIFY(UpgradeDatabaseSchema());
+
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QString("Databasen har uppdaterats utan problem!"));
+        QVERIFY(RowKeysPresent(gblConnection()));
+        QCOMPARE(objectRows(before, order), stored);
+        QCOMPARE(column("SELECT \"" + key + "\" FROM objekt ORDER BY " + order), numbers);
+        QCOMPARE(column("SELECT rowid FROM objekt ORDER BY " + order), numbers);
+        // The upgrade's columns added after the house's, the key last.
+        const QStringList after = columnNamesOf("objekt");
+        QStringList added;
+        for (const Schema::Column &c : Schema::FindTable(Schema::kObjekt)->columns)
+            if (!everyColumn && c.origin == Schema::Origin::Upgrade)
+                added << QString::fromUtf8(c.name);
+        if (key == "rowid")
+            added << key;
+        QCOMPARE(after, before + added);
+        QCOMPARE(QueryCount("SELECT count(*) FROM husets_vy"), qint64(3));
+        QCOMPARE(column("SELECT name FROM sqlite_master WHERE name = 'husets_index'"), QVariantList{"husets_index"});
+        for (qsizetype i = 0; i + 1 < refused.size(); ++i)
+            ExecSqliteOrFail(refused[i]);
+        if (!refused.isEmpty())
+            QVERIFY2(!exec(refused.last()), qPrintable(refused.last()));
+        // The newest deleted: the next one gets a number above it.
+        const qint64 newest = QueryCount("SELECT max(rowid) FROM objekt");
+        ExecOrFail("DELETE FROM objekt WHERE rowid = ?", {newest});
+        ExecOrFail(fill, {5.0, "Ny", "11", "0", "Vår"});
+        QCOMPARE(QueryCount("SELECT max(rowid) FROM objekt"), newest + 1);
+
+        shown.clear();
+        QVERIFY(UpgradeDatabaseSchema());
+        QCOMPARE(shown.size(), 0);
+    }
+
+    // A table that cannot get the key as it is: one message names its shape
+    // and what to do, and nothing is changed; done as it says, the next
+    // start upgrades it.
+    void aHousesTableThatCannotGetTheKey_data()
+    {
+        QTest::addColumn<QStringList>("cause");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("remedy");
+        QTest::addColumn<QString>("kept"); // one row, before and after
+        QTest::newRow("its own column named rowid")
+            << QStringList{"DROP TABLE objekt", "CREATE TABLE objekt (" + objectColumns(false) + ", \"RowId\" TEXT)"}
+            << "Tabellen objekt har en egen kolumn som heter RowId, det namn som programmen ger varje rads nyckel. "
+               "Byt namn på kolumnen, till exempel med sqlite3: ALTER TABLE \"objekt\" RENAME COLUMN \"RowId\" TO "
+               "\"eget_RowId\"; och starta programmet igen."
+            << QStringList{"ALTER TABLE \"objekt\" RENAME COLUMN \"RowId\" TO \"eget_RowId\""}
+            << "SELECT count(*) FROM objekt";
+        // Dropping the old table would delete the bids with it.
+        QTest::newRow("enforced foreign keys that point at it")
+            << QStringList{"DROP TABLE objekt",
+                           "CREATE TABLE objekt (" + objectColumns(false) + ")",
+                           "CREATE UNIQUE INDEX husets_nyckel ON objekt (auktionsnamn, objektnr)",
+                           "CREATE TABLE husets_bud (a TEXT, n REAL, FOREIGN KEY (a, n) REFERENCES "
+                           "objekt (auktionsnamn, objektnr) ON DELETE CASCADE)",
+                           "PRAGMA foreign_keys = ON"}
+            << "Främmande nycklar i husets_bud pekar på tabellen objekt, och datakällan låter databasen kontrollera "
+               "främmande nycklar (FKSupport=1)."
+            << QStringList{"PRAGMA foreign_keys = OFF"} << "SELECT count(*) FROM husets_bud";
+    }
+    void aHousesTableThatCannotGetTheKey()
+    {
+        QFETCH(QStringList, cause);
+        QFETCH(QString, said);
+        QFETCH(QStringList, remedy);
+        QFETCH(QString, kept);
+        freshStart();
+        for (const QString &sql : cause)
+            ExecSqliteOrFail(sql);
+        ExecOrFail("INSERT INTO objekt (objektnr, beskrivning, auktionsnamn) VALUES (1, 'Stol', 'Vår')");
+        if (!columnNamesOf("husets_bud").isEmpty())
+            ExecOrFail("INSERT INTO husets_bud (a, n) VALUES ('Vår', 1)");
+        QCOMPARE(QueryCount(kept), qint64(1));
+        const QString schema = schemaDump();
+        const QVariantList rows = objectRows(columnNamesOf("objekt"), "rowid");
+
+        QVERIFY(!UpgradeDatabaseSchema());
+
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].icon, QMessageBox::Critical);
+        QVERIFY2(shown[0].text.contains("Radnycklarna:\n" + said), qPrintable(shown[0].text));
+        QCOMPARE(schemaDump(), schema);
+        QCOMPARE(objectRows(columnNamesOf("objekt"), "rowid"), rows);
+        QCOMPARE(QueryCount(kept), qint64(1));
+        QCOMPARE(storedSchemaVersion(), QString());
+
+        for (const QString &sql : remedy)
+            ExecSqliteOrFail(sql);
+        shown.clear();
+        QVERIFY(UpgradeDatabaseSchema());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(RowKeysPresent(gblConnection()));
+        QCOMPARE(QueryCount("SELECT count(*) FROM objekt WHERE beskrivning = 'Stol'"), qint64(1));
+        QCOMPARE(QueryCount(kept), qint64(1));
     }
 
     // Only the first row (lowest rowid) gets "1"; an empty table is no error.
