@@ -309,18 +309,25 @@ inline int MeasureOnBothEngines(const std::function<int()> &measure)
     return failed;
 }
 
-// The main of a benchmark whose `static int measure(int runs)` runs on both
-// engines (MeasureOnBothEngines): the heap set as every program sets it
+// What the main of a benchmark does: the heap set as every program sets it
 // first, offscreen unless a platform is set, `fallbackRuns` runs unless the
-// command line names another number.
+// command line names another number, and `measure` of that many runs on both
+// engines (MeasureOnBothEngines).
+inline int BenchMain(int argc, char **argv, int fallbackRuns, const std::function<int(int runs)> &measure)
+{
+    ConfigureProgramHeap();
+    UseOffscreenUnlessSet();
+    QApplication app(argc, argv);
+    const int runs = RunsFromArguments(argc, argv, fallbackRuns);
+    return MeasureOnBothEngines([runs, &measure] { return measure(runs); });
+}
+
+// The main of a benchmark whose `static int measure(int runs)` runs on both
+// engines (BenchMain).
 #define BENCH_MAIN_ON_BOTH_ENGINES(fallbackRuns)                                                              \
     int main(int argc, char **argv)                                                                          \
     {                                                                                                        \
-        ConfigureProgramHeap();                                                                              \
-        UseOffscreenUnlessSet();                                                                             \
-        QApplication app(argc, argv);                                                                        \
-        const int runs = RunsFromArguments(argc, argv, (fallbackRuns));                                      \
-        return MeasureOnBothEngines([runs] { return measure(runs); });                                       \
+        return BenchMain(argc, argv, (fallbackRuns), [](int runs) { return measure(runs); });                \
     }
 
 // The sizes named after the runs on the command line, else `fallback`.
@@ -337,12 +344,9 @@ inline std::vector<int> SizesFromArguments(int argc, char **argv, const std::vec
 #define BENCH_MAIN_ON_BOTH_ENGINES_WITH_SIZES(fallbackRuns, ...)                                             \
     int main(int argc, char **argv)                                                                          \
     {                                                                                                        \
-        ConfigureProgramHeap();                                                                              \
-        UseOffscreenUnlessSet();                                                                             \
-        QApplication app(argc, argv);                                                                        \
-        const int runs = RunsFromArguments(argc, argv, (fallbackRuns));                                      \
-        const std::vector<int> sizes = SizesFromArguments(argc, argv, {__VA_ARGS__});                       \
-        return MeasureOnBothEngines([runs, &sizes] { return measure(runs, sizes); });                        \
+        return BenchMain(argc, argv, (fallbackRuns), [argc, argv](int runs) {                                \
+            return measure(runs, SizesFromArguments(argc, argv, {__VA_ARGS__}));                             \
+        });                                                                                                  \
     }
 
 // Objects 1 to `objects` of `auction`, every column the object sheet has
@@ -540,6 +544,40 @@ inline PGconn *RawServerConnection()
 {
     static RawServer server;
     return server.connection();
+}
+
+// `script`, statements separated by semicolons, run raw on the open SQLite
+// file `db`, timed in ms; -1 on a failure, with `what` and the reason on
+// stderr.
+inline double TimedRawSqliteScriptMs(sqlite3 *db, const QByteArray &script, const char *what)
+{
+    QElapsedTimer clock;
+    clock.start();
+    char *error = nullptr;
+    const bool ok = sqlite3_exec(db, script.constData(), nullptr, nullptr, &error) == SQLITE_OK;
+    const double ms = clock.nsecsElapsed() / 1e6;
+    if (!ok)
+        std::fprintf(stderr, "%s: %s\n", what, error ? error : "");
+    sqlite3_free(error);
+    return ok ? ms : -1;
+}
+
+// The same on the server, on a raw connection of its own (a benchmark whose
+// every run makes a new database needs a new one each time).
+inline double TimedRawServerScriptMs(const QByteArray &script, const char *what)
+{
+    RawServer server;
+    if (!server.connection())
+        return -1;
+    QElapsedTimer clock;
+    clock.start();
+    PGresult *result = PQexec(server.connection(), script.constData());
+    const double ms = clock.nsecsElapsed() / 1e6;
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    if (!ok)
+        std::fprintf(stderr, "%s: %s\n", what, PQerrorMessage(server.connection()));
+    PQclear(result);
+    return ok ? ms : -1;
 }
 
 // `sql`, in the common form the stores write theirs in, in the server's form

@@ -56,33 +56,9 @@ double rawSqliteMs(const QString &file)
     if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
         return -1;
     sqlite3_busy_timeout(db, 30000);
-    QElapsedTimer clock;
-    clock.start();
-    char *error = nullptr;
-    const bool ok = sqlite3_exec(db, kRawStatements, nullptr, nullptr, &error) == SQLITE_OK;
-    const double ms = clock.nsecsElapsed() / 1e6;
-    if (!ok)
-        std::fprintf(stderr, "raw columns: %s\n", error ? error : "");
-    sqlite3_free(error);
+    const double ms = TimedRawSqliteScriptMs(db, kRawStatements, "raw columns");
     sqlite3_close(db);
-    return ok ? ms : -1;
-}
-
-// On a connection of its own: each run's database is a new one.
-double rawServerMs()
-{
-    RawServer server;
-    if (!server.connection())
-        return -1;
-    QElapsedTimer clock;
-    clock.start();
-    PGresult *made = PQexec(server.connection(), kRawStatements);
-    const double ms = clock.nsecsElapsed() / 1e6;
-    const bool ok = PQresultStatus(made) == PGRES_COMMAND_OK;
-    if (!ok)
-        std::fprintf(stderr, "raw columns: %s\n", PQerrorMessage(server.connection()));
-    PQclear(made);
-    return ok ? ms : -1;
+    return ms;
 }
 
 } // namespace
@@ -100,7 +76,7 @@ static int measure(int runs)
         if (upgrade.back() < 0 || !removeTheColumn())
             return 1;
         if (BenchEngine() == SqlEngine::Server) {
-            raw.push_back(rawServerMs());
+            raw.push_back(TimedRawServerScriptMs(kRawStatements, "raw columns"));
         } else {
             CloseDatabaseConnection();
             raw.push_back(rawSqliteMs(env.databaseFile()));

@@ -102,41 +102,11 @@ double rawSqliteMs(const QString &file)
                        "CREATE INDEX objekt_kopare ON objekt (kundnr_köp, auktionsnamn, objektnr); "
                        "CREATE INDEX objekt_kategori ON objekt (category); COMMIT")
             .arg(inner);
-    QElapsedTimer clock;
-    clock.start();
-    char *error = nullptr;
-    const bool ok = !declared.isEmpty() && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK;
-    const double ms = clock.nsecsElapsed() / 1e6;
-    if (!ok)
-        std::fprintf(stderr, "raw making anew: %s\n", error ? error : "no declaration");
-    sqlite3_free(error);
+    if (declared.isEmpty())
+        std::fprintf(stderr, "raw making anew: no declaration\n");
+    const double ms = declared.isEmpty() ? -1 : TimedRawSqliteScriptMs(db, sql.toUtf8(), "raw making anew");
     sqlite3_close(db);
-    return ok ? ms : -1;
-}
-
-// On a connection of its own: each run's database is a new one.
-double rawServerMs()
-{
-    const QByteArray info = QStringLiteral("host=%1 dbname=%2 user=klubbix")
-                                .arg(TestEnvironment::testServerSocket(), BenchServerDatabase())
-                                .toUtf8();
-    PGconn *connection = PQconnectdb(info.constData());
-    if (PQstatus(connection) != CONNECTION_OK) {
-        std::fprintf(stderr, "raw server connection failed: %s\n", PQerrorMessage(connection));
-        PQfinish(connection);
-        return -1;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    PGresult *made = PQexec(connection, "BEGIN; DROP INDEX klubbix_objekt_rowid; CREATE UNIQUE INDEX "
-                                        "klubbix_objekt_rowid ON objekt (rowid); COMMIT");
-    const double ms = clock.nsecsElapsed() / 1e6;
-    const bool ok = PQresultStatus(made) == PGRES_COMMAND_OK;
-    if (!ok)
-        std::fprintf(stderr, "raw index: %s\n", PQerrorMessage(connection));
-    PQclear(made);
-    PQfinish(connection);
-    return ok ? ms : -1;
+    return ms;
 }
 
 } // namespace
@@ -157,7 +127,9 @@ static int measure(int runs)
             if (!removeTheKey())
                 return 1;
             if (BenchEngine() == SqlEngine::Server) {
-                raw.push_back(rawServerMs());
+                raw.push_back(TimedRawServerScriptMs("BEGIN; DROP INDEX klubbix_objekt_rowid; CREATE UNIQUE INDEX "
+                                                      "klubbix_objekt_rowid ON objekt (rowid); COMMIT",
+                                                      "raw index"));
             } else {
                 CloseDatabaseConnection();
                 raw.push_back(rawSqliteMs(env.databaseFile()));
