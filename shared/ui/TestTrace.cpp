@@ -8,8 +8,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QListWidget>
+#include <QPointer>
 #include <QSocketNotifier>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <cstdio>
@@ -114,11 +118,37 @@ private:
                     list->setCurrentItem(items.first());
                     Q_EMIT list->itemClicked(items.first());
                 }
+            } else if (auto *grid = qobject_cast<QTableWidget *>(control)) {
+                const QList<QTableWidgetItem *> items = grid->findItems(text, Qt::MatchExactly);
+                if (!items.isEmpty())
+                    grid->setCurrentItem(items.first());
             } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
                 if (const int index = combo->findText(text, Qt::MatchExactly); index >= 0) {
                     combo->setCurrentIndex(index);
                     Q_EMIT combo->activated(index);
                 }
+            }
+        } else if (command == QLatin1String("key")) {
+            // As the user's key: the control takes the focus first, then gets
+            // the key pressed and released.
+            QPointer<QWidget> widget = qobject_cast<QWidget *>(control);
+            const QKeySequence sequence = QKeySequence::fromString(text);
+            if (widget && !sequence.isEmpty()) {
+                widget->activateWindow();
+                widget->setFocus(Qt::OtherFocusReason);
+                const QKeyCombination combination = sequence[0];
+                const int key = combination.key();
+                QString typed;
+                if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                    typed = QStringLiteral("\r");
+                else if (key >= 0x20 && key < 0x7f)
+                    typed = QChar(key);
+                QKeyEvent press(QEvent::KeyPress, key, combination.keyboardModifiers(), typed);
+                QApplication::sendEvent(widget, &press);
+                // The key may have closed its window.
+                QKeyEvent release(QEvent::KeyRelease, key, combination.keyboardModifiers(), typed);
+                if (widget)
+                    QApplication::sendEvent(widget, &release);
             }
         } else if (command == QLatin1String("read")) {
             const auto *box = qobject_cast<const QWidget *>(control);

@@ -14,7 +14,10 @@
 //                            line, or ticks a check box ("1") or clears it
 //   click <control>          clicks a button or triggers a menu command
 //   select <list> <text>     chooses the line of that text in a list or
-//                            a drop-down list
+//                            a drop-down list, or the cell of that text in
+//                            a grid
+//   key <control> <key>      gives the control the focus and presses the key
+//                            there ("Return", "Down", "Ctrl+O")
 //   read <control>           writes "VALUE <control>\t<text>" (check box: 1 or 0)
 // A control is named by its object name, or as "<window>/<control>" where
 // two windows have one of that name. Each line, once done, writes "DRIVEN

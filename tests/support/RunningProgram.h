@@ -35,6 +35,7 @@ public:
         process.setProgram(folder.file(program));
         process.setArguments(arguments);
         process.start();
+        clock_.start();
     }
     ~RunningProgram()
     {
@@ -86,7 +87,19 @@ public:
     QString trace()
     {
         output_ += QString::fromUtf8(process.readAllStandardError());
+        // When each message box was seen: the trace is read as it comes.
+        for (qsizetype end; (end = output_.indexOf(u'\n', timedUpTo_)) >= 0; timedUpTo_ = end + 1)
+            if (QStringView(output_).sliced(timedUpTo_).startsWith(QLatin1String("MSGBOX ")))
+                messageTimes_ << clock_.elapsed();
         return output_;
+    }
+    // The time since the program was started, in ms.
+    qint64 elapsed() const { return clock_.elapsed(); }
+    // When the trace showed each message box so far (elapsed()), in order.
+    QList<qint64> messageTimes()
+    {
+        trace();
+        return messageTimes_;
     }
     // The names of the windows shown so far, in order.
     QStringList shownWindows() { return traced(QStringLiteral("WINDOW ")); }
@@ -107,4 +120,7 @@ private:
 
     QString output_;
     int driven_ = 0;
+    QElapsedTimer clock_;
+    qsizetype timedUpTo_ = 0;
+    QList<qint64> messageTimes_;
 };

@@ -52,13 +52,16 @@ int connectToServer(const QString &path)
     return fd;
 }
 
-// Moves what `from` has to `to`; false when `from` ended or failed.
-bool forward(int from, int to)
+// Moves what `from` has to `to`, and tells whether it held `text` (when
+// given); false when `from` ended or failed.
+bool forward(int from, int to, const QByteArray &text = {}, bool *held = nullptr)
 {
     char buffer[65536];
     const ssize_t n = ::read(from, buffer, sizeof buffer);
     if (n <= 0)
         return false;
+    if (held && !text.isEmpty())
+        *held = QByteArrayView(buffer, n).contains(text);
     for (ssize_t done = 0; done < n;) {
         // A side that closed fails the write rather than end the process.
         const ssize_t written = ::send(to, buffer + done, size_t(n - done), MSG_NOSIGNAL);
@@ -127,6 +130,16 @@ void ServerRelay::afterProgramMessages(int messages, std::function<void(ServerRe
 {
     std::lock_guard lock(mutex_);
     messagesBeforeThen_ = messages;
+    thenAfterText_.clear();
+    then_ = std::move(then);
+    wake();
+}
+
+void ServerRelay::afterProgramMessageHolding(const QByteArray &text, std::function<void(ServerRelay &)> then)
+{
+    std::lock_guard lock(mutex_);
+    messagesBeforeThen_ = -1;
+    thenAfterText_ = text;
     then_ = std::move(then);
     wake();
 }
@@ -229,7 +242,9 @@ void ServerRelay::run()
             const bool fromClient = pair->client == watched[i].fd;
             if (!fromClient && messagesBeforeThen_ == 0)
                 continue;
-            if (!forward(watched[i].fd, fromClient ? pair->server : pair->client)) {
+            bool held = false;
+            if (!forward(watched[i].fd, fromClient ? pair->server : pair->client,
+                         fromClient ? thenAfterText_ : QByteArray(), &held)) {
                 ::close(pair->client);
                 ::close(pair->server);
                 if (pair->wasHeld)
@@ -237,6 +252,9 @@ void ServerRelay::run()
                 pairs_.erase(pair);
             } else if (fromClient && messagesBeforeThen_ > 0) {
                 --messagesBeforeThen_;
+            } else if (held && then_) {
+                thenAfterText_.clear();
+                messagesBeforeThen_ = 0;
             }
         }
         if (messagesBeforeThen_ == 0 && then_) {

@@ -14,6 +14,7 @@
 // would still have its kernel acknowledge everything. It runs on a thread of
 // its own, since the test's thread waits inside the driver.
 
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
@@ -60,6 +61,10 @@ public:
     // server stops answering in the middle of an action; the answer to the
     // last forwarded one is not passed on then.
     void afterProgramMessages(int messages, std::function<void(ServerRelay &)> then);
+    // The same after the first message from a program that holds `text` (a
+    // statement of the action, such as the write lock's), whatever the
+    // program sent before it.
+    void afterProgramMessageHolding(const QByteArray &text, std::function<void(ServerRelay &)> then);
     // The connections programs have tried to open through the relay so far:
     // each one it accepted, and each attempt a silence dropped (a program's
     // repeated tries of one attempt count each), so that a check can tell
@@ -93,6 +98,7 @@ private:
     Mode mode_ = Mode::Forwarding;
     bool holdNew_ = false;
     int messagesBeforeThen_ = -1;
+    QByteArray thenAfterText_;
     std::function<void(ServerRelay &)> then_;
     std::atomic<int> takenIn_{0};
     std::atomic<int> heldEnded_{0};
