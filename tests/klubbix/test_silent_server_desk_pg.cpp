@@ -7,7 +7,6 @@
 // within the bound the README states for each, and the desk is the clerk's
 // again as soon as it is told.
 
-#include "shared/data/SqlDialect.h"
 #include "tests/support/RelayedServer.h"
 #include "tests/support/Rows.h"
 #include "tests/support/RunningProgram.h"
@@ -18,15 +17,6 @@
 #include <QTest>
 
 #include <memory>
-
-namespace {
-
-// How much later than its bound a wait may end on a loaded machine.
-constexpr qint64 kLateMs = 6000;
-
-enum class Stop { Silence, Stall, Restart };
-
-} // namespace
 
 class SilentServerDeskTest : public QObject
 {
@@ -54,18 +44,10 @@ private Q_SLOTS:
 
     void cleanupTestCase() { server_.close(); }
 
-    void aStoppedServerIsToldWithinTheStatedTime_data()
-    {
-        const ServerWaits waits;
-        QTest::addColumn<Stop>("stop");
-        QTest::addColumn<qint64>("boundMs");
-        QTest::newRow("a relay that drops everything") << Stop::Silence << qint64(waits.silenceSeconds) * 1000;
-        QTest::newRow("a relay that accepts and never forwards") << Stop::Stall << qint64(waits.noAnswerBoundMs());
-        QTest::newRow("the server restarted") << Stop::Restart << qint64(0);
-    }
+    void aStoppedServerIsToldWithinTheStatedTime_data() { AddServerStopRows(); }
     void aStoppedServerIsToldWithinTheStatedTime()
     {
-        QFETCH(Stop, stop);
+        QFETCH(ServerStop, stop);
         QFETCH(qint64, boundMs);
         server_.relay().resume();
         QTRY_COMPARE_WITH_TIMEOUT(ReadObjectFailure(kRelayedAuction, 12).startsWith(QStringLiteral("Förbindelsen")),
@@ -90,14 +72,8 @@ private Q_SLOTS:
         const qsizetype before = desk.shownMessages().size();
 
         // The server stops answering once the save holds the write lock.
-        server_.relay().afterProgramMessageHolding("pg_advisory_xact_lock", [stop](ServerRelay &relay) {
-            if (stop == Stop::Silence)
-                relay.silence();
-            else if (stop == Stop::Stall)
-                relay.stall();
-            else
-                relay.restartKeepingHeld();
-        });
+        server_.relay().afterProgramMessageHolding("pg_advisory_xact_lock",
+                                                   [stop](ServerRelay &relay) { StopServer(relay, stop); });
 
         const qint64 pressed = desk.elapsed();
         const bool done = desk.drive({"key", "tboxAuktionsnr", "Return"}, int(boundMs + 120000));
@@ -111,8 +87,8 @@ private Q_SLOTS:
         QVERIFY2(done, qPrintable(desk.trace()));
         QVERIFY2(texts.size() == 1, qPrintable(desk.trace()));
         VerifyCutMessage(texts.first().mid(texts.first().indexOf(u' ') + 1));
-        QVERIFY2(times.first() - pressed < boundMs + kLateMs, qPrintable(told.join(u'|')));
-        QVERIFY2(frozen < boundMs + kLateMs, qPrintable(QString::number(frozen)));
+        QVERIFY2(times.first() - pressed < boundMs + kServerStopLateMs, qPrintable(told.join(u'|')));
+        QVERIFY2(frozen < boundMs + kServerStopLateMs, qPrintable(QString::number(frozen)));
 
         server_.relay().resume();
         QTRY_COMPARE_WITH_TIMEOUT(ReadObjectFailure(kRelayedAuction, 1), QString(), 30000);

@@ -19,16 +19,10 @@ using namespace klubbix;
 using namespace ov;
 
 namespace {
-
-// How much later than its bound a wait may end on a loaded machine.
-constexpr qint64 kLateMs = 6000;
-
 // The statements of the buyer save the server answers before it stops: the
 // buyer's look-up, the begin of the write transaction, and the write lock
 // taken (whose answer no longer comes).
 constexpr int kAnsweredStatements = 3;
-
-enum class Stop { Silence, Stall, Restart };
 
 } // namespace
 
@@ -61,18 +55,10 @@ private Q_SLOTS:
         SetServerWaits(kShortServerWaits);
     }
 
-    void aStoppedServerIsToldWithinTheStatedTime_data()
-    {
-        const ServerWaits waits;
-        QTest::addColumn<Stop>("stop");
-        QTest::addColumn<qint64>("boundMs");
-        QTest::newRow("a relay that drops everything") << Stop::Silence << qint64(waits.silenceSeconds) * 1000;
-        QTest::newRow("a relay that accepts and never forwards") << Stop::Stall << qint64(waits.noAnswerBoundMs());
-        QTest::newRow("the server restarted") << Stop::Restart << qint64(0);
-    }
+    void aStoppedServerIsToldWithinTheStatedTime_data() { AddServerStopRows(); }
     void aStoppedServerIsToldWithinTheStatedTime()
     {
-        QFETCH(Stop, stop);
+        QFETCH(ServerStop, stop);
         QFETCH(qint64, boundMs);
         server_.relay().resume();
         QTRY_COMPARE(ReadObjectFailure(kRelayedAuction, 12).startsWith(QStringLiteral("Förbindelsen")), false);
@@ -92,14 +78,8 @@ private Q_SLOTS:
         QVERIFY(view);
         view->tboxAuktionsnr->setFocus();
         view->tboxAuktionsnr->setText(QStringLiteral("7"));
-        server_.relay().afterProgramMessages(kAnsweredStatements, [stop](ServerRelay &relay) {
-            if (stop == Stop::Silence)
-                relay.silence();
-            else if (stop == Stop::Stall)
-                relay.stall();
-            else
-                relay.restartKeepingHeld();
-        });
+        server_.relay().afterProgramMessages(kAnsweredStatements,
+                                             [stop](ServerRelay &relay) { StopServer(relay, stop); });
         clock.start();
         QTest::keyClick(view->tboxAuktionsnr, Qt::Key_Return);
         const qint64 frozen = clock.elapsed();
@@ -108,8 +88,8 @@ private Q_SLOTS:
 
         QCOMPARE(texts.size(), 1);
         VerifyCutMessage(texts.first());
-        QVERIFY2(toldAt.first() < boundMs + kLateMs, qPrintable(QString::number(toldAt.first())));
-        QVERIFY2(frozen < boundMs + kLateMs, qPrintable(QString::number(frozen)));
+        QVERIFY2(toldAt.first() < boundMs + kServerStopLateMs, qPrintable(QString::number(toldAt.first())));
+        QVERIFY2(frozen < boundMs + kServerStopLateMs, qPrintable(QString::number(frozen)));
 
         server_.relay().resume();
         QTRY_COMPARE(ReadObjectFailure(kRelayedAuction, 1), QString());
