@@ -296,15 +296,24 @@ bool RewriteObjectListRow(FlexGrid &grid, const ObjectRow &object, bool hasAdvan
         // workstation may have changed since (the list may list it under
         // the new one, or under this one no longer), or it deleted the lot.
         const DbResult<std::optional<ObjectRow>> now = ObjectStore::ReadObjectRow(gblConnection(), *object.rowId);
-        if (now && !now->has_value())
+        if (!now) {
+            if (error)
+                *error = now.errorText();
+            return false;
+        }
+        if (!now->has_value())
             return true;
-        if (now && (*now)->number && (*now)->number != object.number) {
+        if ((*now)->number && (*now)->number != object.number) {
             ObjectRow renumbered = **now;
             renumbered.rowId.reset(); // read once
             const DbResult<bool> bids =
                 ObjectStore::HasAdvanceBids(gblConnection(), renumbered.auction, *renumbered.number);
-            return RewriteObjectListRow(grid, renumbered, bids ? *bids : hasAdvanceBids, bidIcon, error, writtenRow,
-                                        object.number);
+            if (!bids) {
+                if (error)
+                    *error = bids.errorText();
+                return false;
+            }
+            return RewriteObjectListRow(grid, renumbered, *bids, bidIcon, error, writtenRow, object.number);
         }
     }
     if (row < 1) {

@@ -239,6 +239,9 @@ private:
     // ReadBookedCashSale read it): says so, with its receipt number, and
     // delivers that receipt again when the clerk wants, on the printer he
     // then chooses unless `printerChosen`.
+    // Reads whether the lot's sale is booked already and, when it is (or the
+    // read failed), tells the clerk so (bookedBefore): true when told.
+    bool tellIfBookedBefore(const CashSaleRequest &request, bool print, bool printerChosen);
     void bookedBefore(CashSaleRequest request, BookedCashSale &booked, bool print, bool printerChosen);
     // A booked sale's receipts delivered; the next object once the printer
     // had them.

@@ -110,17 +110,10 @@ void frmVisaObjekt::cashReceipt(bool print)
     // A paid lot is said to be paid, with its receipt number, before any
     // printer is asked for: only a receipt the clerk wants again needs one.
     if (request.storedPaid) {
-        BookedCashSale booked;
-        QString error;
-        if (!ReadBookedCashSale(request, &booked, &error)) {
-            tell(error);
+        wait.reset();
+        if (tellIfBookedBefore(request, print, false))
             return;
-        }
-        if (booked.bookedBefore) {
-            wait.reset();
-            bookedBefore(request, booked, print, false);
-            return;
-        }
+        wait.emplace();
     }
     // The dialog comes first: a cancel changes nothing.
     if (print) {
@@ -156,14 +149,8 @@ void frmVisaObjekt::cashReceipt(bool print)
             Command1->setEnabled(saveWasEnabled);
         }
         // Booked at another desk since it was asked above.
-        if (booked.bookedBefore) {
-            BookedCashSale before;
-            QString error;
-            if (!ReadBookedCashSale(request, &before, &error))
-                MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
-            else if (before.bookedBefore)
-                bookedBefore(request, before, print, true);
-        }
+        if (booked.bookedBefore)
+            tellIfBookedBefore(request, print, true);
         return;
     }
     wait.reset();
@@ -182,6 +169,20 @@ void frmVisaObjekt::deliverCashReceipts(const CashSaleRequest &request, BookedCa
     // The next object only once the receipts went out.
     if (print)
         mnuNästaObjekt_Click();
+}
+
+bool frmVisaObjekt::tellIfBookedBefore(const CashSaleRequest &request, bool print, bool printerChosen)
+{
+    BookedCashSale booked;
+    QString error;
+    if (!ReadBookedCashSale(request, &booked, &error)) {
+        MsgBox(error, QMessageBox::NoIcon, QString(), QMessageBox::Ok);
+        return true;
+    }
+    if (!booked.bookedBefore)
+        return false;
+    bookedBefore(request, booked, print, printerChosen);
+    return true;
 }
 
 void frmVisaObjekt::bookedBefore(CashSaleRequest request, BookedCashSale &booked, bool print, bool printerChosen)

@@ -367,8 +367,10 @@ bool BookCashSale(const CashSaleRequest &request, BookedCashSale *booked, QStrin
 bool ReadBookedCashSale(const CashSaleRequest &request, BookedCashSale *booked, QString *error)
 {
     *booked = BookedCashSale();
-    // Under the write lock, as the booking reads it: no sale is half booked.
-    DbWriteTransaction transaction;
+    // One moment's view of the database, so that no sale is seen half
+    // booked; no write lock, so that the clerk waits for no other desk's
+    // write (the booking itself reads again under the lock).
+    DbSnapshotTransaction transaction;
     if (!transaction.isActive()) {
         *error = dbErrorText(transaction.lastError());
         return false;

@@ -50,7 +50,8 @@ QString TranslateCompanion(const QString &text);
 
 // The text and its text in every language of the loaded table that has one,
 // each once, the text first: what a row written in any interface language
-// may hold. Independent of gblTranslationOn and the chosen language.
+// may hold, whatever the chosen language. The table is loaded only while
+// translation is on: with it off, the text alone.
 QStringList TranslationsOf(const QString &text);
 
 // Reads lang.sav into gblTranslationTable. A missing or unreadable file gives

@@ -51,7 +51,7 @@ bool needConnection(QString *error)
 {
     if (IsDatabaseOpen() && gblConnection().isOpen())
         return true;
-    return fail(error, QStringLiteral("Ingen förbindelse med databasen."));
+    return fail(error, Translate(QStringLiteral("Ingen förbindelse med databasen.")));
 }
 
 bool tableNames(QStringList *names, QString *error)

@@ -216,7 +216,7 @@ void reportFailure(const QString &where, const QString &why, bool programEnds)
 QString connectionError(const DbTransaction &transaction)
 {
     if (!IsDatabaseOpen())
-        return QStringLiteral("Ingen förbindelse med databasen.");
+        return Translate(QStringLiteral("Ingen förbindelse med databasen."));
     return dbErrorText(transaction.lastError());
 }
 
@@ -237,14 +237,14 @@ bool RunUpgradeSteps(QString *where, QString *why)
         return false;
     for (std::size_t i = 0; i < std::size(kSteps); ++i) {
         if (!runStep(kSteps[i], why)) {
-            *where = QStringLiteral("Steg %1 (%2)").arg(i + 1).arg(describe(kSteps[i]));
+            *where = Translate(QStringLiteral("Steg %1 (%2)")).arg(i + 1).arg(describe(kSteps[i]));
             return false;
         }
     }
     // The indexes of the tables the steps made (the delivered tables got
     // theirs with them).
     if (!CreateUpgradeIndexesIfMissing(why)) {
-        *where = QStringLiteral("Indexen");
+        *where = Translate(QStringLiteral("Indexen"));
         return false;
     }
     if (!CreateEngineSupport(why))
