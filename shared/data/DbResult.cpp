@@ -4,6 +4,18 @@
 #include "shared/data/SqlDialect.h"
 #include "shared/data/modAccessHandler.h"
 
+namespace {
+
+// The engine's own words under the program's, for whoever looks after the
+// computer: which table, which file.
+QString engineWords(const QSqlError &error)
+{
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? QString() : QStringLiteral("\n\n(") + text + u')';
+}
+
+} // namespace
+
 QString dbErrorText(const QSqlError &error)
 {
     // A cut connection in words a clerk can act on, not the driver's own
@@ -23,6 +35,20 @@ QString dbErrorText(const QSqlError &error)
     if (IsDiskFull(error))
         return Translate(QStringLiteral("Disken där databasen ligger är full. Det som inte hann sparas är inte "
                                         "sparat; gör plats på disken och försök igen."));
+    // The file or the disk under it is damaged: no retry helps, someone must
+    // look at the computer (or restore a backup).
+    if (IsDamaged(error))
+        return Translate(QStringLiteral("Databasen kunde inte läsas eller skrivas: filen eller disken där den "
+                                        "ligger är skadad. Det som inte hann sparas är inte sparat; be den som "
+                                        "sköter datorn att se över disken, eller läs tillbaka en säkerhetskopia.")) +
+            engineWords(error);
+    // A table or column the programs need is not there (removed, or a
+    // database the upgrade has not reached).
+    if (IsSchemaMissing(error))
+        return Translate(QStringLiteral("Databasen saknar en tabell eller kolumn som programmen behöver. Det som "
+                                        "inte hann sparas är inte sparat; starta Klubbix, som uppdaterar databasen, "
+                                        "och försök igen.")) +
+            engineWords(error);
     const QString text = error.text().trimmed();
     return text.isEmpty() ? QStringLiteral("Okänt databasfel") : text;
 }

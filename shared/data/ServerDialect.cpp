@@ -257,6 +257,18 @@ public:
 
     // disk_full: a file of the database could not be made longer.
     bool isDiskFull(const QSqlError &error) const override { return sqlState(error) == QLatin1String("53100"); }
+    // data_corrupted, index_corrupted, io_error.
+    bool isDamaged(const QSqlError &error) const override
+    {
+        const QString state = sqlState(error);
+        return state == QLatin1String("XX001") || state == QLatin1String("XX002") || state == QLatin1String("58030");
+    }
+    // undefined_table, undefined_column.
+    bool isSchemaMissing(const QSqlError &error) const override
+    {
+        const QString state = sqlState(error);
+        return state == QLatin1String("42P01") || state == QLatin1String("42703");
+    }
 
     // unique_violation.
     bool isUniqueKeyRefusal(const QSqlError &failure) const override

@@ -239,3 +239,13 @@ bool IsDiskFull(const QSqlError &error)
 {
     return SqlDialect::Sqlite().isDiskFull(error) || SqlDialect::Server().isDiskFull(error);
 }
+
+bool IsDamaged(const QSqlError &error)
+{
+    return SqlDialect::Sqlite().isDamaged(error) || SqlDialect::Server().isDamaged(error);
+}
+
+bool IsSchemaMissing(const QSqlError &error)
+{
+    return SqlDialect::Sqlite().isSchemaMissing(error) || SqlDialect::Server().isSchemaMissing(error);
+}

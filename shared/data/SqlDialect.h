@@ -201,6 +201,13 @@ public:
     // True when a write failed because the disk that holds the database is
     // full.
     virtual bool isDiskFull(const QSqlError &error) const = 0;
+    // True when the database could not be read or written whole: a damaged
+    // file or disk (SQLite), data or an index the server finds corrupt, or
+    // an input/output error under it.
+    virtual bool isDamaged(const QSqlError &error) const = 0;
+    // True when a table or column a statement names is not in the database
+    // (one the upgrade has not made, or that someone removed).
+    virtual bool isSchemaMissing(const QSqlError &error) const = 0;
     // True when `failure`, of a write, was a refusal by one of the engine's
     // unique keys (uniqueKeys).
     virtual bool isUniqueKeyRefusal(const QSqlError & /*failure*/) const { return false; }
@@ -399,3 +406,5 @@ bool IsDiskFull(const QSqlError &error);
 // True when the file opened is no database (or one damaged past reading):
 // only a database that is a file can be that (SqliteDialect.cpp).
 bool IsNotADatabase(const QSqlError &error);
+bool IsDamaged(const QSqlError &error);
+bool IsSchemaMissing(const QSqlError &error);

@@ -125,6 +125,19 @@ public:
     {
         return error.databaseText().contains(QLatin1String("database or disk is full"));
     }
+    // SQLITE_CORRUPT and SQLITE_IOERR, in SQLite's words as the driver gives
+    // them.
+    bool isDamaged(const QSqlError &error) const override
+    {
+        const QString text = error.databaseText();
+        return text.contains(QLatin1String("database disk image is malformed")) ||
+            text.contains(QLatin1String("disk I/O error"));
+    }
+    bool isSchemaMissing(const QSqlError &error) const override
+    {
+        const QString text = error.databaseText();
+        return text.contains(QLatin1String("no such table")) || text.contains(QLatin1String("no such column"));
+    }
 
     // Takes the write lock at its first write.
     EngineSqlList beginStatements() const override { return {engineSql(QStringLiteral("BEGIN"))}; }

@@ -541,7 +541,8 @@ private slots:
         QTest::addColumn<QString>("driverText");
         QTest::addColumn<QString>("databaseText");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("both") << "QODBC: failed" << "no such table" << "no such table QODBC: failed";
+        QTest::newRow("both") << "QODBC: failed" << "near \"SELEKT\": syntax error"
+                              << "near \"SELEKT\": syntax error QODBC: failed";
         QTest::newRow("blanks around") << "" << "  locked \n" << "locked";
         QTest::newRow("nothing") << "" << "" << "Okänt databasfel";
         QTest::newRow("blanks only") << " " << "" << "Okänt databasfel";
